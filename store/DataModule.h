@@ -1,0 +1,96 @@
+#pragma once
+// TDataModule18: the one data module of the main program. It owns the connection to the
+// current account set, every named dataset (created from the catalogue when first asked for),
+// the context values of the session, and the answers to rows the server refuses.
+
+#include "Dataset.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+namespace platform {
+class DatabaseServer;
+class MessageService;
+} // namespace platform
+
+namespace store {
+
+// The values the sign-in leaves for the other windows.
+struct SessionContext {
+    QString CurUser;
+    int CurUserId = 0;
+    bool CurUnauditRight = false;
+    QString CurAccountNo;
+    QString CurAccountName;
+    QString CurBeginDate;
+    QString ServerName;
+    QString SystemDir;
+    QString WinVersion;
+};
+
+class TDataModule18 final : public QObject {
+    Q_OBJECT
+public:
+    TDataModule18(platform::DatabaseServer &server, platform::MessageService &messages, QObject *parent = nullptr);
+    ~TDataModule18() override;
+    TDataModule18(const TDataModule18 &) = delete;
+    TDataModule18 &operator=(const TDataModule18 &) = delete;
+
+    SessionContext context;
+    // The logical database name every dataset names.
+    QString DatabaseName = QStringLiteral("zudururu1");
+
+    // Connects to the account set DATABASE (dropping any earlier connection); the database
+    // layer's error text is reported when it fails.
+    bool connectTo(const QString &database);
+    void disconnect(); // closes every dataset too
+    bool isConnected() const { return m_db.isOpen(); }
+    QString connectedDatabase() const { return m_database; }
+    QSqlDatabase connection() const { return m_db; }
+
+    // The named dataset (wwTable1 …, wwQuery1 …); nullptr for an unknown name.
+    Dataset *dataset(const QString &name);
+
+    // A short-lived statement on the module's connection; values are bound, never pasted.
+    bool exec(const QString &sql, const QVariantList &binds = {}, QString *error = nullptr);
+    QVariant scalar(const QString &sql, const QVariantList &binds = {});
+    // Greatest value of an id query (wwQuery2 …) plus 1; 1 for an empty table.
+    int nextId(const QString &queryName);
+
+    platform::MessageService &messages() const { return m_messages; }
+    platform::DatabaseServer &server() const { return m_server; }
+
+    // The default error report: a database error shown with the database's own text.
+    void reportError(const QString &error);
+
+private:
+    std::unique_ptr<Dataset> build(const QString &name);
+
+    platform::DatabaseServer &m_server;
+    platform::MessageService &m_messages;
+    QSqlDatabase m_db;
+    QString m_database;
+    QHash<QString, Dataset *> m_datasets; // lower-case name -> dataset (owned as children)
+};
+
+// One unit of work on a connection: everything between its start and commit() is stored
+// together, or nothing is (rolled back when it goes out of scope uncommitted).
+class UnitOfWork final {
+public:
+    explicit UnitOfWork(QSqlDatabase db);
+    ~UnitOfWork();
+    UnitOfWork(const UnitOfWork &) = delete;
+    UnitOfWork &operator=(const UnitOfWork &) = delete;
+    bool commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_active = false;
+};
+
+} // namespace store

@@ -1,0 +1,165 @@
+#pragma once
+// A dataset: the rows of one table (or of one statement) as the windows work with them —
+// open, close, refresh; a current row with first/next/prior/last; locate; append, insert,
+// edit, post, cancel, delete; values by column name (case-insensitive) or position; a master
+// link that makes it read only the master's rows; list and pick-list filters; and the
+// before-post, after-post and post-error moments. Rows are read with one statement on open;
+// filters and master links are part of that statement, so only the rows shown are loaded.
+
+#include "Schema.h"
+#include "SqlDialect.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+namespace store {
+
+// The conditions of a document list's filter bar (or of a pick list). Each condition takes
+// the text of one control; an empty control imposes nothing.
+struct ListFilter {
+    QStringList fields;      // column text equals the control's text exactly
+    QString dateColumn;      // within [from, to] when both ends are given, compared as text
+    QString direction;       // only rows of this direction ("1" or "-1"), when set
+    bool hideStopped = false; // pick lists: rows whose stopflag is set are hidden
+    QString toDateColumn;    // rows whose own date column lies between dateColumn and the to date
+
+    bool isEmpty() const { return fields.isEmpty() && dateColumn.isEmpty() && direction.isEmpty() && !hideStopped; }
+};
+
+class Dataset final : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Dataset(QString name, QObject *parent = nullptr);
+    Dataset(const Dataset &) = delete;
+    Dataset &operator=(const Dataset &) = delete;
+
+    const QString &name() const { return m_name; }
+
+    // Configuration (while closed).
+    void setConnectionName(const QString &connection) { m_connection = connection; }
+    void setTable(const QString &table, const TableDef *definition = nullptr);
+    void setStatement(const QString &sql); // a read-only query dataset
+    void setOrder(const QStringList &columns) { m_order = columns; }
+    void setMaster(Dataset *master, const QString &masterColumn, const QString &detailColumn);
+    void setListFilter(const ListFilter &filter) { m_filter = filter; }
+    const QString &table() const { return m_table; }
+    const QString &statement() const { return m_statement; }
+    Dataset *master() const { return m_master; }
+    const QString &masterColumn() const { return m_masterColumn; }
+    const QString &detailColumn() const { return m_detailColumn; }
+    const ListFilter &listFilter() const { return m_filter; }
+
+    // Filter values by the condition's column ("" clears); the dates by setDateRange. They are
+    // applied when the dataset is next opened or refreshed.
+    void setFilterValue(const QString &column, const QString &text);
+    QString filterValue(const QString &column) const;
+    void setDateRange(const QString &from, const QString &to);
+    void clearFilterValues();
+
+    bool open();
+    void close();
+    bool refresh(); // re-reads the rows, keeping the current row where it can
+    bool isOpen() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+
+    int rowCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int currentRow() const { return m_current; }
+    bool setCurrentRow(int row);
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    // Makes the first row whose COLUMN equals VALUE current (texts ignoring case when asked).
+    bool locate(const QString &column, const QVariant &value, bool caseInsensitive = false);
+
+    int columnCount() const { return int(m_columns.size()); }
+    QString columnName(int position) const;
+    int columnIndex(const QString &column) const; // case-insensitive, -1 when absent
+    ColumnType columnType(int position) const;
+    const ColumnDef *columnDef(int position) const;
+
+    // Values of the current row (the edit buffer while editing).
+    QVariant value(const QString &column) const;
+    QVariant value(int position) const;
+    QString text(const QString &column) const; // as shown: null as "", booleans "True"/"False"
+    QVariant valueAt(int row, int position) const;
+    bool setValue(const QString &column, const QVariant &value);
+    bool setValue(int position, const QVariant &value);
+
+    void append(); // a new row at the end
+    void insert(); // a new row before the current one
+    bool edit();
+    // Stores the row. False when refused; the row then stays in editing.
+    bool post();
+    void cancel();
+    // Deletes the current row from the database.
+    bool remove();
+
+    // Moments of posting. beforePost may change the row; returning false abandons the post
+    // silently. postError is asked first when the server refuses the row; returning true means
+    // it has answered the user and the row stays in editing. Otherwise errorReport gets the
+    // database's text.
+    std::function<bool(Dataset &)> beforePost;
+    std::function<void(Dataset &)> afterPost;
+    std::function<bool(Dataset &, RefusalKind)> postError;
+    std::function<void(const QString &)> errorReport;
+
+    QString lastError() const { return m_lastError; }
+
+signals:
+    void currentChanged();   // the current row moved, or the rows were re-read
+    void rowsReset();        // rows were re-read, added or removed
+    void rowChanged(int row); // values of one row changed
+    void stateChanged();
+
+private:
+    struct Row {
+        QVariant id; // row identity in the database; null for a row not yet stored
+        QVector<QVariant> values;
+    };
+
+    QSqlDatabase database() const;
+    bool load(const QVariant &keepId);
+    bool loadColumns();
+    QString selectStatement(QVariantList &binds) const;
+    void setCurrent(int row, bool force = false);
+    void onMasterMoved();
+    void report(const QString &error);
+    void startNewRow(int position);
+
+    QString m_name;
+    QString m_connection;
+    QString m_table;
+    QString m_statement;
+    const TableDef *m_definition = nullptr;
+    QStringList m_order;
+    Dataset *m_master = nullptr;
+    QString m_masterColumn;
+    QString m_detailColumn;
+    ListFilter m_filter;
+    QHash<QString, QString> m_filterValues; // lower-case column -> text
+    QString m_dateFrom;
+    QString m_dateTo;
+
+    State m_state = State::Inactive;
+    QStringList m_columns;
+    QVector<ColumnType> m_types;
+    QVector<Row> m_rows;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    Row m_original; // the row as it was before editing
+    QString m_lastError;
+};
+
+} // namespace store

@@ -1,0 +1,59 @@
+#include "NavigationCatalogue.h"
+
+namespace store {
+
+QString NavigationEntry::menuId() const
+{
+    return QString::number(group) + QString::number(position).rightJustified(2, QLatin1Char('0'));
+}
+
+const QVector<NavigationGroup> &navigationGroups()
+{
+    static const QVector<NavigationGroup> groups = {
+        {1, QStringLiteral("基本资料")}, {2, QStringLiteral("采购资料")}, {3, QStringLiteral("销售管理")},
+        {4, QStringLiteral("库存管理")}, {5, QStringLiteral("财务管理")}, {6, QStringLiteral("系统管理")},
+    };
+    return groups;
+}
+
+const QVector<NavigationEntry> &navigationEntries()
+{
+    static const QVector<NavigationEntry> entries = {
+        {1, 0, QStringLiteral("货品资料"), QStringLiteral("TForm5"), true},
+        {1, 1, QStringLiteral("厂商资料"), QStringLiteral("TForm6"), false},
+        {1, 2, QStringLiteral("客户资料"), QStringLiteral("TForm7"), false},
+        {1, 3, QStringLiteral("部门资料"), QStringLiteral("TForm12"), false},
+        {1, 4, QStringLiteral("员工资料"), QStringLiteral("TForm14"), false},
+        {1, 5, QStringLiteral("仓库资料"), QStringLiteral("TForm8"), false},
+        {1, 6, QStringLiteral("尺码资料"), QStringLiteral("TForm10"), false},
+        {1, 7, QStringLiteral("品牌资料"), QStringLiteral("TForm13"), false},
+        {1, 8, QStringLiteral("其他资料"), QStringLiteral("TForm11"), false},
+        {2, 0, QStringLiteral("采购收货单"), QStringLiteral("TForm17"), true},
+        {2, 1, QStringLiteral("采购退货单"), QStringLiteral("TForm26"), true},
+        {2, 2, QStringLiteral("采购汇总表"), QStringLiteral("TForm44"), true},
+        {3, 0, QStringLiteral("销售发货单"), QStringLiteral("TForm20"), true},
+        {3, 1, QStringLiteral("销售退货单"), QStringLiteral("TForm27"), true},
+        {3, 2, QStringLiteral("销售汇总表"), QStringLiteral("TForm40"), true},
+        {4, 0, QStringLiteral("进仓单"), QStringLiteral("TForm21"), true},
+        {4, 1, QStringLiteral("出仓单"), QStringLiteral("TForm22"), true},
+        {4, 2, QStringLiteral("转仓单"), QStringLiteral("TForm23"), true},
+        {4, 3, QStringLiteral("盘点单"), QStringLiteral("TForm25"), true},
+        {4, 4, QStringLiteral("库存汇总表"), QStringLiteral("TForm35"), true},
+        {5, 0, QStringLiteral("付款单"), QStringLiteral("TForm32"), false},
+        {5, 1, QStringLiteral("收款单"), QStringLiteral("TForm34"), false},
+        {5, 2, QStringLiteral("利润表"), QStringLiteral("TForm46"), true},
+        {6, 0, QStringLiteral("人员权限"), QStringLiteral("TForm33"), false},
+        {6, 1, QStringLiteral("备份恢复"), QStringLiteral("TForm29"), false},
+    };
+    return entries;
+}
+
+const NavigationEntry *findNavigationEntry(const QString &caption)
+{
+    for (const NavigationEntry &e : navigationEntries())
+        if (e.caption == caption)
+            return &e;
+    return nullptr;
+}
+
+} // namespace store

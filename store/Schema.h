@@ -1,0 +1,55 @@
+#pragma once
+// The one definition of the account-set and system databases: every table with its
+// columns in table order (positions are binding), labels, required columns and keys.
+// The build turns it into the "data/template" and "data/system" backup files.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace store {
+
+enum class ColumnType { Text, Integer, Money, Number, Boolean, DateTime };
+
+struct ColumnDef {
+    QString name;      // exact spelling used when the table is created
+    ColumnType type = ColumnType::Text;
+    QString label;     // grid title / form caption, may be empty
+    bool required = false; // NOT NULL: the server refuses the row without it
+    bool defaultsToNow = false; // a new row without a value takes the time of its creation
+};
+
+struct TableDef {
+    QString name;
+    QVector<ColumnDef> columns;
+    // Columns of the table's unique key (declared case-insensitively); empty = none.
+    QStringList key;
+    // Name of the key constraint where the system names it (e.g. "PK_员工"); informational.
+    QString keyName;
+    // Further unique keys, each a list of columns.
+    QVector<QStringList> otherKeys;
+
+    int position(const QString &column) const; // case-insensitive, -1 when absent
+};
+
+// A row that a newly created database already holds.
+struct FixedRow {
+    QString table;
+    QVector<QPair<QString, QVariant>> values;
+};
+
+const QVector<TableDef> &accountSetTables();
+const QVector<FixedRow> &accountSetFixedRows();
+const QVector<TableDef> &systemTables();
+
+// Looks a table up by name, case-insensitively; nullptr when absent.
+const TableDef *findTable(const QVector<TableDef> &tables, const QString &name);
+
+enum class DatabaseContent { AccountSet, System };
+// Creates every table (and the fixed rows) of an empty database of that content on DB.
+// Returns an empty string on success, else the database's error text.
+QString createSchema(QSqlDatabase &db, DatabaseContent content);
+
+} // namespace store

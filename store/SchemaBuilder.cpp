@@ -1,0 +1,52 @@
+#include "Schema.h"
+#include "SqlDialect.h"
+
+#include "platform/DatabaseServer.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace store {
+
+QString createSchema(QSqlDatabase &db, DatabaseContent content)
+{
+    const bool accountSet = content == DatabaseContent::AccountSet;
+    const auto &tables = accountSet ? accountSetTables() : systemTables();
+    QSqlQuery q(db);
+    auto run = [&q](const QString &sql, const QVariantList &binds = {}) {
+        q.prepare(sql);
+        for (const QVariant &b : binds)
+            q.addBindValue(b);
+        return q.exec();
+    };
+    if (!db.transaction())
+        return db.lastError().text();
+    for (const TableDef &table : tables)
+        for (const QString &statement : dialect::createTable(table))
+            if (!run(statement))
+                return q.lastError().text();
+    if (accountSet) {
+        for (const FixedRow &row : accountSetFixedRows()) {
+            QStringList names, marks;
+            QVariantList binds;
+            for (const auto &[column, value] : row.values) {
+                names << dialect::quote(column);
+                marks << QStringLiteral("?");
+                binds << value;
+            }
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(dialect::quote(row.table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            if (!run(sql, binds))
+                return q.lastError().text();
+        }
+    }
+    if (!db.commit())
+        return db.lastError().text();
+    const auto kind = accountSet ? platform::DatabaseKind::AccountSet : platform::DatabaseKind::System;
+    if (!run(QStringLiteral("PRAGMA application_id = %1").arg(platform::DatabaseServer::applicationId(kind))))
+        return q.lastError().text();
+    return {};
+}
+
+} // namespace store

@@ -1,0 +1,833 @@
+// The tables of an account set and of the system database, as data.
+// Column order is table order: windows, reports and reversal address many columns by
+// position, so a column must never be moved, inserted or removed here without checking
+// every reader of that table.
+
+#include "Schema.h"
+
+#include <QtGlobal>
+
+#include <initializer_list>
+
+namespace store {
+
+namespace {
+
+constexpr ColumnType Text = ColumnType::Text;
+constexpr ColumnType Integer = ColumnType::Integer;
+constexpr ColumnType Money = ColumnType::Money;
+constexpr ColumnType Number = ColumnType::Number;
+constexpr ColumnType Boolean = ColumnType::Boolean;
+constexpr ColumnType DateTime = ColumnType::DateTime;
+
+using Columns = QVector<ColumnDef>;
+
+ColumnDef col(const char *name, ColumnType type = Text, const char *label = "")
+{
+    return ColumnDef{QString::fromUtf8(name), type, QString::fromUtf8(label), false};
+}
+
+ColumnDef required(const char *name, ColumnType type = Text, const char *label = "")
+{
+    return ColumnDef{QString::fromUtf8(name), type, QString::fromUtf8(label), true};
+}
+
+TableDef table(const char *name, Columns columns, std::initializer_list<const char *> key = {},
+               const char *keyName = "")
+{
+    TableDef t;
+    t.name = QString::fromUtf8(name);
+    t.columns = std::move(columns);
+    for (const char *k : key)
+        t.key << QString::fromUtf8(k);
+    t.keyName = QString::fromUtf8(keyName);
+    return t;
+}
+
+// ---- document headers -------------------------------------------------------------
+
+// Header columns that the purchase, sales and warehouse documents share by name.
+struct SharedHeaderColumn {
+    const char *name;
+    ColumnType type;
+    const char *label;
+};
+
+constexpr SharedHeaderColumn kSharedHeader[] = {
+    {"no", Text, "单据号"},
+    {"date", DateTime, "日期"},
+    {"department", Text, "部门名称"},
+    {"employee", Text, "经手人"},
+    {"quantitysum", Integer, "数量"},
+    {"amountsum", Money, "金额"},
+    {"madeby", Text, "制单"},
+    {"audit", Text, "审核"},
+    {"auditflag", Boolean, "审核标志"},
+    {"tallyflag", Boolean, "记帐标志"},
+    {"usedflag", Boolean, ""},
+    {"memo", Text, "备注"},
+};
+
+// The shared header columns, in the order given, at the place a header lists them.
+Columns shared(std::initializer_list<const char *> names)
+{
+    Columns out;
+    for (const char *name : names) {
+        const SharedHeaderColumn *found = nullptr;
+        for (const SharedHeaderColumn &c : kSharedHeader) {
+            if (qstrcmp(c.name, name) == 0)
+                found = &c;
+        }
+        if (!found)
+            qFatal("store: unknown shared header column %s", name);
+        out << col(found->name, found->type, found->label);
+    }
+    return out;
+}
+
+// A document header: its id (integer, never empty, the key) at position 0, then the rest.
+TableDef header(const char *name, const char *id, Columns rest)
+{
+    return table(name, Columns{required(id, Integer)} + rest, {id});
+}
+
+// ---- detail lines -----------------------------------------------------------------
+
+// Positions 0 to 15 of every detail line: link to the header, goods, colour, copied
+// goods data, boxes, the eight size quantities and their total.
+Columns lineColumns(const char *headerId)
+{
+    Columns c{
+        col(headerId, Integer),
+        required("goodsid", Text, "货品编码"),
+        required("colorno", Text, "货品颜色"),
+        col("name", Text, "货品名称"),
+        col("modal", Text, "货品型号"),
+        col("unit", Text, "单位"),
+        col("boxqty", Integer, "箱数"),
+    };
+    // The size columns are captioned at run time with the sizes of the goods' type.
+    for (int i = 1; i <= 8; ++i)
+        c << ColumnDef{QStringLiteral("x_%1").arg(i), Integer, QString(), false};
+    c << col("quantity", Integer, "数量");
+    return c;
+}
+
+// One line per goods and colour within a document.
+TableDef detail(const char *name, const char *headerId, Columns tail)
+{
+    return table(name, lineColumns(headerId) + tail, {headerId, "goodsid", "colorno"});
+}
+
+ColumnDef unitPrice() { return col("unitprice", Money, "单价"); }
+ColumnDef amount() { return col("amount", Money, "金额"); }
+ColumnDef lineMemo() { return col("memo", Text, "备注"); }
+// Greatest size position in use when the line's goods were chosen.
+ColumnDef sizeIndex(const char *label = "") { return col("sizeindex", Integer, label); }
+
+// ---- report work tables -----------------------------------------------------------
+
+// Positions 0 to 15 of a work table: the detail-line layout without captions and
+// without required columns (summed rows leave the id empty, and rows are copied in
+// column by column).
+Columns workColumns(const char *idColumn)
+{
+    Columns c = lineColumns(idColumn);
+    for (ColumnDef &d : c) {
+        d.label.clear();
+        d.required = false;
+    }
+    return c;
+}
+
+// stemp*/ptemp*: lines of sales or purchase documents, signed by direction.
+TableDef tradeWorkTable(const char *name, const char *idColumn)
+{
+    return table(name, workColumns(idColumn) + Columns{col("amount", Money), col("brand"), col("kind")});
+}
+
+// temp*/stockdetailtemp*: stock lines, quantities only.
+TableDef stockWorkTable(const char *name, const char *idColumn)
+{
+    return table(name, workColumns(idColumn) + Columns{col("brand"), col("kind")});
+}
+
+QVector<TableDef> buildAccountSetTables()
+{
+    QVector<TableDef> t;
+
+    // ---- goods, sizes and colours ----
+
+    t << table("货品",
+               {
+                   col("goodsid", Text, "货品编码"),
+                   col("oldcode", Text, "旧编码"),
+                   col("name", Text, "货品名称"),
+                   col("ename", Text, "英文名称"),
+                   col("othername", Text, "其他名称"),
+                   col("goodstype", Text, "货品类型"),
+                   col("modal", Text, "货品型号"),
+                   col("brand", Text, "品牌名称"),
+                   col("serial", Text, "品牌系列"),
+                   col("age", Text, "年份"),
+                   col("season", Text, "季节"),
+                   col("kind", Text, "性质"),
+                   col("unit", Text, "单位"),
+                   col("supplier", Text, "厂商名称"),
+                   col("parchasedprice", Money, "采购价格"),
+                   col("salespoint", Number, "销售点数"),
+                   col("retailprice", Money, "零售价格"),
+                   col("discount", Number, "折扣"),
+                   col("backflag", Boolean, "退货标志"),
+                   col("discountflag", Boolean, "折上折标志"),
+                   col("topstock", Number, "最高库存"),
+                   col("bottomstock", Number, "最低库存"),
+                   col("creator", Text, "创建者"),
+                   col("modifydae", DateTime, "修改日期"),
+                   col("editor", Text, "修改者"),
+                   col("purchasedate", DateTime, "第一次采购日期"),
+                   col("lastpurchaseddate", DateTime, "最后一次采购"),
+                   col("backdatelimt", Number, "退货期限"),
+                   col("stopflag", Boolean, "暂停标志"),
+                   col("memo", Text, "备注"),
+               },
+               {"goodsid"});
+
+    t << table("GoodsType",
+               {
+                   col("GoodstypeID", Text, "货品类型编码"),
+                   required("GoodType", Text, "货品类型名称"),
+                   col("Ename", Text, "英文名称"),
+                   col("Othername", Text, "其他名称"),
+                   col("SizeGroup", Text, "尺码组"),
+                   col("usedflag", Boolean, "使用标志"),
+               },
+               {"GoodType"});
+
+    t << table("GoodTypesize",
+               {
+                   col("goodstype"),
+                   col("size"),
+                   col("sizeid", Integer),
+               },
+               {"goodstype", "size"});
+
+    t << table("Sizegroup",
+               {
+                   col("No", Text, "尺码组编码"),
+                   col("SizeGroup", Text, "尺码组"),
+                   col("Displayflag", Boolean, "显示标志"),
+               },
+               {"SizeGroup"});
+
+    t << table("sizegrooupsize",
+               {
+                   col("no", Integer, "编号"),
+                   col("Sizegroup"),
+                   col("size", Text, "包含尺码"),
+                   col("sizeid", Integer),
+               },
+               {"Sizegroup", "size"});
+
+    t << table("sizeID",
+               {
+                   col("No", Integer, "编号"),
+                   col("sizeID", Integer),
+                   col("size", Text, "尺码"),
+                   col("otherflag", Boolean, "其他标志"),
+               },
+               {"size"});
+
+    t << table("货品颜色",
+               {
+                   col("goodsID"),
+                   col("colorNo", Text, "颜色色号"),
+                   col("color", Text, "颜色名称"),
+                   col("no"),
+               },
+               {"goodsID", "colorNo"});
+
+    t << table("colour",
+               {
+                   col("No", Text, "编号"),
+                   col("color", Text, "颜色"),
+                   col("colorNO", Text, "色号"),
+                   col("useflag", Boolean, "使用标志"),
+               },
+               {"colorNO"});
+
+    t << table("货品材料",
+               {
+                   col("no", Text, "编 号"),
+                   col("material", Text, "材料"),
+                   col("percentage", Number, "百分比"),
+                   col("goodsid"),
+               },
+               {"goodsid", "no"});
+
+    t << table("材料",
+               {
+                   col("NO", Text, "编号"),
+                   col("material", Text, "材料名称"),
+                   col("ename", Text, "英文名称"),
+                   col("othername", Text, "其他名称"),
+                   col("useflag", Boolean, "使用标志"),
+               },
+               {"NO"});
+
+    t << table("品牌",
+               {
+                   col("No", Text, "品牌编码"),
+                   col("brand", Text, "品牌名称"),
+                   col("Supplier", Text, "厂商名称"),
+                   col("stopflag", Boolean, "暂停标志"),
+               },
+               {"brand"});
+
+    t << table("系列",
+               {
+                   col("serial", Text, "系列"),
+                   col("brand", Text, "品牌名称"),
+                   col("age", Text, "年份"),
+               },
+               {"brand", "serial"});
+
+    // ---- trading partners ----
+
+    t << table("厂商类别", {required("factoryType", Text, "厂商类型")}, {"factoryType"});
+
+    t << table("供应商",
+               {
+                   col("code", Text, "厂商编码"),
+                   col("suppier", Text, "厂商名称"),
+                   col("factorytype", Text, "厂商类型"),
+                   col("coin", Text, "货币名称"),
+                   col("district", Text, "地区名称"),
+                   col("cantact", Text, "联系人"),
+                   col("address", Text, "地址"),
+                   col("zip", Text, "邮政编码"),
+                   col("tel", Text, "电话"),
+                   col("fax", Text, "传真"),
+                   col("mobiletel", Text, "手机"),
+                   col("email", Text, "电子邮箱"),
+                   col("bankname", Text, "开户行"),
+                   col("accountNo", Text, "帐号"),
+                   col("taxno", Text, "税号"),
+                   col("apdays", Number, "应付时间"),
+                   col("aplimit", Number, "应付期限"),
+                   col("memo", Text, "备注"),
+                   col("stopflag", Boolean, "暂停标志"),
+                   col("useflag", Boolean, "使用标志"),
+                   col("balance", Money, "应付余额"),
+                   col("lastpaymentamount", Money, "最后一次付款"),
+                   col("paymentamount", Money, "本次付款"),
+                   col("prepaymentamount", Money, "预付款"),
+               },
+               {"suppier"});
+
+    t << table("客户类别", {col("customertype", Text, "客户类型")}, {"customertype"});
+
+    t << table("客户",
+               {
+                   col("code", Text, "客户编码"),
+                   col("customer", Text, "客户名称"),
+                   col("customertype", Text, "客户类型"),
+                   col("discount", Number, "折扣"),
+                   col("district", Text, "地区名称"),
+                   col("contact", Text, "联系人"),
+                   col("address", Text, "地址"),
+                   col("zip", Text, "邮政编码"),
+                   col("tel", Text, "电话"),
+                   col("fax", Text, "传真"),
+                   col("mobiletel", Text, "手机"),
+                   col("web", Text, "网址"),
+                   col("email", Text, "电子邮箱"),
+                   col("bankname", Text, "开户行"),
+                   col("account", Text, "帐号"),
+                   col("taxno", Text, "税号"),
+                   col("ardays", Number, "应收时间"),
+                   col("arlimit", Number, "应收期限"),
+                   col("memo", Text, "备注"),
+                   col("stopflag", Boolean, "暂停标志"),
+                   col("retailflag", Boolean, "零售标志"),
+                   col("receivedamount", Money, "本次收款"),
+                   col("lastreceivedamount", Money, "最后一次收款"),
+                   col("lastreceivedate", DateTime, "最后一次收款时间"),
+                   col("balance", Money, "应收余额"),
+                   col("prereceivalamount", Money, "预收金额"),
+               },
+               {"customer"});
+
+    // ---- organisation ----
+
+    t << table("仓库类别", {required("warehousetype", Text, "仓库类型")}, {"warehousetype"});
+
+    t << table("仓库",
+               {
+                   col("code", Text, "仓库编码"),
+                   col("warehousename", Text, "仓库名称"),
+                   col("warehousetype", Text, "仓库类型"),
+                   col("department", Text, "部门名称"),
+                   col("memo", Text, "备注"),
+                   col("stopflag", Boolean, "暂停标志"),
+               },
+               {"warehousename"});
+
+    t << table("部门类别", {required("depatmenttype", Text, "部门类型")}, {"depatmenttype"});
+
+    t << table("部门",
+               {
+                   col("code", Text, "部门编码"),
+                   col("department", Text, "部门名称"),
+                   col("departmenttype", Text, "部门类型"),
+                   col("engdepartment", Text, "英文名称"),
+                   col("dpttype", Text, "所属类型"),
+                   col("distrinct", Text, "地区名称"),
+                   col("addr", Text, "地址"),
+                   col("engaddr", Text, "英文地址"),
+                   col("band", Text, "品牌名称"),
+                   col("supplier", Text, "厂商名称"),
+                   col("area", Number, "面积"),
+                   col("memo", Text, "备注"),
+                   col("stopflag", Boolean, "暂停标志"),
+               },
+               {"department"});
+
+    t << table("员工类别", {required("employeeType", Text, "员工类型")}, {"employeeType"});
+
+    // The employee lookup reads this table in the order of PK_员工, i.e. by code.
+    t << table("员工",
+               {
+                   col("code", Text, "员工编码"),
+                   col("employee", Text, "员工名称"),
+                   col("department", Text, "部门名称"),
+                   col("employeeType", Text, "员工类型"),
+                   col("memo", Text, "备注"),
+                   col("stopflag", Boolean, "暂停标志"),
+               },
+               {"code"}, "PK_员工");
+
+    // ---- reference lists ----
+
+    t << table("地区",
+               {
+                   col("district", Text, "地区名称"),
+                   col("ename", Text, "英文名称"),
+                   col("othername", Text, "其他名称"),
+                   col("useflag", Boolean, "使用标志"),
+               },
+               {"district"});
+
+    t << table("payment",
+               {
+                   col("paymentID", Text, "结算编号"),
+                   col("paymentType", Text, "结算方式"),
+                   col("type", Text, "结算类型"),
+                   col("useflag", Boolean, "使用标志"),
+               },
+               {"paymentID"});
+
+    // ---- users and menu rights ----
+
+    // Both the sign-in name and the user code must be unique.
+    t << table("clientright",
+               {
+                   required("clientid", Integer, "用户标志"),
+                   col("no", Text, "用户编码"),
+                   col("clientname", Text, "用户名称"),
+                   col("password", Text, "密码"),
+                   col("usedflag", Boolean, "特卖标志"),
+                   col("unauditflag", Boolean, "取消审核标志"),
+                   col("superflag", Boolean, "超级用户标志"),
+                   col("department", Text, "部门名称"),
+                   col("groupid"),
+               },
+               {"clientname"});
+    t.back().otherKeys << QStringList{QStringLiteral("no")};
+
+    t << table("menu", {col("menuid"), col("menuname")}, {"menuid"});
+
+    t << table("menu1right",
+               {
+                   col("userid", Integer),
+                   col("menuid"),
+                   col("menuname", Text, "菜单名称"),
+                   col("right", Boolean, "权限"),
+               },
+               {"userid", "menuid"});
+
+    // ---- purchasing ----
+
+    // Positions 2 and 3 hold the two dates; the order date `data` is read at position 3
+    // (the prepayment takes its date from there), so the delivery date comes first.
+    t << header("采购订单列表", "purchaseorderid",
+                Columns{
+                    col("no", Text, "订单号"),
+                    col("deliverdate", DateTime, "交货日期"),
+                    col("data", DateTime, "下单日期"),
+                    col("supplier", Text, "厂商名称"),
+                }
+                    + shared({"department", "employee", "quantitysum", "amountsum"})
+                    + Columns{
+                        col("paymenttypeid", Text, "结算方式"),
+                        col("prepaymentamount", Money, "预付金额"),
+                        col("purchasedquantitysum", Integer, "已采购数量"),
+                        col("puchasedamountsum", Money, "已采购金额"),
+                        col("memodetai", Text, "发票类型"),
+                        col("taxrate", Number, "税率"),
+                        col("sequenceno", Text, "流水号"),
+                        col("salesorderno", Text, "销售订单号"),
+                        col("purchaseid", Text, "采购单号"),
+                    }
+                    + shared({"madeby", "audit", "auditflag", "tallyflag", "usedflag", "memo"}));
+
+    t << detail("采购订单单据", "purchaseorderid", {unitPrice(), amount(), lineMemo(), sizeIndex()});
+
+    // Receipts and returns share the table; `no` carries the receipt's caption, the
+    // return window sets its own.
+    t << header("purchase", "purchaseid",
+                Columns{
+                    col("no", Text, "采购单号"),
+                    col("type", Text, "类型"),
+                }
+                    + shared({"date", "department", "employee"})
+                    + Columns{col("supplier", Text, "厂商名称")}
+                    + shared({"quantitysum", "amountsum"})
+                    + Columns{
+                        col("invoicetype", Text, "发票类型"),
+                        col("taxrate", Number, "税率"),
+                        col("purchaseorderid", Text, "采购订单号"),
+                        col("warehouse", Text, "仓库名称"),
+                        col("otheramount", Money, "其他费用"),
+                    }
+                    + shared({"madeby", "audit"})
+                    + Columns{col("demo", Text, "备注")}
+                    + shared({"auditflag", "tallyflag", "usedflag"})
+                    + Columns{
+                        col("code", Integer),
+                        col("direction", Integer),
+                        col("paymentendflag", Boolean),
+                    });
+
+    t << detail("purchasedetail", "purchaseid",
+                {unitPrice(), amount(), lineMemo(), sizeIndex(), col("brand"), col("kind")});
+
+    // ---- sales ----
+
+    t << header("salesorder", "salesorderid",
+                Columns{
+                    col("no", Text, "订单单号"),
+                    col("date", DateTime, "下单日期"),
+                    col("deliverydate", DateTime, "交货日期"),
+                    col("customer", Text, "客户名称"),
+                }
+                    + shared({"department", "employee", "quantitysum"})
+                    + Columns{
+                        col("discountsum", Money, "折扣金额"),
+                        col("amountsum", Money, "金额"),
+                        col("paymenttypeid", Text, "结算方式"),
+                        col("prerecievalamount", Money, "预收货款"),
+                        col("invoicetype", Text, "发票类型"),
+                        col("soldquantitysum", Integer),
+                        col("taxrate", Number, "税率"),
+                        col("sequenceno", Text, "流水号"),
+                        col("salesid"),
+                    }
+                    + shared({"madeby", "audit", "auditflag", "tallyflag", "usedflag", "memo"}));
+
+    // `orderno` holds an order number, stored as text like every document number.
+    t << detail("salesorderdetail", "salesorderid",
+                {
+                    col("untiprice", Money, "单价"),
+                    col("discountrate", Number, "折扣"),
+                    col("discount", Money, "折扣金额"),
+                    amount(),
+                    col("orderno"),
+                    lineMemo(),
+                    sizeIndex(),
+                });
+
+    // Deliveries and returns share the table; `no` carries the delivery's caption.
+    t << header("sales", "salesid",
+                Columns{
+                    col("type", Text, "类型"),
+                    col("no", Text, "销售单号"),
+                }
+                    + shared({"date", "department", "employee"})
+                    + Columns{col("customer", Text, "客户名称")}
+                    + shared({"quantitysum"})
+                    + Columns{
+                        col("discountsum", Money, "折扣金额"),
+                        col("amountsum", Money, "金额"),
+                        col("warehouse", Text, "仓库名称"),
+                        col("invoicetype", Text, "发票类型"),
+                        col("taxrate", Number, "税率"),
+                        col("otheramount", Money, "其他费用"),
+                    }
+                    + shared({"madeby", "audit", "memo", "auditflag", "tallyflag", "usedflag"})
+                    + Columns{
+                        col("code", Integer),
+                        col("direction", Integer),
+                        col("receivalendflag", Boolean),
+                    });
+
+    t << detail("salesdetail", "salesid",
+                {
+                    unitPrice(),
+                    col("discountrate", Number, "折扣"),
+                    col("discount", Money, "折扣金额"),
+                    col("otherdiscount", Money, "其他金额"),
+                    amount(),
+                    lineMemo(),
+                    sizeIndex(),
+                    col("brand"),
+                    col("kind"),
+                });
+
+    // ---- warehouse ----
+
+    // Warehouse-in and warehouse-out share the table; `no` carries the in caption.
+    t << header("stock", "stockid",
+                Columns{
+                    col("type", Text, "类型"),
+                    col("no", Text, "进仓单号"),
+                    col("date", DateTime, "日期"),
+                    col("warehouse", Text, "仓库名称"),
+                }
+                    + shared({"department", "employee", "quantitysum", "amountsum", "madeby", "audit",
+                              "memo"})
+                    + Columns{col("salesorderno", Text, "对应单号")}
+                    + shared({"auditflag", "tallyflag", "usedflag"})
+                    + Columns{
+                        col("code", Integer),
+                        col("direction", Integer),
+                    });
+
+    // Transfer, stocktaking and purchase lines are copied into stock lines position by
+    // position, so their tails match this one.
+    t << detail("stockdetail", "stockid",
+                {unitPrice(), amount(), lineMemo(), sizeIndex(), col("brand"), col("kind")});
+
+    t << header("stockmove", "stockmoveid",
+                Columns{
+                    col("no", Text, "转仓单号"),
+                    col("date", DateTime, "日期"),
+                    col("warehouseinid", Text, "转入仓库"),
+                    col("warehouseoutid", Text, "转出仓库"),
+                }
+                    + shared({"department", "employee", "quantitysum", "amountsum", "madeby", "audit",
+                              "auditflag", "tallyflag"})
+                    + Columns{
+                        col("stockinno", Text, "进仓单号"),
+                        col("stockoutno", Text, "出仓单号"),
+                        col("salesorderno", Text, "销售订单号"),
+                    }
+                    + shared({"memo", "usedflag"}));
+
+    t << detail("stockmovedetail", "stockmoveid",
+                {unitPrice(), amount(), lineMemo(), sizeIndex("尺码索引"), col("band"), col("kind")});
+
+    t << header("boxup", "boxupid",
+                Columns{
+                    col("no", Text, "装箱单号"),
+                    col("date", DateTime, "日期"),
+                }
+                    + shared({"department", "employee", "quantitysum", "madeby", "audit", "auditflag",
+                              "memo"})
+                    + Columns{col("salesorderno")}
+                    + shared({"tallyflag", "usedflag"}));
+
+    t << detail("boxupdetail", "boxupid", {lineMemo(), sizeIndex()});
+
+    t << header("stocktaking", "stocktakingid",
+                Columns{
+                    col("no", Text, "盘点单号"),
+                    col("date", DateTime, "日期"),
+                    col("warehouse", Text, "仓库名称"),
+                }
+                    + shared({"department", "employee", "quantitysum", "madeby", "audit", "auditflag",
+                              "tallyflag", "memo", "usedflag"}));
+
+    t << detail("stocktakingdetail", "stocktakingid",
+                {unitPrice(), amount(), lineMemo(), sizeIndex("尺码索引"), col("band"), col("kind")});
+
+    // ---- settlement ----
+
+    t << table("paymentdetail",
+               {
+                   required("paymentid", Integer),
+                   col("no", Text, "付款单号"),
+                   col("date", DateTime, "日期"),
+                   col("supplier", Text, "厂商名称"),
+                   col("department", Text, "部门名称"),
+                   col("employee", Text, "经手人"),
+                   col("paymenttype", Text, "结算方式"),
+                   col("purchaseorderid", Text, "采购订单"),
+                   col("paymentamount", Money, "付款金额"),
+                   col("prepaymentamount", Money, "预付金额"),
+                   col("madeby", Text, "制单"),
+                   col("audit", Text, "审核"),
+                   col("auditflag", Boolean),
+                   col("tallyflag", Boolean),
+                   col("memo", Text, "备注"),
+                   col("usedflag", Boolean),
+               },
+               {"paymentid"}, "PK_paymentdetail");
+
+    t << table("paymentinvoice",
+               {
+                   required("paymentinvoiceid"),
+                   required("paymentid", Integer),
+                   col("purchaseno"),
+                   col("apamount", Money),
+                   col("paidamount", Money),
+                   col("rsamount", Money),
+                   col("paymentamount", Money),
+                   col("memo"),
+                   col("purchaseid"),
+               },
+               {"paymentid", "paymentinvoiceid"});
+
+    t << table("receival",
+               {
+                   required("receivalid", Integer),
+                   col("no", Text, "收款单号"),
+                   col("date", DateTime, "日期"),
+                   col("customer", Text, "客户名称"),
+                   col("department", Text, "部门名称"),
+                   col("employee", Text, "经手人"),
+                   col("paymenttype", Text, "结算方式"),
+                   col("salesorderid", Text, "销售订单"),
+                   col("receivalamount", Money, "收款金额"),
+                   col("prereceivalamount", Money, "预收金额"),
+                   col("madeby", Text, "制单"),
+                   col("audit", Text, "审核"),
+                   col("auditflag", Boolean),
+                   col("tallyflag", Boolean),
+                   col("memo", Text, "备注"),
+                   col("usedflag", Boolean),
+                   col("receivalendflag", Boolean),
+               },
+               {"receivalid"});
+
+    t << table("receivalinvoice",
+               {
+                   required("receivalinvoiceid"),
+                   required("receivalid", Integer),
+                   col("salesno"),
+                   col("aramount", Money),
+                   col("receivedamount", Money),
+                   col("rsamount", Money),
+                   col("receivalamount", Money),
+                   col("memo"),
+                   col("salesid"),
+               },
+               {"receivalid", "receivalinvoiceid"});
+
+    // The deduction window captions its list and record panel with the bare column names,
+    // so these columns carry no labels.
+    t << table("deduct",
+               {
+                   required("deductid"),
+                   col("no"),
+                   col("date", DateTime),
+                   col("customer"),
+                   col("department"),
+                   col("employee"),
+                   col("deductamount", Money),
+                   col("memo"),
+                   col("madeby"),
+                   col("audit"),
+                   col("auditflag", Boolean),
+                   col("tallyflag", Boolean),
+                   col("year", Integer),
+                   col("month", Integer),
+               },
+               {"deductid"});
+
+    // ---- numbering ----
+
+    // One row of counters, addressed by position; no key.
+    t << table("controlno",
+               {
+                   col("lastid", Integer),
+                   col("salesno_1", Integer),
+                   col("salesno_2", Integer),
+                   col("purchaseno_1", Integer),
+                   col("purchaseno_2", Integer),
+                   col("stockno_1", Integer),
+                   col("stockno_2", Integer),
+               });
+
+    // ---- report work tables (shared scratch space, no keys) ----
+
+    for (const char *name : {"stemp1", "stemp2", "stemp3"})
+        t << tradeWorkTable(name, "salesid");
+    for (const char *name : {"ptemp1", "ptemp2", "ptemp3"})
+        t << tradeWorkTable(name, "purchaseid");
+    for (const char *name : {"temp1", "temp2"})
+        t << stockWorkTable(name, "stockid");
+    for (const char *name : {"stockdetailtemp1", "stockdetailtemp2", "stockdetailtemp3"})
+        t << stockWorkTable(name, "stockbalanceid");
+
+    t << table("crossreport", workColumns("salesid")
+                                  + Columns{
+                                      col("unitprice", Money),
+                                      col("pamount", Money),
+                                      col("amount", Money),
+                                      col("cross", Money),
+                                      col("band"),
+                                      col("kind"),
+                                  });
+
+    return t;
+}
+
+QVector<TableDef> buildSystemTables()
+{
+    // The account-set registry; begindate is filled by the server when a row is added.
+    return {
+        table("account",
+              {
+                  required("accountid", Integer),
+                  col("accountno", Text, "帐号编码"),
+                  col("accountname", Text, "帐号名称"),
+                  ColumnDef{QStringLiteral("begindate"), DateTime, QStringLiteral("创建日期"), false, true},
+              },
+              {"accountno"}),
+    };
+}
+
+} // namespace
+
+int TableDef::position(const QString &column) const
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (QString::compare(columns.at(i).name, column, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const QVector<TableDef> &accountSetTables()
+{
+    static const QVector<TableDef> tables = buildAccountSetTables();
+    return tables;
+}
+
+const QVector<TableDef> &systemTables()
+{
+    static const QVector<TableDef> tables = buildSystemTables();
+    return tables;
+}
+
+const TableDef *findTable(const QVector<TableDef> &tables, const QString &name)
+{
+    for (const TableDef &t : tables) {
+        if (QString::compare(t.name, name, Qt::CaseInsensitive) == 0)
+            return &t;
+    }
+    return nullptr;
+}
+
+} // namespace store

@@ -1,0 +1,133 @@
+#include "SqlDialect.h"
+
+#include "Money.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace store::dialect {
+
+QString columnType(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Text: return QStringLiteral("TEXT COLLATE NOCASE");
+    case ColumnType::Integer: return QStringLiteral("INTEGER");
+    case ColumnType::Money: return QStringLiteral("NUMERIC");
+    case ColumnType::Number: return QStringLiteral("NUMERIC");
+    case ColumnType::Boolean: return QStringLiteral("INTEGER");
+    case ColumnType::DateTime: return QStringLiteral("TEXT");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString quote(const QString &identifier)
+{
+    QString escaped = identifier;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QStringList createTable(const TableDef &table)
+{
+    QStringList columns;
+    for (const ColumnDef &c : table.columns) {
+        QString line = quote(c.name) + QLatin1Char(' ') + columnType(c.type);
+        if (c.required)
+            line += QStringLiteral(" NOT NULL");
+        if (c.defaultsToNow)
+            line += QStringLiteral(" DEFAULT (datetime('now', 'localtime'))");
+        columns << line;
+    }
+    QStringList statements;
+    statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(table.name), columns.join(QStringLiteral(", ")));
+    QVector<QStringList> keys;
+    if (!table.key.isEmpty())
+        keys << table.key;
+    keys += table.otherKeys;
+    for (int i = 0; i < keys.size(); ++i) {
+        QStringList keyColumns;
+        for (const QString &k : keys[i])
+            keyColumns << quote(k);
+        QString indexName = i == 0 && !table.keyName.isEmpty() ? table.keyName : QStringLiteral("key_") + table.name;
+        if (i > 0)
+            indexName += QLatin1Char('_') + QString::number(i);
+        statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                          .arg(quote(indexName), quote(table.name), keyColumns.join(QStringLiteral(", ")));
+    }
+    return statements;
+}
+
+QString rowIdentity() { return QStringLiteral("rowid"); }
+
+RefusalKind classify(const QSqlError &error)
+{
+    if (error.type() == QSqlError::NoError)
+        return RefusalKind::None;
+    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+    if (text.contains(QLatin1String("UNIQUE constraint failed")) || text.contains(QLatin1String("PRIMARY KEY")))
+        return RefusalKind::KeyViolation;
+    if (text.contains(QLatin1String("NOT NULL constraint failed")))
+        return RefusalKind::MissingValue;
+    return RefusalKind::Other;
+}
+
+QVariant toStored(ColumnType type, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return type == ColumnType::Boolean ? QVariant(0) : QVariant();
+    switch (type) {
+    case ColumnType::Text: {
+        const QString text = value.toString();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    case ColumnType::Integer: {
+        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return {};
+        return value.toLongLong();
+    }
+    case ColumnType::Money:
+        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return {};
+        return Money::fromVariant(value).toVariant();
+    case ColumnType::Number: {
+        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return {};
+        return value.toDouble();
+    }
+    case ColumnType::Boolean: {
+        if (value.typeId() == QMetaType::QString) {
+            const QString t = value.toString().trimmed();
+            return (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1")) ? 1 : 0;
+        }
+        return value.toBool() ? 1 : 0;
+    }
+    case ColumnType::DateTime: {
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().toString(Qt::ISODate);
+        if (value.typeId() == QMetaType::QDateTime) {
+            const QDateTime dt = value.toDateTime();
+            return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
+                                            : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        }
+        const QString text = value.toString().trimmed();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    }
+    return value;
+}
+
+QVariant fromStored(ColumnType type, const QVariant &value)
+{
+    switch (type) {
+    case ColumnType::Boolean:
+        return value.isNull() ? false : value.toBool();
+    case ColumnType::Money:
+        return value.isNull() ? QVariant() : QVariant(Money::fromVariant(value).toDouble());
+    case ColumnType::Integer:
+        return value.isNull() ? QVariant() : QVariant(value.toLongLong());
+    default:
+        return value;
+    }
+}
+
+} // namespace store::dialect

@@ -1,0 +1,35 @@
+#pragma once
+// What differs between database engines, kept in one place: column types, the row identity
+// that datasets update rows by, and the statements that create a database's tables.
+// The embedded engine is SQLite; windows never see which engine they talk to.
+
+#include "Schema.h"
+
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+namespace store {
+
+enum class RefusalKind { None, KeyViolation, MissingValue, Other };
+
+namespace dialect {
+
+QString columnType(ColumnType type);
+// CREATE TABLE (and unique index) statements for one table.
+QStringList createTable(const TableDef &table);
+// The expression that identifies a stored row for update and delete.
+QString rowIdentity();
+// Quotes an identifier (table or column name, Chinese included).
+QString quote(const QString &identifier);
+// Tells a key violation and a missing required value apart from other errors.
+RefusalKind classify(const QSqlError &error);
+// Converts a value to what is stored for a column of TYPE: booleans 0/1, money rounded to four
+// decimals in currency units, dates as "yyyy-mm-dd" text (with time where it has one), and an
+// empty text as null so that a required column refuses it.
+QVariant toStored(ColumnType type, const QVariant &value);
+// Converts a stored value back: booleans read null as false, money rounded to four decimals.
+QVariant fromStored(ColumnType type, const QVariant &value);
+
+} // namespace dialect
+} // namespace store

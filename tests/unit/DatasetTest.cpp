@@ -1,0 +1,225 @@
+// Named datasets of the data module: refused rows and their messages, master-detail,
+// list and pick-list filters, editing and the id queries.
+
+#include "TestSupport.h"
+
+using store::Dataset;
+
+using DatasetTest = AccountSetTest;
+
+TEST_F(DatasetTest, RefusedRowsShowTheDatasetsMessageAndStayInEditing)
+{
+    sql(QStringLiteral("INSERT INTO stock (stockid, no, direction) VALUES (1, '00000001', 1)"));
+    sql(QStringLiteral("INSERT INTO stockdetail (stockid, goodsid, colorno) VALUES (1, 'G1', '01')"));
+    sql(QStringLiteral("INSERT INTO 厂商类别 (factoryType) VALUES ('面料')"));
+    sql(QStringLiteral("INSERT INTO 地区 (district) VALUES ('华南')"));
+    sql(QStringLiteral("INSERT INTO sales (salesid, no, direction) VALUES (1, '00000001', -1)"));
+
+    struct Case {
+        const char *master;  // opened first so the detail has a current master row
+        const char *dataset;
+        QVector<QPair<QString, QVariant>> values;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"wwTable50", "wwTable51", {{"goodsid", "g1"}, {"colorno", "01"}}, "同一货品色号不能重复，请重新输入！"},
+        {"wwTable50", "wwTable51", {{"goodsid", "G2"}}, "货品编码和货品颜色不能为空！"},
+        {"wwTable50", "wwTable51", {{"goodsid", ""}, {"colorno", "01"}}, "货品编码和货品颜色不能为空！"},
+        {nullptr, "wwTable13", {{"factoryType", "面料"}}, "关键字重复，请重新输入！"},
+        {nullptr, "wwTable13", {{"factoryType", ""}}, "厂商类型不能为空！"},
+        {nullptr, "wwTable2", {{"GoodstypeID", "01"}}, "货品类型不能为空！"},
+        {nullptr, "wwTable14", {{"district", "华南"}}, "关键字重复,请重新输入"},
+        {nullptr, "wwTable48", {{"salesid", 1}, {"no", "x"}}, "关键字不能重复，请重新输入！"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dataset);
+        messages.clear();
+        if (c.master) {
+            ASSERT_TRUE(module->dataset(QString::fromUtf8(c.master))->open());
+        }
+        Dataset *d = module->dataset(QString::fromUtf8(c.dataset));
+        ASSERT_TRUE(d->open());
+        const int rowsBefore = d->rowCount();
+        d->append();
+        for (const auto &[column, value] : c.values)
+            d->setValue(column, value);
+        EXPECT_FALSE(d->post());
+        EXPECT_EQ(messages.shownTexts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(messages.shown().front().caption, QStringLiteral("提示信息"));
+        EXPECT_EQ(d->state(), Dataset::State::Insert);
+        d->cancel();
+        EXPECT_EQ(d->rowCount(), rowsBefore);
+        d->close();
+    }
+}
+
+TEST_F(DatasetTest, OtherErrorsReachTheDefaultReportWithTheDatabaseText)
+{
+    sql(QStringLiteral("INSERT INTO 地区 (district) VALUES ('华南')"));
+    sql(QStringLiteral("INSERT INTO 地区 (district) VALUES ('华北')"));
+    Dataset *goodsTypes = module->dataset(QStringLiteral("wwTable14"));
+    ASSERT_TRUE(goodsTypes->open());
+    // wwTable14 answers key violations only; a missing value goes to the default report —
+    // here a duplicate made by editing shows the dataset's own message instead.
+    ASSERT_TRUE(goodsTypes->locate(QStringLiteral("district"), QStringLiteral("华北")));
+    goodsTypes->setValue(QStringLiteral("district"), QStringLiteral("华南"));
+    EXPECT_FALSE(goodsTypes->post());
+    EXPECT_EQ(messages.shownTexts(), QStringList{QStringLiteral("关键字重复,请重新输入")});
+    goodsTypes->cancel();
+    EXPECT_EQ(goodsTypes->text(QStringLiteral("district")), QStringLiteral("华北"));
+
+    messages.clear();
+    Dataset *stockLines = module->dataset(QStringLiteral("wwTable62")); // no answers of its own
+    ASSERT_TRUE(module->dataset(QStringLiteral("wwTable61"))->open());
+    sql(QStringLiteral("INSERT INTO stock (stockid) VALUES (5)"));
+    module->dataset(QStringLiteral("wwTable61"))->refresh();
+    ASSERT_TRUE(stockLines->open());
+    stockLines->append();
+    stockLines->setValue(QStringLiteral("goodsid"), QStringLiteral("G1"));
+    EXPECT_FALSE(stockLines->post());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().front().caption, QStringLiteral("错误"));
+    EXPECT_TRUE(messages.shown().front().text.contains(QStringLiteral("NOT NULL")));
+    EXPECT_TRUE(stockLines->isEditing());
+}
+
+TEST_F(DatasetTest, DetailReadsOnlyItsMastersRowsAndFollowsIt)
+{
+    sql(QStringLiteral("INSERT INTO stock (stockid, no, direction) VALUES (1, 'A', 1), (2, 'B', 1)"));
+    sql(QStringLiteral("INSERT INTO stockdetail (stockid, goodsid, colorno, x_1) VALUES (1, 'G1', '01', 3), "
+                       "(1, 'G2', '01', 4), (2, 'G3', '02', 5)"));
+    Dataset *headers = module->dataset(QStringLiteral("wwTable50"));
+    Dataset *lines = module->dataset(QStringLiteral("wwTable51"));
+    ASSERT_TRUE(headers->open());
+    ASSERT_TRUE(lines->open());
+    EXPECT_EQ(lines->rowCount(), 2);
+    headers->next();
+    EXPECT_EQ(lines->rowCount(), 1);
+    EXPECT_EQ(lines->text(QStringLiteral("goodsID")), QStringLiteral("G3"));
+
+    // A new line belongs to the master's current row; its position 7 is x_1.
+    lines->append();
+    lines->setValue(QStringLiteral("goodsid"), QStringLiteral("G4"));
+    lines->setValue(QStringLiteral("COLORNO"), QStringLiteral("03"));
+    lines->setValue(7, 9);
+    ASSERT_TRUE(lines->post());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT stockid || ':' || x_1 FROM stockdetail WHERE goodsid = 'G4'")),
+              QStringLiteral("2:9"));
+    headers->first();
+    EXPECT_EQ(lines->rowCount(), 2);
+}
+
+TEST_F(DatasetTest, BeforeAndAfterPostMomentsReachTheWindow)
+{
+    sql(QStringLiteral("INSERT INTO stock (stockid, direction) VALUES (1, 1)"));
+    ASSERT_TRUE(module->dataset(QStringLiteral("wwTable50"))->open());
+    Dataset *lines = module->dataset(QStringLiteral("wwTable51"));
+    ASSERT_TRUE(lines->open());
+    int after = 0;
+    lines->beforePost = [](Dataset &d) {
+        d.setValue(QStringLiteral("quantity"), d.value(QStringLiteral("x_1")).toInt() + d.value(QStringLiteral("x_2")).toInt());
+        return true;
+    };
+    lines->afterPost = [&after](Dataset &) { ++after; };
+    lines->append();
+    lines->setValue(QStringLiteral("goodsid"), QStringLiteral("G1"));
+    lines->setValue(QStringLiteral("colorno"), QStringLiteral("01"));
+    lines->setValue(QStringLiteral("x_1"), 2);
+    lines->setValue(QStringLiteral("x_2"), 5);
+    ASSERT_TRUE(lines->post());
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT quantity FROM stockdetail")), QStringLiteral("7"));
+}
+
+TEST_F(DatasetTest, ListFiltersMatchWholeTextDatesOnlyWithBothEndsAndTheirDirection)
+{
+    sql(QStringLiteral("INSERT INTO stock (stockid, no, date, department, direction) VALUES "
+                       "(1, 'A', '2026-01-05', '一部', 1), (2, 'B', '2026-02-05 10:30:00', '一部门', 1), "
+                       "(3, 'C', '2026-03-05', '一部', -1), (4, 'D', '2026-03-06', '二部', 1)"));
+    Dataset *in = module->dataset(QStringLiteral("wwTable50"));
+    const auto shown = [in] {
+        in->refresh();
+        QStringList nos;
+        for (int r = 0; r < in->rowCount(); ++r)
+            nos << in->valueAt(r, in->columnIndex(QStringLiteral("no"))).toString();
+        return nos.join(QLatin1Char(','));
+    };
+    ASSERT_TRUE(in->open());
+    EXPECT_EQ(shown(), QStringLiteral("A,B,D")); // direction 1 only
+
+    const struct {
+        const char *department, *from, *to, *expected;
+    } cases[] = {
+        {"一部", "", "", "A"},                    // exact text, not a prefix
+        {"", "2026-02-01", "", "A,B,D"},           // one date alone imposes nothing
+        {"", "", "2026-02-01", "A,B,D"},
+        {"", "2026-02-01", "2026-03-06", "B,D"},   // both ends inclusive, time ignored
+        {"二部", "2026-01-01", "2026-02-28", ""},
+    };
+    for (const auto &c : cases) {
+        in->clearFilterValues();
+        in->setFilterValue(QStringLiteral("department"), QString::fromUtf8(c.department));
+        in->setDateRange(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+        EXPECT_EQ(shown(), QString::fromUtf8(c.expected)) << c.department << c.from << c.to;
+    }
+    Dataset *out = module->dataset(QStringLiteral("wwTable52"));
+    ASSERT_TRUE(out->open());
+    EXPECT_EQ(out->rowCount(), 1);
+}
+
+TEST_F(DatasetTest, PickListsHideStoppedRows)
+{
+    sql(QStringLiteral("INSERT INTO 员工 (code, employee, stopflag) VALUES ('1', '张三', 0), ('2', '李四', 1), ('3', '王五', NULL)"));
+    Dataset *pick = module->dataset(QStringLiteral("wwTable34"));
+    ASSERT_TRUE(pick->open());
+    EXPECT_EQ(pick->rowCount(), 2);
+    EXPECT_FALSE(pick->locate(QStringLiteral("employee"), QStringLiteral("李四")));
+    // The maintenance list of the same table shows every row of its category.
+    sql(QStringLiteral("UPDATE 员工 SET employeeType = '店员'"));
+    sql(QStringLiteral("INSERT INTO 员工类别 (employeeType) VALUES ('店员')"));
+    ASSERT_TRUE(module->dataset(QStringLiteral("wwTable23"))->open());
+    ASSERT_TRUE(module->dataset(QStringLiteral("wwTable24"))->open());
+    EXPECT_EQ(module->dataset(QStringLiteral("wwTable24"))->rowCount(), 3);
+}
+
+TEST_F(DatasetTest, EditingStoresTypedValuesAndDeleteRemovesTheRow)
+{
+    Dataset *users = module->dataset(QStringLiteral("wwTable99"));
+    ASSERT_TRUE(users->open());
+    ASSERT_TRUE(users->edit());
+    users->setValue(QStringLiteral("password"), QStringLiteral("it's \"quoted\""));
+    users->setValue(QStringLiteral("unauditflag"), QStringLiteral("False"));
+    ASSERT_TRUE(users->post());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT password || '|' || unauditflag FROM clientright")),
+              QStringLiteral("it's \"quoted\"|0"));
+    users->append();
+    users->setValue(QStringLiteral("clientid"), 2);
+    users->setValue(QStringLiteral("no"), QStringLiteral("2"));
+    users->setValue(QStringLiteral("clientname"), QStringLiteral("clerk"));
+    ASSERT_TRUE(users->post());
+    users->append();
+    users->setValue(QStringLiteral("clientid"), 3);
+    users->setValue(QStringLiteral("no"), QStringLiteral("2")); // user codes are unique too
+    EXPECT_FALSE(users->post());
+    users->cancel();
+    ASSERT_TRUE(users->locate(QStringLiteral("clientname"), QStringLiteral("CLERK"), true));
+    ASSERT_TRUE(users->remove());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM clientright")), QStringLiteral("1"));
+}
+
+TEST_F(DatasetTest, IdQueriesGiveTheNextIdAndStatementsKeepTheirResultNames)
+{
+    EXPECT_EQ(module->nextId(QStringLiteral("wwQuery4")), 1);
+    sql(QStringLiteral("INSERT INTO purchase (purchaseid) VALUES (41)"));
+    EXPECT_EQ(module->nextId(QStringLiteral("wwQuery4")), 42);
+
+    sql(QStringLiteral("INSERT INTO stockdetailtemp3 (goodsid, name, x_1, quantity) VALUES ('G1', 'a', 2, 2), "
+                       "('G1', 'a', 3, 3), ('G2', 'b', 9, 9)"));
+    Dataset *summary = module->dataset(QStringLiteral("wwQuery17"));
+    ASSERT_TRUE(summary->open());
+    ASSERT_EQ(summary->rowCount(), 2);
+    EXPECT_EQ(summary->columnName(6), QStringLiteral("x_1"));
+    EXPECT_EQ(summary->value(QStringLiteral("total stock")).toInt(), 9);
+    summary->next();
+    EXPECT_EQ(summary->value(QStringLiteral("x_1")).toInt(), 5);
+}

@@ -1,0 +1,106 @@
+// The account-set template: binding column positions, case-insensitive names and keys,
+// and the fixed rows a new account set starts with.
+
+#include "TestSupport.h"
+
+#include "store/NavigationCatalogue.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QDate>
+
+namespace {
+
+// table -> "position column" pairs that windows, reports and reversal rely on.
+struct Positions {
+    const char *table;
+    const char *columns; // "0 id, 1 no, ..." — positions given explicitly
+};
+
+const Positions kBindingPositions[] = {
+    {"采购订单列表", "0 purchaseorderid,1 no,4 supplier,5 department,6 employee,7 quantitysum,8 amountsum,9 paymenttypeid,10 prepaymentamount"},
+    {"采购订单单据", "0 purchaseorderid,1 goodsid,2 colorno,3 name,4 modal,5 unit,6 boxqty,7 x_1,14 x_8,15 quantity,16 unitprice,17 amount"},
+    {"purchase", "0 purchaseid,1 no"},
+    {"purchasedetail", "0 purchaseid,1 goodsid,2 colorno,7 x_1,8 x_2,9 x_3,10 x_4,11 x_5,12 x_6,13 x_7,14 x_8,15 quantity,16 unitprice,17 amount,18 memo,19 sizeindex,20 brand,21 kind"},
+    {"salesorder", "0 salesorderid,1 no,2 date,3 deliverydate,4 customer,5 department,6 employee,7 quantitysum,8 discountsum,9 amountsum,10 paymenttypeid,11 prerecievalamount"},
+    {"salesorderdetail", "0 salesorderid,15 quantity,16 untiprice,17 discountrate,18 discount,19 amount,20 orderno"},
+    {"sales", "0 salesid,2 no,7 quantitysum,8 discountsum,9 amountsum"},
+    {"salesdetail", "0 salesid,15 quantity,16 unitprice,17 discountrate,18 discount,19 otherdiscount,20 amount,21 memo,22 sizeindex,23 brand,24 kind"},
+    {"stock", "0 stockid,2 no,7 quantitysum,8 amountsum"},
+    {"stockdetail", "0 stockid,15 quantity,16 unitprice,17 amount,18 memo,19 sizeindex,20 brand,21 kind"},
+    {"stockmove", "0 stockmoveid,1 no,7 quantitysum,8 amountsum"},
+    {"stockmovedetail", "0 stockmoveid,16 unitprice,17 amount"},
+    {"boxup", "0 boxupid,1 no,5 quantitysum"},
+    {"boxupdetail", "0 boxupid,15 quantity"},
+    {"stocktaking", "0 stocktakingid,1 no,6 quantitysum"},
+    {"stocktakingdetail", "0 stocktakingid,15 quantity,16 unitprice,17 amount"},
+    {"paymentdetail", "0 paymentid,1 no,2 date,3 supplier,4 department,5 employee,6 paymenttype,7 purchaseorderid,8 paymentamount,9 prepaymentamount,10 madeby,11 audit,12 auditflag,13 tallyflag,14 memo,15 usedflag"},
+    {"paymentinvoice", "0 paymentinvoiceid,1 paymentid,2 purchaseno,3 apamount,4 paidamount,5 rsamount,6 paymentamount,7 memo,8 purchaseid"},
+    {"receival", "0 receivalid,1 no,2 date,3 customer,4 department,5 employee,6 paymenttype,7 salesorderid,8 receivalamount,9 prereceivalamount,10 madeby,11 audit,12 auditflag,13 tallyflag,14 memo,15 usedflag,16 receivalendflag"},
+    {"receivalinvoice", "0 receivalinvoiceid,1 receivalid,2 salesno,3 aramount,4 receivedamount,5 rsamount,6 receivalamount,7 memo,8 salesid"},
+    {"controlno", "0 lastid,1 salesno_1,2 salesno_2,3 purchaseno_1,4 purchaseno_2,5 stockno_1,6 stockno_2"},
+    {"stemp1", "0 salesid,1 goodsid,2 colorno,3 name,4 modal,5 unit,6 boxqty,7 x_1,14 x_8,15 quantity,16 amount,17 brand,18 kind"},
+    {"stemp3", "0 salesid,16 amount,17 brand,18 kind"},
+    {"ptemp2", "0 purchaseid,15 quantity,16 amount,17 brand,18 kind"},
+    {"temp1", "0 stockid,1 goodsid,5 unit,6 boxqty,7 x_1,14 x_8,15 quantity,16 brand,17 kind"},
+    {"stockdetailtemp3", "0 stockbalanceid,15 quantity,16 brand,17 kind"},
+    {"crossreport", "0 salesid,1 goodsid,6 boxqty,7 x_1,14 x_8,15 quantity,16 unitprice,17 pamount,18 amount,19 cross,20 band,21 kind"},
+    {"menu1right", "0 userid,1 menuid,2 menuname,3 right"},
+    {"货品材料", "0 no,1 material,2 percentage,3 goodsid"},
+};
+
+} // namespace
+
+using SchemaTest = AccountSetTest;
+
+TEST_F(SchemaTest, EveryBindingPositionHoldsItsColumn)
+{
+    for (const Positions &p : kBindingPositions) {
+        QSqlQuery q(module->connection());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM \"%1\" LIMIT 0").arg(QString::fromUtf8(p.table))))
+            << p.table;
+        const QSqlRecord record = q.record();
+        for (const QString &pair : QString::fromUtf8(p.columns).split(QLatin1Char(','))) {
+            const int position = pair.section(QLatin1Char(' '), 0, 0).toInt();
+            const QString column = pair.section(QLatin1Char(' '), 1);
+            EXPECT_EQ(record.fieldName(position).toLower().toStdString(), column.toLower().toStdString())
+                << p.table << " position " << position;
+        }
+    }
+}
+
+TEST_F(SchemaTest, ColumnsAndKeysIgnoreLetterCase)
+{
+    sql(QStringLiteral("INSERT INTO 货品 (goodsId, name) VALUES ('G1', 'Shirt')"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NAME FROM 货品 WHERE GOODSID = 'g1'")), QStringLiteral("Shirt"));
+    QString error;
+    EXPECT_FALSE(module->exec(QStringLiteral("INSERT INTO 货品 (goodsid) VALUES ('g1')"), {}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("UNIQUE"))) << error.toStdString();
+}
+
+TEST_F(SchemaTest, TemplateHoldsTheAdministratorAndOneMenuRowPerEntry)
+{
+    EXPECT_EQ(scalar(QStringLiteral("SELECT clientid || ',' || no || ',' || clientname || ',' || password || ',' || "
+                                    "superflag || unauditflag || usedflag FROM clientright")),
+              QStringLiteral("1,1,admin,admin,110"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM menu")).toInt(), int(store::navigationEntries().size()));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT menuname FROM menu WHERE menuid = '408'")), QString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT menuname FROM menu WHERE menuid = '404'")), QStringLiteral("库存汇总表"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT menuname FROM menu WHERE menuid = '100'")), QStringLiteral("货品资料"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT menuname FROM menu WHERE menuid = '601'")), QStringLiteral("备份恢复"));
+}
+
+TEST(SystemDatabase, NewAccountRowTakesItsCreationTime)
+{
+    QTemporaryDir folder;
+    platform::DatabaseServer server(folder.path());
+    ASSERT_TRUE(server.create(QStringLiteral("system"), systemBackup(), platform::DatabaseKind::System).ok);
+    QSqlDatabase db = server.open(QStringLiteral("system"));
+    {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO account (accountid, accountno, accountname) VALUES (1, 'A1', 'x')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT substr(begindate, 1, 10) FROM account")) && q.next());
+        EXPECT_EQ(q.value(0).toString(), QDate::currentDate().toString(Qt::ISODate));
+    }
+    platform::DatabaseServer::closeConnection(db);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A fresh embedded server in a temporary folder with one account set made from the template,
+// and a data module connected to it whose messages are scripted.
+
+#include "platform/DatabaseServer.h"
+#include "platform/ScriptedMessages.h"
+#include "store/DataModule.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+QString templateBackup();
+QString systemBackup();
+
+class AccountSetTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Runs one statement on the account set through its own connection.
+    void sql(const QString &statement);
+    // First column of the first row of a query, as text.
+    QString scalar(const QString &query);
+
+    QTemporaryDir folder;
+    std::unique_ptr<platform::DatabaseServer> server;
+    platform::ScriptedMessages messages;
+    std::unique_ptr<store::TDataModule18> module;
+};
