@@ -1,0 +1,48 @@
+#pragma once
+// The base of every working child window of the main program. A child draws no command
+// buttons: it keeps a hidden row of them (Button1 …), which the main window presses through
+// its routing table. It answers the close query before it is closed or replaced.
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+
+namespace components {
+
+class Workbench;
+
+class ChildWindow : public QWidget {
+    Q_OBJECT
+public:
+    // BINDING is the window's class name ("TForm17"); it is also its object name.
+    ChildWindow(const QString &binding, Workbench &workbench, QWidget *parent = nullptr);
+
+    QString binding() const { return objectName(); }
+
+    // Presses the hidden command button; false when the window has no such button.
+    bool press(const QString &button);
+    bool hasButton(const QString &button) const;
+
+    // May the window close? It may ask to save changes first.
+    virtual bool closeQuery() { return true; }
+    // Called when the window is shown in the main window.
+    virtual void activated() {}
+    // Called once when the window is closed for good (datasets closed, idle preset).
+    virtual void closing() {}
+
+protected:
+    // Adds a hidden command button with its handler.
+    QPushButton *addCommand(const QString &button, std::function<void()> handler);
+
+    Workbench &workbench() const { return m_workbench; }
+
+private:
+    Workbench &m_workbench;
+    QWidget *m_commands;
+    QHash<QString, QPushButton *> m_buttons;
+};
+
+} // namespace components
