@@ -34,4 +34,18 @@ bool ChildWindow::press(const QString &button)
     return true;
 }
 
+QWidget *ChildWindow::workingGrid() const
+{
+    QWidget *first = nullptr;
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (!w->property("grid").toBool() || !w->isVisible())
+            continue;
+        if (w->property("workingGrid").toBool())
+            return w;
+        if (!first)
+            first = w;
+    }
+    return first;
+}
+
 } // namespace components

@@ -32,6 +32,11 @@ public:
     virtual void activated() {}
     // Called once when the window is closed for good (datasets closed, idle preset).
     virtual void closing() {}
+    // The grid that row and cell commands work on: the line grid of a document page, the
+    // grid of a sub-list page while it shows, otherwise the visible list. By default the
+    // first visible grid (a widget with the property "grid"), preferring one marked
+    // "workingGrid".
+    virtual QWidget *workingGrid() const;
 
 protected:
     // Adds a hidden command button with its handler.

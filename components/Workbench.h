@@ -11,7 +11,8 @@ class TDataModule18;
 
 namespace platform {
 class MessageService;
-}
+struct PrintOutput;
+} // namespace platform
 
 namespace components {
 
@@ -37,6 +38,7 @@ public:
 
     virtual store::TDataModule18 &data() = 0;
     virtual platform::MessageService &messages() = 0;
+    virtual platform::PrintOutput &printOutput() = 0;
 
     virtual void applyPreset(ToolbarPreset preset) = 0;
     // Hands a dataset to the record navigator; nullptr detaches it (while a row is edited).

@@ -1,0 +1,11 @@
+#include "Windows.h"
+
+namespace app {
+
+shell::WindowCatalogue mainProgramWindows()
+{
+    shell::WindowCatalogue catalogue;
+    return catalogue;
+}
+
+} // namespace app

@@ -1,0 +1,25 @@
+// tailorbook: the main program.
+
+#include "Windows.h"
+
+#include "platform/DesktopMessages.h"
+#include "shell/Program.h"
+#include "shell/Session.h"
+
+#include <QApplication>
+#include <QFont>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("tailorbook"));
+    app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    platform::DesktopMessages messages;
+    shell::Session session(platform::Settings(), messages, {QCoreApplication::applicationDirPath()});
+    shell::ensureDemoAccountSet(session);
+    shell::Program program(session, app::mainProgramWindows());
+    if (!program.start())
+        return 0;
+    QObject::connect(&program, &shell::Program::finished, &app, &QApplication::quit);
+    return app.exec();
+}

@@ -1,0 +1,107 @@
+#include "AccountSetWindow.h"
+
+#include "Session.h"
+
+#include "platform/MessageService.h"
+#include "platform/SystemInfo.h"
+#include "store/DatasetModel.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLibraryInfo>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace shell {
+
+TForm2::TForm2(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("TForm2"));
+    setWindowTitle(QStringLiteral("选择帐套"));
+    resize(460, 300);
+
+    m_grid = new QTableView(this);
+    m_grid->setProperty("grid", true);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->verticalHeader()->hide();
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    connect(ok, &QPushButton::clicked, this, &TForm2::choose);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grid, &QTableView::doubleClicked, this, &TForm2::choose);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid);
+    layout->addWidget(buttons);
+
+    // Creation: the machine's values, the data source, then the list through it.
+    auto &context = m_session.data().context;
+    context.SystemDir = platform::systemDirectory();
+    context.ServerName = platform::computerName();
+    context.WinVersion = m_session.settings().systemVersion();
+    registerSystemSource();
+}
+
+TForm2::~TForm2()
+{
+    if (m_accounts)
+        m_accounts->close();
+    if (m_db.isValid())
+        platform::DatabaseServer::closeConnection(m_db);
+}
+
+void TForm2::registerSystemSource()
+{
+    const auto &context = m_session.data().context;
+    platform::DataSource source;
+    source.name = QStringLiteral("Ksoft");
+    source.database = QStringLiteral("system");
+    source.driver = context.SystemDir + QStringLiteral("/libqsqlite.so");
+    source.server = context.ServerName;
+    source.trustedConnection = context.WinVersion.isEmpty();
+    if (!platform::registerDataSource(m_session.settings(), source)) {
+        m_session.messages().show({QStringLiteral("增加ODBC数据源失败"), QString()});
+        return;
+    }
+    const QString database = platform::readDataSource(m_session.settings(), source.name).database;
+    QString error;
+    m_db = m_session.server().open(database, &error);
+    if (!m_db.isOpen()) {
+        m_session.data().reportError(error);
+        return;
+    }
+    m_accounts = new store::Dataset(QStringLiteral("account"), this);
+    m_accounts->setConnectionName(m_db.connectionName());
+    m_accounts->setTable(QStringLiteral("account"), store::findTable(store::systemTables(), QStringLiteral("account")));
+    m_accounts->setOrder({QStringLiteral("accountno")});
+    m_accounts->errorReport = [this](const QString &e) { m_session.data().reportError(e); };
+    m_accounts->open();
+    auto *model = new store::DatasetModel(m_accounts, this);
+    m_grid->setModel(model);
+    const int id = m_accounts->columnIndex(QStringLiteral("accountid"));
+    if (id >= 0)
+        m_grid->setColumnHidden(id, true);
+    if (m_accounts->rowCount() > 0)
+        m_grid->selectRow(0);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { m_accounts->setCurrentRow(current.row()); });
+}
+
+void TForm2::choose()
+{
+    if (!m_accounts || m_accounts->isEmpty())
+        return;
+    auto &context = m_session.data().context;
+    context.CurAccountNo = m_accounts->text(QStringLiteral("accountno"));
+    context.CurAccountName = m_accounts->text(QStringLiteral("accountname"));
+    context.CurBeginDate = m_accounts->text(QStringLiteral("begindate")).left(10);
+    accept();
+}
+
+} // namespace shell

@@ -1,0 +1,575 @@
+#include "MainWindow.h"
+
+#include "PasswordWindow.h"
+#include "Session.h"
+#include "SignInWindow.h"
+
+#include "platform/MessageService.h"
+#include "store/NavigationCatalogue.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace shell {
+
+using components::ToolbarPreset;
+
+namespace {
+
+// TForm9: the background child that fills the client area while no working child is open.
+class TForm9 final : public QWidget {
+public:
+    explicit TForm9(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("TForm9"));
+        auto *grid = new QTableWidget(this);
+        grid->setEnabled(false);
+        grid->setStyleSheet(QStringLiteral("QTableWidget { background: #a0a0a0; border: none; }"));
+        grid->horizontalHeader()->hide();
+        grid->verticalHeader()->hide();
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(grid);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); } // it refuses to close
+};
+
+QString entryKey(int group, int position) { return store::NavigationEntry{group, position, {}, {}, false}.menuId(); }
+
+} // namespace
+
+TForm4::TForm4(Session &session, WindowCatalogue catalogue, QWidget *parent)
+    : QMainWindow(parent), m_session(session), m_catalogue(std::move(catalogue)), m_area(new QMdiArea(this))
+{
+    setObjectName(QStringLiteral("TForm4"));
+    setWindowTitle(QStringLiteral("durere"));
+    resize(1280, 800);
+    setCentralWidget(m_area);
+    m_area->setBackground(QColor(0x80, 0x80, 0x80));
+
+    buildNavigation();
+    buildActions();
+    buildMenus();
+    buildStatusBar();
+    showSteps();
+}
+
+TForm4::~TForm4() = default;
+
+store::TDataModule18 &TForm4::data() { return m_session.data(); }
+platform::MessageService &TForm4::messages() { return m_session.messages(); }
+platform::PrintOutput &TForm4::printOutput() { return m_session.printOutput(); }
+
+void TForm4::buildNavigation()
+{
+    m_navigationDock = new QDockWidget(QStringLiteral("菜单栏"), this);
+    m_navigationDock->setObjectName(QStringLiteral("fcOutlookBar1"));
+    m_navigationDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_navigation = new QToolBox(m_navigationDock);
+    m_navigation->setMinimumWidth(130);
+    for (const store::NavigationGroup &g : store::navigationGroups()) {
+        auto *page = new QWidget(m_navigation);
+        auto *layout = new QVBoxLayout(page);
+        layout->setSpacing(4);
+        for (const store::NavigationEntry &e : store::navigationEntries()) {
+            if (e.group != g.group)
+                continue;
+            auto *button = new QToolButton(page);
+            button->setText(e.caption);
+            button->setObjectName(QStringLiteral("nav") + e.menuId());
+            button->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+            button->setIconSize(QSize(32, 32));
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setAutoRaise(true);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            const int group = e.group, position = e.position;
+            connect(button, &QToolButton::clicked, this, [this, group, position] { openEntry(group, position); });
+            layout->addWidget(button);
+            m_entries.insert(e.menuId(), button);
+        }
+        layout->addStretch();
+        m_navigation->addItem(page, g.caption);
+    }
+    m_navigation->setCurrentIndex(0); // group 1 shows at start
+    m_navigationDock->setWidget(m_navigation);
+    addDockWidget(Qt::LeftDockWidgetArea, m_navigationDock);
+}
+
+QAction *TForm4::addTool(const QString &hint, const QString &icon)
+{
+    auto *action = new QAction(hint, this);
+    action->setToolTip(hint);
+    action->setIconText(hint);
+    if (!icon.isEmpty())
+        action->setIcon(QIcon::fromTheme(icon, style()->standardIcon(QStyle::SP_FileIcon)));
+    m_toolbar->addAction(action);
+    return action;
+}
+
+void TForm4::buildActions()
+{
+    m_toolbar = addToolBar(QStringLiteral("工具栏"));
+    m_toolbar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+
+    m_navigationToggle = addTool(QStringLiteral("菜单栏"), QStringLiteral("view-sidetree"));
+    connect(m_navigationToggle, &QAction::triggered, this, [this] {
+        m_navigationDock->setVisible(!m_navigationDock->isVisible());
+        m_menuNavigation->setChecked(m_navigationDock->isVisible());
+    });
+    m_toolbar->addSeparator();
+    static const char *const kIcons[] = {"document-print", "document-print-preview"};
+    // Print and preview come first on the toolbar, then the editing commands in routing order.
+    for (Command c : {Command::Print, Command::Preview})
+        m_commandActions.insert(c, addTool(c == Command::Print ? QStringLiteral("打印") : QStringLiteral("打印预览"),
+                                           QString::fromLatin1(kIcons[c == Command::Print ? 0 : 1])));
+    m_toolbar->addSeparator();
+    for (const CommandInfo &info : routedCommands()) {
+        if (info.command == Command::Print || info.command == Command::Preview)
+            continue;
+        QAction *action = addTool(info.hint, QStringLiteral("document-edit"));
+        if (info.command == Command::BatchAudit || info.command == Command::BatchPost)
+            action->setVisible(false); // present, never shown
+        m_commandActions.insert(info.command, action);
+    }
+    for (auto it = m_commandActions.cbegin(); it != m_commandActions.cend(); ++it) {
+        const Command command = it.key();
+        connect(it.value(), &QAction::triggered, this, [this, command] { route(command); });
+    }
+    m_toolbar->addSeparator();
+    m_purchaseSummary = addTool(QStringLiteral("采购汇总查询"), QStringLiteral("x-office-spreadsheet"));
+    m_salesSummary = addTool(QStringLiteral("销售汇总查询"), QStringLiteral("x-office-spreadsheet"));
+    m_stockSummary = addTool(QStringLiteral("库存汇总查询"), QStringLiteral("x-office-spreadsheet"));
+    m_colourTable = addTool(QStringLiteral("颜色色号对照"), QStringLiteral("preferences-color"));
+    connect(m_purchaseSummary, &QAction::triggered, this, [this] { openSummary(QStringLiteral("TForm44"), 2, 2); });
+    connect(m_salesSummary, &QAction::triggered, this, [this] { openSummary(QStringLiteral("TForm40"), 3, 2); });
+    connect(m_stockSummary, &QAction::triggered, this, [this] { openSummary(QStringLiteral("TForm35"), 4, 4); });
+    connect(m_colourTable, &QAction::triggered, this, &TForm4::openColourTable);
+    m_toolbar->addSeparator();
+    m_navFirst = addTool(QStringLiteral("第一条"), QStringLiteral("go-first"));
+    m_navPrior = addTool(QStringLiteral("上一条"), QStringLiteral("go-previous"));
+    m_navNext = addTool(QStringLiteral("下一条"), QStringLiteral("go-next"));
+    m_navLast = addTool(QStringLiteral("最后一条"), QStringLiteral("go-last"));
+    const auto navigate = [this](void (store::Dataset::*move)()) {
+        return [this, move] {
+            if (m_navigatorDataset)
+                (m_navigatorDataset.data()->*move)();
+        };
+    };
+    connect(m_navFirst, &QAction::triggered, this, navigate(&store::Dataset::first));
+    connect(m_navPrior, &QAction::triggered, this, navigate(&store::Dataset::prior));
+    connect(m_navNext, &QAction::triggered, this, navigate(&store::Dataset::next));
+    connect(m_navLast, &QAction::triggered, this, navigate(&store::Dataset::last));
+    attachNavigator(nullptr);
+
+    // The two context menus of the document lists; each entry presses the toolbar button.
+    const auto contextEntry = [this](QMenu *menu, const QString &caption, Command command) {
+        QAction *a = menu->addAction(caption);
+        connect(a, &QAction::triggered, m_commandActions.value(command), &QAction::trigger);
+    };
+    m_context1 = new QMenu(this);
+    m_context2 = new QMenu(this);
+    for (QMenu *menu : {m_context1, m_context2}) {
+        contextEntry(menu, QStringLiteral("增加(&A)"), Command::Add);
+        contextEntry(menu, QStringLiteral("删除(&D)"), Command::Delete);
+        contextEntry(menu, QStringLiteral("冲销(&R)"), Command::Reverse);
+        contextEntry(menu, QStringLiteral("审核(&I)"), Command::Audit);
+        contextEntry(menu, QStringLiteral("取消审核(&U)"), Command::CancelAudit);
+    }
+    contextEntry(m_context1, QStringLiteral("记帐"), Command::Post);
+    contextEntry(m_context1, QStringLiteral("反记帐"), Command::Unpost);
+}
+
+void TForm4::buildMenus()
+{
+    const auto pressing = [this](QMenu *menu, const QString &caption, QAction *tool, const QKeySequence &keys = {}) {
+        QAction *a = menu->addAction(caption);
+        a->setShortcut(keys);
+        connect(a, &QAction::triggered, tool, &QAction::trigger);
+        return a;
+    };
+    QMenu *file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    pressing(file, QStringLiteral("打印预览"), m_commandActions[Command::Preview]);
+    pressing(file, QStringLiteral("打印(&P)..."), m_commandActions[Command::Print], QKeySequence(QStringLiteral("Ctrl+P")));
+    connect(file->addAction(QStringLiteral("退出(&X)...")), &QAction::triggered, this, &QWidget::close);
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
+    pressing(edit, QStringLiteral("增加(&A)"), m_commandActions[Command::Add], QKeySequence(QStringLiteral("Ctrl+A")));
+    pressing(edit, QStringLiteral("修改(&E)"), m_commandActions[Command::Modify], QKeySequence(QStringLiteral("Ctrl+E")));
+    pressing(edit, QStringLiteral("删除(&D)"), m_commandActions[Command::Delete], QKeySequence(QStringLiteral("Ctrl+D")));
+    pressing(edit, QStringLiteral("保存(&S)"), m_commandActions[Command::Save], QKeySequence(QStringLiteral("Ctrl+S")));
+    pressing(edit, QStringLiteral("取消(&Z)"), m_commandActions[Command::Cancel], QKeySequence(QStringLiteral("Ctrl+Z")));
+    pressing(edit, QStringLiteral("冲销(&R)"), m_commandActions[Command::Reverse], QKeySequence(QStringLiteral("Ctrl+R")));
+    pressing(edit, QStringLiteral("审核(&I)"), m_commandActions[Command::Audit]);
+    pressing(edit, QStringLiteral("取消审核(&U)"), m_commandActions[Command::CancelAudit]);
+    pressing(edit, QStringLiteral("记帐"), m_commandActions[Command::Post]);
+    pressing(edit, QStringLiteral("反记帐"), m_commandActions[Command::Unpost]);
+    pressing(edit, QStringLiteral("批量审核(&B)"), m_commandActions[Command::BatchAudit])->setVisible(false);
+    pressing(edit, QStringLiteral("批量记帐"), m_commandActions[Command::BatchPost])->setVisible(false);
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("查看(&V)"));
+    m_menuNavigation = view->addAction(QStringLiteral("菜单栏"));
+    m_menuNavigation->setCheckable(true);
+    m_menuNavigation->setChecked(true);
+    m_menuNavigation->setShortcut(QKeySequence(Qt::Key_F11));
+    connect(m_menuNavigation, &QAction::triggered, m_navigationToggle, [this] {
+        m_menuNavigation->setChecked(!m_menuNavigation->isChecked()); // the toolbar button keeps it in step
+        m_navigationToggle->trigger();
+    });
+    m_menuToolbar = view->addAction(QStringLiteral("工具栏&T)"));
+    m_menuToolbar->setCheckable(true);
+    m_menuToolbar->setChecked(true);
+    m_menuToolbar->setShortcut(QKeySequence(Qt::Key_F12));
+    connect(m_menuToolbar, &QAction::toggled, m_toolbar, &QWidget::setVisible);
+
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
+    pressing(tools, QStringLiteral("冻结字段(&F)..."), m_commandActions[Command::Freeze]);
+    pressing(tools, QStringLiteral("最合适列宽(&N)..."), m_commandActions[Command::BestFit]);
+    pressing(tools, QStringLiteral("保存列宽(&W)..."), m_commandActions[Command::RestoreWidths]);
+
+    QMenu *system = menuBar()->addMenu(QStringLiteral("系统(&S)"));
+    connect(system->addAction(QStringLiteral("更改密码(&J)...")), &QAction::triggered, this, &TForm4::changePassword);
+    connect(system->addAction(QStringLiteral("更换操作人员(&U)...")), &QAction::triggered, this, &TForm4::changeUser);
+    pressing(system, QStringLiteral("库存汇总查询(&Q)..."), m_stockSummary);
+    pressing(system, QStringLiteral("采购汇总查询(&Z)..."), m_purchaseSummary);
+    pressing(system, QStringLiteral("销售汇总查询(&E)"), m_salesSummary);
+    pressing(system, QStringLiteral("颜色与色号对照表(&X)..."), m_colourTable);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    help->addAction(QStringLiteral("帮助(&H)..."))->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addAction(QStringLiteral("技术支持(&Y)..."));
+    connect(help->addAction(QStringLiteral("关于(&A)...")), &QAction::triggered, this, [this] {
+        m_session.messages().show({QStringLiteral("durere\n服装进销存管理系统"), QStringLiteral("关于")});
+    });
+}
+
+void TForm4::buildStatusBar()
+{
+    for (int width : {250, 200, 200, 50, 80, 50}) {
+        auto *panel = new QLabel(this);
+        panel->setObjectName(QStringLiteral("panel%1").arg(m_panels.size()));
+        panel->setFixedWidth(width);
+        statusBar()->addWidget(panel);
+        m_panels << panel;
+    }
+}
+
+void TForm4::showSteps()
+{
+    auto *background = new TForm9;
+    m_background = m_area->addSubWindow(background, Qt::FramelessWindowHint);
+    m_background->showMaximized();
+
+    auto &data = m_session.data();
+    data.DatabaseName = QStringLiteral("zudururu1");
+    const auto &context = data.context;
+    m_panels[0]->setText(QStringLiteral("操作人员:") + context.CurUser);
+    m_panels[1]->setText(QStringLiteral("帐套名称:") + context.CurAccountName);
+    m_panels[2]->setText(QStringLiteral("帐套创建日期:") + context.CurBeginDate);
+
+    applyMenuRights(context.CurUserId, false); // Button6
+    navigationButton(6, 0)->setEnabled(context.CurUserId < 2);
+    applyPreset(ToolbarPreset::Button1);
+}
+
+QToolButton *TForm4::navigationButton(int group, int position) const { return m_entries.value(entryKey(group, position)); }
+
+QAction *TForm4::toolAction(const QString &hint) const
+{
+    for (QAction *a : m_toolbar->actions())
+        if (a->toolTip() == hint)
+            return a;
+    return nullptr;
+}
+
+QMenu *TForm4::contextMenu(int which) const { return which == 1 ? m_context1 : m_context2; }
+
+QString TForm4::statusText(int panel) const { return panel >= 0 && panel < m_panels.size() ? m_panels[panel]->text() : QString(); }
+
+void TForm4::applyMenuRights(int userId, bool changeOfUser)
+{
+    QSqlQuery q(data().connection());
+    q.prepare(QStringLiteral("select * from menu1right  where userid=?"));
+    q.addBindValue(userId);
+    if (!q.exec()) {
+        data().reportError(q.lastError().text());
+        return;
+    }
+    while (q.next()) {
+        const bool right = q.value(3).toBool();
+        const QString code = q.value(1).toString();
+        bool groupOk = false, positionOk = false;
+        const int group = code.left(1).toInt(&groupOk);
+        const int position = code.mid(1, 2).toInt(&positionOk);
+        if (!groupOk || !positionOk || group < 1 || group > 6)
+            continue;
+        // A code naming a position its group does not have changes nothing.
+        QToolButton *entry = navigationButton(group, position);
+        if (!entry)
+            continue;
+        if (changeOfUser)
+            entry->setEnabled(right);
+        else if (!right)
+            entry->setEnabled(false);
+    }
+    updateSummaryRights();
+}
+
+void TForm4::setToolState(const QList<QAction *> &actions, ToolState state, QAction *)
+{
+    for (QAction *a : actions) {
+        switch (state) {
+        case ToolState::Keep: break;
+        case ToolState::On: a->setEnabled(true); break;
+        case ToolState::Off: a->setEnabled(false); break;
+        case ToolState::Right: a->setEnabled(data().context.CurUnauditRight); break;
+        case ToolState::Rights: a->setEnabled(true); break; // narrowed by updateSummaryRights
+        }
+    }
+}
+
+void TForm4::updateSummaryRights()
+{
+    const struct {
+        QAction *action;
+        int group, position;
+    } summaries[] = {{m_purchaseSummary, 2, 2}, {m_salesSummary, 3, 2}, {m_stockSummary, 4, 4}};
+    for (const auto &s : summaries)
+        if (s.action->isEnabled() && !navigationButton(s.group, s.position)->isEnabled())
+            s.action->setEnabled(false);
+}
+
+void TForm4::applyPreset(ToolbarPreset preset)
+{
+    const PresetRow &row = presetRow(preset);
+    const auto a = [this](Command c) { return m_commandActions.value(c); };
+    const QList<QAction *> groups[] = {
+        {a(Command::Print), a(Command::Preview)},
+        {a(Command::Add), a(Command::Modify), a(Command::Delete)},
+        {a(Command::Save), a(Command::Cancel)},
+        {a(Command::Reverse), a(Command::Audit)},
+        {a(Command::CancelAudit)},
+        {a(Command::Post)},
+        {a(Command::Unpost)},
+        {a(Command::Freeze), a(Command::BestFit), a(Command::RestoreWidths), m_colourTable},
+        {m_purchaseSummary, m_salesSummary, m_stockSummary},
+    };
+    for (int g = 0; g < 9; ++g)
+        setToolState(groups[g], row.states[g]);
+    if (preset == ToolbarPreset::Button8) {
+        a(Command::Modify)->setEnabled(true);
+        a(Command::Add)->setEnabled(false);
+        a(Command::Delete)->setEnabled(false);
+    }
+    if (row.states[int(ToolGroup::Summaries)] == ToolState::Rights)
+        updateSummaryRights();
+}
+
+void TForm4::attachNavigator(store::Dataset *dataset)
+{
+    m_navigatorDataset = dataset;
+    for (QAction *a : {m_navFirst, m_navPrior, m_navNext, m_navLast})
+        a->setEnabled(dataset != nullptr);
+}
+
+bool TForm4::closeChild(bool askFirst)
+{
+    if (!m_child)
+        return true;
+    if (askFirst && !m_child->closeQuery())
+        return false;
+    m_child->closing();
+    attachNavigator(nullptr);
+    m_frozen = false;
+    m_commandActions[Command::Freeze]->setToolTip(QStringLiteral("冻结字段"));
+    m_commandActions[Command::Freeze]->setIconText(QStringLiteral("冻结字段"));
+    QMdiSubWindow *frame = m_childFrame;
+    m_child = nullptr;
+    m_childFrame = nullptr;
+    if (frame) {
+        m_closingChild = true;
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->close();
+        m_closingChild = false;
+    }
+    applyPreset(ToolbarPreset::Button1);
+    return true;
+}
+
+bool TForm4::sizeGroupsDefined()
+{
+    store::Dataset *groups = data().dataset(QStringLiteral("wwTable3"));
+    groups->close();
+    groups->open();
+    const bool any = !groups->isEmpty();
+    groups->close();
+    if (!any)
+        messages().inform(QStringLiteral("请先定义好尺码组尺码！"));
+    return any;
+}
+
+void TForm4::openChild(const QString &binding, bool sizeCheck)
+{
+    const auto factory = m_catalogue.children.value(binding);
+    if (!factory)
+        return; // the window of this entry is not part of the program yet
+    if (sizeCheck && !sizeGroupsDefined())
+        return;
+    components::ChildWindow *child = factory(*this);
+    m_child = child;
+    m_childFrame = m_area->addSubWindow(child);
+    m_childFrame->installEventFilter(this);
+    connect(child, &QObject::destroyed, this, [this] {
+        if (!m_child)
+            attachNavigator(nullptr);
+    });
+    m_childFrame->showMaximized();
+    child->activated();
+}
+
+void TForm4::openEntry(int group, int position)
+{
+    const store::NavigationEntry *entry = nullptr;
+    for (const store::NavigationEntry &e : store::navigationEntries())
+        if (e.group == group && e.position == position)
+            entry = &e;
+    if (!entry)
+        return;
+    if (m_child && m_child->binding() == entry->window)
+        return; // already the active window
+    if (entry->window == QLatin1String("TForm29")) {
+        openBackupRestore();
+        return;
+    }
+    if (!m_catalogue.children.contains(entry->window))
+        return;
+    if (!closeChild(true))
+        return;
+    openChild(entry->window, entry->sizeCheck);
+}
+
+void TForm4::openSummary(const QString &binding, int, int)
+{
+    if (!m_catalogue.children.contains(binding))
+        return;
+    if (!sizeGroupsDefined())
+        return;
+    if (m_child && m_child->binding() == binding)
+        return;
+    if (!messages().confirm(QStringLiteral("请关闭当前窗口再进行操作！")))
+        return;
+    closeChild(false);
+    openChild(binding, false);
+}
+
+void TForm4::openColourTable()
+{
+    if (m_child && m_child->binding() == QLatin1String("TForm11")) {
+        messages().inform(QStringLiteral("请关闭当前窗口再进行操作！"));
+        return;
+    }
+    if (const auto run = m_catalogue.modals.value(QStringLiteral("TForm15")))
+        run(*this, this);
+}
+
+void TForm4::openBackupRestore()
+{
+    const auto run = m_catalogue.modals.value(QStringLiteral("TForm29"));
+    if (!run)
+        return;
+    if (m_child) {
+        if (!messages().confirm(QStringLiteral("请关闭当前窗口再进行操作！")))
+            return;
+        closeChild(false);
+    }
+    if (!messages().confirm(QStringLiteral("请确定没有其他操作人员正在使用本系统再进行操作！")))
+        return;
+    run(*this, this);
+}
+
+void TForm4::changePassword()
+{
+    TForm37 window(m_session, this);
+    window.exec();
+}
+
+void TForm4::changeUser()
+{
+    if (!messages().confirm(QStringLiteral("请关闭当前窗口再进行操作！")))
+        return;
+    closeChild(false);
+    TForm42 window(m_session, this);
+    connect(&window, &SignInWindow::userChanged, this, [this](int clientId) {
+        applyMenuRights(clientId, true);
+        navigationButton(6, 0)->setEnabled(clientId < 2);
+        m_panels[0]->setText(QStringLiteral("操作人员：") + data().context.CurUser);
+    });
+    window.run();
+}
+
+void TForm4::route(Command command)
+{
+    const CommandInfo *info = nullptr;
+    for (const CommandInfo &c : routedCommands())
+        if (c.command == command)
+            info = &c;
+    if (!m_child || !info)
+        return;
+    if (info->closeQueryFirst && !m_child->closeQuery())
+        return;
+    const QString button = routeFor(m_child->binding(), command, m_frozen);
+    if (button.isEmpty())
+        return;
+    m_child->press(button);
+    if (command == Command::Freeze) {
+        m_frozen = !m_frozen;
+        const QString hint = m_frozen ? QStringLiteral("取消冻结") : QStringLiteral("冻结字段");
+        m_commandActions[Command::Freeze]->setToolTip(hint);
+        m_commandActions[Command::Freeze]->setIconText(hint);
+    }
+}
+
+bool TForm4::eventFilter(QObject *watched, QEvent *event)
+{
+    // The child's own close button runs its close query like every other way of closing it.
+    if (event->type() == QEvent::Close && watched == m_childFrame && !m_closingChild) {
+        event->ignore();
+        closeChild(true);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm4::closeEvent(QCloseEvent *event)
+{
+    if (m_child) {
+        const QString question = m_child->windowTitle() + QStringLiteral("尚未关闭，是否确定退出？");
+        if (!messages().confirm(question)) {
+            event->ignore();
+            return;
+        }
+        closeChild(false);
+    }
+    data().disconnect();
+    event->accept();
+    emit finished();
+}
+
+} // namespace shell

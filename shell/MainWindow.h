@@ -1,0 +1,110 @@
+#pragma once
+// TForm4 "durere": the frame of the signed-in program. It hosts the background child and at
+// most one working child, opens children from the navigation bar, routes toolbar, menu and
+// context-menu commands to the active child's hidden buttons, keeps the toolbar presets, the
+// record navigator and the status bar.
+
+#include "CommandRouting.h"
+#include "WindowCatalogue.h"
+
+#include "components/Workbench.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QToolBox;
+class QToolButton;
+
+namespace shell {
+
+class Session;
+
+class TForm4 final : public QMainWindow, public components::Workbench {
+    Q_OBJECT
+public:
+    TForm4(Session &session, WindowCatalogue catalogue, QWidget *parent = nullptr);
+    ~TForm4() override;
+
+    // Workbench
+    store::TDataModule18 &data() override;
+    platform::MessageService &messages() override;
+    platform::PrintOutput &printOutput() override;
+    void applyPreset(components::ToolbarPreset preset) override;
+    void attachNavigator(store::Dataset *dataset) override;
+
+    // The active working child; nullptr while only the background shows.
+    components::ChildWindow *activeChild() const { return m_child; }
+    // Opens the window of a navigation entry as the navigation bar does.
+    void openEntry(int group, int position);
+    QToolButton *navigationButton(int group, int position) const;
+    QAction *toolAction(const QString &hint) const; // by the button's current hint
+    QMenu *contextMenu(int which) const;            // 1: purchase and sales lists, 2: the others
+    QString statusText(int panel) const;
+
+    // Closes the active child as its close button does (after its close query).
+    bool closeActiveChild() { return closeChild(true); }
+    // Routes a toolbar command to the active child (after its close query where required).
+    void route(Command command);
+    // Applies the menu rights of a user: at showing only disables, at a change of user switches.
+    void applyMenuRights(int userId, bool changeOfUser);
+
+signals:
+    void finished(); // the main window has closed; the program ends
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildNavigation();
+    void buildActions();
+    void buildMenus();
+    void buildStatusBar();
+    void showSteps();
+    bool closeChild(bool askFirst);
+    bool sizeGroupsDefined();
+    void openChild(const QString &binding, bool sizeCheck);
+    void openSummary(const QString &binding, int group, int position);
+    void openColourTable();
+    void openBackupRestore();
+    void changePassword();
+    void changeUser();
+    void setToolState(const QList<QAction *> &actions, ToolState state, QAction *summaryOf = nullptr);
+    void updateSummaryRights();
+    QAction *addTool(const QString &hint, const QString &icon);
+
+    Session &m_session;
+    WindowCatalogue m_catalogue;
+    QMdiArea *m_area;
+    QMdiSubWindow *m_background = nullptr;
+    QPointer<components::ChildWindow> m_child;
+    QPointer<QMdiSubWindow> m_childFrame;
+    QDockWidget *m_navigationDock = nullptr;
+    QToolBox *m_navigation = nullptr;
+    QHash<QString, QToolButton *> m_entries; // menuid -> button
+    QToolBar *m_toolbar = nullptr;
+    QHash<Command, QAction *> m_commandActions;
+    QAction *m_navigationToggle = nullptr;
+    QAction *m_purchaseSummary = nullptr;
+    QAction *m_salesSummary = nullptr;
+    QAction *m_stockSummary = nullptr;
+    QAction *m_colourTable = nullptr;
+    QAction *m_navFirst = nullptr, *m_navPrior = nullptr, *m_navNext = nullptr, *m_navLast = nullptr;
+    QAction *m_menuNavigation = nullptr, *m_menuToolbar = nullptr;
+    QMenu *m_context1 = nullptr;
+    QMenu *m_context2 = nullptr;
+    QVector<QLabel *> m_panels;
+    QPointer<store::Dataset> m_navigatorDataset;
+    bool m_frozen = false;
+    bool m_closingChild = false;
+};
+
+} // namespace shell

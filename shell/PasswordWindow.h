@@ -1,0 +1,26 @@
+#pragma once
+// TForm37 "更改密码": the signed-in user changes his or her own password.
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace shell {
+
+class Session;
+
+class TForm37 final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm37(Session &session, QWidget *parent = nullptr);
+
+private:
+    void confirm();
+
+    Session &m_session;
+    QLineEdit *m_old;
+    QLineEdit *m_new;
+    QLineEdit *m_confirmation;
+};
+
+} // namespace shell

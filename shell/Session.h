@@ -1,0 +1,60 @@
+#pragma once
+// Everything one run of the main program shares: the settings store, the embedded server,
+// the message service, the data module and the sign-in attempts counter. Created by the
+// program's entry (or by the scenario runner, once per scenario file), never global.
+
+#include "platform/DatabaseServer.h"
+#include "platform/PrintOutput.h"
+#include "platform/Settings.h"
+#include "store/DataModule.h"
+
+#include <QString>
+
+namespace platform {
+class MessageService;
+}
+
+namespace shell {
+
+struct SessionOptions {
+    QString programFolder;  // holds data/template and data/system
+    int splashMilliseconds = 1500;
+};
+
+class Session final {
+public:
+    Session(platform::Settings settings, platform::MessageService &messages, SessionOptions options);
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    platform::Settings &settings() { return m_settings; }
+    platform::DatabaseServer &server() { return m_server; }
+    platform::MessageService &messages() { return m_messages; }
+    store::TDataModule18 &data() { return m_data; }
+    const SessionOptions &options() const { return m_options; }
+
+    platform::PrintOutput &printOutput() { return m_print; }
+
+    QString templateBackup() const;
+    QString systemBackup() const;
+
+    // Remaining password attempts of this run: the sign-in sets it to 3, every failure lowers
+    // it, and the change of user shares it without resetting it.
+    int attempts = 3;
+
+private:
+    platform::Settings m_settings;
+    platform::MessageService &m_messages;
+    SessionOptions m_options;
+    platform::DatabaseServer m_server;
+    store::TDataModule18 m_data;
+    platform::PrintOutput m_print;
+};
+
+// Creates the system database when missing and registers a new account set made from the
+// template, as the account-set manager's create task does. Empty on success, else the reason.
+QString createAccountSet(Session &session, const QString &code, const QString &name);
+// On a first run (no account set registered yet) creates the demo account set "001".
+void ensureDemoAccountSet(Session &session);
+
+} // namespace shell

@@ -1,0 +1,136 @@
+#include "SignInWindow.h"
+
+#include "Session.h"
+
+#include "platform/MessageService.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace shell {
+
+namespace {
+const QString kUsers = QStringLiteral("wwTable99");
+}
+
+SignInWindow::SignInWindow(Session &session, Mode mode, QWidget *parent)
+    : QDialog(parent), m_session(session), m_mode(mode), m_user(new QComboBox(this)), m_password(new QLineEdit(this))
+{
+    setObjectName(mode == Mode::SignIn ? QStringLiteral("TForm3") : QStringLiteral("TForm42"));
+    setWindowTitle(QStringLiteral("系统登陆"));
+    resize(320, 150);
+    m_user->setEditable(true);
+    m_user->setInsertPolicy(QComboBox::NoInsert);
+    m_user->setProperty("caption", QStringLiteral("用 户"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setProperty("caption", QStringLiteral("密 码"));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("用 户"), m_user);
+    form->addRow(QStringLiteral("密 码"), m_password);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &SignInWindow::confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in the user box moves on; Enter in the password box confirms.
+    connect(m_user->lineEdit(), &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
+    connect(m_password, &QLineEdit::returnPressed, this, &SignInWindow::confirm);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+bool SignInWindow::prepare()
+{
+    auto &data = m_session.data();
+    if (m_mode == Mode::SignIn) {
+        const auto &context = data.context;
+        platform::DataSource source;
+        source.name = QStringLiteral("Kelsoft");
+        source.database = context.CurAccountNo;
+        source.driver = context.SystemDir + QStringLiteral("/libqsqlite.so");
+        source.server = context.ServerName;
+        source.trustedConnection = context.WinVersion.isEmpty();
+        if (!platform::registerDataSource(m_session.settings(), source)) {
+            m_session.messages().show({QStringLiteral("增加ODBC数据源失败"), QString()});
+            return false;
+        }
+    }
+    // The connection goes through the data source "Kelsoft", whatever it names.
+    data.DatabaseName = QStringLiteral("zudururu1");
+    const QString database = platform::readDataSource(m_session.settings(), QStringLiteral("Kelsoft")).database;
+    if (!data.connectTo(database))
+        return false;
+    store::Dataset *users = data.dataset(kUsers);
+    users->close();
+    users->open();
+    if (m_mode == Mode::SignIn)
+        m_session.attempts = 3;
+    m_user->clear();
+    for (int r = 0; r < users->rowCount(); ++r)
+        m_user->addItem(users->valueAt(r, users->columnIndex(QStringLiteral("clientname"))).toString());
+    m_user->setCurrentIndex(-1);
+    m_user->setEditText(QString());
+    return true;
+}
+
+bool SignInWindow::run()
+{
+    if (!prepare())
+        return false;
+    exec();
+    m_session.data().dataset(kUsers)->close();
+    return m_signedIn;
+}
+
+void SignInWindow::confirm()
+{
+    auto &messages = m_session.messages();
+    store::Dataset *users = m_session.data().dataset(kUsers);
+    if (m_session.attempts <= 0) {
+        if (m_mode == Mode::SignIn) {
+            messages.inform(QStringLiteral("你无权进入系统，程序将停止运行！"));
+            users->close();
+            reject();
+        } else {
+            messages.inform(QStringLiteral("不能更换操作人员！"));
+        }
+        return;
+    }
+    if (!users->locate(QStringLiteral("clientname"), m_user->currentText(), true)) {
+        messages.inform(QStringLiteral("请确认登录的用户名是否正确！"));
+        --m_session.attempts;
+        m_password->clear();
+        m_user->setFocus();
+        return;
+    }
+    if (users->text(QStringLiteral("password")) != m_password->text()) {
+        messages.inform(QStringLiteral("请确认登录的密码是否正确！"));
+        --m_session.attempts;
+        m_password->clear();
+        m_password->setFocus();
+        return;
+    }
+    auto &context = m_session.data().context;
+    context.CurUser = users->text(QStringLiteral("clientname"));
+    if (m_mode == Mode::SignIn)
+        context.CurUserId = users->value(QStringLiteral("clientid")).toInt();
+    context.CurUnauditRight = users->value(QStringLiteral("unauditflag")).toBool();
+    m_user->setEditText(QString());
+    m_password->clear();
+    m_signedIn = true;
+    if (m_mode == Mode::ChangeUser)
+        emit userChanged(users->value(QStringLiteral("clientid")).toInt());
+    accept();
+}
+
+} // namespace shell

@@ -1,0 +1,56 @@
+#pragma once
+// The sign-in window TForm3 "系统登陆", and the change-of-user window TForm42 that looks like
+// it: a user box offering the names of `clientright`, a password box, and the attempts counter
+// the session keeps for the whole run.
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+
+namespace shell {
+
+class Session;
+
+class SignInWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { SignIn, ChangeUser };
+
+    SignInWindow(Session &session, Mode mode, QWidget *parent = nullptr);
+
+    bool signedIn() const { return m_signedIn; }
+
+    // Shows the window modally after its showing steps; the result says whether a user signed in.
+    bool run();
+
+signals:
+    // A new user signed in through the change of user.
+    void userChanged(int clientId);
+
+private:
+    bool prepare();
+    void confirm();
+
+    Session &m_session;
+    Mode m_mode;
+    QComboBox *m_user;
+    QLineEdit *m_password;
+    bool m_signedIn = false;
+};
+
+// TForm3: the sign-in at start-up.
+class TForm3 final : public SignInWindow {
+    Q_OBJECT
+public:
+    explicit TForm3(Session &session, QWidget *parent = nullptr) : SignInWindow(session, Mode::SignIn, parent) {}
+};
+
+// TForm42: the change of user from the main window.
+class TForm42 final : public SignInWindow {
+    Q_OBJECT
+public:
+    explicit TForm42(Session &session, QWidget *parent = nullptr) : SignInWindow(session, Mode::ChangeUser, parent) {}
+};
+
+} // namespace shell

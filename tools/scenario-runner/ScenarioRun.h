@@ -1,0 +1,96 @@
+#pragma once
+// Runs one scenario file against the real windows of the main program, in a fresh embedded
+// server of its own. Lines run from the event loop, one per tick, so that a line can act on a
+// modal window opened by an earlier line while that window's own loop is running.
+
+#include "ScenarioFile.h"
+
+#include "platform/MessageService.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QVector>
+
+#include <memory>
+
+class QEventLoop;
+class QWidget;
+
+namespace shell {
+class Program;
+class Session;
+} // namespace shell
+
+namespace scenario {
+
+struct RunOptions {
+    QString keepDir;
+    QString shotsDir;
+    int slowMs = 0;
+};
+
+// One answer that a command line expects the program to ask for.
+struct Answer {
+    enum class Kind { Message, Select, File } kind = Kind::Message;
+    QString text;
+    platform::MessageAnswer reply = platform::MessageAnswer::Ok;
+    int line = 0;  // the answer's own line
+    int owner = 0; // the command line it belongs to
+};
+
+class ScenarioRun final : public QObject, public platform::MessageService {
+    Q_OBJECT
+public:
+    ScenarioRun(QString path, QVector<Line> lines, RunOptions options);
+    ~ScenarioRun() override;
+
+    // Runs every line; true when all passed. The first failure is in failure().
+    bool run();
+    QString failure() const { return m_failure; }
+
+    // MessageService: answers from the expected answers.
+    platform::MessageAnswer show(const platform::Message &message) override;
+    QString openFileName(const QString &caption, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &filter) override;
+
+private:
+    void tick();
+    void scheduleTick(int ms = 1);
+    void runLine(const Line &line);
+    void answerPickDialog(QWidget *dialog);
+    void fail(int line, const QString &what);
+    void finish();
+    void teardown();
+    void screenshot(int line);
+
+    // Commands and checks; each throws a failure text through fail().
+    void execute(const Line &line);
+    void check(const Line &line);
+
+    QWidget *activeWindow() const; // the active modal dialog, else the active child, else main
+    QWidget *activeDialogOrChild() const;
+    QWidget *workingGrid() const;
+    QString sqlResult(const QString &db, const QString &query, QString *error);
+
+    QString m_path;
+    QVector<Line> m_lines;
+    RunOptions m_options;
+    QTemporaryDir m_folder;
+    std::unique_ptr<shell::Session> m_session;
+    std::unique_ptr<shell::Program> m_program;
+    QVector<Answer> m_answers;
+    struct Running {
+        int line;
+        QWidget *modalAtStart;
+    };
+    QVector<Running> m_running; // actions in progress, innermost last
+    int m_next = 0;
+    bool m_finished = false;
+    bool m_tearingDown = false;
+    QString m_failure;
+    QEventLoop *m_loop = nullptr;
+    int m_currentLine = 0;
+};
+
+} // namespace scenario
