@@ -1,0 +1,84 @@
+#pragma once
+// DataBinding: keeps a set of data-aware editors in step with the current row of one dataset.
+// Each editor shows its column's value when the row moves, is re-read or changes state, and
+// writes what the user enters straight into the dataset, which starts editing the row by itself.
+// The record inspector lays such editors out in rows; document headers place them freely.
+
+#include "LookupBox.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVector>
+
+class QWidget;
+
+namespace components {
+
+enum class EditorKind {
+    Text,
+    Password, // echoes "*"
+    CheckBox, // a boolean; its text is "True" or "False"
+    ComboBox, // entries to choose from, any typed text accepted
+    Lookup,   // a LookupBox
+    Date,     // a DateBox, "yyyy-mm-dd" or empty
+    Memo,     // several lines
+};
+
+struct EditorOptions {
+    QStringList items;   // ComboBox: its entries
+    LookupSource lookup; // Lookup: where its pick dialog takes its rows
+};
+
+class DataBinding final : public QObject {
+    Q_OBJECT
+public:
+    explicit DataBinding(store::Dataset *dataset, QObject *parent = nullptr);
+
+    store::Dataset *dataset() const { return m_dataset; }
+
+    // Creates an editor of KIND under PARENT, bound to COLUMN (see BoundControl.h).
+    QWidget *addEditor(const QString &column, EditorKind kind, const EditorOptions &options = {},
+                       QWidget *parent = nullptr);
+    QWidget *editor(const QString &column) const;
+    QStringList columns() const;
+    // What COLUMN's editor shows; check boxes give "True" or "False", empty dates "".
+    QString text(const QString &column) const;
+
+    // Read-only editors take no input: check boxes do not toggle, combo boxes do not drop down,
+    // lookups lose their pick button.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    void setColumnReadOnly(const QString &column, bool readOnly);
+    bool isColumnReadOnly(const QString &column) const;
+
+    void refresh(); // shows the current row again
+
+signals:
+    void edited(const QString &column); // an editor wrote its value into the dataset
+
+private:
+    struct Field {
+        QString column;
+        EditorKind kind;
+        QPointer<QWidget> editor;
+        bool locked = false;
+    };
+
+    Field *find(const QString &column);
+    const Field *find(const QString &column) const;
+    bool readOnly(const Field &field) const { return m_readOnly || field.locked; }
+    void connectEditor(const Field &field);
+    void show(const Field &field);
+    void applyReadOnly(const Field &field);
+    void write(const QString &column, const QVariant &value);
+    void onRowChanged(int row);
+
+    QPointer<store::Dataset> m_dataset;
+    QVector<Field> m_fields;
+    bool m_readOnly = false;
+    bool m_refreshing = false;
+    bool m_writing = false;
+};
+
+} // namespace components

@@ -1,0 +1,788 @@
+#include "DataGrid.h"
+
+#include "BoundControl.h"
+
+#include "store/Dataset.h"
+#include "store/DatasetModel.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace components {
+
+namespace {
+
+constexpr char kShownText[] = "shownText"; // the text an editor was opened with
+constexpr char kPickEditor[] = "pickEditor"; // an editor made of a line edit and a pick button
+
+QString key(const QString &column) { return column.toLower(); }
+
+// Titles are kept with "\n" between their lines; "\r", "\r\n" and "\n" all separate lines.
+QString titleLines(QString title)
+{
+    title.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    title.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return title;
+}
+
+QLineEdit *lineEditOf(QWidget *editor)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        return edit;
+    return editor ? editor->findChild<QLineEdit *>() : nullptr;
+}
+
+bool isNumeric(store::ColumnType type)
+{
+    return type == store::ColumnType::Money || type == store::ColumnType::Integer || type == store::ColumnType::Number;
+}
+
+// What the grid and its frozen-column overlay have in common: one row or cell at a time, no
+// sorting, per-pixel scrolling (so that the two stay aligned), centred titles, no row header.
+void setUpView(QTableView &view)
+{
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view.setWordWrap(false);
+    view.verticalHeader()->hide();
+    QHeaderView *header = view.horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignCenter);
+    header->setHighlightSections(false);
+    header->setSectionsClickable(false);
+    header->setDefaultSectionSize(80);
+}
+
+} // namespace
+
+// Paints row colours and makes the cell editors: a line edit, with a pick button for columns
+// that have one; locked columns and read-only grids get none.
+class GridDelegate final : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        if (!m_grid->takesInput(index.column()))
+            return nullptr;
+        store::Dataset *ds = m_grid->dataset();
+        const QString column = ds->columnName(index.column());
+        const bool locked = m_grid->isColumnReadOnly(column);
+        const bool pick = m_grid->hasColumnPick(column);
+
+        auto *edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        edit->setReadOnly(locked);
+        if (isNumeric(ds->columnType(index.column())))
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QWidget *editor = edit;
+        if (pick) {
+            auto *box = new QWidget(parent);
+            box->setProperty(kPickEditor, true);
+            auto *layout = new QHBoxLayout(box);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            edit->setParent(box);
+            layout->addWidget(edit);
+            auto *button = new QToolButton(box);
+            button->setText(QStringLiteral("..."));
+            button->setProperty("pickButton", true);
+            button->setFocusPolicy(Qt::NoFocus);
+            layout->addWidget(button);
+            box->setFocusProxy(edit);
+            box->setAutoFillBackground(true);
+            edit->installEventFilter(const_cast<GridDelegate *>(this));
+            // The pick runs from the event loop, not inside the button's click: it opens a
+            // dialog, which takes the focus and so closes this editor.
+            QObject::connect(button, &QToolButton::clicked, m_grid, [grid = m_grid, column] {
+                QMetaObject::invokeMethod(grid, [grid, column] { grid->runPick(column); }, Qt::QueuedConnection);
+            });
+            editor = box;
+        }
+        bindColumn(editor, column);
+        m_editor = editor;
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QString text = m_grid->editText(index);
+        if (QLineEdit *edit = lineEditOf(editor))
+            edit->setText(text);
+        editor->setProperty(kShownText, text);
+    }
+
+    // Writes only what was changed, so that passing through a cell does not start editing the row.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        QLineEdit *edit = lineEditOf(editor);
+        if (!edit || edit->isReadOnly() || edit->text() == editor->property(kShownText).toString())
+            return;
+        model->setData(index, edit->text(), Qt::EditRole);
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        // Check boxes toggle without an editor: keep them still where the cell is locked.
+        if (m_grid->isReadOnly() || m_grid->isColumnReadOnly(m_grid->dataset()->columnName(index.column())))
+            return false;
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (editor == m_editor)
+            m_editor = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    void finishEditing()
+    {
+        if (!m_editor)
+            return;
+        QWidget *editor = m_editor;
+        m_editor = nullptr;
+        emit commitData(editor);
+        emit closeEditor(editor, NoHint);
+    }
+
+    QWidget *openedEditor() const { return m_editor; }
+    void forgetEditor() { m_editor = nullptr; }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_grid->m_rowColour && !(option->state & QStyle::State_Selected)) {
+            const QColor colour = m_grid->m_rowColour(index.row());
+            if (colour.isValid())
+                option->backgroundBrush = colour;
+        }
+    }
+
+    // The line edit inside a pick editor loses the focus, not the editor: treat it as the editor's.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *edit = qobject_cast<QLineEdit *>(object);
+        if (!edit || !edit->parentWidget() || !edit->parentWidget()->property(kPickEditor).toBool())
+            return QStyledItemDelegate::eventFilter(object, event);
+        if (event->type() == QEvent::FocusOut && edit->parentWidget() == m_editor)
+            return QStyledItemDelegate::eventFilter(m_editor, event);
+        return false;
+    }
+
+private:
+    DataGrid *m_grid;
+    mutable QPointer<QWidget> m_editor;
+};
+
+// The overlay that shows the frozen columns over the grid's left edge. It shares the grid's
+// model and selection, shows only the frozen columns and scrolls vertically with the grid.
+class FrozenColumns final : public QTableView {
+public:
+    explicit FrozenColumns(DataGrid *grid) : QTableView(grid), m_grid(grid), m_delegate(new GridDelegate(grid))
+    {
+        setUpView(*this);
+        setItemDelegate(m_delegate);
+        setFocusPolicy(Qt::NoFocus);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+    GridDelegate *delegate() const { return m_delegate; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override { m_grid->showContextMenu(event->globalPos()); }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_grid->setFocus(Qt::MouseFocusReason);
+        QTableView::mousePressEvent(event);
+    }
+
+private:
+    DataGrid *m_grid;
+    GridDelegate *m_delegate;
+};
+
+// The footer row under the grid: one cell per shown column, aligned with the columns as they are
+// resized and scrolled, the frozen ones fixed at the left.
+class GridFooter final : public QWidget {
+public:
+    explicit GridFooter(DataGrid *grid) : QWidget(grid), m_grid(grid) {}
+
+    int preferredHeight() const { return fontMetrics().height() + 8; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().button());
+        const QHeaderView *header = m_grid->horizontalHeader();
+        const int frozenRight = m_grid->frozenWidth();
+        const auto cell = [&](int logical, int x) {
+            const QRect r(x, 0, header->sectionSize(logical), height());
+            p.setPen(palette().mid().color());
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            const bool sum = m_grid->m_sums.contains(key(m_grid->dataset()->columnName(logical)));
+            p.setPen(palette().buttonText().color());
+            p.drawText(r.adjusted(4, 0, -4, 0), (sum ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter,
+                       m_grid->footerTextAt(logical));
+        };
+        p.save();
+        p.setClipRect(QRect(frozenRight, 0, width() - frozenRight, height()));
+        for (int logical = 0; logical < header->count(); ++logical)
+            if (!header->isSectionHidden(logical) && !m_grid->isFrozenSection(logical))
+                cell(logical, header->sectionViewportPosition(logical));
+        p.restore();
+        for (int logical = 0; logical < header->count(); ++logical)
+            if (!header->isSectionHidden(logical) && m_grid->isFrozenSection(logical))
+                cell(logical, header->sectionPosition(logical));
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
+DataGrid::DataGrid(store::Dataset *dataset, QWidget *parent)
+    : QTableView(parent), m_model(new store::DatasetModel(dataset, this)), m_delegate(new GridDelegate(this))
+{
+    setProperty("grid", true);
+    setUpView(*this);
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+
+    m_frozen = new FrozenColumns(this);
+    m_frozen->setModel(m_model);
+    m_frozen->setSelectionModel(selectionModel());
+    m_frozen->hide();
+    viewport()->stackUnder(m_frozen);
+
+    m_footer = new GridFooter(this);
+    m_footer->hide();
+
+    QFont f = font();
+    f.setPointSize(9);
+    setFont(f);
+    applyRowHeight();
+    applyTitleHeight();
+
+    connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(), &QScrollBar::setValue);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (isFrozenSection(logical)) {
+            m_frozen->horizontalHeader()->resizeSection(logical, size);
+            placeOverlays();
+        }
+        m_footer->update();
+    });
+    connect(m_frozen->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int logical, int, int size) { horizontalHeader()->resizeSection(logical, size); });
+    connect(m_frozen, &QTableView::clicked, this, &QTableView::clicked);
+    connect(m_frozen, &QTableView::doubleClicked, this, &QTableView::doubleClicked);
+
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::onModelReset);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &DataGrid::recomputeSums);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, &DataGrid::applyTitleHeight);
+    connect(dataset, &store::Dataset::currentChanged, this, &DataGrid::followDataset);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DataGrid::onCurrentRowChanged);
+
+    onModelReset();
+    followDataset();
+}
+
+DataGrid::~DataGrid() = default;
+
+store::Dataset *DataGrid::dataset() const { return m_model->dataset(); }
+
+int DataGrid::logicalIndex(const QString &column) const { return dataset() ? dataset()->columnIndex(column) : -1; }
+
+const DataGrid::ColumnState *DataGrid::listed(const QString &column) const
+{
+    for (const ColumnState &c : m_columns)
+        if (c.column.compare(column, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+// ---- columns and titles ----
+
+void DataGrid::setColumns(const QVector<GridColumn> &columns)
+{
+    m_columns.clear();
+    for (const GridColumn &c : columns) {
+        m_columns.push_back({c.column, c.width, false});
+        if (!c.title.isEmpty())
+            m_model->setTitle(c.column, titleLines(c.title));
+    }
+    applyColumns();
+}
+
+void DataGrid::onModelReset()
+{
+    // The header keeps its sections while the column count stays; a closed dataset clears them.
+    if (m_model->columnCount() != m_appliedColumnCount)
+        applyColumns();
+    recomputeSums();
+}
+
+void DataGrid::applyColumns()
+{
+    QHeaderView *header = horizontalHeader();
+    m_appliedColumnCount = m_model->columnCount();
+    if (m_appliedColumnCount == 0)
+        return;
+    if (m_columns.isEmpty()) {
+        for (int i = 0; i < header->count(); ++i)
+            header->setSectionHidden(i, false);
+    } else {
+        for (int i = 0; i < header->count(); ++i)
+            header->setSectionHidden(i, true);
+        int visual = 0;
+        for (const ColumnState &c : std::as_const(m_columns)) {
+            const int logical = logicalIndex(c.column);
+            if (logical < 0)
+                continue;
+            header->moveSection(header->visualIndex(logical), visual++);
+            header->setSectionHidden(logical, c.hidden);
+            header->resizeSection(logical, c.width > 0 ? c.width : header->defaultSectionSize());
+        }
+    }
+    applyTitleHeight();
+    syncFrozen();
+}
+
+QStringList DataGrid::shownColumns() const
+{
+    QStringList names;
+    const QHeaderView *header = horizontalHeader();
+    if (m_appliedColumnCount == 0) {
+        for (const ColumnState &c : m_columns)
+            if (!c.hidden)
+                names << c.column;
+        return names;
+    }
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            names << dataset()->columnName(logical);
+    }
+    return names;
+}
+
+bool DataGrid::isColumnShown(const QString &column) const
+{
+    if (m_appliedColumnCount == 0) { // not open yet: as set up
+        const ColumnState *c = listed(column);
+        return c && !c->hidden;
+    }
+    const int logical = logicalIndex(column);
+    return logical >= 0 && !horizontalHeader()->isSectionHidden(logical);
+}
+
+void DataGrid::setColumnShown(const QString &column, bool shown)
+{
+    for (ColumnState &c : m_columns)
+        if (c.column.compare(column, Qt::CaseInsensitive) == 0)
+            c.hidden = !shown;
+    const int logical = logicalIndex(column);
+    if (logical < 0 || (!m_columns.isEmpty() && !listed(column)))
+        return;
+    horizontalHeader()->setSectionHidden(logical, !shown);
+    applyTitleHeight();
+    syncFrozen();
+}
+
+void DataGrid::setTitle(const QString &column, const QString &title) { m_model->setTitle(column, titleLines(title)); }
+
+QString DataGrid::title(const QString &column) const
+{
+    const int logical = logicalIndex(column);
+    if (logical < 0)
+        return {};
+    return m_model->headerData(logical, Qt::Horizontal).toString().replace(QLatin1Char('\n'), QLatin1Char('\r'));
+}
+
+void DataGrid::setTitleLines(int lines)
+{
+    m_titleLines = std::max(1, lines);
+    applyTitleHeight();
+}
+
+void DataGrid::applyTitleHeight()
+{
+    const QHeaderView *header = horizontalHeader();
+    int lines = m_titleLines;
+    for (int logical = 0; logical < header->count(); ++logical)
+        if (!header->isSectionHidden(logical))
+            lines = std::max(lines, int(m_model->headerData(logical, Qt::Horizontal).toString().count(QLatin1Char('\n'))) + 1);
+    const int height = lines * header->fontMetrics().lineSpacing() + 8;
+    horizontalHeader()->setFixedHeight(height);
+    m_frozen->horizontalHeader()->setFixedHeight(height);
+    updateGeometries();
+}
+
+void DataGrid::applyRowHeight()
+{
+    const int height = fontMetrics().height() + 6;
+    for (QTableView *view : {static_cast<QTableView *>(this), static_cast<QTableView *>(m_frozen)}) {
+        view->verticalHeader()->setMinimumSectionSize(height);
+        view->verticalHeader()->setDefaultSectionSize(height);
+    }
+}
+
+void DataGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        applyRowHeight();
+        applyTitleHeight();
+    }
+}
+
+// ---- footer ----
+
+void DataGrid::setFooterSums(const QStringList &columns)
+{
+    m_sumColumns = columns;
+    recomputeSums();
+}
+
+void DataGrid::setFooterText(const QString &column, const QString &text)
+{
+    if (text.isEmpty())
+        m_footerTexts.remove(key(column));
+    else
+        m_footerTexts.insert(key(column), text);
+    recomputeSums();
+}
+
+QString DataGrid::footerText(const QString &column) const
+{
+    if (const auto it = m_sums.constFind(key(column)); it != m_sums.constEnd())
+        return *it;
+    return m_footerTexts.value(key(column));
+}
+
+QString DataGrid::footerTextAt(int logical) const { return footerText(dataset()->columnName(logical)); }
+
+store::Money DataGrid::footerSum(const QString &column) const
+{
+    const int logical = logicalIndex(column);
+    store::Money total;
+    for (int row = 0; logical >= 0 && row < dataset()->rowCount(); ++row)
+        total += store::Money::fromVariant(dataset()->valueAt(row, logical));
+    return total;
+}
+
+QString DataGrid::sumText(int logical) const
+{
+    const store::Dataset *ds = dataset();
+    store::Money total;
+    bool whole = true; // every value a whole number
+    for (int row = 0; row < ds->rowCount(); ++row) {
+        const store::Money value = store::Money::fromVariant(ds->valueAt(row, logical));
+        whole = whole && value.units() % store::Money::kScale == 0;
+        total += value;
+    }
+    switch (ds->columnType(logical)) {
+    case store::ColumnType::Money:
+        return total.toDisplayString();
+    case store::ColumnType::Integer:
+    case store::ColumnType::Number:
+        return total.toPlainString();
+    default: // values of a statement: integers stay integers, anything else is money
+        return whole ? total.toPlainString() : total.toDisplayString();
+    }
+}
+
+void DataGrid::recomputeSums()
+{
+    m_sums.clear();
+    for (const QString &column : std::as_const(m_sumColumns))
+        if (const int logical = logicalIndex(column); logical >= 0)
+            m_sums.insert(key(column), sumText(logical));
+    const bool shown = !m_sumColumns.isEmpty() || !m_footerTexts.isEmpty();
+    if (shown == m_footer->isHidden()) {
+        m_footer->setVisible(shown);
+        updateGeometries();
+    }
+    m_footer->update();
+}
+
+// ---- frozen columns ----
+
+void DataGrid::freezeColumns(int count)
+{
+    m_frozenCount = std::max(0, count);
+    syncFrozen();
+    viewport()->update();
+}
+
+bool DataGrid::isFrozenSection(int logical) const
+{
+    return !m_frozen->isHidden() && !m_frozen->horizontalHeader()->isSectionHidden(logical);
+}
+
+int DataGrid::frozenWidth() const { return !m_frozen->isHidden() ? m_frozen->horizontalHeader()->length() : 0; }
+
+void DataGrid::syncFrozen()
+{
+    QHeaderView *source = horizontalHeader();
+    QHeaderView *target = m_frozen->horizontalHeader();
+    int shown = 0;
+    for (int visual = 0; visual < source->count(); ++visual) {
+        const int logical = source->logicalIndex(visual);
+        if (target->visualIndex(logical) != visual)
+            target->moveSection(target->visualIndex(logical), visual);
+        const bool visible = !source->isSectionHidden(logical);
+        target->setSectionHidden(logical, !(visible && shown < m_frozenCount));
+        if (visible) {
+            target->resizeSection(logical, source->sectionSize(logical));
+            ++shown;
+        }
+    }
+    m_frozen->setVisible(m_frozenCount > 0 && shown > 0);
+    m_frozen->setEditTriggers(editTriggers());
+    m_frozen->setSelectionBehavior(selectionBehavior());
+    placeOverlays();
+    m_footer->update();
+}
+
+void DataGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // The footer takes a strip of the viewport's bottom edge (the base resets the margins).
+    const int footer = m_footer && !m_footer->isHidden() ? m_footer->preferredHeight() : 0;
+    const QMargins margins = viewportMargins();
+    if (margins.bottom() != footer)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), footer);
+    placeOverlays();
+}
+
+void DataGrid::placeOverlays()
+{
+    if (!m_footer || !m_frozen)
+        return;
+    const QRect area = viewport()->geometry();
+    m_footer->setGeometry(area.left(), area.bottom() + 1, area.width(), m_footer->preferredHeight());
+    if (!m_frozen->isHidden()) {
+        const int header = horizontalHeader()->height();
+        m_frozen->setGeometry(area.left(), area.top() - header, std::min(frozenWidth(), area.width()), area.height() + header);
+    }
+}
+
+void DataGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!index.isValid() || !m_frozen || m_frozen->isHidden()) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    QScrollBar *bar = horizontalScrollBar();
+    const int kept = bar->value();
+    QTableView::scrollTo(index, hint);
+    if (isFrozenSection(index.column())) {
+        bar->setValue(kept); // frozen cells never scroll sideways
+        return;
+    }
+    const int left = columnViewportPosition(index.column());
+    if (left < frozenWidth())
+        bar->setValue(bar->value() - (frozenWidth() - left)); // not hidden under the frozen ones
+}
+
+// ---- widths ----
+
+void DataGrid::bestFitWidths()
+{
+    for (int logical = 0; logical < horizontalHeader()->count(); ++logical)
+        if (!horizontalHeader()->isSectionHidden(logical))
+            resizeColumnToContents(logical);
+}
+
+void DataGrid::restoreWidths()
+{
+    QHeaderView *header = horizontalHeader();
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        const ColumnState *c = listed(dataset()->columnName(logical));
+        header->resizeSection(logical, c && c->width > 0 ? c->width : header->defaultSectionSize());
+    }
+}
+
+// ---- editing ----
+
+void DataGrid::setReadOnly(bool readOnly)
+{
+    if (readOnly)
+        commitEdit();
+    m_readOnly = readOnly;
+    m_model->setReadOnly(readOnly);
+    setEditTriggers(readOnly ? NoEditTriggers
+                             : EditTriggers(DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed));
+    // Lists select whole rows; a grid being edited works cell by cell.
+    setSelectionBehavior(readOnly ? SelectRows : SelectItems);
+    syncFrozen();
+    followDataset();
+    viewport()->update();
+    m_frozen->viewport()->update();
+}
+
+void DataGrid::setColumnReadOnly(const QString &column, bool readOnly)
+{
+    if (readOnly)
+        m_lockedColumns.insert(key(column), true);
+    else
+        m_lockedColumns.remove(key(column));
+}
+
+bool DataGrid::isColumnReadOnly(const QString &column) const { return m_lockedColumns.contains(key(column)); }
+
+void DataGrid::setColumnPick(const QString &column, std::function<void()> pick)
+{
+    if (pick)
+        m_picks.insert(key(column), std::move(pick));
+    else
+        m_picks.remove(key(column));
+}
+
+bool DataGrid::hasColumnPick(const QString &column) const { return m_picks.contains(key(column)); }
+
+// Whether a cell of the column opens an editor: check boxes toggle in place, locked columns
+// open one only for their pick button.
+bool DataGrid::takesInput(int logical) const
+{
+    const QString column = dataset()->columnName(logical);
+    return !m_readOnly && dataset()->columnType(logical) != store::ColumnType::Boolean
+           && (!isColumnReadOnly(column) || hasColumnPick(column));
+}
+
+void DataGrid::runPick(const QString &column)
+{
+    const auto it = m_picks.constFind(key(column));
+    if (it != m_picks.constEnd() && !m_readOnly)
+        (*it)();
+}
+
+QWidget *DataGrid::openEditor(const QString &column)
+{
+    const int logical = logicalIndex(column);
+    const int row = dataset()->currentRow();
+    if (logical < 0 || row < 0 || !isColumnShown(column) || !takesInput(logical))
+        return nullptr;
+    commitEdit();
+    const QModelIndex index = m_model->index(row, logical);
+    setCurrentIndex(index);
+    const bool frozen = isFrozenSection(logical);
+    GridDelegate *delegate = frozen ? m_frozen->delegate() : m_delegate;
+    delegate->forgetEditor();
+    if (frozen)
+        m_frozen->edit(index);
+    else
+        edit(index);
+    return delegate->openedEditor();
+}
+
+void DataGrid::commitEdit()
+{
+    m_delegate->finishEditing();
+    m_frozen->delegate()->finishEditing();
+}
+
+QString DataGrid::editText(const QModelIndex &index) const
+{
+    const QVariant value = dataset()->valueAt(index.row(), index.column());
+    if (dataset()->columnType(index.column()) == store::ColumnType::Money) // all four decimals
+        return value.isNull() ? QString() : store::Money::fromVariant(value).toPlainString();
+    return m_model->displayText(index.row(), index.column());
+}
+
+// ---- rows ----
+
+int DataGrid::rowCount() const { return m_model->rowCount(); }
+
+QString DataGrid::cellText(int row, const QString &column) const
+{
+    const int logical = logicalIndex(column);
+    if (logical < 0 || row < 0 || row >= rowCount())
+        return {};
+    return m_model->displayText(row, logical);
+}
+
+QString DataGrid::currentColumn() const
+{
+    return currentIndex().isValid() ? dataset()->columnName(currentIndex().column()) : QString();
+}
+
+void DataGrid::followDataset()
+{
+    if (m_following)
+        return;
+    m_following = true;
+    const int row = dataset()->currentRow();
+    if (row < 0 || row >= rowCount()) {
+        selectionModel()->clear();
+    } else {
+        int column = currentIndex().isValid() ? currentIndex().column() : -1;
+        if (column < 0 || horizontalHeader()->isSectionHidden(column)) {
+            const QStringList shown = shownColumns();
+            column = shown.isEmpty() ? 0 : logicalIndex(shown.front());
+        }
+        const QModelIndex index = m_model->index(row, column);
+        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+        if (selectionBehavior() == SelectRows)
+            flags |= QItemSelectionModel::Rows;
+        selectionModel()->setCurrentIndex(index, flags);
+        scrollTo(index);
+    }
+    m_following = false;
+}
+
+void DataGrid::onCurrentRowChanged(const QModelIndex &current)
+{
+    if (m_following || !current.isValid() || current.row() == dataset()->currentRow())
+        return;
+    // A row that cannot be left (its post is refused) keeps the grid where it was.
+    if (!dataset()->setCurrentRow(current.row()))
+        QMetaObject::invokeMethod(this, &DataGrid::followDataset, Qt::QueuedConnection);
+}
+
+void DataGrid::setRowColour(std::function<QColor(int row)> colour)
+{
+    m_rowColour = std::move(colour);
+    viewport()->update();
+    m_frozen->viewport()->update();
+}
+
+void DataGrid::setContextMenu(QMenu *menu)
+{
+    if (m_contextMenu)
+        for (QAction *action : m_contextMenu->actions())
+            removeAction(action);
+    m_contextMenu = menu;
+    if (menu)
+        addActions(menu->actions()); // their shortcuts work while the grid has the focus
+}
+
+void DataGrid::contextMenuEvent(QContextMenuEvent *event) { showContextMenu(event->globalPos()); }
+
+void DataGrid::showContextMenu(const QPoint &globalPos)
+{
+    if (m_contextMenu)
+        m_contextMenu->popup(globalPos);
+}
+
+} // namespace components

@@ -1,0 +1,146 @@
+#pragma once
+// DataGrid: the data-aware grid of every window. It shows the rows of one dataset through a
+// model of its own, with chosen columns and multi-line centred titles, a footer row of sums,
+// frozen leading columns, best-fit widths, per-column locks and pick buttons, row colours and a
+// context menu. Its current row and the dataset's current row follow each other. The dataset
+// outlives the grid.
+
+#include "GridColumn.h"
+
+#include "store/Money.h"
+
+#include <QHash>
+#include <QMenu>
+#include <QPointer>
+#include <QTableView>
+#include <QVector>
+
+#include <functional>
+
+namespace store {
+class Dataset;
+class DatasetModel;
+} // namespace store
+
+namespace components {
+
+class FrozenColumns;
+class GridDelegate;
+class GridFooter;
+
+class DataGrid final : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(store::Dataset *dataset, QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    store::Dataset *dataset() const;
+    store::DatasetModel *datasetModel() const { return m_model; }
+
+    // Columns and titles. Only the listed columns are shown, in that order; without a list every
+    // column of the dataset is shown under its label.
+    void setColumns(const QVector<GridColumn> &columns);
+    QStringList shownColumns() const; // in display order
+    bool isColumnShown(const QString &column) const;
+    void setColumnShown(const QString &column, bool shown); // a listed column only
+    void setTitle(const QString &column, const QString &title);
+    QString title(const QString &column) const; // its lines joined by "\r"
+    // The title row is at least LINES lines high (it grows with the longest title anyway).
+    void setTitleLines(int lines);
+
+    // Footer row: sums under COLUMNS (money ",0.00", integers as integers), fixed texts
+    // ("合计") under others. The footer is shown while it has something to show.
+    void setFooterSums(const QStringList &columns);
+    void setFooterText(const QString &column, const QString &text);
+    QString footerText(const QString &column) const;
+    store::Money footerSum(const QString &column) const; // exact, over the rows as they stand
+
+    // The first COUNT shown columns stay in place while the others scroll.
+    void freezeColumns(int count);
+    void unfreeze() { freezeColumns(0); }
+    int frozenCount() const { return m_frozenCount; }
+
+    void bestFitWidths(); // every shown column fitted to its contents and title
+    void restoreWidths(); // back to the widths of setColumns (or the default)
+
+    // Editing. A read-only grid opens no editors; an editable one writes typed cells into the
+    // dataset (which starts editing the row by itself). Locked columns stay read-only.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    void setColumnReadOnly(const QString &column, bool readOnly);
+    bool isColumnReadOnly(const QString &column) const;
+    // Gives the cells of COLUMN a pick button ("...") that runs PICK on the current row while the
+    // grid is editable; an empty function removes it.
+    void setColumnPick(const QString &column, std::function<void()> pick);
+    bool hasColumnPick(const QString &column) const;
+    // Opens the editor of COLUMN's cell in the current row; nullptr when the cell takes no input.
+    QWidget *openEditor(const QString &column);
+    // Writes an open cell editor into the dataset and closes it, as leaving the cell does.
+    void commitEdit();
+
+    // Display.
+    int rowCount() const;
+    QString cellText(int row, const QString &column) const; // as shown, e.g. "1,234.50"
+    QString currentColumn() const;
+    void setRowColour(std::function<QColor(int row)> colour);
+    void setContextMenu(QMenu *menu); // nullptr detaches it
+    QMenu *contextMenu() const { return m_contextMenu; }
+
+protected:
+    void updateGeometries() override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    friend class FrozenColumns;
+    friend class GridDelegate;
+    friend class GridFooter;
+
+    struct ColumnState {
+        QString column;
+        int width = 0;
+        bool hidden = false;
+    };
+
+    int logicalIndex(const QString &column) const;
+    const ColumnState *listed(const QString &column) const;
+    void applyColumns();
+    void onModelReset();
+    void applyTitleHeight();
+    void applyRowHeight();
+    void syncFrozen();
+    void placeOverlays();
+    int frozenWidth() const;
+    bool isFrozenSection(int logical) const;
+    void followDataset();
+    void onCurrentRowChanged(const QModelIndex &current);
+    void recomputeSums();
+    bool takesInput(int logical) const;
+    void runPick(const QString &column);
+    void showContextMenu(const QPoint &globalPos);
+    QString sumText(int logical) const;
+    QString footerTextAt(int logical) const;
+    QString editText(const QModelIndex &index) const;
+
+    store::DatasetModel *m_model;
+    GridDelegate *m_delegate;
+    FrozenColumns *m_frozen = nullptr;
+    GridFooter *m_footer = nullptr;
+
+    QVector<ColumnState> m_columns;
+    int m_titleLines = 1;
+    int m_frozenCount = 0;
+    bool m_readOnly = true;
+    bool m_following = false;
+    int m_appliedColumnCount = 0; // header sections the column set-up was applied to
+    QHash<QString, bool> m_lockedColumns; // lower-case name
+    QHash<QString, std::function<void()>> m_picks; // lower-case name
+    QStringList m_sumColumns;
+    QHash<QString, QString> m_footerTexts; // lower-case name -> fixed text
+    QHash<QString, QString> m_sums;        // lower-case name -> shown sum
+    std::function<QColor(int)> m_rowColour;
+    QPointer<QMenu> m_contextMenu;
+};
+
+} // namespace components

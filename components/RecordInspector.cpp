@@ -1,0 +1,72 @@
+#include "RecordInspector.h"
+
+#include "BoundControl.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace components {
+
+RecordInspector::RecordInspector(store::Dataset *dataset, QWidget *parent)
+    : QScrollArea(parent), m_binding(new DataBinding(dataset, this)), m_form(new QWidget(this)),
+      m_layout(new QGridLayout(m_form))
+{
+    m_binding->setReadOnly(true);
+    m_layout->setColumnStretch(1, 1);
+    m_layout->setHorizontalSpacing(8);
+    m_layout->setVerticalSpacing(4);
+    m_layout->setRowStretch(0, 1); // moves down as rows are added, keeping them at the top
+    setWidget(m_form);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    connect(m_binding, &DataBinding::edited, this, &RecordInspector::edited);
+}
+
+QWidget *RecordInspector::addRow(const QString &column, const QString &caption, EditorKind kind,
+                                 const EditorOptions &options)
+{
+    const int row = int(m_captions.size());
+    QWidget *editor = m_binding->addEditor(column, kind, options, m_form);
+    auto *label = new QLabel(m_form);
+    bindCaption(label, caption, editor);
+    m_layout->setRowStretch(row, 0);
+    m_layout->addWidget(label, row, 0, kind == EditorKind::Memo ? Qt::AlignTop : Qt::Alignment());
+    m_layout->addWidget(editor, row, 1, kind == EditorKind::CheckBox ? Qt::AlignLeft : Qt::Alignment());
+    m_layout->setRowStretch(row + 1, 1);
+    m_captions.insert(column.toLower(), label);
+    return editor;
+}
+
+void RecordInspector::setCaption(const QString &column, const QString &caption)
+{
+    if (QLabel *label = m_captions.value(column.toLower()))
+        bindCaption(label, caption, label->buddy());
+}
+
+QString RecordInspector::caption(const QString &column) const
+{
+    const QLabel *label = m_captions.value(column.toLower());
+    return label ? label->text() : QString();
+}
+
+void RecordInspector::setRowHidden(const QString &column, bool hidden)
+{
+    QLabel *label = m_captions.value(column.toLower());
+    if (!label)
+        return;
+    label->setHidden(hidden);
+    label->buddy()->setHidden(hidden);
+}
+
+void RecordInspector::focusFirst()
+{
+    for (const QString &column : m_binding->columns()) {
+        QWidget *editor = m_binding->editor(column);
+        if (editor && !editor->isHidden() && !m_binding->isColumnReadOnly(column)) {
+            editor->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace components

@@ -1,0 +1,289 @@
+// The data grid: footer sums, titles, frozen columns, widths, current row and cell editing.
+
+#include "ComponentFixture.h"
+
+#include "components/BoundControl.h"
+#include "components/DataGrid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+using components::DataGrid;
+using components::GridColumn;
+using store::Money;
+
+namespace {
+
+const QVector<GridColumn> kColumns = {
+    {QStringLiteral("goodsid"), QStringLiteral("货品编码"), 90},
+    {QStringLiteral("name"), QStringLiteral("货品名称"), 120},
+    {QStringLiteral("quantity"), QStringLiteral("数量"), 60},
+    {QStringLiteral("amount"), QStringLiteral("金额"), 90},
+    {QStringLiteral("memo"), QStringLiteral("备注"), 200},
+};
+
+// The overlay view that shows the frozen columns.
+QTableView *frozenOverlay(DataGrid &grid)
+{
+    for (QTableView *view : grid.findChildren<QTableView *>())
+        if (view != &grid)
+            return view;
+    return nullptr;
+}
+
+QStringList shownSections(const QTableView &view)
+{
+    QStringList names;
+    const QHeaderView *header = view.horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            names << view.model()->headerData(header->logicalIndex(visual), Qt::Horizontal).toString();
+    return names;
+}
+
+} // namespace
+
+using DataGridTest = ComponentTest;
+
+TEST_F(DataGridTest, FooterSumsAreExactAndShownAsTheColumnsAre)
+{
+    struct Case {
+        QVector<double> amounts;
+        const char *amountText;
+        Money amountSum;
+    };
+    const Case cases[] = {
+        {QVector<double>(10, 0.1), "1.00", Money::fromUnits(10000)},
+        {QVector<double>(30, 0.1), "3.00", Money::fromUnits(30000)},
+        {{1.005}, "1.01", Money::fromUnits(10050)}, // 1.005 is not exact as a double
+        {{1234.5}, "1,234.50", Money::fromUnits(12345000)},
+        {{1000000.25, -3.5}, "999,996.75", Money::fromUnits(9999967500)},
+        {{}, "0.00", Money{}},
+    };
+    DataGrid grid(lines.get());
+    grid.setColumns(kColumns);
+    grid.setFooterSums({QStringLiteral("quantity"), QStringLiteral("amount")});
+    grid.setFooterText(QStringLiteral("goodsid"), QStringLiteral("合计"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.amountText);
+        QVector<Line> rows;
+        for (int i = 0; i < c.amounts.size(); ++i)
+            rows.push_back({QStringLiteral("G%1").arg(i), QStringLiteral("货品"), i + 1, c.amounts[i]});
+        setLines(rows);
+        const int n = int(c.amounts.size());
+        EXPECT_EQ(grid.footerText(QStringLiteral("AMOUNT")), QString::fromUtf8(c.amountText));
+        EXPECT_EQ(grid.footerSum(QStringLiteral("amount")), c.amountSum);
+        EXPECT_EQ(grid.footerText(QStringLiteral("quantity")), QString::number(n * (n + 1) / 2));
+        EXPECT_EQ(grid.footerText(QStringLiteral("goodsid")), QStringLiteral("合计"));
+        EXPECT_EQ(grid.footerText(QStringLiteral("name")), QString());
+    }
+}
+
+TEST_F(DataGridTest, FooterFollowsEditedAndNewRows)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 2, 10.5}, {QStringLiteral("G2"), QStringLiteral("长裤"), 3, 20}});
+    DataGrid grid(lines.get());
+    grid.setColumns(kColumns);
+    grid.setFooterSums({QStringLiteral("quantity"), QStringLiteral("amount")});
+    EXPECT_EQ(grid.footerText(QStringLiteral("amount")), QStringLiteral("30.50"));
+
+    ASSERT_TRUE(lines->locate(QStringLiteral("goodsid"), QStringLiteral("G2")));
+    lines->setValue(QStringLiteral("amount"), 1000);
+    EXPECT_EQ(grid.footerText(QStringLiteral("amount")), QStringLiteral("1,010.50"));
+
+    lines->append();
+    lines->setValue(QStringLiteral("quantity"), 5);
+    lines->setValue(QStringLiteral("amount"), 0.25);
+    EXPECT_EQ(grid.footerText(QStringLiteral("quantity")), QStringLiteral("10"));
+    EXPECT_EQ(grid.footerText(QStringLiteral("amount")), QStringLiteral("1,010.75"));
+
+    lines->cancel();
+    EXPECT_EQ(grid.footerText(QStringLiteral("quantity")), QStringLiteral("5"));
+    EXPECT_EQ(grid.footerText(QStringLiteral("amount")), QStringLiteral("1,010.50"));
+}
+
+TEST_F(DataGridTest, ShowsOnlyTheListedColumnsUnderTheirTitles)
+{
+    DataGrid grid(lines.get());
+    grid.resize(600, 300);
+    grid.show();
+    const int oneLine = grid.horizontalHeader()->height();
+
+    grid.setColumns({{QStringLiteral("name"), QStringLiteral("品名"), 0},
+                     {QStringLiteral("x"), QStringLiteral("无此列"), 0},
+                     {QStringLiteral("quantity"), QStringLiteral("S\r28"), 0},
+                     {QStringLiteral("amount"), QStringLiteral("M\n29\r\nL"), 0}});
+    EXPECT_EQ(grid.shownColumns(), (QStringList{QStringLiteral("name"), QStringLiteral("quantity"), QStringLiteral("amount")}));
+    EXPECT_TRUE(grid.isColumnShown(QStringLiteral("QUANTITY")));
+    EXPECT_FALSE(grid.isColumnShown(QStringLiteral("goodsid")));
+    EXPECT_FALSE(grid.isColumnShown(QStringLiteral("x")));
+    EXPECT_EQ(grid.title(QStringLiteral("name")), QStringLiteral("品名"));
+    EXPECT_EQ(grid.title(QStringLiteral("quantity")), QStringLiteral("S\r28"));
+    EXPECT_EQ(grid.title(QStringLiteral("amount")), QStringLiteral("M\r29\rL"));
+    EXPECT_EQ(grid.title(QStringLiteral("memo")), QStringLiteral("备注")); // the label where none is given
+    const int threeLines = grid.horizontalHeader()->height();
+    EXPECT_GT(threeLines, 2 * oneLine);
+
+    grid.setColumnShown(QStringLiteral("amount"), false);
+    EXPECT_FALSE(grid.isColumnShown(QStringLiteral("amount")));
+    EXPECT_LT(grid.horizontalHeader()->height(), threeLines);
+    EXPECT_GT(grid.horizontalHeader()->height(), oneLine);
+
+    grid.setTitle(QStringLiteral("quantity"), QStringLiteral("未定义"));
+    EXPECT_EQ(grid.horizontalHeader()->height(), oneLine);
+    grid.setTitleLines(2);
+    EXPECT_GT(grid.horizontalHeader()->height(), oneLine);
+}
+
+TEST_F(DataGridTest, ColumnSetUpWaitsForTheDatasetToOpen)
+{
+    lines->close();
+    DataGrid grid(lines.get());
+    grid.setColumns({{QStringLiteral("amount"), QStringLiteral("金\r额"), 70}, {QStringLiteral("goodsid"), {}, 0}});
+    EXPECT_EQ(grid.shownColumns(), (QStringList{QStringLiteral("amount"), QStringLiteral("goodsid")}));
+    EXPECT_TRUE(grid.isColumnShown(QStringLiteral("amount")));
+    EXPECT_FALSE(grid.isColumnShown(QStringLiteral("name")));
+
+    for (int opening = 0; opening < 2; ++opening) { // a closed and reopened dataset too
+        SCOPED_TRACE(opening);
+        ASSERT_TRUE(lines->open());
+        EXPECT_EQ(grid.shownColumns(), (QStringList{QStringLiteral("amount"), QStringLiteral("goodsid")}));
+        EXPECT_FALSE(grid.isColumnShown(QStringLiteral("name")));
+        EXPECT_EQ(grid.columnWidth(lines->columnIndex(QStringLiteral("amount"))), 70);
+        EXPECT_EQ(grid.title(QStringLiteral("amount")), QStringLiteral("金\r额"));
+        EXPECT_EQ(grid.title(QStringLiteral("goodsid")), QStringLiteral("货品编码"));
+        lines->close();
+    }
+}
+
+TEST_F(DataGridTest, FrozenColumnsStayInPlaceWhileTheRestScroll)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 2, 10.5}});
+    DataGrid grid(lines.get());
+    grid.setColumns(kColumns);
+    grid.resize(300, 200);
+    grid.show();
+    QTableView *overlay = frozenOverlay(grid);
+    ASSERT_NE(overlay, nullptr);
+
+    grid.freezeColumns(2);
+    EXPECT_EQ(grid.frozenCount(), 2);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(shownSections(*overlay), (QStringList{QStringLiteral("货品编码"), QStringLiteral("货品名称")}));
+    EXPECT_EQ(overlay->width(), 90 + 120);
+
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    ASSERT_GT(grid.horizontalScrollBar()->value(), 0);
+    EXPECT_LT(grid.columnViewportPosition(0), 0);  // the grid itself scrolled
+    EXPECT_EQ(overlay->columnViewportPosition(0), 0); // the frozen columns did not
+
+    grid.horizontalHeader()->resizeSection(1, 150); // widths follow the grid's
+    EXPECT_EQ(overlay->width(), 90 + 150);
+
+    grid.unfreeze();
+    EXPECT_EQ(grid.frozenCount(), 0);
+    EXPECT_FALSE(overlay->isVisible());
+}
+
+TEST_F(DataGridTest, BestFitWidensToTheContentsAndRestoreGoesBack)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("一件名字非常非常非常非常非常长的衬衫"), 2, 10.5}});
+    DataGrid grid(lines.get());
+    grid.setColumns(kColumns);
+    const int name = lines->columnIndex(QStringLiteral("name"));
+    grid.bestFitWidths();
+    EXPECT_GT(grid.columnWidth(name), 120);
+    EXPECT_GE(grid.columnWidth(name), grid.fontMetrics().horizontalAdvance(lines->text(QStringLiteral("name"))));
+    grid.restoreWidths();
+    EXPECT_EQ(grid.columnWidth(name), 120);
+}
+
+TEST_F(DataGridTest, CurrentRowFollowsTheDatasetAndClicks)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1},
+              {QStringLiteral("G2"), QStringLiteral("长裤"), 2, 2},
+              {QStringLiteral("G3"), QStringLiteral("外套"), 3, 3}});
+    DataGrid grid(lines.get());
+    grid.setColumns(kColumns);
+    grid.resize(600, 300);
+    grid.show();
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+
+    lines->setCurrentRow(2);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_EQ(grid.rowCount(), 3);
+
+    const QModelIndex second = grid.model()->index(1, lines->columnIndex(QStringLiteral("name")));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(second).center());
+    EXPECT_EQ(lines->currentRow(), 1);
+    EXPECT_EQ(lines->text(QStringLiteral("goodsid")), QStringLiteral("G2"));
+    EXPECT_EQ(grid.currentColumn(), QStringLiteral("name"));
+}
+
+TEST_F(DataGridTest, TypedCellsGoIntoTheDatasetUnlessLocked)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1234.5}});
+    DataGrid grid(lines.get());
+    grid.setColumns(kColumns);
+    grid.resize(600, 300);
+    grid.show();
+    EXPECT_EQ(grid.cellText(0, QStringLiteral("amount")), QStringLiteral("1,234.50"));
+    EXPECT_EQ(grid.openEditor(QStringLiteral("name")), nullptr); // read-only grid
+
+    grid.setReadOnly(false);
+    auto *amount = qobject_cast<QLineEdit *>(grid.openEditor(QStringLiteral("amount")));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->text(), QStringLiteral("1234.5"));
+    grid.commitEdit(); // unchanged: the row is not put into editing
+    EXPECT_EQ(lines->state(), store::Dataset::State::Browse);
+
+    amount = qobject_cast<QLineEdit *>(grid.openEditor(QStringLiteral("amount")));
+    ASSERT_NE(amount, nullptr);
+    amount->setText(QStringLiteral("1,000.25"));
+    grid.commitEdit();
+    EXPECT_EQ(lines->state(), store::Dataset::State::Edit);
+    EXPECT_EQ(grid.cellText(0, QStringLiteral("amount")), QStringLiteral("1,000.25"));
+    EXPECT_EQ(Money::fromVariant(lines->value(QStringLiteral("amount"))), Money::fromUnits(10002500));
+
+    grid.setColumnReadOnly(QStringLiteral("name"), true);
+    EXPECT_EQ(grid.openEditor(QStringLiteral("name")), nullptr);
+    grid.setColumnReadOnly(QStringLiteral("name"), false);
+    EXPECT_NE(grid.openEditor(QStringLiteral("name")), nullptr);
+}
+
+TEST_F(DataGridTest, PickColumnsOpenAnEditorWithAPickButton)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1}});
+    DataGrid grid(lines.get());
+    grid.setColumns(kColumns);
+    grid.resize(600, 300);
+    grid.show();
+    grid.setReadOnly(false);
+    grid.setColumnReadOnly(QStringLiteral("goodsid"), true); // picked, not typed
+    int picks = 0;
+    grid.setColumnPick(QStringLiteral("goodsid"), [&] {
+        ++picks;
+        lines->setValue(QStringLiteral("goodsid"), QStringLiteral("G9"));
+    });
+
+    QWidget *editor = grid.openEditor(QStringLiteral("goodsid"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(components::boundColumn(editor), QStringLiteral("goodsid"));
+    auto *edit = editor->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isReadOnly());
+    QToolButton *button = nullptr;
+    for (QToolButton *b : editor->findChildren<QToolButton *>())
+        if (b->property("pickButton").toBool())
+            button = b;
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picks == 1; }));
+    EXPECT_EQ(grid.cellText(0, QStringLiteral("goodsid")), QStringLiteral("G9"));
+
+    grid.setReadOnly(true);
+    EXPECT_EQ(grid.openEditor(QStringLiteral("goodsid")), nullptr);
+}
