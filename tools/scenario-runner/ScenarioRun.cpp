@@ -89,9 +89,13 @@ void ScenarioRun::tick()
 {
     if (m_finished)
         return;
-    scheduleTick(m_options.slowMs > 0 ? m_options.slowMs : 1);
+    scheduleTick(m_options.slowMs > 0 && !m_tearingDown ? m_options.slowMs : 1);
+    if (m_tearingDown) {
+        teardown();
+        return;
+    }
     if (!m_failure.isEmpty()) {
-        finish();
+        m_tearingDown = true;
         return;
     }
     QWidget *modal = QApplication::activeModalWidget();
@@ -106,8 +110,7 @@ void ScenarioRun::tick()
             return;
     }
     if (m_next >= m_lines.size()) {
-        if (m_running.isEmpty())
-            finish();
+        m_tearingDown = true;
         return;
     }
     runLine(m_lines[m_next++]);
@@ -247,37 +250,28 @@ void ScenarioRun::answerPickDialog(QWidget *dialog)
     asDialog->reject();
 }
 
-void ScenarioRun::finish()
-{
-    if (m_finished)
-        return;
-    teardown();
-    m_finished = true;
-    if (m_loop)
-        m_loop->quit();
-}
-
+// Ends the file: modal windows are closed from the innermost out, and once every action has
+// returned the main window closes (questions answered yes) and the loop ends.
 void ScenarioRun::teardown()
 {
-    m_tearingDown = true;
-    // Close modal windows from the innermost out; their loops unwind on their own.
-    while (QWidget *modal = QApplication::activeModalWidget()) {
+    if (QWidget *modal = QApplication::activeModalWidget()) {
         if (auto *d = qobject_cast<QDialog *>(modal))
             d->reject();
         else
             modal->close();
-        QApplication::processEvents();
-        if (QApplication::activeModalWidget() == modal)
-            break;
+        return;
     }
-    if (m_running.isEmpty() && m_program) {
+    if (!m_running.isEmpty())
+        return;
+    if (m_program) {
         if (QWidget *main = m_program->mainWindow())
             main->close();
-        QApplication::processEvents();
         m_program.reset();
     }
-    if (m_running.isEmpty())
-        m_session->data().disconnect();
+    m_session->data().disconnect();
+    m_finished = true;
+    if (m_loop)
+        m_loop->quit();
 }
 
 QWidget *ScenarioRun::activeDialogOrChild() const

@@ -60,7 +60,6 @@ private:
     void runLine(const Line &line);
     void answerPickDialog(QWidget *dialog);
     void fail(int line, const QString &what);
-    void finish();
     void teardown();
     void screenshot(int line);
 
