@@ -2,9 +2,9 @@
 
 namespace app {
 
-shell::WindowCatalogue mainProgramWindows()
+components::WindowCatalogue mainProgramWindows()
 {
-    shell::WindowCatalogue catalogue;
+    components::WindowCatalogue catalogue;
     return catalogue;
 }
 

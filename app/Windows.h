@@ -1,10 +1,10 @@
 #pragma once
 // The windows of every subsystem that the main program can open, by binding name.
 
-#include "shell/WindowCatalogue.h"
+#include "components/WindowCatalogue.h"
 
 namespace app {
 
-shell::WindowCatalogue mainProgramWindows();
+components::WindowCatalogue mainProgramWindows();
 
 } // namespace app

@@ -54,7 +54,7 @@ QString entryKey(int group, int position) { return store::NavigationEntry{group,
 
 } // namespace
 
-TForm4::TForm4(Session &session, WindowCatalogue catalogue, QWidget *parent)
+TForm4::TForm4(Session &session, components::WindowCatalogue catalogue, QWidget *parent)
     : QMainWindow(parent), m_session(session), m_catalogue(std::move(catalogue)), m_area(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("TForm4"));

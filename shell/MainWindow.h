@@ -5,7 +5,7 @@
 // record navigator and the status bar.
 
 #include "CommandRouting.h"
-#include "WindowCatalogue.h"
+#include "components/WindowCatalogue.h"
 
 #include "components/Workbench.h"
 
@@ -30,7 +30,7 @@ class Session;
 class TForm4 final : public QMainWindow, public components::Workbench {
     Q_OBJECT
 public:
-    TForm4(Session &session, WindowCatalogue catalogue, QWidget *parent = nullptr);
+    TForm4(Session &session, components::WindowCatalogue catalogue, QWidget *parent = nullptr);
     ~TForm4() override;
 
     // Workbench
@@ -82,7 +82,7 @@ private:
     QAction *addTool(const QString &hint, const QString &icon);
 
     Session &m_session;
-    WindowCatalogue m_catalogue;
+    components::WindowCatalogue m_catalogue;
     QMdiArea *m_area;
     QMdiSubWindow *m_background = nullptr;
     QPointer<components::ChildWindow> m_child;

@@ -11,7 +11,7 @@
 
 namespace shell {
 
-Program::Program(Session &session, WindowCatalogue catalogue, QObject *parent)
+Program::Program(Session &session, components::WindowCatalogue catalogue, QObject *parent)
     : QObject(parent), m_session(session), m_catalogue(std::move(catalogue))
 {
 }

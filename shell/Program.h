@@ -3,7 +3,7 @@
 // sign-in, then the main window until it closes.
 
 #include "MainWindow.h"
-#include "WindowCatalogue.h"
+#include "components/WindowCatalogue.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,7 +15,7 @@ class Session;
 class Program final : public QObject {
     Q_OBJECT
 public:
-    Program(Session &session, WindowCatalogue catalogue, QObject *parent = nullptr);
+    Program(Session &session, components::WindowCatalogue catalogue, QObject *parent = nullptr);
     ~Program() override;
 
     // Runs the start-up steps; false when the program ended during them (choice or sign-in
@@ -31,7 +31,7 @@ private:
     void showSplash();
 
     Session &m_session;
-    WindowCatalogue m_catalogue;
+    components::WindowCatalogue m_catalogue;
     QPointer<TForm4> m_main;
     bool m_running = false;
 };

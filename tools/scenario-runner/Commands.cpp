@@ -4,6 +4,7 @@
 
 #include "app/Windows.h"
 #include "components/ChildWindow.h"
+#include "components/DataGrid.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/Session.h"
@@ -138,7 +139,8 @@ void ScenarioRun::execute(const Line &line)
     } else if (command == QLatin1String("context")) {
         args(1);
         QWidget *grid = workingGrid();
-        QMenu *menu = grid ? qobject_cast<QMenu *>(grid->property("contextMenu").value<QObject *>()) : nullptr;
+        auto *dataGrid = qobject_cast<components::DataGrid *>(grid);
+        QMenu *menu = dataGrid ? dataGrid->contextMenu() : nullptr;
         need(menu, QStringLiteral("the grid has no context menu"));
         QAction *entry = nullptr;
         for (QAction *a : menu->actions())
@@ -198,10 +200,12 @@ void ScenarioRun::execute(const Line &line)
             QAbstractItemView *view = viewOf(grid);
             const int column = view ? modelColumn(view, line.arg(0)) : -1;
             need(column >= 0, QStringLiteral("the grid has no column %1").arg(quoted(line.arg(0))));
-            view->setCurrentIndex(view->model()->index(view->currentIndex().row(), column));
-            const bool picked = QMetaObject::invokeMethod(grid, "pickCurrentCell");
-            need(picked, QStringLiteral("the cell %1 has no pick button").arg(quoted(line.arg(0))));
-            return;
+            auto *dataGrid = qobject_cast<components::DataGrid *>(grid);
+            need(dataGrid && dataGrid->hasColumnPick(line.arg(0)), QStringLiteral("the cell %1 has no pick button").arg(quoted(line.arg(0))));
+            QWidget *editor = dataGrid->openEditor(line.arg(0));
+            need(editor, QStringLiteral("the cell %1 cannot be edited").arg(quoted(line.arg(0))));
+            button = findByProperty(editor, "pickButton", QStringLiteral("true"));
+            need(button, QStringLiteral("the cell %1 has no pick button").arg(quoted(line.arg(0))));
         }
         clickWidget(button);
     } else if (command == QLatin1String("row") || command == QLatin1String("dblclick")) {
@@ -287,35 +291,18 @@ void ScenarioRun::check(const Line &line)
         const int column = modelColumn(view, line.arg(2));
         need(column >= 0, QStringLiteral("the grid has no column %1").arg(quoted(line.arg(2))));
         same(line.arg(3), cellText(view, row, column), QStringLiteral("cell %1 %2").arg(line.arg(1), line.arg(2)));
-    } else if (what == QLatin1String("footer") || what == QLatin1String("title")) {
-        args(2);
-        QWidget *grid = workingGrid();
-        need(grid, QStringLiteral("no grid"));
-        QString text;
-        const bool ok = QMetaObject::invokeMethod(grid, what == QLatin1String("footer") ? "footerText" : "title",
-                                                  Q_RETURN_ARG(QString, text), Q_ARG(QString, line.arg(1)));
-        if (!ok && what == QLatin1String("title")) {
-            QAbstractItemView *view = viewOf(grid);
-            const int column = view ? modelColumn(view, line.arg(1)) : -1;
-            need(column >= 0, QStringLiteral("the grid has no column %1").arg(quoted(line.arg(1))));
-            text = view->model()->headerData(column, Qt::Horizontal).toString();
-            text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-        } else {
-            need(ok, QStringLiteral("the grid has no footer"));
+    } else if (what == QLatin1String("footer") || what == QLatin1String("title") || what == QLatin1String("hidden")) {
+        args(what == QLatin1String("hidden") ? 1 : 2);
+        auto *grid = qobject_cast<components::DataGrid *>(workingGrid());
+        need(grid, QStringLiteral("no data grid"));
+        const QString column = line.arg(1);
+        if (what == QLatin1String("hidden")) {
+            need(!grid->isColumnShown(column), QStringLiteral("the grid shows column %1").arg(quoted(column)));
+            return;
         }
-        same(line.arg(2), text, QStringLiteral("%1 of %2").arg(what, line.arg(1)));
-    } else if (what == QLatin1String("hidden")) {
-        args(1);
-        QWidget *grid = workingGrid();
-        need(grid, QStringLiteral("no grid"));
-        bool shown = false;
-        if (!QMetaObject::invokeMethod(grid, "isColumnShown", Q_RETURN_ARG(bool, shown), Q_ARG(QString, line.arg(1)))) {
-            QAbstractItemView *view = viewOf(grid);
-            const int column = view ? modelColumn(view, line.arg(1)) : -1;
-            auto *table = view ? view->findChild<QHeaderView *>() : nullptr;
-            shown = column >= 0 && table && !table->isSectionHidden(column);
-        }
-        need(!shown, QStringLiteral("the grid shows column %1").arg(quoted(line.arg(1))));
+        need(grid->isColumnShown(column), QStringLiteral("the grid does not show column %1").arg(quoted(column)));
+        const QString text = what == QLatin1String("footer") ? grid->footerText(column) : grid->title(column);
+        same(line.arg(2), text, QStringLiteral("%1 of %2").arg(what, column));
     } else if (what == QLatin1String("rows")) {
         args(1);
         QAbstractItemView *view = viewOf(workingGrid());

@@ -155,8 +155,9 @@ void ScenarioRun::runLine(const Line &line)
     } catch (const Failure &f) {
         fail(line.number, f.what);
     }
-    m_running.removeLast();
+    // Work the command queued for the event loop (a deferred pick …) still belongs to it.
     QApplication::processEvents();
+    m_running.removeLast();
     // Whatever this line expected must have opened by now.
     for (const Answer &a : std::as_const(m_answers))
         if (a.owner == line.number) {

@@ -10,10 +10,6 @@
 #include <functional>
 
 namespace components {
-class Workbench;
-}
-
-namespace shell {
 
 struct WindowCatalogue {
     using ChildFactory = std::function<components::ChildWindow *(components::Workbench &)>;
@@ -24,4 +20,4 @@ struct WindowCatalogue {
     QHash<QString, ModalRunner> modals;
 };
 
-} // namespace shell
+} // namespace components
