@@ -61,6 +61,7 @@ TForm4::TForm4(Session &session, components::WindowCatalogue catalogue, QWidget 
     setWindowTitle(QStringLiteral("durere"));
     resize(1280, 800);
     setCentralWidget(m_area);
+    m_area->installEventFilter(this); // children stay maximised when the client area resizes
     m_area->setBackground(QColor(0x80, 0x80, 0x80));
 
     buildNavigation();
@@ -94,7 +95,7 @@ void TForm4::buildNavigation()
             button->setText(e.caption);
             button->setObjectName(QStringLiteral("nav") + e.menuId());
             button->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-            button->setIconSize(QSize(32, 32));
+            button->setIconSize(QSize(24, 24));
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             button->setAutoRaise(true);
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -127,7 +128,11 @@ void TForm4::buildActions()
     m_toolbar = addToolBar(QStringLiteral("工具栏"));
     m_toolbar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolbar->setMovable(false);
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Text-only buttons: the captions say more than generic icons and keep every button in view.
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QFont toolFont = m_toolbar->font();
+    toolFont.setPointSizeF(toolFont.pointSizeF() * 0.85);
+    m_toolbar->setFont(toolFont);
 
     m_navigationToggle = addTool(QStringLiteral("菜单栏"), QStringLiteral("view-sidetree"));
     connect(m_navigationToggle, &QAction::triggered, this, [this] {
@@ -167,6 +172,15 @@ void TForm4::buildActions()
     m_navPrior = addTool(QStringLiteral("上一条"), QStringLiteral("go-previous"));
     m_navNext = addTool(QStringLiteral("下一条"), QStringLiteral("go-next"));
     m_navLast = addTool(QStringLiteral("最后一条"), QStringLiteral("go-last"));
+    // The navigator shows arrows, as record navigators do; the hints name them.
+    const QStyle::StandardPixmap arrows[] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
+                                             QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
+    int arrow = 0;
+    for (QAction *a : {m_navFirst, m_navPrior, m_navNext, m_navLast}) {
+        a->setIcon(style()->standardIcon(arrows[arrow++]));
+        if (auto *button = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(a)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     const auto navigate = [this](void (store::Dataset::*move)()) {
         return [this, move] {
             if (m_navigatorDataset)
@@ -435,6 +449,9 @@ void TForm4::openChild(const QString &binding, bool sizeCheck)
     components::ChildWindow *child = factory(*this);
     m_child = child;
     m_childFrame = m_area->addSubWindow(child);
+    QPixmap noIcon(16, 16);
+    noIcon.fill(Qt::transparent);
+    m_childFrame->setWindowIcon(QIcon(noIcon));
     m_childFrame->installEventFilter(this);
     connect(child, &QObject::destroyed, this, [this] {
         if (!m_child)
@@ -548,6 +565,12 @@ void TForm4::route(Command command)
 
 bool TForm4::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && watched == m_area) {
+        for (QMdiSubWindow *frame : {m_background, m_childFrame.data()})
+            if (frame)
+                frame->setGeometry(QRect(QPoint(0, 0), m_area->viewport()->size()));
+        return false;
+    }
     // The child's own close button runs its close query like every other way of closing it.
     if (event->type() == QEvent::Close && watched == m_childFrame && !m_closingChild) {
         event->ignore();

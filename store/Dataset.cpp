@@ -461,7 +461,7 @@ bool Dataset::post()
     for (const QVariant &b : binds)
         q.addBindValue(b);
     if (!q.exec()) {
-        m_lastError = q.lastError().text();
+        m_lastError = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
         const RefusalKind kind = dialect::classify(q.lastError());
         if (postError && postError(*this, kind))
             return false;

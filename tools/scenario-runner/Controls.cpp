@@ -317,6 +317,15 @@ void typeIntoCell(QAbstractItemView *view, int column, const QString &text)
     need(row >= 0, QStringLiteral("the grid has no current row"));
     const QModelIndex index = view->model()->index(row, column);
     need(view->model()->flags(index) & Qt::ItemIsEditable, QStringLiteral("the cell is read-only"));
+    // A check-box cell is set by clicking its box, not by typing.
+    if (index.data(Qt::CheckStateRole).isValid()) {
+        need(text == QLatin1String("True") || text == QLatin1String("False"), QStringLiteral("a check-box cell takes True or False"));
+        view->setCurrentIndex(index);
+        const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        if (checked != (text == QLatin1String("True")))
+            view->model()->setData(index, text == QLatin1String("True") ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        return;
+    }
     view->scrollTo(index);
     view->setCurrentIndex(index);
     view->setFocus();

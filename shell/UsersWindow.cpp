@@ -1,0 +1,266 @@
+#include "UsersWindow.h"
+
+#include "components/DataGrid.h"
+#include "components/RecordInspector.h"
+#include "components/Workbench.h"
+#include "platform/MessageService.h"
+#include "store/DataModule.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace shell {
+
+using components::ToolbarPreset;
+
+namespace {
+const int kUserPage = 0;
+}
+
+TForm33::TForm33(components::Workbench &workbench, QWidget *parent)
+    : ChildWindow(QStringLiteral("TForm33"), workbench, parent)
+{
+    setWindowTitle(QStringLiteral("人员权限"));
+    auto &data = workbench.data();
+    m_users = data.dataset(QStringLiteral("wwTable99"));
+    m_rights = data.dataset(QStringLiteral("wwTable119"));
+    for (const char *name : {"wwTable99", "wwTable33", "wwTable118", "wwTable119"})
+        data.dataset(QString::fromLatin1(name))->open();
+
+    m_userList = new components::DataGrid(m_users, this);
+    m_userList->setColumns({{QStringLiteral("no"), QStringLiteral("用户编码"), 90},
+                            {QStringLiteral("clientname"), QStringLiteral("用户名称"), 140}});
+
+    m_form = new components::RecordInspector(m_users, this);
+    m_form->addRow(QStringLiteral("no"), QStringLiteral("用户编码"));
+    m_form->addRow(QStringLiteral("clientname"), QStringLiteral("用户名称"));
+    m_form->addRow(QStringLiteral("password"), QStringLiteral("密码"));
+    m_form->addRow(QStringLiteral("unauditflag"), QStringLiteral("取消审核标志"), components::EditorKind::CheckBox);
+    m_form->setEditable(false);
+
+    m_rightsList = new components::DataGrid(m_rights, this);
+    m_rightsList->setColumns({{QStringLiteral("menuname"), QStringLiteral("菜单名称"), 160},
+                              {QStringLiteral("right"), QStringLiteral("权限"), 60}});
+    m_rightsList->setColumnReadOnly(QStringLiteral("menuname"), true);
+    m_rightsList->setReadOnly(true);
+
+    m_pages = new QTabWidget(this);
+    m_pages->addTab(m_form, QStringLiteral("用户资料"));
+    m_pages->addTab(m_rightsList, QStringLiteral("菜单权限"));
+    connect(m_pages, &QTabWidget::currentChanged, this, &TForm33::pageChanged);
+
+    auto *split = new QSplitter(this);
+    split->addWidget(m_userList);
+    split->addWidget(m_pages);
+    split->setStretchFactor(1, 1);
+
+    auto *status = new QStatusBar(this);
+    m_count = new QLabel(status);
+    status->addWidget(m_count);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(split, 1);
+    layout->addWidget(status);
+
+    addCommand(QStringLiteral("Button1"), [this] { add(); });
+    addCommand(QStringLiteral("Button2"), [this] { modify(); });
+    addCommand(QStringLiteral("Button3"), [this] { remove(); });
+    addCommand(QStringLiteral("Button4"), [this] { save(); });
+    addCommand(QStringLiteral("Button5"), [this] { cancel(); });
+
+    showCount();
+    workbench.attachNavigator(m_users);
+    workbench.applyPreset(ToolbarPreset::Button9);
+}
+
+bool TForm33::onUserPage() const { return m_pages->currentIndex() == kUserPage; }
+
+bool TForm33::editing() const { return m_users->isEditing() || m_rights->isEditing(); }
+
+QWidget *TForm33::workingGrid() const { return onUserPage() ? static_cast<QWidget *>(m_userList) : m_rightsList; }
+
+void TForm33::showCount() { m_count->setText(QStringLiteral("记录数：") + QString::number(m_users->rowCount())); }
+
+void TForm33::add()
+{
+    if (!onUserPage())
+        return;
+    auto &data = workbench().data();
+    const int id = data.scalar(QStringLiteral("select max(clientid) from clientright")).toInt() + 1;
+    m_form->setEditable(true);
+    m_users->append();
+    m_users->setValue(QStringLiteral("clientid"), id);
+    m_users->setValue(QStringLiteral("no"), QString::number(id));
+    if (QWidget *name = m_form->editor(QStringLiteral("clientname")))
+        name->setFocus();
+    workbench().attachNavigator(nullptr);
+    workbench().applyPreset(ToolbarPreset::Button12);
+}
+
+void TForm33::modify()
+{
+    if (onUserPage()) {
+        if (m_users->isEmpty()) {
+            workbench().messages().inform(QStringLiteral("无记录可修改"));
+            return;
+        }
+        m_form->setEditable(true);
+        workbench().attachNavigator(nullptr);
+        m_users->edit();
+    } else {
+        if (m_rights->isEmpty())
+            return;
+        m_rightsList->setReadOnly(false);
+        m_rights->edit();
+    }
+    workbench().applyPreset(ToolbarPreset::Button12);
+}
+
+bool TForm33::copyCatalogue()
+{
+    const QVariant id = m_users->value(QStringLiteral("clientid"));
+    if (id.isNull())
+        return true;
+    return workbench().data().exec(
+        QStringLiteral("insert into menu1right (userid, menuid, menuname, \"right\") "
+                       "select ?, menuid, menuname, 0 from menu order by rowid"),
+        {id});
+}
+
+void TForm33::save()
+{
+    auto &messages = workbench().messages();
+    if (!onUserPage()) {
+        m_rightsList->setReadOnly(true);
+        m_rights->post();
+        workbench().applyPreset(ToolbarPreset::Button8);
+        return;
+    }
+    if (!m_users->isEditing())
+        return;
+    if (m_users->text(QStringLiteral("no")).isEmpty()) {
+        messages.inform(QStringLiteral("用户编码不能为空！"));
+        return;
+    }
+    if (m_users->text(QStringLiteral("clientname")).isEmpty()) {
+        messages.inform(QStringLiteral("用户名称不能为空！"));
+        return;
+    }
+    // The rights rows and the user row are stored together: a refused user row (a duplicate
+    // name or code) must not leave rights rows behind for a user that does not exist.
+    store::UnitOfWork work(workbench().data().connection());
+    const bool firstSave = !m_users->value(QStringLiteral("usedflag")).toBool();
+    if (firstSave) {
+        if (!copyCatalogue())
+            return;
+        m_users->setValue(QStringLiteral("usedflag"), true);
+    }
+    if (!m_users->post()) {
+        if (firstSave)
+            m_users->setValue(QStringLiteral("usedflag"), false);
+        return; // the row stays in editing; the transaction rolls back
+    }
+    work.commit();
+    m_rights->refresh();
+    m_form->setEditable(false);
+    m_userList->setFocus();
+    showCount();
+    workbench().attachNavigator(m_users);
+    workbench().applyPreset(ToolbarPreset::Button13);
+}
+
+void TForm33::cancel()
+{
+    if (onUserPage()) {
+        m_users->cancel();
+        m_form->setEditable(false);
+        m_userList->setFocus();
+        showCount();
+        workbench().attachNavigator(m_users);
+        workbench().applyPreset(ToolbarPreset::Button13);
+    } else {
+        m_rightsList->setReadOnly(true);
+        m_rights->cancel();
+        workbench().applyPreset(ToolbarPreset::Button8);
+    }
+}
+
+void TForm33::remove()
+{
+    if (!onUserPage())
+        return;
+    auto &messages = workbench().messages();
+    if (m_users->isEmpty()) {
+        messages.inform(QStringLiteral("无记录可删除！"));
+        return;
+    }
+    if (!messages.confirm(QStringLiteral("是否删除用户") + m_users->text(QStringLiteral("clientname")) + QStringLiteral("？")))
+        return;
+    if (m_users->value(QStringLiteral("superflag")).toBool()) {
+        messages.inform(QStringLiteral("系统管理员不能删除！"));
+        return;
+    }
+    store::UnitOfWork work(workbench().data().connection());
+    if (!workbench().data().exec(QStringLiteral("delete from menu1right where userid = ?"),
+                                 {m_users->value(QStringLiteral("clientid"))}))
+        return;
+    if (!m_users->remove())
+        return;
+    work.commit();
+    showCount();
+}
+
+void TForm33::pageChanged(int index)
+{
+    if (m_revertingPage)
+        return;
+    if (editing()) {
+        m_revertingPage = true;
+        m_pages->setCurrentIndex(m_page);
+        m_revertingPage = false;
+        workbench().messages().inform(QStringLiteral("数据资料不完整！"));
+        return;
+    }
+    m_page = index;
+    workbench().applyPreset(index == kUserPage ? ToolbarPreset::Button13 : ToolbarPreset::Button8);
+}
+
+bool TForm33::closeQuery()
+{
+    if (!editing())
+        return true;
+    const auto answer = workbench().messages().show({QStringLiteral("数据已修改,是否保存？"), QStringLiteral("提示信息"),
+                                                     platform::MessageIcon::Question,
+                                                     platform::MessageButtons::YesNoCancel});
+    if (answer == platform::MessageAnswer::Yes) {
+        save();
+        return false;
+    }
+    if (answer == platform::MessageAnswer::No) {
+        cancel();
+        return true;
+    }
+    return false;
+}
+
+void TForm33::closing()
+{
+    auto &data = workbench().data();
+    for (const char *name : {"wwTable99", "wwTable33", "wwTable118", "wwTable119"})
+        data.dataset(QString::fromLatin1(name))->close();
+    workbench().applyPreset(ToolbarPreset::Button1);
+}
+
+void addShellWindows(components::WindowCatalogue &catalogue)
+{
+    catalogue.children.insert(QStringLiteral("TForm33"), [](components::Workbench &workbench) {
+        return new TForm33(workbench);
+    });
+}
+
+} // namespace shell

@@ -1,0 +1,58 @@
+#pragma once
+// TForm33 "人员权限": the users of the account set and their menu rights. Users are added,
+// changed and deleted on page "用户资料"; the rights of the current user are switched on page
+// "菜单权限". A new user's rights rows are a copy of the menu catalogue, all switched off.
+
+#include "components/ChildWindow.h"
+#include "components/WindowCatalogue.h"
+
+class QLabel;
+class QTabWidget;
+
+namespace components {
+class DataGrid;
+class RecordInspector;
+} // namespace components
+
+namespace store {
+class Dataset;
+}
+
+namespace shell {
+
+class TForm33 final : public components::ChildWindow {
+    Q_OBJECT
+public:
+    explicit TForm33(components::Workbench &workbench, QWidget *parent = nullptr);
+
+    bool closeQuery() override;
+    void closing() override;
+    QWidget *workingGrid() const override;
+
+private:
+    bool onUserPage() const;
+    bool editing() const;
+    void add();
+    void modify();
+    void save();
+    void cancel();
+    void remove();
+    void pageChanged(int index);
+    void showCount();
+    bool copyCatalogue();
+
+    store::Dataset *m_users;
+    store::Dataset *m_rights;
+    components::DataGrid *m_userList;
+    components::DataGrid *m_rightsList;
+    components::RecordInspector *m_form;
+    QTabWidget *m_pages;
+    QLabel *m_count;
+    int m_page = 0;
+    bool m_revertingPage = false;
+};
+
+// Adds the shell's own child windows to a catalogue.
+void addShellWindows(components::WindowCatalogue &catalogue);
+
+} // namespace shell
