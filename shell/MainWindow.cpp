@@ -298,7 +298,7 @@ void TForm4::showSteps()
     m_panels[1]->setText(QStringLiteral("帐套名称:") + context.CurAccountName);
     m_panels[2]->setText(QStringLiteral("帐套创建日期:") + context.CurBeginDate);
 
-    applyMenuRights(context.CurUserId, false); // Button6
+    Button6Click();
     navigationButton(6, 0)->setEnabled(context.CurUserId < 2);
     applyPreset(ToolbarPreset::Button1);
 }
@@ -344,6 +344,12 @@ void TForm4::applyMenuRights(int userId, bool changeOfUser)
             entry->setEnabled(false);
     }
     updateSummaryRights();
+}
+
+void TForm4::Button7Click()
+{
+    QToolButton *goods = navigationButton(1, 0);
+    goods->setEnabled(!goods->isEnabled());
 }
 
 void TForm4::setToolState(const QList<QAction *> &actions, ToolState state, QAction *)

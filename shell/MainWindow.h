@@ -55,6 +55,10 @@ public:
     void route(Command command);
     // Applies the menu rights of a user: at showing only disables, at a change of user switches.
     void applyMenuRights(int userId, bool changeOfUser);
+    // The two hidden commands beside the presets: the signed-in user's rights, and a switch of
+    // navigation entry 1/0.
+    void Button6Click() { applyMenuRights(data().context.CurUserId, false); }
+    void Button7Click();
 
 signals:
     void finished(); // the main window has closed; the program ends
