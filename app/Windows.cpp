@@ -1,6 +1,9 @@
 #include "Windows.h"
 
+#include "masterdata/MasterDataWindows.h"
+#include "reports/ReportWindows.h"
 #include "shell/UsersWindow.h"
+#include "warehouse/StockDocumentWindow.h"
 
 namespace app {
 
@@ -8,6 +11,10 @@ components::WindowCatalogue mainProgramWindows()
 {
     components::WindowCatalogue catalogue;
     shell::addShellWindows(catalogue);
+    reports::addReportWindows(catalogue);
+    masterdata::addWindows(catalogue);
+    warehouse::addWarehouseInWindow(catalogue);
+    warehouse::addWarehouseOutWindow(catalogue);
     return catalogue;
 }
 

@@ -289,8 +289,12 @@ DataGrid::DataGrid(store::Dataset *dataset, QWidget *parent)
         }
         m_footer->update();
     });
-    connect(m_frozen->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int logical, int, int size) { horizontalHeader()->resizeSection(logical, size); });
+    // A column resized in the overlay takes that width in the grid. The overlay hides the columns
+    // that are not frozen by sizing them to 0 first: those keep their width in the grid.
+    connect(m_frozen->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (size > 0)
+            horizontalHeader()->resizeSection(logical, size);
+    });
     connect(m_frozen, &QTableView::clicked, this, &QTableView::clicked);
     connect(m_frozen, &QTableView::doubleClicked, this, &QTableView::doubleClicked);
 

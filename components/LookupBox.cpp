@@ -66,6 +66,8 @@ bool LookupBox::pick()
         return false;
     PickDialog dialog(m_source.dataset, m_source.column, m_source.columns, window());
     dialog.setCurrentValue(m_edit->text());
+    if (!m_source.searchLabel.isEmpty())
+        dialog.setSearchLabel(m_source.searchLabel);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QString value = dialog.selectedValue(m_source.column).toString();

@@ -29,6 +29,7 @@ struct LookupSource {
     // Called after a row was picked (or a typed value found), with the source on that row, so
     // that a window can copy other columns of it.
     std::function<void(store::Dataset &source)> picked;
+    QString searchLabel{}; // the pick dialog's search label; empty: its own
 };
 
 class LookupBox final : public QWidget {

@@ -37,8 +37,9 @@ PickDialog::PickDialog(store::Dataset *source, const QString &keyColumn, const Q
     buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
 
+    m_searchLabel = new QLabel(QStringLiteral("查找"), this);
     auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(QStringLiteral("查找"), this));
+    searchRow->addWidget(m_searchLabel);
     searchRow->addWidget(m_search, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(searchRow);
@@ -57,6 +58,8 @@ void PickDialog::setCurrentValue(const QVariant &value)
     if (!value.isNull() && !value.toString().isEmpty())
         m_source->locate(m_keyColumn, value, true);
 }
+
+void PickDialog::setSearchLabel(const QString &label) { m_searchLabel->setText(label); }
 
 bool PickDialog::moveToFirst(const std::function<bool(const QString &cell)> &matches)
 {

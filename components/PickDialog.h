@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 
 namespace store {
@@ -31,6 +32,8 @@ public:
 
     // Moves to the first row whose key column equals VALUE (ignoring case).
     void setCurrentValue(const QVariant &value);
+    // The text beside the search box ("查找" unless a window names another).
+    void setSearchLabel(const QString &label);
     // Moves to the first row with a shown cell containing TEXT (ignoring case); false when none.
     bool search(const QString &text);
     // Moves to the first row with a shown cell showing exactly TEXT; false when none.
@@ -56,6 +59,7 @@ private:
     QString m_keyColumn;
     DataGrid *m_grid;
     QLineEdit *m_search;
+    QLabel *m_searchLabel;
     int m_originalRow;
     int m_selectedRow = -1;
 };

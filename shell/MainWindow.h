@@ -8,6 +8,7 @@
 #include "components/WindowCatalogue.h"
 
 #include "components/Workbench.h"
+#include "store/DataModule.h" // Button6Click reads the session context
 
 #include <QHash>
 #include <QMainWindow>

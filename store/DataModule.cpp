@@ -5,6 +5,7 @@
 #include "platform/DatabaseServer.h"
 #include "platform/MessageService.h"
 
+#include <QAtomicInt>
 #include <QSqlError>
 
 namespace store {
@@ -223,12 +224,22 @@ void TDataModule18::reportError(const QString &error)
     m_messages.show({error, QStringLiteral("错误"), platform::MessageIcon::Error, platform::MessageButtons::Ok});
 }
 
-UnitOfWork::UnitOfWork(QSqlDatabase db) : m_db(std::move(db)) { m_active = m_db.transaction(); }
+// Savepoints rather than BEGIN/COMMIT, so that a unit of work may run inside another one: the
+// inner unit's commit merges into the outer, and the outer rollback undoes both.
+UnitOfWork::UnitOfWork(QSqlDatabase db) : m_db(std::move(db))
+{
+    static QAtomicInt counter;
+    m_name = QStringLiteral("unit_%1").arg(counter.fetchAndAddRelaxed(1));
+    m_active = QSqlQuery(m_db).exec(QStringLiteral("SAVEPOINT ") + m_name);
+}
 
 UnitOfWork::~UnitOfWork()
 {
-    if (m_active)
-        m_db.rollback();
+    if (!m_active)
+        return;
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("ROLLBACK TO ") + m_name);
+    q.exec(QStringLiteral("RELEASE ") + m_name);
 }
 
 bool UnitOfWork::commit()
@@ -236,7 +247,7 @@ bool UnitOfWork::commit()
     if (!m_active)
         return false;
     m_active = false;
-    return m_db.commit();
+    return QSqlQuery(m_db).exec(QStringLiteral("RELEASE ") + m_name);
 }
 
 } // namespace store

@@ -79,7 +79,7 @@ private:
 };
 
 // One unit of work on a connection: everything between its start and commit() is stored
-// together, or nothing is (rolled back when it goes out of scope uncommitted).
+// together, or nothing is (rolled back when it goes out of scope uncommitted). Units nest.
 class UnitOfWork final {
 public:
     explicit UnitOfWork(QSqlDatabase db);
@@ -90,6 +90,7 @@ public:
 
 private:
     QSqlDatabase m_db;
+    QString m_name;
     bool m_active = false;
 };
 

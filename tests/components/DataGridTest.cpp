@@ -159,6 +159,19 @@ TEST_F(DataGridTest, ColumnSetUpWaitsForTheDatasetToOpen)
     }
 }
 
+// A window builds its grids before it first opens their datasets: the widths hold all the same.
+TEST_F(DataGridTest, ColumnWidthsHoldWhenANeverOpenedDatasetOpens)
+{
+    store::Dataset fresh(QStringLiteral("fresh")); // no columns known until it opens
+    fresh.setConnectionName(connection);
+    fresh.setTable(QStringLiteral("line"));
+    DataGrid grid(&fresh);
+    grid.setColumns(kColumns);
+    ASSERT_TRUE(fresh.open());
+    for (const GridColumn &c : kColumns)
+        EXPECT_EQ(grid.columnWidth(fresh.columnIndex(c.column)), c.width) << c.column.toStdString();
+}
+
 TEST_F(DataGridTest, FrozenColumnsStayInPlaceWhileTheRestScroll)
 {
     setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 2, 10.5}});

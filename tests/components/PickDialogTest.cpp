@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -137,6 +138,26 @@ TEST_F(PickDialogTest, LookupWritesThePickedValueAndLetsTheWindowCopyTheRow)
     EXPECT_FALSE(box.pick());
     EXPECT_EQ(openedOn, 2); // on the value the box holds
     EXPECT_EQ(lines->text(QStringLiteral("colorNo")), QStringLiteral("B03"));
+}
+
+// A window may name the search box's label; otherwise it is "查找".
+TEST_F(PickDialogTest, LookupNamesTheSearchLabelWhereTheWindowSaysSo)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1}});
+    for (const QString &label : {QString(), QStringLiteral("输入关键字")}) {
+        LookupSource source{colours.get(), QStringLiteral("colorNo"), kColourColumns, false, {}, label};
+        LookupBox box;
+        box.setSource(source);
+        box.bind(lines.get(), QStringLiteral("colorNo"));
+        QStringList shown;
+        answerNextPickDialog([&](PickDialog &dialog) {
+            for (QLabel *l : dialog.findChildren<QLabel *>())
+                shown << l->text();
+            dialog.reject();
+        });
+        box.pick();
+        EXPECT_EQ(shown, QStringList{label.isEmpty() ? QStringLiteral("查找") : label});
+    }
 }
 
 TEST_F(PickDialogTest, TypedLookupValuesMustExistUnlessFreeTextIsAllowed)

@@ -223,3 +223,28 @@ TEST_F(DatasetTest, IdQueriesGiveTheNextIdAndStatementsKeepTheirResultNames)
     summary->next();
     EXPECT_EQ(summary->value(QStringLiteral("x_1")).toInt(), 5);
 }
+
+TEST_F(DatasetTest, UnitsOfWorkNestAndRollBackTogether)
+{
+    {
+        store::UnitOfWork outer(module->connection());
+        sql(QStringLiteral("INSERT INTO 地区 (district) VALUES ('一')"));
+        {
+            store::UnitOfWork inner(module->connection());
+            sql(QStringLiteral("INSERT INTO 地区 (district) VALUES ('二')"));
+            ASSERT_TRUE(inner.commit());
+        }
+        // outer goes out of scope uncommitted: both rows go
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM 地区")), QStringLiteral("0"));
+    {
+        store::UnitOfWork outer(module->connection());
+        sql(QStringLiteral("INSERT INTO 地区 (district) VALUES ('一')"));
+        {
+            store::UnitOfWork inner(module->connection());
+            sql(QStringLiteral("INSERT INTO 地区 (district) VALUES ('二')"));
+        } // inner rolled back alone
+        ASSERT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(district) FROM 地区")), QStringLiteral("一"));
+}

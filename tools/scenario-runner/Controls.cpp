@@ -110,8 +110,14 @@ void typeInto(QWidget *w, const QString &text)
         edit->setFocus();
         edit->selectAll();
         edit->clear();
-        if (!text.isEmpty())
-            QTest::keyClicks(edit, text);
+        // Key by key; a character without a key of its own (Chinese) comes as the text of a key
+        // event, as an input method delivers it.
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(edit, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
         emit edit->editingFinished();
         return;
     }

@@ -1,0 +1,22 @@
+#pragma once
+// The counter row dbo.controlno: one row of integer counters that number the documents of each
+// kind. A new account set has no row yet; reading a counter then gives 0, and the first write
+// creates the row.
+
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace store {
+class TDataModule18;
+}
+
+namespace documents::counters {
+
+// The counter's value; 0 when the row or the value is missing.
+int read(store::TDataModule18 &data, const QString &counter);
+// Sets the named counters (and only them). False when the database refused, which it reported.
+bool write(store::TDataModule18 &data, const QVector<QPair<QString, QVariant>> &values);
+
+} // namespace documents::counters

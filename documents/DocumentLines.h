@@ -1,0 +1,82 @@
+#pragma once
+// DocumentLines: the line grid of a document page and what happens in it — the size columns'
+// titles (by size group, or by the sizes of the clicked line's goods), opening and closing them
+// for entry, the goods and colour pick dialogs, the recompute of a line before it is stored,
+// the footer sums, and the line context menu ("增加一条记录", "删除一条记录") while editing.
+
+#include "DocumentSettings.h"
+#include "SizeMatrix.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QMenu;
+class QWidget;
+
+namespace store {
+class Dataset;
+class TDataModule18;
+} // namespace store
+
+namespace components {
+class DataGrid;
+}
+
+namespace documents {
+
+class DocumentLines final : public QObject {
+    Q_OBJECT
+public:
+    DocumentLines(store::TDataModule18 &data, const DocumentSettings &settings, QWidget *gridParent);
+    ~DocumentLines() override;
+
+    components::DataGrid *grid() const { return m_grid; }
+    store::Dataset &dataset() const { return *m_lines; }
+    const SizeMatrix &sizes() const { return m_sizes; }
+
+    // Opens the lines and the pick lists, links the colours to the current line's goods and reads
+    // the size groups; close() undoes it.
+    void open();
+    void close();
+
+    // Edit mode: typed cells, pick buttons on goods and colour, the context menu. Otherwise the
+    // grid is read-only.
+    void setEditing(bool editing);
+
+    void showGroupTitles();
+    void showGoodsTitles(); // of the current line
+    // A click into a line: its goods' size columns take entry, the titles show its sizes, and a
+    // line being edited is recomputed.
+    void openSizes();
+    void closeSizes(); // every size column read-only again
+    void recompute();  // the current line's quantity, discount and amount, when it is being edited
+
+    void appendLine();
+    void deleteLine();
+    void pickGoods();
+    void pickColour();
+
+    // Text of COLUMN in the current line as the grid shows it ("" without a current line).
+    QString currentText(const QString &column) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int currentSizeCount() const; // K of the current line, at most N
+
+    store::TDataModule18 &m_data;
+    const DocumentSettings m_settings;
+    store::Dataset *m_lines;
+    store::Dataset *m_goods;
+    store::Dataset *m_colours;
+    SizeMatrix m_sizes;
+    components::DataGrid *m_grid;
+    QMenu *m_menu;
+    bool m_editing = false;
+    // The colour list's own master link, put back when the window closes.
+    QPointer<store::Dataset> m_colourMaster;
+    QString m_colourMasterColumn, m_colourDetailColumn;
+};
+
+} // namespace documents

@@ -1,0 +1,42 @@
+#pragma once
+// FilterBar: the criteria above a document list — a date range and the text criteria of the
+// document's settings — with an apply button that hands them to the list's filter and a clear
+// button that empties them first. An empty criterion does not restrict.
+
+#include "DocumentSettings.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QComboBox;
+
+namespace store {
+class Dataset;
+class TDataModule18;
+} // namespace store
+
+namespace components {
+class DateBox;
+}
+
+namespace documents {
+
+class FilterBar final : public QWidget {
+    Q_OBJECT
+public:
+    FilterBar(store::TDataModule18 &data, const DocumentSettings &settings, QWidget *parent = nullptr);
+
+    // Puts the criteria into LIST's filter; they apply when it is next read.
+    void applyTo(store::Dataset &list) const;
+    void clear();
+
+signals:
+    void applied(); // apply or clear was pressed
+
+private:
+    components::DateBox *m_from;
+    components::DateBox *m_to;
+    QHash<QString, QComboBox *> m_criteria; // column -> its control
+};
+
+} // namespace documents

@@ -1,0 +1,100 @@
+#include "SizeMatrix.h"
+
+#include "store/DataModule.h"
+#include "store/SqlDialect.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace documents {
+
+const QString SizeMatrix::kUndefined = QStringLiteral("未定义");
+
+LineFigures lineFigures(const QVector<int> &sizes, store::Money price, double discountRate)
+{
+    LineFigures f;
+    for (int size : sizes)
+        f.quantity += size;
+    const store::Money gross = price.times(f.quantity);
+    if (discountRate != 0)
+        f.discount = gross.times((10.0 - discountRate) / 10.0);
+    f.amount = gross - f.discount;
+    return f;
+}
+
+void SizeMatrix::read()
+{
+    store::Dataset *query = m_data.dataset(QStringLiteral("wwQuery1")); // select max(no) from sizegrooupsize
+    query->isOpen() ? query->refresh() : query->open();
+    m_columns = std::clamp(query->value(0).toInt(), 0, 8);
+    query->close();
+
+    // Groups and members in the order they were entered (the tables' own order).
+    m_groups.clear();
+    QHash<QString, int> groupOf; // lower-case name -> index
+    QSqlQuery q(m_data.connection());
+    q.setForwardOnly(true);
+    const QString rowOrder = store::dialect::rowIdentity();
+    if (!q.exec(QStringLiteral("SELECT SizeGroup FROM Sizegroup ORDER BY %1").arg(rowOrder))) {
+        m_data.reportError(q.lastError().text());
+        return;
+    }
+    while (q.next()) {
+        groupOf.insert(q.value(0).toString().toLower(), int(m_groups.size()));
+        m_groups.push_back({});
+    }
+    if (!q.exec(QStringLiteral("SELECT Sizegroup, size FROM sizegrooupsize ORDER BY %1").arg(rowOrder))) {
+        m_data.reportError(q.lastError().text());
+        return;
+    }
+    while (q.next()) {
+        const auto it = groupOf.constFind(q.value(0).toString().toLower());
+        if (it != groupOf.constEnd())
+            m_groups[*it] << q.value(1).toString();
+    }
+}
+
+QStringList SizeMatrix::groupTitles() const
+{
+    QStringList titles;
+    for (int i = 0; i < m_columns; ++i) {
+        QStringList lines;
+        for (const QStringList &members : m_groups)
+            lines << (i < members.size() ? members[i] : QStringLiteral(" "));
+        titles << lines.join(QLatin1Char('\r'));
+    }
+    return titles;
+}
+
+QStringList SizeMatrix::goodsSizes(const QString &goodsid) const
+{
+    QStringList sizes;
+    if (goodsid.isEmpty())
+        return sizes;
+    QSqlQuery q(m_data.connection());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT size FROM GoodTypesize WHERE goodstype = "
+                             "(SELECT GoodType FROM GoodsType WHERE GoodType = "
+                             "(SELECT goodstype FROM %1 WHERE goodsid = ?)) ORDER BY %2")
+                  .arg(store::dialect::quote(QStringLiteral("货品")), store::dialect::rowIdentity()));
+    q.addBindValue(goodsid);
+    if (!q.exec()) {
+        m_data.reportError(q.lastError().text());
+        return sizes;
+    }
+    while (q.next() && sizes.size() < 8)
+        sizes << q.value(0).toString();
+    return sizes;
+}
+
+QStringList SizeMatrix::goodsTitles(const QString &goodsid) const
+{
+    QStringList titles = goodsSizes(goodsid).mid(0, m_columns);
+    while (titles.size() < m_columns)
+        titles << kUndefined;
+    return titles;
+}
+
+} // namespace documents

@@ -1,0 +1,224 @@
+#include "CategoryWindows.h"
+
+namespace masterdata {
+
+namespace {
+
+// What one category window names: its category list, its member list, their captions and
+// messages. Members are known by `code` and a name column.
+struct CategoryWindow {
+    QString binding{};
+    QString caption{};
+    QString categoryList{};
+    QString categoryDataset{};
+    QString categoryColumn{};
+    QString categoryCaption{};
+    QString categoryEmpty{};
+    bool checkModifiedCategory = false;
+    QString memberList{};
+    QString memberDataset{};
+    QString memberPage{};
+    QString codeCaption{};
+    QString nameColumn{};
+    QString nameCaption{};
+    QString deleteQuestion{};
+    QString codeEmpty{};
+    QString nameEmpty{};
+    QStringList hidden{};
+    QVector<Lookup> lookups{};
+    QVector<Choice> choices{};
+    QVector<LinkShape> links{};
+    StatusShape status = StatusShape::RecordCount;
+};
+
+WindowShape shapeOf(const CategoryWindow &w)
+{
+    const QString code = QStringLiteral("code");
+    const PageShape category{
+        .caption = QStringLiteral("类别资料"),
+        .dataset = w.categoryDataset,
+        .deleteQuestion = QStringLiteral("是否删除"),
+        .deleteCode = w.categoryColumn,
+        .membersDataset = w.memberDataset,
+        .checks = {{w.categoryColumn, w.categoryEmpty}},
+        .checkModified = w.checkModifiedCategory,
+    };
+    const PageShape member{
+        .caption = w.memberPage,
+        .dataset = w.memberDataset,
+        .hidden = w.hidden,
+        .lookups = w.lookups,
+        .choices = w.choices,
+        .deleteQuestion = w.deleteQuestion,
+        .deleteCode = code,
+        .checks = {{code, w.codeEmpty}, {w.nameColumn, w.nameEmpty}},
+    };
+    return WindowShape{
+        .binding = w.binding,
+        .caption = w.caption,
+        .lists = {{w.categoryList, w.categoryDataset, {{w.categoryColumn, w.categoryCaption}}, {category}, {1, 0}},
+                  {w.memberList, w.memberDataset, {{code, w.codeCaption}, {w.nameColumn, w.nameCaption}}, {member}, {}}},
+        .links = w.links,
+        .status = w.status,
+    };
+}
+
+QStringList words(const char *text) { return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+Lookup regionPick(const QString &column, const QString &searchLabel = {})
+{
+    return {column, QStringLiteral("wwTable14"), QStringLiteral("district"),
+            {{QStringLiteral("district"), QStringLiteral("地区名称")}}, searchLabel};
+}
+
+// Departments are picked from the whole list, not from one category's.
+Lookup departmentPick()
+{
+    return {QStringLiteral("department"), QStringLiteral("wwTable20"), QStringLiteral("department"),
+            {{QStringLiteral("department"), QStringLiteral("部门名称")}}, {}};
+}
+
+const LinkShape kWholeDepartmentList{QStringLiteral("wwTable20"), {}, {}, {}};
+const LinkShape kWholeSupplierList{QStringLiteral("wwTable6"), {}, {}, {}};
+
+} // namespace
+
+TForm6::TForm6(components::Workbench &workbench, QWidget *parent)
+    : MasterDataWindow(shapeOf({
+                           .binding = QStringLiteral("TForm6"),
+                           .caption = QStringLiteral("厂商资料"),
+                           .categoryList = QStringLiteral("厂商类别"),
+                           .categoryDataset = QStringLiteral("wwTable13"),
+                           .categoryColumn = QStringLiteral("factoryType"),
+                           .categoryCaption = QStringLiteral("厂商类型"),
+                           .categoryEmpty = QStringLiteral("厂商类型不能为空！"),
+                           .checkModifiedCategory = true,
+                           .memberList = QStringLiteral("厂商"),
+                           .memberDataset = QStringLiteral("wwTable6"),
+                           .memberPage = QStringLiteral("厂商资料"),
+                           .codeCaption = QStringLiteral("厂商编码"),
+                           .nameColumn = QStringLiteral("suppier"),
+                           .nameCaption = QStringLiteral("厂商名称"),
+                           .deleteQuestion = QStringLiteral("是否删除厂商记录"),
+                           .codeEmpty = QStringLiteral("厂商编码不能为空！"),
+                           .nameEmpty = QStringLiteral("厂商名称不能为空！"),
+                           .hidden = words("coin apdays aplimit useflag balance lastpaymentamount paymentamount "
+                                           "prepaymentamount"),
+                           .lookups = {regionPick(QStringLiteral("district"), QStringLiteral("输入关键字"))},
+                       }),
+                       workbench, parent)
+{
+}
+
+TForm7::TForm7(components::Workbench &workbench, QWidget *parent)
+    : MasterDataWindow(shapeOf({
+                           .binding = QStringLiteral("TForm7"),
+                           .caption = QStringLiteral("客户资料"),
+                           .categoryList = QStringLiteral(" 客户类别"),
+                           .categoryDataset = QStringLiteral("wwTable16"),
+                           .categoryColumn = QStringLiteral("customertype"),
+                           .categoryCaption = QStringLiteral("客户类型"),
+                           .categoryEmpty = QStringLiteral("客户类型不能为空！"),
+                           .memberList = QStringLiteral("客户"),
+                           .memberDataset = QStringLiteral("wwTable17"),
+                           .memberPage = QStringLiteral("客户资料"),
+                           .codeCaption = QStringLiteral("客户编码"),
+                           .nameColumn = QStringLiteral("customer"),
+                           .nameCaption = QStringLiteral("客户名称"),
+                           .deleteQuestion = QStringLiteral("是否删除客户记录"),
+                           .codeEmpty = QStringLiteral("客户编码不能为空！"),
+                           .nameEmpty = QStringLiteral("客户名称不能为空！"),
+                           .hidden = words("discount arlimit retailflag receivedamount lastreceivedamount "
+                                           "lastreceivedate balance prereceivalamount"),
+                           .lookups = {regionPick(QStringLiteral("district"), QStringLiteral("输入关键字"))},
+                       }),
+                       workbench, parent)
+{
+}
+
+TForm8::TForm8(components::Workbench &workbench, QWidget *parent)
+    : MasterDataWindow(shapeOf({
+                           .binding = QStringLiteral("TForm8"),
+                           .caption = QStringLiteral("仓库资料"),
+                           .categoryList = QStringLiteral("仓库类别"),
+                           .categoryDataset = QStringLiteral("wwTable18"),
+                           .categoryColumn = QStringLiteral("warehousetype"),
+                           .categoryCaption = QStringLiteral("仓库类型"),
+                           .categoryEmpty = QStringLiteral("仓库类型不能为空！"),
+                           .memberList = QStringLiteral("仓库"),
+                           .memberDataset = QStringLiteral("wwTable19"),
+                           .memberPage = QStringLiteral("仓库资料"),
+                           .codeCaption = QStringLiteral("仓库编码"),
+                           .nameColumn = QStringLiteral("warehousename"),
+                           .nameCaption = QStringLiteral("仓库名称"),
+                           .deleteQuestion = QStringLiteral("是否删除仓库记录"),
+                           .codeEmpty = QStringLiteral("仓库编码不能为空！"),
+                           .nameEmpty = QStringLiteral("仓库名称不能为空！"),
+                           .lookups = {departmentPick()},
+                           .links = {kWholeDepartmentList},
+                       }),
+                       workbench, parent)
+{
+}
+
+TForm12::TForm12(components::Workbench &workbench, QWidget *parent)
+    : MasterDataWindow(shapeOf({
+                           .binding = QStringLiteral("TForm12"),
+                           .caption = QStringLiteral("部门资料"),
+                           .categoryList = QStringLiteral("部门类别"),
+                           .categoryDataset = QStringLiteral("wwTable21"),
+                           .categoryColumn = QStringLiteral("depatmenttype"),
+                           .categoryCaption = QStringLiteral("部门类型"),
+                           .categoryEmpty = QStringLiteral("部门类型不能为空！"),
+                           .memberList = QStringLiteral("部门"),
+                           .memberDataset = QStringLiteral("wwTable20"),
+                           .memberPage = QStringLiteral("部门资料"),
+                           .codeCaption = QStringLiteral("部门编码"),
+                           .nameColumn = QStringLiteral("department"),
+                           .nameCaption = QStringLiteral("部门名称"),
+                           .deleteQuestion = QStringLiteral("是否删除部门"),
+                           .codeEmpty = QStringLiteral("部门编码不能为空！"),
+                           .nameEmpty = QStringLiteral("部门名称不能为空！"),
+                           .hidden = words("engdepartment dpttype engaddr band supplier area"),
+                           .lookups = {regionPick(QStringLiteral("distrinct")),
+                                       {QStringLiteral("band"), QStringLiteral("wwTable4"), QStringLiteral("brand"),
+                                        {{QStringLiteral("brand"), QStringLiteral("品牌名称")}}, {}},
+                                       {QStringLiteral("supplier"), QStringLiteral("wwTable6"), QStringLiteral("suppier"),
+                                        {{QStringLiteral("code"), QStringLiteral("厂商编码")},
+                                         {QStringLiteral("suppier"), QStringLiteral("厂商名称")}},
+                                        {}}},
+                           .choices = {{QStringLiteral("dpttype"), {QStringLiteral("总公司"), QStringLiteral("分公司")}}},
+                           .links = {kWholeSupplierList},
+                           .status = StatusShape::None,
+                       }),
+                       workbench, parent)
+{
+}
+
+TForm14::TForm14(components::Workbench &workbench, QWidget *parent)
+    : MasterDataWindow(shapeOf({
+                           .binding = QStringLiteral("TForm14"),
+                           .caption = QStringLiteral("员工资料"),
+                           .categoryList = QStringLiteral("员工类别"),
+                           .categoryDataset = QStringLiteral("wwTable23"),
+                           .categoryColumn = QStringLiteral("employeeType"),
+                           .categoryCaption = QStringLiteral("员工类型"),
+                           .categoryEmpty = QStringLiteral("员工类型不能为空！"),
+                           .memberList = QStringLiteral("员工"),
+                           .memberDataset = QStringLiteral("wwTable24"),
+                           .memberPage = QStringLiteral("员工资料"),
+                           .codeCaption = QStringLiteral("员工编码"),
+                           .nameColumn = QStringLiteral("employee"),
+                           .nameCaption = QStringLiteral("员工名称"),
+                           .deleteQuestion = QStringLiteral("是否删除员工"),
+                           .codeEmpty = QStringLiteral("员工编码不能为空！"),
+                           .nameEmpty = QStringLiteral("员工名称不能为空！"),
+                           .lookups = {departmentPick()},
+                           .links = {kWholeDepartmentList},
+                           .status = StatusShape::None,
+                       }),
+                       workbench, parent)
+{
+}
+
+} // namespace masterdata

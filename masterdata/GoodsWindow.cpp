@@ -1,0 +1,291 @@
+#include "GoodsWindow.h"
+
+#include "components/RecordInspector.h"
+#include "platform/MessageService.h"
+#include "store/DataModule.h"
+#include "store/Dataset.h"
+#include "store/Money.h"
+#include "store/SqlDialect.h"
+
+#include <QDateTime>
+#include <QLabel>
+
+#include <cmath>
+
+namespace masterdata {
+
+namespace {
+
+const QString kTypes = QStringLiteral("wwTable2");
+const QString kTypeSizes = QStringLiteral("wwTable40");
+const QString kGoods = QStringLiteral("wwTable1");
+const QString kColours = QStringLiteral("wwTable7");
+const QString kMaterials = QStringLiteral("wwTable9");
+const QString kBrands = QStringLiteral("wwTable4");
+
+// The fixed caption of the status bar's second panel.
+const QString kCompanyCaption = QStringLiteral("服装进销存管理系统");
+
+WindowShape goodsShape()
+{
+    const PageShape types{
+        .caption = QStringLiteral("类别资料"),
+        .dataset = kTypes,
+        .hidden = {QStringLiteral("usedflag")},
+        .lookups = {{QStringLiteral("SizeGroup"), QStringLiteral("wwTable3"), QStringLiteral("SizeGroup"),
+                     {{QStringLiteral("SizeGroup"), QStringLiteral("尺码组")}}, {}}},
+        .deleteQuestion = QStringLiteral("是否删除货品类型记录"),
+        .deleteCode = QStringLiteral("GoodstypeID"),
+        .membersDataset = kGoods,
+        .checks = {{QStringLiteral("GoodstypeID"), QStringLiteral("类型编码不能为空！")},
+                   {QStringLiteral("GoodType"), QStringLiteral("类型名称不能为空！")},
+                   {QStringLiteral("SizeGroup"), QStringLiteral("尺码组名称不能为空！")}},
+        .emptyModify = EmptyModify::Message,
+        .emptyModifyMessage = QStringLiteral("无记录可修改"),
+    };
+    const PageShape typeSizes{
+        .caption = QStringLiteral("配码"),
+        .dataset = kTypeSizes,
+        .columns = {{QStringLiteral("size"), QStringLiteral("尺码"), 120}},
+        .commandsOff = true,
+    };
+    const PageShape goods{
+        .caption = QStringLiteral("货品资料"),
+        .dataset = kGoods,
+        .hidden = QStringLiteral("oldcode othername salespoint discount backflag discountflag topstock bottomstock "
+                                 "lastpurchaseddate backdatelimt")
+                      .split(QLatin1Char(' ')),
+        .readOnly = QStringLiteral("creator modifydae editor purchasedate").split(QLatin1Char(' ')),
+        .lookups = {{QStringLiteral("brand"), kBrands, QStringLiteral("brand"),
+                     {{QStringLiteral("brand"), QStringLiteral("品牌名称")}}, {}},
+                    // the series of the brand list's current row
+                    {QStringLiteral("serial"), QStringLiteral("wwTable5"), QStringLiteral("serial"),
+                     {{QStringLiteral("serial"), QStringLiteral("系列")}, {QStringLiteral("age"), QStringLiteral("年份")}},
+                     {}},
+                    {QStringLiteral("supplier"), QStringLiteral("wwTable6"), QStringLiteral("suppier"),
+                     {{QStringLiteral("suppier"), QStringLiteral("厂商名称")}}, {}}},
+        .choices = {{QStringLiteral("kind"), {QStringLiteral("自己销"), QStringLiteral("代销")}}},
+        .deleteQuestion = QStringLiteral("是否删除货品记录"),
+        .deleteCode = QStringLiteral("goodsid"),
+        .checks = {{QStringLiteral("goodsid"), QStringLiteral("货品编码不能为空！")},
+                   {QStringLiteral("name"), QStringLiteral("货品名称不能为空！")},
+                   {QStringLiteral("kind"), QStringLiteral("货品销售性质不能为空！")},
+                   {QStringLiteral("unit"), QStringLiteral("货品计量单位不能为空！")}},
+    };
+    // Colour lines are set only by the pick that 增加 opens.
+    const PageShape colours{
+        .caption = QStringLiteral("颜色"),
+        .dataset = kColours,
+        .columns = {{QStringLiteral("colorNo"), QStringLiteral("颜色色号"), 120}, {QStringLiteral("color"), QStringLiteral("颜色名称"), 160}},
+        .pick = {.dataset = QStringLiteral("wwTable8"),
+                 .key = QStringLiteral("colorNO"),
+                 .targetKey = QStringLiteral("colorNo"),
+                 .dialogColumns = {{QStringLiteral("No"), QStringLiteral("编号")},
+                                   {QStringLiteral("color"), QStringLiteral("颜色名称")},
+                                   {QStringLiteral("colorNO"), QStringLiteral("色号")}},
+                 .copies = {{QStringLiteral("color"), QStringLiteral("color")}, {QStringLiteral("colorNO"), QStringLiteral("colorNo")}},
+                 .onAdd = true},
+        .deleteQuestion = QStringLiteral("是否删除货品颜色记录"),
+        .deleteCode = QStringLiteral("no"),
+        .checks = {{QStringLiteral("color"), QStringLiteral("货品颜色不能为空！")},
+                   {QStringLiteral("colorNo"), QStringLiteral("货品色号不能为空！")}},
+        .checkModified = true,
+    };
+    // The material is picked through the number's cell; only the percentage is typed.
+    const PageShape materials{
+        .caption = QStringLiteral("材料"),
+        .dataset = kMaterials,
+        .columns = {{QStringLiteral("no"), QStringLiteral("编 号"), 100},
+                    {QStringLiteral("material"), QStringLiteral("材料"), 160},
+                    {QStringLiteral("percentage"), QStringLiteral("百分比"), 90}},
+        .gridEditable = true,
+        .lockedColumns = {QStringLiteral("no"), QStringLiteral("material")},
+        .pick = {.dataset = QStringLiteral("wwTable10"),
+                 .key = QStringLiteral("NO"),
+                 .targetKey = QStringLiteral("no"),
+                 .dialogColumns = {{QStringLiteral("NO"), QStringLiteral("编号")}, {QStringLiteral("material"), QStringLiteral("材料名称")}},
+                 .copies = {{QStringLiteral("NO"), QStringLiteral("no")}, {QStringLiteral("material"), QStringLiteral("material")}},
+                 .cellColumn = QStringLiteral("no")},
+        .footerSums = {QStringLiteral("percentage")},
+        .deleteQuestion = QStringLiteral("是否删除货品材料记录"),
+        .deleteCode = QStringLiteral("no"),
+        .checks = {{QStringLiteral("material"), QStringLiteral("货品材料不能为空！")},
+                   {QStringLiteral("no"), QStringLiteral("货品材料不能为空！")}},
+        .checkModified = true,
+    };
+    return WindowShape{
+        .binding = QStringLiteral("TForm5"),
+        .caption = QStringLiteral("货品资料"),
+        .lists = {{QStringLiteral("货品类别"), kTypes,
+                   {{QStringLiteral("GoodstypeID"), QStringLiteral("类型编码")}, {QStringLiteral("GoodType"), QStringLiteral("类型名称")}},
+                   {types, typeSizes}, {1, 0}},
+                  {QStringLiteral("货品"), kGoods,
+                   {{QStringLiteral("goodsid"), QStringLiteral("货品编码")}, {QStringLiteral("name"), QStringLiteral("货品名称")}},
+                   {goods, colours, materials}, {}}},
+        // Colour lines follow the goods here; suppliers are picked from the whole list.
+        .links = {{kColours, kGoods, QStringLiteral("goodsid"), QStringLiteral("goodsID")},
+                  {QStringLiteral("wwTable6"), {}, {}, {}}},
+        .emptyDeleteMessage = QStringLiteral("无记录可删！"),
+    };
+}
+
+QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+} // namespace
+
+QString modelText(const QVector<QPair<QString, double>> &materials)
+{
+    if (materials.size() == 1)
+        return materials.front().first;
+    QStringList parts;
+    for (const auto &[material, percentage] : materials)
+        parts << QString::number(std::llround(percentage)) + QLatin1Char('%') + material;
+    return parts.join(QLatin1Char('+'));
+}
+
+TForm5::TForm5(components::Workbench &workbench, QWidget *parent) : MasterDataWindow(goodsShape(), workbench, parent) {}
+
+void TForm5::activated()
+{
+    MasterDataWindow::activated();
+    if (QLabel *company = statusPanel(1)) {
+        QFont font = company->font();
+        font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
+                          QStringLiteral("Noto Serif CJK SC")});
+        font.setPointSize(9);
+        company->setFont(font);
+        company->setStyleSheet(QStringLiteral("color: navy;"));
+    }
+}
+
+bool TForm5::mayAdd(const PageShape &page)
+{
+    if (page.dataset == kTypes && data().scalar(QStringLiteral("SELECT COUNT(*) FROM Sizegroup")).toInt() == 0) {
+        messages().inform(QStringLiteral("请先定义尺码组！"));
+        return false;
+    }
+    return true;
+}
+
+void TForm5::added(const PageShape &page, store::Dataset &)
+{
+    if (page.dataset == kTypes)
+        inspector(kTypes)->setRowReadOnly(QStringLiteral("SizeGroup"), false);
+}
+
+void TForm5::modifying(const PageShape &page, store::Dataset &rows)
+{
+    // Once a type's sizes are copied, its size group stays.
+    if (page.dataset == kTypes)
+        inspector(kTypes)->setRowReadOnly(QStringLiteral("SizeGroup"), rows.value(QStringLiteral("usedflag")).toBool());
+    // The series list follows the brand list: start it on the goods' own brand.
+    if (page.dataset == kGoods && !rows.text(QStringLiteral("brand")).isEmpty())
+        dataset(kBrands)->locate(QStringLiteral("brand"), rows.value(QStringLiteral("brand")), true);
+}
+
+bool TForm5::beforeStore(const PageShape &page, store::Dataset &rows, bool isNew)
+{
+    if (page.dataset == kTypes) {
+        const bool used = rows.value(QStringLiteral("usedflag")).toBool();
+        if (!isNew && used && rows.text(QStringLiteral("SizeGroup")) != originalValue(rows, QStringLiteral("SizeGroup")).toString()) {
+            messages().inform(QStringLiteral("尺码组已经定义，不能修改！"));
+            return false;
+        }
+        if (used)
+            return true;
+        // The type's sizes: a copy of its size group's members in the order they were added.
+        const QString copy = QStringLiteral("INSERT INTO GoodTypesize (goodstype, sizeid, size) "
+                                            "SELECT ?, sizeid, size FROM sizegrooupsize WHERE Sizegroup = ? ORDER BY %1")
+                                 .arg(store::dialect::rowIdentity());
+        if (!data().exec(copy, {rows.value(QStringLiteral("GoodType")), rows.value(QStringLiteral("SizeGroup"))}))
+            return false;
+        rows.setValue(QStringLiteral("usedflag"), true);
+    } else if (page.dataset == kGoods) {
+        const QString user = data().context.CurUser;
+        if (!isNew) {
+            rows.setValue(QStringLiteral("editor"), user);
+            rows.setValue(QStringLiteral("modifydae"), now());
+        } else if (rows.text(QStringLiteral("creator")).isEmpty()) {
+            rows.setValue(QStringLiteral("creator"), user);
+            rows.setValue(QStringLiteral("purchasedate"), now());
+        }
+    } else if (page.dataset == kColours && isNew && rows.text(QStringLiteral("no")).isEmpty()) {
+        // The line number the rows of every goods share, as a counter would give it.
+        const int last = data().scalar(QStringLiteral("SELECT MAX(CAST(no AS INTEGER)) FROM 货品颜色")).toInt();
+        rows.setValue(QStringLiteral("no"), QString::number(last + 1));
+    }
+    return true;
+}
+
+// A new type and the copy of its sizes are stored together or not at all.
+bool TForm5::store(const PageShape &page, store::Dataset &rows)
+{
+    if (page.dataset != kTypes)
+        return MasterDataWindow::store(page, rows);
+    const bool wasUsed = rows.value(QStringLiteral("usedflag")).toBool();
+    store::UnitOfWork work(data().connection());
+    if (!rows.post()) {
+        if (!wasUsed)
+            rows.setValue(QStringLiteral("usedflag"), false); // the copy was rolled back with it
+        return false;
+    }
+    return work.commit();
+}
+
+// After every stored material line: the goods' model text, and the percentages must total 100.
+void TForm5::stored(const PageShape &page, store::Dataset &rows)
+{
+    if (page.dataset != kMaterials)
+        return;
+    const int material = rows.columnIndex(QStringLiteral("material"));
+    const int percentage = rows.columnIndex(QStringLiteral("percentage"));
+    QVector<QPair<QString, double>> lines;
+    store::Money total;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QVariant share = rows.valueAt(row, percentage);
+        lines.push_back({rows.valueAt(row, material).toString(), share.toDouble()});
+        total += store::Money::fromVariant(share);
+    }
+    m_unbalanced = lines.size() >= 2 && total != store::Money::fromUnits(100 * store::Money::kScale);
+    if (m_unbalanced) {
+        messages().inform(QStringLiteral("百分比之和必须等于100"));
+        beginEditing(page); // the user corrects the percentages; the stored line stays
+    }
+    store::Dataset *goods = dataset(kGoods);
+    if (data().exec(QStringLiteral("UPDATE 货品 SET modal = ? WHERE goodsid = ?"),
+                    {modelText(lines), goods->value(QStringLiteral("goodsid"))}))
+        goods->refresh();
+}
+
+bool TForm5::editingDone(const PageShape &page) { return page.dataset != kMaterials || !m_unbalanced; }
+
+// A type goes with its size list.
+bool TForm5::removeRow(const PageShape &page, store::Dataset &rows)
+{
+    if (page.dataset != kTypes)
+        return MasterDataWindow::removeRow(page, rows);
+    store::UnitOfWork work(data().connection());
+    if (!data().exec(QStringLiteral("DELETE FROM GoodTypesize WHERE goodstype = ?"), {rows.value(QStringLiteral("GoodType"))})
+        || !rows.remove())
+        return false;
+    return work.commit();
+}
+
+QStringList TForm5::statusTexts() const
+{
+    const QString types = QStringLiteral("记录数:") + QString::number(dataset(kTypes)->rowCount());
+    const QString page = visiblePage().dataset;
+    if (page == kTypes)
+        return {types, kCompanyCaption};
+    if (page == kTypeSizes)
+        return {types, QStringLiteral("当前记录:") + QString::number(dataset(kTypeSizes)->rowCount())};
+    // The shared goods list is the goods that can still be picked for documents.
+    const int shared = data().scalar(QStringLiteral("SELECT COUNT(*) FROM 货品 WHERE COALESCE(stopflag, 0) = 0")).toInt();
+    const QString goods = QStringLiteral("记录数:") + QString::number(dataset(kGoods)->rowCount()) + QLatin1Char('/')
+                          + QString::number(shared);
+    if (page == kGoods)
+        return {goods, kCompanyCaption};
+    return {goods, QStringLiteral("当前记录:") + QString::number(dataset(page)->rowCount())};
+}
+
+} // namespace masterdata

@@ -1,0 +1,35 @@
+#pragma once
+// TForm5 "货品资料": goods types with their size lists, the goods of each type, and each goods'
+// colours and material composition.
+
+#include "MasterDataWindow.h"
+
+namespace masterdata {
+
+class TForm5 final : public MasterDataWindow {
+    Q_OBJECT
+public:
+    explicit TForm5(components::Workbench &workbench, QWidget *parent = nullptr);
+
+    void activated() override;
+
+protected:
+    bool mayAdd(const PageShape &page) override;
+    void added(const PageShape &page, store::Dataset &rows) override;
+    void modifying(const PageShape &page, store::Dataset &rows) override;
+    bool beforeStore(const PageShape &page, store::Dataset &rows, bool isNew) override;
+    bool store(const PageShape &page, store::Dataset &rows) override;
+    void stored(const PageShape &page, store::Dataset &rows) override;
+    bool editingDone(const PageShape &page) override;
+    bool removeRow(const PageShape &page, store::Dataset &rows) override;
+    QStringList statusTexts() const override;
+
+private:
+    bool m_unbalanced = false; // the material percentages of the goods do not total 100
+};
+
+// The model text of a goods from its material lines (material, percentage) in table order:
+// one line gives its material, several give "60%棉+40%涤纶".
+QString modelText(const QVector<QPair<QString, double>> &materials);
+
+} // namespace masterdata

@@ -1,0 +1,107 @@
+#include "SizesWindow.h"
+
+#include "platform/MessageService.h"
+#include "store/DataModule.h"
+#include "store/Dataset.h"
+
+#include <algorithm>
+
+namespace masterdata {
+
+namespace {
+
+const QString kGroups = QStringLiteral("wwTable3");
+const QString kMembers = QStringLiteral("wwTable26");
+const QString kSizes = QStringLiteral("wwTable25");
+
+constexpr int kMostMembers = 8; // one per size column of a document line
+
+WindowShape sizesShape()
+{
+    const PageShape group{
+        .caption = QStringLiteral("尺码组资料"),
+        .dataset = kGroups,
+        .deleteQuestion = QStringLiteral("是否删除尺码组"),
+        .deleteCode = QStringLiteral("No"),
+        .membersDataset = kMembers,
+        .checks = {{QStringLiteral("No"), QStringLiteral("尺码组编号不能为空！")},
+                   {QStringLiteral("SizeGroup"), QStringLiteral("尺码组名称不能为空！")}},
+    };
+    // A member's size is picked from the size list, never typed.
+    const PageShape members{
+        .caption = QStringLiteral("包含尺码"),
+        .dataset = kMembers,
+        .columns = {{QStringLiteral("no"), QStringLiteral("编号"), 80}, {QStringLiteral("size"), QStringLiteral("包含尺码"), 120}},
+        .gridEditable = true,
+        .lockedColumns = {QStringLiteral("no"), QStringLiteral("size")},
+        .pick = {.dataset = kSizes,
+                 .key = QStringLiteral("sizeID"),
+                 .targetKey = QStringLiteral("sizeid"),
+                 .dialogColumns = {{QStringLiteral("No"), QStringLiteral("编号")}, {QStringLiteral("size"), QStringLiteral("尺码")}},
+                 .copies = {{QStringLiteral("size"), QStringLiteral("size")}, {QStringLiteral("sizeID"), QStringLiteral("sizeid")}},
+                 .cellColumn = QStringLiteral("size")},
+        .deleteQuestion = QStringLiteral("是否删除尺码组尺码"),
+        .deleteCode = QStringLiteral("no"),
+        .checks = {{QStringLiteral("size"), QStringLiteral("尺码组尺码不能为空！")}},
+        .checkModified = true,
+        .emptyModify = EmptyModify::Ignore,
+    };
+    const PageShape size{
+        .caption = QStringLiteral("尺码资料"),
+        .dataset = kSizes,
+        .hidden = {QStringLiteral("sizeID")},
+        .deleteQuestion = QStringLiteral("是否删除"),
+        .deleteCode = QStringLiteral("No"),
+        .checks = {{QStringLiteral("No"), QStringLiteral("尺码编号不能为空！")}, {QStringLiteral("size"), QStringLiteral("尺码不能为空！")}},
+    };
+    return WindowShape{
+        .binding = QStringLiteral("TForm10"),
+        .caption = QStringLiteral("尺码资料"),
+        .lists = {{QStringLiteral("尺码组"), kGroups,
+                   {{QStringLiteral("No"), QStringLiteral("尺码组编码")}, {QStringLiteral("SizeGroup"), QStringLiteral("尺码组")}},
+                   {group, members}, {0, 1}},
+                  {QStringLiteral("尺码"), kSizes,
+                   {{QStringLiteral("No"), QStringLiteral("编号")}, {QStringLiteral("size"), QStringLiteral("尺码")}},
+                   {size}, {}}},
+    };
+}
+
+} // namespace
+
+TForm10::TForm10(components::Workbench &workbench, QWidget *parent) : MasterDataWindow(sizesShape(), workbench, parent) {}
+
+bool TForm10::mayAdd(const PageShape &page)
+{
+    if (page.dataset != kMembers)
+        return true;
+    // Counted afresh from the database: another window may have added members meanwhile.
+    dataset(kMembers)->refresh();
+    m_memberCount = data()
+                        .scalar(QStringLiteral("SELECT COUNT(*) FROM sizegrooupsize WHERE Sizegroup = ?"),
+                                {dataset(kGroups)->value(QStringLiteral("SizeGroup"))})
+                        .toInt();
+    if (m_memberCount >= kMostMembers) {
+        messages().inform(QStringLiteral("尺码组数量不能超过8！"));
+        return false;
+    }
+    return true;
+}
+
+void TForm10::added(const PageShape &page, store::Dataset &rows)
+{
+    if (page.dataset == kMembers) {
+        rows.setValue(QStringLiteral("no"), m_memberCount + 1);
+    } else if (page.dataset == kSizes) {
+        // The size list's count plus one, unless a size already carries that number (after a
+        // deletion): a size's number identifies it to the groups and goods types that copy it.
+        int number = data().scalar(QStringLiteral("SELECT COUNT(*) FROM sizeID")).toInt() + 1;
+        if (data().scalar(QStringLiteral("SELECT COUNT(*) FROM sizeID WHERE sizeID = ? OR No = ?"), {number, number}).toInt() > 0)
+            number = std::max(data().scalar(QStringLiteral("SELECT MAX(sizeID) FROM sizeID")).toInt(),
+                              data().scalar(QStringLiteral("SELECT MAX(No) FROM sizeID")).toInt())
+                     + 1;
+        rows.setValue(QStringLiteral("No"), number);
+        rows.setValue(QStringLiteral("sizeID"), number);
+    }
+}
+
+} // namespace masterdata

@@ -1,0 +1,47 @@
+#pragma once
+// StockBalance: the book stock per goods item and colour, built into the work table
+// stockdetailtemp3 for a warehouse, a kind of movement and a date range. Book stock is the sum,
+// over the audited ledger headers (stock) that the criteria select, of their lines
+// (stockdetail) times the header's direction. No widgets: the stock query window and the
+// benchmark both drive it.
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace reports {
+
+// The selection criteria of the stock query. An empty text imposes nothing; a filled one must
+// equal the header's column text exactly (letter case included). The date range applies only
+// when both ends are given, as "yyyy-mm-dd" texts compared in text order, ends included.
+struct StockCriteria {
+    QString warehouse; // stock.warehouse
+    QString kind;      // stock.type
+    QString from;      // stock.date, from
+    QString to;        // stock.date, to
+};
+
+struct StockBuild {
+    bool ok = false;
+    int headers = 0; // ledger headers selected
+    int rows = 0;    // result rows written
+    QString error;   // the database's text when !ok
+};
+
+class StockBalance final {
+public:
+    explicit StockBalance(QSqlDatabase db);
+
+    // Empties the three work tables (temp1, temp2, stockdetailtemp3), as the window's opening does.
+    bool clear(QString *error = nullptr);
+
+    // Empties the work tables and builds stockdetailtemp3 for CRITERIA, as one unit of work: one
+    // row per goods item and colour (letter case of the codes ignored, as the key of the ledger
+    // lines does), in the order in which the ledger first meets them, with name, model, unit,
+    // brand and kind from that first line. stockbalanceid and boxqty stay empty.
+    StockBuild build(const StockCriteria &criteria);
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace reports

@@ -1,0 +1,158 @@
+// The document window (as the warehouse-in window) in a real main window: the batch commands,
+// which the toolbar keeps hidden, the list commands while the document page shows, and freezing
+// by the selected column's position in its table.
+
+#include "components/DataGrid.h"
+#include "components/WindowCatalogue.h"
+#include "platform/ScriptedMessages.h"
+#include "shell/MainWindow.h"
+#include "shell/Session.h"
+#include "store/DataModule.h"
+#include "warehouse/StockDocumentWindow.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using shell::Command;
+
+class DocumentWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Settings settings(folder.filePath(QStringLiteral("settings.ini")));
+        settings.setDataFolder(folder.filePath(QStringLiteral("data")));
+        session = std::make_unique<shell::Session>(settings, messages, shell::SessionOptions{QStringLiteral(TB_BIN_DIR), 0});
+        ASSERT_EQ(shell::createAccountSet(*session, QStringLiteral("A1"), QStringLiteral("甲")), QString());
+        ASSERT_TRUE(session->data().connectTo(QStringLiteral("A1")));
+        session->data().context.CurUser = QStringLiteral("admin");
+        session->data().context.CurUserId = 1;
+        session->data().context.CurUnauditRight = true;
+        sql("insert into Sizegroup(No,SizeGroup) values('01','S-L')");
+        sql("insert into sizegrooupsize(no,Sizegroup,size) values(1,'S-L','S'),(2,'S-L','L')");
+        sql("insert into stock(stockid,no,code,direction,type,audit,auditflag,tallyflag) values"
+            "(1,'00000001',1,1,'采购',null,0,0),(2,'00000002',2,1,'采购','admin',1,0),"
+            "(3,'00000003',3,1,'盘盈',null,0,0),(4,'00000001',1,-1,'销售',null,0,0)");
+        sql("insert into stockdetail(stockid,goodsid,colorno,name,x_1,quantity) values(1,'G1','R01','衬衫',1,1)");
+        components::WindowCatalogue catalogue;
+        warehouse::addWarehouseInWindow(catalogue);
+        main = std::make_unique<shell::TForm4>(*session, catalogue);
+        main->show();
+        main->openEntry(4, 0); // 进仓单
+        ASSERT_NE(window(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(messages.failures(), QStringList());
+        EXPECT_TRUE(messages.pending().isEmpty());
+    }
+
+    void sql(const char *statement) { ASSERT_TRUE(session->data().exec(QString::fromUtf8(statement))); }
+
+    // The rows of a query, columns joined by "," and rows by ";".
+    std::string rows(const char *query)
+    {
+        QSqlQuery q(session->data().connection());
+        EXPECT_TRUE(q.exec(QString::fromUtf8(query)));
+        QStringList out;
+        while (q.next()) {
+            QStringList columns;
+            for (int i = 0; i < q.record().count(); ++i)
+                columns << q.value(i).toString();
+            out << columns.join(QLatin1Char(','));
+        }
+        return out.join(QLatin1Char(';')).toStdString();
+    }
+
+    QWidget *window() const { return main->activeChild(); }
+    components::DataGrid *grid(const char *name) const
+    {
+        return window()->findChild<components::DataGrid *>(QString::fromLatin1(name));
+    }
+    QWidget *filterControl(const char *property, const QString &value) const
+    {
+        for (QWidget *w : window()->findChildren<QWidget *>())
+            if (w->property(property).toString() == value)
+                return w;
+        return nullptr;
+    }
+    void showPage(int page) { window()->findChild<QTabWidget *>()->setCurrentIndex(page); }
+    void select(components::DataGrid *grid, const char *column)
+    {
+        grid->setCurrentIndex(grid->model()->index(0, grid->dataset()->columnIndex(QString::fromLatin1(column))));
+    }
+
+    QTemporaryDir folder;
+    platform::ScriptedMessages messages;
+    std::unique_ptr<shell::Session> session;
+    std::unique_ptr<shell::TForm4> main;
+};
+
+TEST_F(DocumentWindowTest, BatchCommandsTouchOnlyTheListedDocumentsThatNeedThem)
+{
+    // Only the "采购" documents of direction 1 are listed.
+    static_cast<QComboBox *>(filterControl("filter", QStringLiteral("type")))->setEditText(QStringLiteral("采购"));
+    static_cast<QPushButton *>(filterControl("filterApply", QStringLiteral("true")))->click();
+    ASSERT_EQ(grid("listGrid")->rowCount(), 2);
+
+    messages.expectMessage(QStringLiteral("是否确定批量审核？"), platform::MessageAnswer::Cancel);
+    main->route(Command::BatchAudit);
+    EXPECT_EQ(rows("select stockid,auditflag,audit from stock order by stockid"), "1,0,;2,1,admin;3,0,;4,0,");
+
+    // Batch audit leaves `audit` as it was: empty on a document never audited before.
+    messages.expectMessage(QStringLiteral("是否确定批量审核？"));
+    messages.expectMessage(QStringLiteral("批量审核成功！"));
+    main->route(Command::BatchAudit);
+    EXPECT_EQ(rows("select stockid,auditflag,audit from stock order by stockid"), "1,1,;2,1,admin;3,0,;4,0,");
+
+    // Batch post: every listed document that is audited and not yet posted.
+    sql("update stock set tallyflag=0");
+    static_cast<QPushButton *>(filterControl("filterClear", QStringLiteral("true")))->click();
+    ASSERT_EQ(grid("listGrid")->rowCount(), 3);
+    messages.expectMessage(QStringLiteral("是否确定批量记帐？"));
+    messages.expectMessage(QStringLiteral("批量记帐成功！"));
+    main->route(Command::BatchPost);
+    EXPECT_EQ(rows("select stockid,tallyflag from stock order by stockid"), "1,1;2,1;3,0;4,0");
+}
+
+TEST_F(DocumentWindowTest, ListCommandsDoNothingWhileTheDocumentPageShows)
+{
+    showPage(1);
+    for (Command c : {Command::Audit, Command::CancelAudit, Command::Post, Command::Unpost, Command::Reverse,
+                      Command::BatchAudit, Command::BatchPost})
+        main->route(c);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(rows("select auditflag,tallyflag,coalesce(usedflag,0) from stock where stockid=1"), "0,0,0");
+}
+
+TEST_F(DocumentWindowTest, FreezeKeepsAsManyColumnsAsTheSelectedColumnsTablePosition)
+{
+    components::DataGrid *list = grid("listGrid");
+    EXPECT_EQ(list->frozenCount(), 1); // the number column, from the start
+    select(list, "date");              // position 3 of stock
+    main->route(Command::Freeze);
+    EXPECT_EQ(list->frozenCount(), 3);
+    main->route(Command::Freeze); // the toolbar button now unfreezes
+    EXPECT_EQ(list->frozenCount(), 0);
+
+    showPage(1);
+    components::DataGrid *lines = grid("lineGrid");
+    ASSERT_EQ(lines->rowCount(), 1);
+    select(lines, "name"); // position 3 of stockdetail: goods code, name and model stay in place
+    main->route(Command::Freeze);
+    EXPECT_EQ(lines->frozenCount(), 3);
+    EXPECT_EQ(lines->shownColumns().mid(0, 3),
+              (QStringList{QStringLiteral("goodsid"), QStringLiteral("name"), QStringLiteral("modal")}));
+    main->route(Command::Freeze);
+    EXPECT_EQ(lines->frozenCount(), 0);
+}
+
+} // namespace
