@@ -1,7 +1,9 @@
 #include "Windows.h"
 
 #include "masterdata/MasterDataWindows.h"
+#include "purchasing/PurchaseReceiptWindow.h"
 #include "reports/ReportWindows.h"
+#include "sales/SalesDeliveryWindow.h"
 #include "shell/UsersWindow.h"
 #include "warehouse/StockDocumentWindow.h"
 
@@ -15,6 +17,8 @@ components::WindowCatalogue mainProgramWindows()
     masterdata::addWindows(catalogue);
     warehouse::addWarehouseInWindow(catalogue);
     warehouse::addWarehouseOutWindow(catalogue);
+    purchasing::addPurchaseReceiptWindow(catalogue);
+    sales::addSalesDeliveryWindow(catalogue);
     return catalogue;
 }
 

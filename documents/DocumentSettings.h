@@ -15,6 +15,8 @@
 
 namespace documents {
 
+struct StockSource;
+
 // One control of the document page's header.
 struct HeaderField {
     enum class Kind { Text, Choice, Date, Lookup };
@@ -90,6 +92,7 @@ struct DocumentMessages {
     QString batchAudited = QStringLiteral("批量审核成功！");
     QString cancelAuditPosted = QStringLiteral("该单据已记帐，不能取消审核！");
     QString cancelAuditFree = QStringLiteral("该单据未审核，不能取消！");
+    QString cancelAuditStockSettled = QStringLiteral("对应的库存单据已记帐或冲销，不能取消审核！");
     QString cancelAuditQuestion = QStringLiteral("是否取消审核{name}{no}？");
     QString auditCancelled = QStringLiteral("{name}{no}取消审核成功！");
     QString postFree = QStringLiteral("{name}{no}未审核，不能记帐！");
@@ -161,6 +164,11 @@ struct DocumentSettings {
     QVector<RequiredField> required; // in the order their messages take precedence
     QStringList modifyRefusedWhen{QStringLiteral("auditflag")}; // any of these flags set
     QStringList cancelAuditClears{QStringLiteral("audit")};     // emptied beside auditflag and usedflag
+    // A document that moves goods: its audit takes the warehouse (asked for while the source's
+    // warehouseKnownBy column is empty; batch audit asks once for all it audits) and writes the
+    // source's ledger document in the same unit of work, and cancel audit takes that document
+    // back. None: the audit writes nothing else.
+    const StockSource *stockAtAudit = nullptr;
 
     DocumentMessages messages;
     CommandButtons buttons;

@@ -2,11 +2,13 @@
 
 #include "DocumentLines.h"
 #include "FilterBar.h"
+#include "StockGeneration.h"
 
 #include "components/BoundControl.h"
 #include "components/DataBinding.h"
 #include "components/DataGrid.h"
 #include "components/GridPrinter.h"
+#include "components/PickDialog.h"
 #include "components/Workbench.h"
 
 #include "platform/MessageService.h"
@@ -14,6 +16,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QSqlError>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -27,6 +30,9 @@ namespace {
 const QString kAuditFlag = QStringLiteral("auditflag");
 const QString kTallyFlag = QStringLiteral("tallyflag");
 const QString kUsedFlag = QStringLiteral("usedflag");
+const QString kWarehouse = QStringLiteral("warehouse");
+const QString kWarehouses = QStringLiteral("wwTable112"); // warehouses, stopped ones hidden
+const QString kWarehouseName = QStringLiteral("warehousename");
 
 // List rows: audited documents in the audited colour, posted ones in the posted colour.
 const QColor kAuditedColour(230, 255, 255);
@@ -83,6 +89,8 @@ DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench 
     : ChildWindow(settings.binding, workbench, parent), m_settings(std::move(settings)), m_data(workbench.data()),
       m_book(m_data, m_settings.kind), m_header(m_data.dataset(m_settings.kind.headerDataset))
 {
+    if (m_settings.stockAtAudit)
+        m_stock = std::make_unique<StockGeneration>(m_data, *m_settings.stockAtAudit);
     const QString &name = m_settings.kind.name;
     setWindowTitle(name);
     m_header->clearFilterValues();
@@ -359,6 +367,8 @@ void DocumentWindow::closing()
     for (const HeaderField &field : m_settings.headerFields)
         if (!field.lookupDataset.isEmpty())
             m_data.dataset(field.lookupDataset)->close();
+    if (m_stock)
+        m_data.dataset(kWarehouses)->close();
 }
 
 // ---- messages and the selected document ----
@@ -532,6 +542,37 @@ void DocumentWindow::cancel()
 
 // ---- the lifecycle of the selected document (list page only) ----
 
+// The warehouse the goods enter or leave, picked in a dialog opened on CURRENT; empty when the
+// dialog was closed without a pick.
+QString DocumentWindow::pickWarehouse(const QString &current)
+{
+    store::Dataset *warehouses = m_data.dataset(kWarehouses);
+    warehouses->isOpen() ? warehouses->refresh() : warehouses->open();
+    components::PickDialog dialog(warehouses, kWarehouseName, {{kWarehouseName, QStringLiteral("仓库名称"), 160}}, this);
+    dialog.setCurrentValue(current);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedValue(kWarehouseName).toString();
+}
+
+// Stores VALUES into the documents IDS and writes the ledger document of each, all in one unit of
+// work: a document counts in book stock exactly when it is audited.
+bool DocumentWindow::storeAudit(const QVariantList &ids, const QVector<QPair<QString, QVariant>> &values)
+{
+    store::UnitOfWork work(m_data.connection());
+    if (!m_book.update(ids, values))
+        return false;
+    if (m_stock)
+        for (const QVariant &id : ids)
+            if (!m_stock->write(id).isValid())
+                return false;
+    if (!work.commit()) {
+        m_data.reportError(m_data.connection().lastError().text());
+        return false;
+    }
+    return true;
+}
+
 void DocumentWindow::audit()
 {
     if (!onListPage())
@@ -547,11 +588,22 @@ void DocumentWindow::audit()
     if (!messages.confirm(text(m_settings.messages.auditQuestion)))
         return;
     QVector<QPair<QString, QVariant>> values{{kAuditFlag, true}, {QStringLiteral("audit"), m_data.context.CurUser}};
+    if (m_stock && m_header->text(m_stock->source().warehouseKnownBy).isEmpty()) {
+        const QString warehouse = pickWarehouse(m_header->text(kWarehouse));
+        if (warehouse.isEmpty())
+            return;
+        values.push_back({kWarehouse, warehouse});
+    }
     if (!prepareAudit(values))
         return;
     const QVariant id = m_header->value(m_settings.kind.idColumn);
-    if (writeSelected(values, m_settings.messages.audited))
-        afterAudit(id);
+    const QString done = text(m_settings.messages.audited);
+    const bool stored = storeAudit({id}, values);
+    reloadList();
+    if (!stored)
+        return;
+    messages.inform(done);
+    afterAudit(id);
 }
 
 void DocumentWindow::batchAudit()
@@ -562,12 +614,20 @@ void DocumentWindow::batchAudit()
     platform::MessageService &messages = workbench().messages();
     if (!messages.confirm(m_settings.messages.batchAuditQuestion))
         return;
+    // One warehouse for every document audited here, replacing any it had.
+    QVector<QPair<QString, QVariant>> values{{kAuditFlag, true}};
+    if (m_stock) {
+        const QString warehouse = pickWarehouse(m_header->text(kWarehouse));
+        if (warehouse.isEmpty())
+            return;
+        values.push_back({kWarehouse, warehouse});
+    }
     const int audited = m_header->columnIndex(kAuditFlag);
     const QVariantList ids = listedIds([&](int row) { return !m_header->valueAt(row, audited).toBool(); });
-    if (!m_book.update(ids, {{kAuditFlag, true}}))
-        return;
+    const bool stored = storeAudit(ids, values);
     reloadList();
-    messages.inform(m_settings.messages.batchAudited);
+    if (stored)
+        messages.inform(m_settings.messages.batchAudited);
 }
 
 void DocumentWindow::cancelAudit()
@@ -581,14 +641,33 @@ void DocumentWindow::cancelAudit()
     platform::MessageService &messages = workbench().messages();
     if (flag(kTallyFlag)) {
         messages.inform(text(m.cancelAuditPosted));
-    } else if (!flag(kAuditFlag)) {
-        messages.inform(text(m.cancelAuditFree));
-    } else if (messages.confirm(text(m.cancelAuditQuestion))) {
-        QVector<QPair<QString, QVariant>> values{{kAuditFlag, false}, {kUsedFlag, false}};
-        for (const QString &column : m_settings.cancelAuditClears)
-            values.push_back({column, QString()});
-        writeSelected(values, m.auditCancelled);
+        return;
     }
+    if (!flag(kAuditFlag)) {
+        messages.inform(text(m.cancelAuditFree));
+        return;
+    }
+    // The ledger document of the audit leaves with it, unless it has been posted or reversed.
+    const QVariant id = m_header->value(m_settings.kind.idColumn);
+    const QVariant ledger = m_stock ? m_stock->find(id) : QVariant();
+    if (ledger.isValid() && m_stock->isSettled(ledger)) {
+        messages.inform(m.cancelAuditStockSettled);
+        return;
+    }
+    if (!messages.confirm(text(m.cancelAuditQuestion)))
+        return;
+    QVector<QPair<QString, QVariant>> values{{kAuditFlag, false}, {kUsedFlag, false}};
+    for (const QString &column : m_settings.cancelAuditClears)
+        values.push_back({column, QString()});
+    const QString done = text(m.auditCancelled);
+    bool stored = false;
+    {
+        store::UnitOfWork work(m_data.connection());
+        stored = m_book.update({id}, values) && (!ledger.isValid() || m_stock->remove(ledger)) && work.commit();
+    }
+    reloadList();
+    if (stored)
+        messages.inform(done);
 }
 
 void DocumentWindow::post()

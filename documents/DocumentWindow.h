@@ -16,6 +16,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
 class QLabel;
 class QTabWidget;
 
@@ -33,6 +35,7 @@ namespace documents {
 
 class DocumentLines;
 class FilterBar;
+class StockGeneration;
 
 class DocumentWindow : public components::ChildWindow {
     Q_OBJECT
@@ -95,11 +98,14 @@ private:
     QString text(const QString &messageTemplate) const; // {name} and {no} of the selected document
     QVariantList listedIds(const std::function<bool(int row)> &which) const;
     bool writeSelected(const QVector<QPair<QString, QVariant>> &values, const QString &doneMessage);
+    QString pickWarehouse(const QString &current);
+    bool storeAudit(const QVariantList &ids, const QVector<QPair<QString, QVariant>> &values);
     components::DataGrid *shownGrid() const;
 
     DocumentSettings m_settings;
     store::TDataModule18 &m_data;
     DocumentBook m_book;
+    std::unique_ptr<StockGeneration> m_stock; // documents that write a ledger document at audit
     store::Dataset *m_header;
     QTabWidget *m_pages = nullptr;
     FilterBar *m_filter = nullptr;

@@ -99,6 +99,7 @@ QVariant StockGeneration::write(const QVariant &sourceId) const
     const SourceHeader header = readSource(sourceId);
     if (!header.found)
         return {};
+    store::UnitOfWork work(m_data.connection());
     const int stockId = m_ledger.nextId();
     const int code = counters::read(m_data, m_source.counter) + 1;
 
@@ -162,7 +163,7 @@ QVariant StockGeneration::write(const QVariant &sourceId) const
                      {stockId, sourceId}))
         return {};
 
-    if (!counters::write(m_data, {{m_source.counter, code}}))
+    if (!counters::write(m_data, {{m_source.counter, code}}) || !work.commit())
         return {};
     return stockId;
 }
@@ -186,6 +187,7 @@ bool StockGeneration::isSettled(const QVariant &stockId) const
 
 bool StockGeneration::remove(const QVariant &stockId) const
 {
+    store::UnitOfWork work(m_data.connection());
     const QString where = QStringLiteral(" WHERE stockid = ?");
     const int code = m_data.scalar(QStringLiteral("SELECT code FROM %1").arg(quote(m_ledger.headerTable())) + where,
                                    {stockId})
@@ -194,9 +196,10 @@ bool StockGeneration::remove(const QVariant &stockId) const
         || !m_data.exec(QStringLiteral("DELETE FROM %1").arg(quote(m_ledger.headerTable())) + where, {stockId}))
         return false;
     // The newest number is given out again; an older one leaves the counter where it is.
-    if (code > 0 && counters::read(m_data, m_source.counter) == code)
-        return counters::write(m_data, {{m_source.counter, code - 1}});
-    return true;
+    if (code > 0 && counters::read(m_data, m_source.counter) == code
+        && !counters::write(m_data, {{m_source.counter, code - 1}}))
+        return false;
+    return work.commit();
 }
 
 } // namespace documents

@@ -3,8 +3,8 @@
 // the source document in dbo.stock and dbo.stockdetail, numbered in the ledger's sequence of its
 // direction and marked with its source text ("采购收货单" + number) in `salesorderno`, by which
 // cancelling the source's audit finds it again and takes it back. Which documents write one, and
-// how, is the table of StockSource rows, held as data. No widgets here; every write runs within
-// the caller's unit of work, so that an audit and its ledger document are stored together.
+// how, is the table of StockSource rows, held as data. No widgets here; each write is one unit of
+// work, nested in the caller's (the audit's) where there is one, so that they are stored together.
 
 #include "DocumentBook.h"
 

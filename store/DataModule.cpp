@@ -186,9 +186,9 @@ bool TDataModule18::exec(const QString &sql, const QVariantList &binds, QString 
     }
     if (!ok) {
         if (error)
-            *error = q.lastError().text();
+            *error = dialect::errorText(q.lastError());
         else
-            reportError(q.lastError().text());
+            reportError(dialect::errorText(q.lastError()));
     }
     return ok;
 }
@@ -198,13 +198,13 @@ QVariant TDataModule18::scalar(const QString &sql, const QVariantList &binds)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
-        reportError(q.lastError().text());
+        reportError(dialect::errorText(q.lastError()));
         return {};
     }
     for (const QVariant &b : binds)
         q.addBindValue(b);
     if (!q.exec()) {
-        reportError(q.lastError().text());
+        reportError(dialect::errorText(q.lastError()));
         return {};
     }
     return q.next() ? q.value(0) : QVariant();

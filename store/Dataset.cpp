@@ -137,13 +137,13 @@ bool Dataset::load(const QVariant &keepId)
         QSqlQuery q(database());
         q.setForwardOnly(true);
         if (!q.prepare(sql)) {
-            report(q.lastError().text());
+            report(dialect::errorText(q.lastError()));
             return false;
         }
         for (const QVariant &b : binds)
             q.addBindValue(b);
         if (!q.exec()) {
-            report(q.lastError().text());
+            report(dialect::errorText(q.lastError()));
             return false;
         }
         const QSqlRecord record = q.record();
@@ -461,7 +461,7 @@ bool Dataset::post()
     for (const QVariant &b : binds)
         q.addBindValue(b);
     if (!q.exec()) {
-        m_lastError = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+        m_lastError = dialect::errorText(q.lastError());
         const RefusalKind kind = dialect::classify(q.lastError());
         if (postError && postError(*this, kind))
             return false;
@@ -512,7 +512,7 @@ bool Dataset::remove()
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(dialect::quote(m_table), dialect::rowIdentity()));
     q.addBindValue(m_rows[m_current].id);
     if (!q.exec()) {
-        report(q.lastError().text());
+        report(dialect::errorText(q.lastError()));
         return false;
     }
     m_rows.removeAt(m_current);

@@ -59,6 +59,11 @@ QStringList createTable(const TableDef &table)
 
 QString rowIdentity() { return QStringLiteral("rowid"); }
 
+QString errorText(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
 RefusalKind classify(const QSqlError &error)
 {
     if (error.type() == QSqlError::NoError)

@@ -22,6 +22,8 @@ QStringList createTable(const TableDef &table);
 QString rowIdentity();
 // Quotes an identifier (table or column name, Chinese included).
 QString quote(const QString &identifier);
+// What the user reads of a database error: the database's own text where it gives one.
+QString errorText(const QSqlError &error);
 // Tells a key violation and a missing required value apart from other errors.
 RefusalKind classify(const QSqlError &error);
 // Converts a value to what is stored for a column of TYPE: booleans 0/1, money rounded to four

@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "components/DateBox.h"
 #include "store/Dataset.h"
 #include "store/DatasetModel.h"
 #include "store/Money.h"
@@ -52,8 +53,10 @@ QString shownText(QWidget *w)
         return c->currentText();
     if (auto *c = qobject_cast<QCheckBox *>(w))
         return c->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
+    if (auto *d = qobject_cast<components::DateBox *>(w))
+        return d->dateText();
     if (auto *d = qobject_cast<QDateEdit *>(w))
-        return d->property("empty").toBool() ? QString() : d->date().toString(QStringLiteral("yyyy-MM-dd"));
+        return d->date().toString(QStringLiteral("yyyy-MM-dd"));
     if (auto *t = qobject_cast<QPlainTextEdit *>(w))
         return t->toPlainText();
     if (auto *t = qobject_cast<QTextEdit *>(w))
@@ -95,9 +98,12 @@ void typeInto(QWidget *w, const QString &text)
     if (auto *d = qobject_cast<QDateEdit *>(w)) {
         const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
         need(text.isEmpty() || date.isValid(), QStringLiteral("not a date: %1").arg(quoted(text)));
-        if (text.isEmpty())
-            d->setProperty("empty", true);
+        need(!d->isReadOnly(), QStringLiteral("the date picker is read-only"));
+        if (auto *box = qobject_cast<components::DateBox *>(d))
+            box->setDateText(text);
         else
+            need(!text.isEmpty(), QStringLiteral("this date picker cannot be emptied"));
+        if (!text.isEmpty())
             d->setDate(date);
         emit d->editingFinished();
         return;
@@ -138,8 +144,11 @@ QWidget *findControl(QWidget *root, const QString &name)
         if (visibleTo(w, root) && w->property("column").toString().compare(name, Qt::CaseInsensitive) == 0)
             return w;
     for (QWidget *w : all)
-        if (visibleTo(w, root) && w->property("caption").toString() == name)
-            return w;
+        if (visibleTo(w, root) && w->property("caption").toString() == name) {
+            // A caption label stands for the control it names.
+            auto *label = qobject_cast<QLabel *>(w);
+            return label && label->buddy() ? label->buddy() : w;
+        }
     for (QLabel *label : root->findChildren<QLabel *>())
         if (visibleTo(label, root) && label->text() == name && label->buddy())
             return label->buddy();
