@@ -2,6 +2,7 @@
 
 #include "components/DataGrid.h"
 #include "components/GridPrinter.h"
+#include "documents/SizeMatrix.h"
 #include "store/Dataset.h"
 
 #include <QFont>
@@ -22,7 +23,7 @@ QString keepBlanks(const QString &text)
 }
 } // namespace
 
-SizeColumns::SizeColumns(components::DataGrid &grid, QSqlDatabase db) : m_grid(grid), m_db(std::move(db)) {}
+SizeColumns::SizeColumns(components::DataGrid &grid, store::TDataModule18 &data) : m_grid(grid), m_data(data) {}
 
 QVector<components::GridColumn> SizeColumns::gridColumns()
 {
@@ -42,12 +43,14 @@ QStringList SizeColumns::columnNames()
 
 void SizeColumns::showGroupTitles()
 {
-    const SizeTitles titles = groupSizeTitles(m_db);
-    m_columnsInUse = titles.columnsInUse;
-    m_grid.setTitleLines(titles.groups);
+    documents::SizeMatrix matrix(m_data);
+    matrix.read();
+    m_columnsInUse = matrix.columnCount();
+    const QStringList titles = matrix.groupTitles();
+    m_grid.setTitleLines(matrix.groupCount());
     for (int i = 0; i < kSizeColumns; ++i) {
-        m_grid.setTitle(sizeColumn(i), titles.titles.value(i));
-        m_grid.setColumnShown(sizeColumn(i), i < titles.columnsInUse);
+        m_grid.setTitle(sizeColumn(i), titles.value(i));
+        m_grid.setColumnShown(sizeColumn(i), i < m_columnsInUse);
     }
 }
 
@@ -57,7 +60,9 @@ void SizeColumns::showGoodsTitles(int row)
     if (!dataset || row < 0 || row >= dataset->rowCount())
         return;
     const QString goodsid = dataset->valueAt(row, dataset->columnIndex(QStringLiteral("goodsid"))).toString();
-    const QStringList titles = goodsSizeTitles(m_columnsInUse, goodsSizes(m_db, goodsid));
+    documents::SizeMatrix matrix(m_data);
+    matrix.read();
+    const QStringList titles = matrix.goodsTitles(goodsid);
     for (int i = 0; i < titles.size(); ++i)
         m_grid.setTitle(sizeColumn(i), titles[i]);
 }

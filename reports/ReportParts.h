@@ -3,13 +3,16 @@
 // (all size groups, or one goods item's sizes after a click into its row), the title band over
 // the criteria, and the print templates with placeholders.
 
-#include "SizeTitles.h"
 
 #include "components/GridColumn.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVector>
+
+namespace store {
+class TDataModule18;
+}
 
 class QLabel;
 class QWidget;
@@ -22,7 +25,7 @@ namespace reports {
 
 class SizeColumns final {
 public:
-    SizeColumns(components::DataGrid &grid, QSqlDatabase db);
+    SizeColumns(components::DataGrid &grid, store::TDataModule18 &data);
 
     // The grid columns x_1 … x_8, to be listed among the grid's columns, and their names.
     static QVector<components::GridColumn> gridColumns();
@@ -35,7 +38,7 @@ public:
 
 private:
     components::DataGrid &m_grid;
-    QSqlDatabase m_db;
+    store::TDataModule18 &m_data;
     int m_columnsInUse = 0;
 };
 

@@ -197,7 +197,7 @@ void TForm35::makeGrid()
     m_grid->setColumnShown(QStringLiteral("boxqty"), false);
     m_grid->setFooterText(QStringLiteral("goodsid"), QStringLiteral("合计"));
     m_grid->setFooterSums(SizeColumns::columnNames() << QStringLiteral("quantity"));
-    m_sizes = std::make_unique<SizeColumns>(*m_grid, workbench().data().connection());
+    m_sizes = std::make_unique<SizeColumns>(*m_grid, workbench().data());
     connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         m_sizes->showGoodsTitles(index.row());
     });

@@ -58,7 +58,7 @@ TForm36::TForm36(components::Workbench &workbench, QWidget *parent)
     m_grid->setColumnShown(QStringLiteral("boxqty"), false);
     m_grid->setFooterText(QStringLiteral("goodsid"), QStringLiteral("合计"));
     m_grid->setFooterSums(SizeColumns::columnNames() << kTotal);
-    m_sizes = std::make_unique<SizeColumns>(*m_grid, workbench.data().connection());
+    m_sizes = std::make_unique<SizeColumns>(*m_grid, workbench.data());
     m_sizes->showGroupTitles();
     connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         m_sizes->showGoodsTitles(index.row());

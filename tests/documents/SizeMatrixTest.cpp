@@ -2,9 +2,9 @@
 
 #include "TestSupport.h"
 
-#include "reports/SizeTitles.h"
+#include "documents/SizeMatrix.h"
 
-class SizeTitlesTest : public AccountSetTest {
+class SizeMatrixTest : public AccountSetTest {
 protected:
     void SetUp() override
     {
@@ -27,16 +27,16 @@ protected:
     }
 };
 
-TEST_F(SizeTitlesTest, EachColumnShowsThatSizeOfEveryGroup)
+TEST_F(SizeMatrixTest, EachColumnShowsThatSizeOfEveryGroup)
 {
-    const reports::SizeTitles titles = reports::groupSizeTitles(module->connection());
-    EXPECT_EQ(titles.columnsInUse, 6);
-    EXPECT_EQ(titles.groups, 2);
-    EXPECT_EQ(titles.titles,
-              (QStringList{"S\r28", "M\r29", "L\r30", "XL\r31", " \r32", " \r33", " \r ", " \r "}));
+    documents::SizeMatrix matrix(*module);
+    matrix.read();
+    EXPECT_EQ(matrix.columnCount(), 6);
+    EXPECT_EQ(matrix.groupCount(), 2);
+    EXPECT_EQ(matrix.groupTitles().mid(0, 6), (QStringList{"S\r28", "M\r29", "L\r30", "XL\r31", " \r32", " \r33"}));
 }
 
-TEST_F(SizeTitlesTest, GoodsTitlesAreItsTypesSizesThenUndefined)
+TEST_F(SizeMatrixTest, GoodsTitlesAreItsTypesSizesThenUndefined)
 {
     struct Case {
         const char *goodsid;
@@ -49,9 +49,10 @@ TEST_F(SizeTitlesTest, GoodsTitlesAreItsTypesSizesThenUndefined)
         {"G3", {"未定义", "未定义", "未定义", "未定义", "未定义", "未定义"}}, // no type
         {"none", {"未定义", "未定义", "未定义", "未定义", "未定义", "未定义"}},
     };
+    documents::SizeMatrix matrix(*module);
+    matrix.read();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.goodsid);
-        const QStringList sizes = reports::goodsSizes(module->connection(), QString::fromUtf8(c.goodsid));
-        EXPECT_EQ(reports::goodsSizeTitles(6, sizes), c.titles);
+        EXPECT_EQ(matrix.goodsTitles(QString::fromUtf8(c.goodsid)), c.titles);
     }
 }
