@@ -5,7 +5,8 @@
 // its toolbar preset. The commands add, modify, delete, save, cancel, audit, batch audit, cancel
 // audit, post, batch post, unpost and reverse carry a document through its lifecycle; print,
 // preview and the grid tools act on the page shown. What differs between documents comes from
-// DocumentSettings; a document that does more at audit overrides the two audit hooks.
+// DocumentSettings — among them the stock source of a document whose audit writes a ledger
+// document (StockGeneration); a document that does still more at audit overrides the two hooks.
 
 #include "DocumentBook.h"
 #include "DocumentSettings.h"

@@ -52,7 +52,7 @@ const QVector<StockSource> &stockSources()
          QStringLiteral("stockno_2"), {}},
         {QStringLiteral("销售发货单"), QStringLiteral("sales"), QStringLiteral("salesdetail"), QStringLiteral("salesid"),
          QStringLiteral("memo"), -1, QStringLiteral("销售"), QStringLiteral("stockno_2"), salesLeftEmpty},
-        // The sales return knows its warehouse once it has been audited.
+        // The sales return asks for the warehouse only while it has no auditor.
         {QStringLiteral("销售退货单"), QStringLiteral("sales"), QStringLiteral("salesdetail"), QStringLiteral("salesid"),
          QStringLiteral("memo"), 1, QStringLiteral("销售退货"), QStringLiteral("stockno_1"), salesLeftEmpty,
          QStringLiteral("audit")},
@@ -115,17 +115,9 @@ QVariant StockGeneration::write(const QVariant &sourceId) const
         {QStringLiteral("tallyflag"), 0},
         {QStringLiteral("usedflag"), 0},
     };
-    const QVector<QPair<QString, QString>> copied{
-        {QStringLiteral("memo"), m_source.remarkColumn},
-        {QStringLiteral("date"), QStringLiteral("date")},
-        {QStringLiteral("quantitysum"), QStringLiteral("quantitysum")},
-        {QStringLiteral("amountsum"), QStringLiteral("amountsum")},
-        {QStringLiteral("warehouse"), QStringLiteral("warehouse")},
-        {QStringLiteral("department"), QStringLiteral("department")},
-        {QStringLiteral("employee"), QStringLiteral("employee")},
-        {QStringLiteral("madeby"), QStringLiteral("madeby")},
-        {QStringLiteral("audit"), QStringLiteral("audit")},
-    };
+    QVector<QPair<QString, QString>> copied{{QStringLiteral("memo"), m_source.remarkColumn}};
+    for (const char *column : {"date", "quantitysum", "amountsum", "warehouse", "department", "employee", "madeby", "audit"})
+        copied.push_back({QLatin1String(column), QLatin1String(column)});
     QStringList targets, sources;
     QVariantList binds;
     for (const auto &[column, value] : set) {

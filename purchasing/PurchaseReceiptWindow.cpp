@@ -1,0 +1,119 @@
+#include "PurchaseReceiptWindow.h"
+
+#include "documents/StockGeneration.h"
+
+#include "components/WindowCatalogue.h"
+
+namespace purchasing {
+
+using documents::FilterCriterion;
+using documents::HeaderField;
+
+documents::DocumentSettings purchaseReceiptSettings()
+{
+    documents::DocumentSettings s;
+    s.binding = QStringLiteral("TForm17");
+    documents::DocumentKind &k = s.kind;
+    k.name = QStringLiteral("采购收货单");
+    k.headerDataset = QStringLiteral("wwTable35");
+    k.lineDataset = QStringLiteral("wwTable36");
+    k.maxIdQuery = QStringLiteral("wwQuery4"); // select max(purchaseid) from purchase
+    k.idColumn = QStringLiteral("purchaseid");
+    k.direction = 1;
+    k.counter = QStringLiteral("purchaseno_1");
+    k.remarkColumn = QStringLiteral("demo");
+
+    const QStringList kinds{QStringLiteral("采购"), QStringLiteral("初始库存")};
+    // The warehouse has no control: it is chosen at audit and emptied by cancel audit.
+    s.headerFields = {
+        HeaderField::text(QStringLiteral("采购单号"), QStringLiteral("no"), false),
+        HeaderField::choice(QStringLiteral("类    别"), QStringLiteral("type"), kinds),
+        HeaderField::date(QStringLiteral("日    期"), QStringLiteral("date")),
+        HeaderField::lookup(QStringLiteral("厂商名称"), QStringLiteral("supplier"), QStringLiteral("wwTable111"),
+                            QStringLiteral("suppier"), QStringLiteral("厂商名称")),
+        HeaderField::lookup(QStringLiteral("部门名称"), QStringLiteral("department"), QStringLiteral("wwTable33"),
+                            QStringLiteral("department"), QStringLiteral("部门名称")),
+        HeaderField::lookup(QStringLiteral("经 手 人"), QStringLiteral("employee"), QStringLiteral("wwTable34"),
+                            QStringLiteral("employee"), QStringLiteral("员工名称")),
+        HeaderField::text(QStringLiteral("备    注"), QStringLiteral("demo")),
+    };
+    s.dateCaption = QStringLiteral("日 期");
+    s.filters = {
+        FilterCriterion{QStringLiteral("类别"), QStringLiteral("type"), {QStringLiteral("采购")}, {}, {}},
+        FilterCriterion{QStringLiteral("部门"), QStringLiteral("department"), {}, QStringLiteral("wwTable33"),
+                        QStringLiteral("department")},
+        FilterCriterion{QStringLiteral("厂商"), QStringLiteral("supplier"), {}, QStringLiteral("wwTable111"),
+                        QStringLiteral("suppier")},
+    };
+
+    s.listColumns = {
+        {QStringLiteral("no"), QStringLiteral("单据号"), 90},
+        {QStringLiteral("type"), QStringLiteral("类型"), 70},
+        {QStringLiteral("date"), QStringLiteral("日期"), 80},
+        {QStringLiteral("supplier"), QStringLiteral("厂商名称"), 120},
+        {QStringLiteral("department"), QStringLiteral("部门名称"), 90},
+        {QStringLiteral("employee"), QStringLiteral("经手人"), 70},
+        {QStringLiteral("quantitysum"), QStringLiteral("数量"), 60},
+        {QStringLiteral("amountsum"), QStringLiteral("金额"), 90},
+        {QStringLiteral("warehouse"), QStringLiteral("仓库名称"), 90},
+        {QStringLiteral("madeby"), QStringLiteral("制单"), 60},
+        {QStringLiteral("audit"), QStringLiteral("审核"), 60},
+        {QStringLiteral("demo"), QStringLiteral("备注"), 160},
+    };
+    s.listSums = {QStringLiteral("quantitysum"), QStringLiteral("amountsum")};
+
+    s.lineColumns = documents::standardLineColumns();
+    s.hiddenLineColumns = {QStringLiteral("boxqty")};
+    s.lineSums = documents::sizeColumnNames() + QStringList{QStringLiteral("quantity"), QStringLiteral("amount")};
+    // The unit price is the goods' purchase price; quantity and amount are computed.
+    s.lines.lockedColumns = {QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit"),
+                             QStringLiteral("unitprice"), QStringLiteral("quantity"), QStringLiteral("amount")};
+
+    s.required = {
+        {QStringLiteral("type"), QStringLiteral("采购类别不能为空！")},
+        {QStringLiteral("date"), QStringLiteral("采购日期不能为空！")},
+        {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")},
+        {QStringLiteral("goodsid"), QStringLiteral("货品编码不能为空！"), true},
+        {QStringLiteral("colorno"), QStringLiteral("货品颜色不能为空！"), true},
+    };
+    s.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
+    s.stockAtAudit = documents::findStockSource(k.name);
+
+    documents::CommandButtons &b = s.buttons;
+    b.reverse = QStringLiteral("Button30");
+    b.audit = QStringLiteral("Button21");
+    b.batchAudit = QStringLiteral("Button22");
+    b.cancelAudit = QStringLiteral("Button23");
+    b.post = QStringLiteral("Button38");
+    b.unpost = QStringLiteral("Button39");
+    b.freeze = QStringLiteral("Button24");
+    b.unfreeze = QStringLiteral("Button25");
+    b.bestFit = QStringLiteral("Button26");
+    b.restoreWidths = QStringLiteral("Button27");
+    b.dataOrder = QStringLiteral("Button28");
+    b.preview = QStringLiteral("Button34");
+    b.print = QStringLiteral("Button35");
+    b.captions = QStringLiteral("Button36");
+
+    s.printLabels = {{QStringLiteral("采购单号"), QStringLiteral("%[no]")},
+                     {QStringLiteral("采购类别"), QStringLiteral("%[type]")},
+                     {QStringLiteral("采购日期"), QStringLiteral("%[date]")},
+                     {QStringLiteral("厂商名称"), QStringLiteral("%[warehouse]")},
+                     {QStringLiteral("部门"), QStringLiteral("%[department]")},
+                     {QStringLiteral("经手人"), QStringLiteral("%[employee]")}};
+    s.partnerColumn = QStringLiteral("supplier");
+    return s;
+}
+
+TForm17::TForm17(components::Workbench &workbench, QWidget *parent)
+    : DocumentWindow(purchaseReceiptSettings(), workbench, parent)
+{
+}
+
+void addPurchaseReceiptWindow(components::WindowCatalogue &catalogue)
+{
+    catalogue.children.insert(QStringLiteral("TForm17"),
+                              [](components::Workbench &workbench) { return new TForm17(workbench); });
+}
+
+} // namespace purchasing

@@ -1,0 +1,150 @@
+#include "SalesDeliveryWindow.h"
+
+#include "documents/StockGeneration.h"
+
+#include "components/WindowCatalogue.h"
+
+namespace sales {
+
+using documents::FilterCriterion;
+using documents::HeaderField;
+
+namespace {
+
+// The purchase layout with the discount columns after the unit price.
+QVector<components::GridColumn> salesLineColumns()
+{
+    const QVector<components::GridColumn> standard = documents::standardLineColumns();
+    QVector<components::GridColumn> columns;
+    for (const components::GridColumn &column : standard) {
+        columns << column;
+        if (column.column == QLatin1String("unitprice"))
+            columns << components::GridColumn{QStringLiteral("discountrate"), QStringLiteral("折扣"), 50}
+                    << components::GridColumn{QStringLiteral("discount"), QStringLiteral("折扣金额"), 80}
+                    << components::GridColumn{QStringLiteral("otherdiscount"), QStringLiteral("其他金额"), 80};
+    }
+    return columns;
+}
+
+} // namespace
+
+documents::DocumentSettings salesDeliverySettings()
+{
+    documents::DocumentSettings s;
+    s.binding = QStringLiteral("TForm20");
+    documents::DocumentKind &k = s.kind;
+    k.name = QStringLiteral("销售发货单");
+    k.headerDataset = QStringLiteral("wwTable45");
+    k.lineDataset = QStringLiteral("wwTable46");
+    k.maxIdQuery = QStringLiteral("wwQuery7"); // select max(salesid) from sales
+    k.idColumn = QStringLiteral("salesid");
+    k.direction = 1;
+    k.counter = QStringLiteral("salesno_1");
+    k.negatedHeader = {QStringLiteral("quantitysum"), QStringLiteral("amountsum"), QStringLiteral("discountsum")};
+    k.negatedLines = documents::sizeColumnNames()
+                     + QStringList{QStringLiteral("quantity"), QStringLiteral("discount"), QStringLiteral("otherdiscount"),
+                                   QStringLiteral("amount")};
+
+    const QStringList kinds{QStringLiteral("零售"), QStringLiteral("批发")};
+    // The warehouse has no control: it is chosen at audit and emptied by cancel audit.
+    s.headerFields = {
+        HeaderField::text(QStringLiteral("销售单号"), QStringLiteral("no"), false),
+        HeaderField::choice(QStringLiteral("类    别"), QStringLiteral("type"), kinds),
+        HeaderField::date(QStringLiteral("日    期"), QStringLiteral("date")),
+        HeaderField::lookup(QStringLiteral("客户名称"), QStringLiteral("customer"), QStringLiteral("wwTable110"),
+                            QStringLiteral("customer"), QStringLiteral("客户名称")),
+        HeaderField::lookup(QStringLiteral("部门名称"), QStringLiteral("department"), QStringLiteral("wwTable33"),
+                            QStringLiteral("department"), QStringLiteral("部门名称")),
+        HeaderField::lookup(QStringLiteral("经 手 人"), QStringLiteral("employee"), QStringLiteral("wwTable34"),
+                            QStringLiteral("employee"), QStringLiteral("员工名称")),
+        HeaderField::text(QStringLiteral("备    注"), QStringLiteral("memo")),
+    };
+    s.dateCaption = QStringLiteral("日 期");
+    s.filters = {
+        FilterCriterion{QStringLiteral("客 户"), QStringLiteral("customer"), {}, QStringLiteral("wwTable110"),
+                        QStringLiteral("customer")},
+        FilterCriterion{QStringLiteral("部 门"), QStringLiteral("department"), {}, QStringLiteral("wwTable33"),
+                        QStringLiteral("department")},
+        FilterCriterion{QStringLiteral("类 别"), QStringLiteral("type"), kinds, {}, {}},
+    };
+
+    s.listColumns = {
+        {QStringLiteral("no"), QStringLiteral("单据号"), 90},
+        {QStringLiteral("type"), QStringLiteral("类型"), 60},
+        {QStringLiteral("date"), QStringLiteral("日期"), 80},
+        {QStringLiteral("customer"), QStringLiteral("客户名称"), 120},
+        {QStringLiteral("department"), QStringLiteral("部门名称"), 90},
+        {QStringLiteral("employee"), QStringLiteral("经手人"), 70},
+        {QStringLiteral("quantitysum"), QStringLiteral("数量"), 60},
+        {QStringLiteral("discountsum"), QStringLiteral("折扣金额"), 90},
+        {QStringLiteral("amountsum"), QStringLiteral("金额"), 90},
+        {QStringLiteral("warehouse"), QStringLiteral("仓库名称"), 90},
+        {QStringLiteral("madeby"), QStringLiteral("制单"), 60},
+        {QStringLiteral("audit"), QStringLiteral("审核"), 60},
+        {QStringLiteral("memo"), QStringLiteral("备注"), 160},
+    };
+    s.listSums = {QStringLiteral("quantitysum"), QStringLiteral("discountsum"), QStringLiteral("amountsum")};
+
+    s.lineColumns = salesLineColumns();
+    s.hiddenLineColumns = {QStringLiteral("boxqty"), QStringLiteral("otherdiscount")};
+    s.lineSums = documents::sizeColumnNames()
+                 + QStringList{QStringLiteral("quantity"), QStringLiteral("discount"), QStringLiteral("amount")};
+    // The sales price starts as the goods' retail price and may be typed; the discount rate counts
+    // in tenths (8: the customer pays 80 %).
+    s.lines.goodsPriceColumn = QStringLiteral("retailprice");
+    s.lines.discountRateColumn = QStringLiteral("discountrate");
+    s.lines.discountColumn = QStringLiteral("discount");
+    s.lines.lockedColumns = {QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit"),
+                             QStringLiteral("quantity"), QStringLiteral("discount"), QStringLiteral("amount")};
+    s.totals = {{QStringLiteral("quantitysum"), QStringLiteral("quantity")},
+                {QStringLiteral("discountsum"), QStringLiteral("discount")},
+                {QStringLiteral("amountsum"), QStringLiteral("amount")}};
+
+    s.required = {
+        {QStringLiteral("type"), QStringLiteral("销售类别不能为空！")},
+        {QStringLiteral("date"), QStringLiteral("销售日期不能为空！")},
+        {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")},
+        {QStringLiteral("goodsid"), QStringLiteral("货品编码不能为空！"), true},
+        {QStringLiteral("colorno"), QStringLiteral("货品颜色不能为空！"), true},
+    };
+    s.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
+    s.stockAtAudit = documents::findStockSource(k.name);
+
+    documents::CommandButtons &b = s.buttons;
+    b.reverse = QStringLiteral("Button28");
+    b.audit = QStringLiteral("Button21");
+    b.batchAudit = QStringLiteral("Button22");
+    b.cancelAudit = QStringLiteral("Button23");
+    b.post = QStringLiteral("Button38");
+    b.unpost = QStringLiteral("Button39");
+    b.freeze = QStringLiteral("Button24");
+    b.unfreeze = QStringLiteral("Button25");
+    b.bestFit = QStringLiteral("Button26");
+    b.restoreWidths = QStringLiteral("Button27");
+    b.dataOrder = QStringLiteral("Button30");
+    b.preview = QStringLiteral("Button34");
+    b.print = QStringLiteral("Button35");
+    b.captions = QStringLiteral("Button36");
+
+    s.printLabels = {{QStringLiteral("销售单号"), QStringLiteral("%[no]")},
+                     {QStringLiteral("销售类别"), QStringLiteral("%[type]")},
+                     {QStringLiteral("销售日期"), QStringLiteral("%[date]")},
+                     {QStringLiteral("客户名称"), QStringLiteral("%[warehouse]")},
+                     {QStringLiteral("部门"), QStringLiteral("%[department]")},
+                     {QStringLiteral("经手人"), QStringLiteral("%[employee]")}};
+    s.partnerColumn = QStringLiteral("customer");
+    return s;
+}
+
+TForm20::TForm20(components::Workbench &workbench, QWidget *parent)
+    : DocumentWindow(salesDeliverySettings(), workbench, parent)
+{
+}
+
+void addSalesDeliveryWindow(components::WindowCatalogue &catalogue)
+{
+    catalogue.children.insert(QStringLiteral("TForm20"),
+                              [](components::Workbench &workbench) { return new TForm20(workbench); });
+}
+
+} // namespace sales
