@@ -609,11 +609,31 @@ void DataGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 
 // ---- widths ----
 
+// Fits the columns to the grid's own width: each column first takes the width of its contents
+// and title, then the columns share out what is left of the grid's width in proportion, so
+// nothing is cut off and no empty band is left at the right.
 void DataGrid::bestFitWidths()
 {
-    for (int logical = 0; logical < horizontalHeader()->count(); ++logical)
-        if (!horizontalHeader()->isSectionHidden(logical))
-            resizeColumnToContents(logical);
+    QHeaderView *header = horizontalHeader();
+    QVector<int> shown;
+    int total = 0;
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        resizeColumnToContents(logical);
+        shown << logical;
+        total += header->sectionSize(logical);
+    }
+    const int room = viewport()->width();
+    if (shown.isEmpty() || total <= 0 || total >= room)
+        return;
+    int given = 0;
+    for (int i = 0; i < shown.size(); ++i) {
+        const int width = header->sectionSize(shown[i]);
+        const int extra = i + 1 < shown.size() ? (room - total) * width / total : room - total - given;
+        given += extra;
+        header->resizeSection(shown[i], width + extra);
+    }
 }
 
 void DataGrid::restoreWidths()

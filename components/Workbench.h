@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QMenu;
+
 namespace store {
 class Dataset;
 class TDataModule18;
@@ -43,6 +45,9 @@ public:
     virtual void applyPreset(ToolbarPreset preset) = 0;
     // Hands a dataset to the record navigator; nullptr detaches it (while a row is edited).
     virtual void attachNavigator(store::Dataset *dataset) = 0;
+    // The main window's context menus for document lists: 1 for the purchase and sales
+    // windows (with post and unpost), 2 for the others; each entry presses the toolbar button.
+    virtual QMenu *listContextMenu(int which) = 0;
 };
 
 } // namespace components

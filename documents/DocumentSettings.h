@@ -149,6 +149,7 @@ struct DocumentSettings {
 
     QVector<components::GridColumn> listColumns;
     QStringList listSums;
+    int listContextMenu = 0; // the main window's list context menu it uses: 0 none, 1 or 2
     // Panels after "当前记录:" on the list page: caption and column of the selected document.
     QVector<QPair<QString, QString>> listStatus{{QStringLiteral("制单:"), QStringLiteral("employee")},
                                                 {QStringLiteral("审核:"), QStringLiteral("audit")}};

@@ -150,6 +150,8 @@ void DocumentWindow::buildListPage(QWidget *page)
     m_listGrid->setFooterText(m_settings.listColumns.value(0).column, QStringLiteral("合计"));
     m_listGrid->setFooterSums(m_settings.listSums);
     m_listGrid->freezeColumns(1);
+    if (m_settings.listContextMenu > 0)
+        m_listGrid->setContextMenu(workbench().listContextMenu(m_settings.listContextMenu));
     m_listGrid->setRowColour([this](int row) {
         if (!m_header->valueAt(row, m_header->columnIndex(kAuditFlag)).toBool())
             return QColor();

@@ -13,6 +13,7 @@ documents::DocumentSettings purchaseReceiptSettings()
 {
     documents::DocumentSettings s;
     s.binding = QStringLiteral("TForm17");
+    s.listContextMenu = 1; // with post and unpost
     documents::DocumentKind &k = s.kind;
     k.name = QStringLiteral("采购收货单");
     k.headerDataset = QStringLiteral("wwTable35");

@@ -32,6 +32,7 @@ documents::DocumentSettings salesDeliverySettings()
 {
     documents::DocumentSettings s;
     s.binding = QStringLiteral("TForm20");
+    s.listContextMenu = 1; // with post and unpost
     documents::DocumentKind &k = s.kind;
     k.name = QStringLiteral("销售发货单");
     k.headerDataset = QStringLiteral("wwTable45");

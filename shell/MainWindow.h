@@ -40,6 +40,7 @@ public:
     platform::PrintOutput &printOutput() override;
     void applyPreset(components::ToolbarPreset preset) override;
     void attachNavigator(store::Dataset *dataset) override;
+    QMenu *listContextMenu(int which) override { return contextMenu(which); }
 
     // The active working child; nullptr while only the background shows.
     components::ChildWindow *activeChild() const { return m_child; }

@@ -214,6 +214,22 @@ TEST_F(DataGridTest, BestFitWidensToTheContentsAndRestoreGoesBack)
     EXPECT_EQ(grid.columnWidth(name), 120);
 }
 
+TEST_F(DataGridTest, BestFitFillsTheGridsWidthWhenTheContentsLeaveRoom)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 2, 10.5}});
+    DataGrid grid(lines.get());
+    grid.setColumns(kColumns);
+    grid.resize(900, 300);
+    grid.show();
+    grid.bestFitWidths();
+    int total = 0;
+    for (const QString &column : grid.shownColumns())
+        total += grid.columnWidth(lines->columnIndex(column));
+    EXPECT_EQ(total, grid.viewport()->width());
+    EXPECT_GE(grid.columnWidth(lines->columnIndex(QStringLiteral("name"))),
+              grid.fontMetrics().horizontalAdvance(QStringLiteral("衬衫")));
+}
+
 TEST_F(DataGridTest, CurrentRowFollowsTheDatasetAndClicks)
 {
     setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1},

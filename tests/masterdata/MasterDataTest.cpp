@@ -70,6 +70,7 @@ public:
     platform::PrintOutput &printOutput() override { return m_print; }
     void applyPreset(components::ToolbarPreset) override {}
     void attachNavigator(store::Dataset *) override {}
+    QMenu *listContextMenu(int) override { return nullptr; }
 
 private:
     store::TDataModule18 &m_data;
