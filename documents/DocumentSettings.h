@@ -114,14 +114,11 @@ struct DocumentMessages {
 };
 
 // The hidden command buttons, by binding name; an empty name: the window does not take it.
+// The buttons the main window presses (增加 … 打印, batch audit and post) come from its routing
+// table by the window's binding name; these are the window's own further hidden buttons.
 struct CommandButtons {
-    QString add = QStringLiteral("Button1");
-    QString modify = QStringLiteral("Button2");
-    QString remove = QStringLiteral("Button3");
-    QString save = QStringLiteral("Button4");
-    QString cancel = QStringLiteral("Button5");
-    QString reverse, audit, batchAudit, cancelAudit, post, batchPost, unpost;
-    QString freeze, unfreeze, bestFit, restoreWidths, preview, print;
+    // Batch buttons a window has although the main window routes no command to them.
+    QString batchAudit, batchPost;
     QString dataOrder; // "数据顺序": the navigator follows the page shown
     QString captions;  // "汉化": the list grid's captions
     QString recompute = QStringLiteral("Button10");  // a line's figures (also run before a line is stored)

@@ -1,5 +1,7 @@
 #include "DocumentWindow.h"
 
+#include "components/CommandRouting.h"
+
 #include "DocumentLines.h"
 #include "FilterBar.h"
 #include "StockGeneration.h"
@@ -215,31 +217,42 @@ void DocumentWindow::buildDocumentPage(QWidget *page)
 
 void DocumentWindow::buildCommands()
 {
-    const CommandButtons &b = m_settings.buttons;
-    const QVector<QPair<QString, std::function<void()>>> commands = {
-        {b.add, [this] { add(); }},
-        {b.modify, [this] { modify(); }},
-        {b.remove, [this] { remove(); }},
-        {b.save, [this] { save(); }},
-        {b.cancel, [this] { cancel(); }},
-        {b.reverse, [this] { reverse(); }},
-        {b.audit, [this] { audit(); }},
-        {b.batchAudit, [this] { batchAudit(); }},
-        {b.cancelAudit, [this] { cancelAudit(); }},
-        {b.post, [this] { post(); }},
-        {b.batchPost, [this] { batchPost(); }},
-        {b.unpost, [this] { unpost(); }},
-        {b.freeze, [this] { freeze(true); }},
-        {b.unfreeze, [this] { freeze(false); }},
-        {b.bestFit, [this] { fitWidths(true); }},
-        {b.restoreWidths, [this] { fitWidths(false); }},
-        {b.preview, [this] { print(true); }},
-        {b.print, [this] { print(false); }},
-        {b.dataOrder, [this] { bindNavigator(); }},
-        {b.captions, [this] { setListCaptions(); }},
-        {b.recompute, [this] { m_lines->recompute(); }},
-        {b.closeSizes, [this] { m_lines->closeSizes(); }},
+    using components::Command;
+    const QVector<QPair<Command, std::function<void()>>> routed = {
+        {Command::Add, [this] { add(); }},
+        {Command::Modify, [this] { modify(); }},
+        {Command::Delete, [this] { remove(); }},
+        {Command::Save, [this] { save(); }},
+        {Command::Cancel, [this] { cancel(); }},
+        {Command::Reverse, [this] { reverse(); }},
+        {Command::Audit, [this] { audit(); }},
+        {Command::BatchAudit, [this] { batchAudit(); }},
+        {Command::CancelAudit, [this] { cancelAudit(); }},
+        {Command::Post, [this] { post(); }},
+        {Command::BatchPost, [this] { batchPost(); }},
+        {Command::Unpost, [this] { unpost(); }},
+        {Command::BestFit, [this] { fitWidths(true); }},
+        {Command::RestoreWidths, [this] { fitWidths(false); }},
+        {Command::Preview, [this] { print(true); }},
+        {Command::Print, [this] { print(false); }},
     };
+    const QString binding = m_settings.binding;
+    const CommandButtons &b = m_settings.buttons;
+    const auto buttonFor = [&](Command command) {
+        const QString routedButton = components::routeFor(binding, command);
+        if (!routedButton.isEmpty())
+            return routedButton;
+        return command == Command::BatchAudit ? b.batchAudit : command == Command::BatchPost ? b.batchPost : QString();
+    };
+    QVector<QPair<QString, std::function<void()>>> commands;
+    for (const auto &[command, handler] : routed)
+        commands.push_back({buttonFor(command), handler});
+    commands.push_back({components::routeFor(binding, Command::Freeze, false), [this] { freeze(true); }});
+    commands.push_back({components::routeFor(binding, Command::Freeze, true), [this] { freeze(false); }});
+    commands.push_back({b.dataOrder, [this] { bindNavigator(); }});
+    commands.push_back({b.captions, [this] { setListCaptions(); }});
+    commands.push_back({b.recompute, [this] { m_lines->recompute(); }});
+    commands.push_back({b.closeSizes, [this] { m_lines->closeSizes(); }});
     for (const auto &[button, handler] : commands)
         if (!button.isEmpty())
             addCommand(button, handler);

@@ -81,19 +81,7 @@ documents::DocumentSettings purchaseReceiptSettings()
     s.stockAtAudit = documents::findStockSource(k.name);
 
     documents::CommandButtons &b = s.buttons;
-    b.reverse = QStringLiteral("Button30");
-    b.audit = QStringLiteral("Button21");
-    b.batchAudit = QStringLiteral("Button22");
-    b.cancelAudit = QStringLiteral("Button23");
-    b.post = QStringLiteral("Button38");
-    b.unpost = QStringLiteral("Button39");
-    b.freeze = QStringLiteral("Button24");
-    b.unfreeze = QStringLiteral("Button25");
-    b.bestFit = QStringLiteral("Button26");
-    b.restoreWidths = QStringLiteral("Button27");
     b.dataOrder = QStringLiteral("Button28");
-    b.preview = QStringLiteral("Button34");
-    b.print = QStringLiteral("Button35");
     b.captions = QStringLiteral("Button36");
 
     s.printLabels = {{QStringLiteral("采购单号"), QStringLiteral("%[no]")},

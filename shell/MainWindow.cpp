@@ -26,7 +26,11 @@
 
 namespace shell {
 
+using components::Command;
+using components::CommandInfo;
 using components::ToolbarPreset;
+using components::routedCommands;
+using components::routeFor;
 
 namespace {
 

@@ -4,7 +4,9 @@
 // context-menu commands to the active child's hidden buttons, keeps the toolbar presets, the
 // record navigator and the status bar.
 
-#include "CommandRouting.h"
+#include "ToolbarPresets.h"
+
+#include "components/CommandRouting.h"
 #include "components/WindowCatalogue.h"
 
 #include "components/Workbench.h"
@@ -54,7 +56,7 @@ public:
     // Closes the active child as its close button does (after its close query).
     bool closeActiveChild() { return closeChild(true); }
     // Routes a toolbar command to the active child (after its close query where required).
-    void route(Command command);
+    void route(components::Command command);
     // Applies the menu rights of a user: at showing only disables, at a change of user switches.
     void applyMenuRights(int userId, bool changeOfUser);
     // The two hidden commands beside the presets: the signed-in user's rights, and a switch of
@@ -97,7 +99,7 @@ private:
     QToolBox *m_navigation = nullptr;
     QHash<QString, QToolButton *> m_entries; // menuid -> button
     QToolBar *m_toolbar = nullptr;
-    QHash<Command, QAction *> m_commandActions;
+    QHash<components::Command, QAction *> m_commandActions;
     QAction *m_navigationToggle = nullptr;
     QAction *m_purchaseSummary = nullptr;
     QAction *m_salesSummary = nullptr;

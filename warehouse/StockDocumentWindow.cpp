@@ -113,20 +113,7 @@ documents::DocumentSettings stockSettings(const StockSide &side)
     m.unpostFree = QStringLiteral("该单据未记帐，不能反记帐！");
 
     documents::CommandButtons &b = s.buttons;
-    b.reverse = QStringLiteral("Button28");
-    b.audit = QStringLiteral("Button21");
-    b.batchAudit = QStringLiteral("Button22");
-    b.cancelAudit = QStringLiteral("Button23");
-    b.post = QStringLiteral("Button24");
-    b.batchPost = QStringLiteral("Button25");
-    b.unpost = QStringLiteral("Button26");
-    b.freeze = QStringLiteral("Button29");
-    b.unfreeze = QStringLiteral("Button30");
-    b.bestFit = QStringLiteral("Button31");
-    b.restoreWidths = QStringLiteral("Button32");
     b.dataOrder = QStringLiteral("Button33");
-    b.preview = QStringLiteral("Button34");
-    b.print = QStringLiteral("Button35");
     b.captions = QStringLiteral("Button36");
 
     s.printLabels = {{number, QStringLiteral("%[no]")},

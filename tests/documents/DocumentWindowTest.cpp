@@ -21,7 +21,7 @@
 
 namespace {
 
-using shell::Command;
+using components::Command;
 
 class DocumentWindowTest : public ::testing::Test {
 protected:

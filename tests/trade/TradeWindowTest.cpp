@@ -23,7 +23,7 @@
 
 namespace {
 
-using shell::Command;
+using components::Command;
 
 class TradeWindowTest : public ::testing::Test {
 protected:

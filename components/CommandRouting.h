@@ -1,14 +1,12 @@
 #pragma once
-// The main window's command routing and toolbar presets, held as data: which hidden button of
-// which child each toolbar command presses, and which toolbar buttons each preset enables.
-
-#include "components/Workbench.h"
+// The routing of the main window's commands, held as data: which hidden button of which child
+// window each toolbar command presses. The main window routes by it; a child window builds its
+// hidden buttons from it, so the two can never disagree.
 
 #include <QString>
-#include <QStringList>
 #include <QVector>
 
-namespace shell {
+namespace components {
 
 // Toolbar commands that are routed to the active child, in toolbar order.
 enum class Command {
@@ -29,22 +27,4 @@ const CommandInfo *findCommand(const QString &hint);
 // Empty when the child does not take the command.
 QString routeFor(const QString &window, Command command, bool unfreeze = false);
 
-// Toolbar buttons that presets switch, by group.
-enum class ToolGroup { Print, Edit, SaveCancel, ReverseAudit, CancelAudit, Post, Unpost, Tools, Summaries };
-
-enum class ToolState {
-    Keep,   // left as it is
-    On,
-    Off,
-    Right,  // on while the user may cancel audits
-    Rights, // each summary button on while its navigation entry is enabled
-};
-
-struct PresetRow {
-    components::ToolbarPreset preset;
-    ToolState states[9]; // by ToolGroup
-};
-
-const PresetRow &presetRow(components::ToolbarPreset preset);
-
-} // namespace shell
+} // namespace components
