@@ -266,6 +266,15 @@ void DocumentWindow::afterAudit(const QVariant &) {}
 
 bool DocumentWindow::onListPage() const { return !isEditing() && m_pages->currentIndex() == ListPage; }
 
+// The list commands act on the selected document as stored now (the list is re-read first).
+bool DocumentWindow::selectListedDocument()
+{
+    if (!onListPage())
+        return false;
+    reloadList();
+    return m_header->currentRow() >= 0;
+}
+
 components::DataGrid *DocumentWindow::shownGrid() const
 {
     return m_pages->currentIndex() == DocumentPage ? m_lines->grid() : m_listGrid;
@@ -590,10 +599,7 @@ bool DocumentWindow::storeAudit(const QVariantList &ids, const QVector<QPair<QSt
 
 void DocumentWindow::audit()
 {
-    if (!onListPage())
-        return;
-    reloadList();
-    if (m_header->currentRow() < 0)
+    if (!selectListedDocument())
         return;
     platform::MessageService &messages = workbench().messages();
     if (flag(kAuditFlag)) {
@@ -687,10 +693,7 @@ void DocumentWindow::cancelAudit()
 
 void DocumentWindow::post()
 {
-    if (!onListPage())
-        return;
-    reloadList();
-    if (m_header->currentRow() < 0)
+    if (!selectListedDocument())
         return;
     const DocumentMessages &m = m_settings.messages;
     platform::MessageService &messages = workbench().messages();
@@ -722,10 +725,7 @@ void DocumentWindow::batchPost()
 
 void DocumentWindow::unpost()
 {
-    if (!onListPage())
-        return;
-    reloadList();
-    if (m_header->currentRow() < 0)
+    if (!selectListedDocument())
         return;
     const DocumentMessages &m = m_settings.messages;
     platform::MessageService &messages = workbench().messages();
@@ -737,10 +737,7 @@ void DocumentWindow::unpost()
 
 void DocumentWindow::reverse()
 {
-    if (!onListPage())
-        return;
-    reloadList();
-    if (m_header->currentRow() < 0)
+    if (!selectListedDocument())
         return;
     const DocumentMessages &m = m_settings.messages;
     platform::MessageService &messages = workbench().messages();

@@ -89,6 +89,7 @@ private:
     // Steps.
     bool isEditing() const { return m_editing; } // edit mode: between add or modify and save or cancel
     bool onListPage() const;
+    bool selectListedDocument();
     void showPage(Page page);
     void onPageChanged(int index);
     void enterEdit();
