@@ -57,9 +57,10 @@ void addCriterion(QGridLayout *grid, int row, int column, const QString &caption
 
 } // namespace
 
+StockBalance TForm35::balance() const { return StockBalance(workbench().data().connection()); }
+
 TForm35::TForm35(components::Workbench &workbench, QWidget *parent)
     : ChildWindow(QStringLiteral("TForm35"), workbench, parent),
-      m_balance(workbench.data().connection()),
       m_result(workbench.data().dataset(kResultDataset)),
       m_printer(workbench.printOutput())
 {
@@ -107,7 +108,7 @@ TForm35::TForm35(components::Workbench &workbench, QWidget *parent)
 
     // Opening: the work tables are emptied and the empty result counts as up to date.
     QString error;
-    if (!m_balance.clear(&error))
+    if (!balance().clear(&error))
         workbench.data().reportError(error);
     m_result->open();
     m_sizes->showGroupTitles();
@@ -229,7 +230,7 @@ StockCriteria TForm35::criteria() const
 void TForm35::execute()
 {
     if (m_outOfDate) {
-        const StockBuild built = m_balance.build(criteria());
+        const StockBuild built = balance().build(criteria());
         if (!built.ok) {
             workbench().data().reportError(built.error);
             return;

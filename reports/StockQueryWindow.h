@@ -38,6 +38,9 @@ public:
     void closing() override;
 
 private:
+    // Made for each use on the module's current connection, so the window keeps no connection
+    // of its own alive when the data module disconnects.
+    StockBalance balance() const;
     components::LookupBox *lookup(const QString &filterColumn, const QString &table, const QString &valueColumn,
                                   const QVector<components::GridColumn> &shown, QWidget *parent);
     QWidget *makeSelection();
@@ -54,7 +57,6 @@ private:
     void preview();        // Button13
     void print();          // Button12
 
-    StockBalance m_balance;
     store::Dataset *m_result; // the result under the narrowing criteria
     components::DataGrid *m_grid;
     std::unique_ptr<SizeColumns> m_sizes;
