@@ -28,6 +28,10 @@ LookupBox::LookupBox(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(th
     connect(m_button, &QToolButton::clicked, this, &LookupBox::pick);
 }
 
+// The line edit outlives this object's own destructor and, losing the focus as it goes, still
+// reports that editing finished; nothing of this box may answer it by then.
+LookupBox::~LookupBox() { m_edit->disconnect(this); }
+
 void LookupBox::setSource(const LookupSource &source) { m_source = source; }
 
 void LookupBox::bind(store::Dataset *target, const QString &column)

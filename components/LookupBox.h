@@ -36,6 +36,7 @@ class LookupBox final : public QWidget {
     Q_OBJECT
 public:
     explicit LookupBox(QWidget *parent = nullptr);
+    ~LookupBox() override;
 
     void setSource(const LookupSource &source);
     const LookupSource &source() const { return m_source; }

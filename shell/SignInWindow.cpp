@@ -4,7 +4,8 @@
 
 #include "platform/MessageService.h"
 
-#include <QComboBox>
+#include "components/LookupBox.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -19,13 +20,11 @@ const QString kUsers = QStringLiteral("wwTable99");
 }
 
 SignInWindow::SignInWindow(Session &session, Mode mode, QWidget *parent)
-    : QDialog(parent), m_session(session), m_mode(mode), m_user(new QComboBox(this)), m_password(new QLineEdit(this))
+    : QDialog(parent), m_session(session), m_mode(mode), m_user(new components::LookupBox(this)), m_password(new QLineEdit(this))
 {
     setObjectName(mode == Mode::SignIn ? QStringLiteral("TForm3") : QStringLiteral("TForm42"));
     setWindowTitle(QStringLiteral("系统登陆"));
     resize(320, 150);
-    m_user->setEditable(true);
-    m_user->setInsertPolicy(QComboBox::NoInsert);
     m_user->setProperty("caption", QStringLiteral("用 户"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setProperty("caption", QStringLiteral("密 码"));
@@ -75,11 +74,12 @@ bool SignInWindow::prepare()
     users->open();
     if (m_mode == Mode::SignIn)
         m_session.attempts = 3;
-    m_user->clear();
-    for (int r = 0; r < users->rowCount(); ++r)
-        m_user->addItem(users->valueAt(r, users->columnIndex(QStringLiteral("clientname"))).toString());
-    m_user->setCurrentIndex(-1);
-    m_user->setEditText(QString());
+    components::LookupSource names;
+    names.dataset = users;
+    names.column = QStringLiteral("clientname");
+    names.columns = {{QStringLiteral("clientname"), QStringLiteral("用户名称"), 0}};
+    m_user->setSource(names);
+    m_user->setText(QString());
     return true;
 }
 
@@ -106,7 +106,7 @@ void SignInWindow::confirm()
         }
         return;
     }
-    if (!users->locate(QStringLiteral("clientname"), m_user->currentText(), true)) {
+    if (!users->locate(QStringLiteral("clientname"), m_user->text(), true)) {
         messages.inform(QStringLiteral("请确认登录的用户名是否正确！"));
         --m_session.attempts;
         m_password->clear();
@@ -125,7 +125,7 @@ void SignInWindow::confirm()
     if (m_mode == Mode::SignIn)
         context.CurUserId = users->value(QStringLiteral("clientid")).toInt();
     context.CurUnauditRight = users->value(QStringLiteral("unauditflag")).toBool();
-    m_user->setEditText(QString());
+    m_user->setText(QString());
     m_password->clear();
     m_signedIn = true;
     if (m_mode == Mode::ChangeUser)

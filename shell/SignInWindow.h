@@ -5,8 +5,11 @@
 
 #include <QDialog>
 
-class QComboBox;
 class QLineEdit;
+
+namespace components {
+class LookupBox;
+}
 
 namespace shell {
 
@@ -34,7 +37,7 @@ private:
 
     Session &m_session;
     Mode m_mode;
-    QComboBox *m_user;
+    components::LookupBox *m_user; // the user names, with a search dialog
     QLineEdit *m_password;
     bool m_signedIn = false;
 };
