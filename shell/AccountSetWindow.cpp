@@ -58,18 +58,11 @@ TForm2::~TForm2()
 
 void TForm2::registerSystemSource()
 {
-    const auto &context = m_session.data().context;
-    platform::DataSource source;
-    source.name = QStringLiteral("Ksoft");
-    source.database = QStringLiteral("system");
-    source.driver = context.SystemDir + QStringLiteral("/libqsqlite.so");
-    source.server = context.ServerName;
-    source.trustedConnection = context.WinVersion.isEmpty();
-    if (!platform::registerDataSource(m_session.settings(), source)) {
+    if (!m_session.registerDataSource(QStringLiteral("Ksoft"), QStringLiteral("system"))) {
         m_session.messages().show({QStringLiteral("增加ODBC数据源失败"), QString()});
         return;
     }
-    const QString database = platform::readDataSource(m_session.settings(), source.name).database;
+    const QString database = platform::readDataSource(m_session.settings(), QStringLiteral("Ksoft")).database;
     QString error;
     m_db = m_session.server().open(database, &error);
     if (!m_db.isOpen()) {

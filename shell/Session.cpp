@@ -15,6 +15,19 @@ Session::Session(platform::Settings settings, platform::MessageService &messages
 {
 }
 
+bool Session::registerDataSource(const QString &name, const QString &database)
+{
+    const store::SessionContext &context = m_data.context;
+    platform::DataSource source;
+    source.name = name;
+    source.database = database;
+    source.driver = context.SystemDir + QStringLiteral("/libsqlite3.so.0"); // the database engine
+    source.server = context.ServerName;
+    // Without a system version value the source signs in with the system's own sign-in.
+    source.trustedConnection = context.WinVersion.isEmpty();
+    return platform::registerDataSource(m_settings, source);
+}
+
 QString Session::templateBackup() const { return QDir(m_options.programFolder).filePath(QStringLiteral("data/template")); }
 QString Session::systemBackup() const { return QDir(m_options.programFolder).filePath(QStringLiteral("data/system")); }
 

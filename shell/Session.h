@@ -35,6 +35,10 @@ public:
 
     platform::PrintOutput &printOutput() { return m_print; }
 
+    // Registers the data source NAME for DATABASE with this machine's values, as the sign-in
+    // and the account-set choice do; false when the settings cannot be written.
+    bool registerDataSource(const QString &name, const QString &database);
+
     QString templateBackup() const;
     QString systemBackup() const;
 

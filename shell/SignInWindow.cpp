@@ -53,13 +53,7 @@ bool SignInWindow::prepare()
     auto &data = m_session.data();
     if (m_mode == Mode::SignIn) {
         const auto &context = data.context;
-        platform::DataSource source;
-        source.name = QStringLiteral("Kelsoft");
-        source.database = context.CurAccountNo;
-        source.driver = context.SystemDir + QStringLiteral("/libqsqlite.so");
-        source.server = context.ServerName;
-        source.trustedConnection = context.WinVersion.isEmpty();
-        if (!platform::registerDataSource(m_session.settings(), source)) {
+        if (!m_session.registerDataSource(QStringLiteral("Kelsoft"), context.CurAccountNo)) {
             m_session.messages().show({QStringLiteral("增加ODBC数据源失败"), QString()});
             return false;
         }
