@@ -174,6 +174,8 @@ bool Dataset::load(const QVariant &keepId)
         }
     }
     m_rows = std::move(rows);
+    if (!fromDefinition && !m_statement.isEmpty())
+        inferStatementTypes();
     int current = m_rows.isEmpty() ? -1 : 0;
     if (keepId.isValid())
         for (int i = 0; i < m_rows.size(); ++i)
@@ -186,6 +188,29 @@ bool Dataset::load(const QVariant &keepId)
     setCurrent(current, true);
     emit stateChanged();
     return true;
+}
+
+// A statement's result has no column definitions: a column whose values are all whole numbers
+// reads as integers, one whose values are all numbers as numbers, so grids align and sum them.
+void Dataset::inferStatementTypes()
+{
+    for (int c = 0; c < m_columns.size(); ++c) {
+        bool whole = true, numeric = true, any = false;
+        for (const Row &row : std::as_const(m_rows)) {
+            const QVariant &v = row.values[c];
+            if (v.isNull())
+                continue;
+            any = true;
+            const int type = v.typeId();
+            const bool isWhole = type == QMetaType::LongLong || type == QMetaType::Int;
+            whole = whole && isWhole;
+            numeric = numeric && (isWhole || type == QMetaType::Double);
+        }
+        if (any && whole)
+            m_types[c] = ColumnType::Integer;
+        else if (any && numeric)
+            m_types[c] = ColumnType::Number;
+    }
 }
 
 bool Dataset::open()

@@ -131,6 +131,7 @@ private:
     QSqlDatabase database() const;
     bool load(const QVariant &keepId);
     bool loadColumns();
+    void inferStatementTypes();
     QString selectStatement(QVariantList &binds) const;
     void setCurrent(int row, bool force = false);
     void onMasterMoved();

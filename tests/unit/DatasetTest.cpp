@@ -220,6 +220,9 @@ TEST_F(DatasetTest, IdQueriesGiveTheNextIdAndStatementsKeepTheirResultNames)
     ASSERT_EQ(summary->rowCount(), 2);
     EXPECT_EQ(summary->columnName(6), QStringLiteral("x_1"));
     EXPECT_EQ(summary->value(QStringLiteral("total stock")).toInt(), 9);
+    // Grids align and sum the numeric columns of a statement's result.
+    EXPECT_EQ(summary->columnType(summary->columnIndex(QStringLiteral("total stock"))), store::ColumnType::Integer);
+    EXPECT_EQ(summary->columnType(summary->columnIndex(QStringLiteral("goodsid"))), store::ColumnType::Text);
     summary->next();
     EXPECT_EQ(summary->value(QStringLiteral("x_1")).toInt(), 5);
 }
