@@ -1,6 +1,6 @@
 #include "GoodsWindow.h"
 
-#include "components/RecordInspector.h"
+#include "components/RecordForm.h"
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"

@@ -4,7 +4,7 @@
 
 #include "components/DataGrid.h"
 #include "components/PickDialog.h"
-#include "components/RecordInspector.h"
+#include "components/RecordForm.h"
 #include "components/Workbench.h"
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
@@ -74,7 +74,7 @@ MasterDataWindow::~MasterDataWindow() { release(); }
 store::TDataModule18 &MasterDataWindow::data() const { return workbench().data(); }
 platform::MessageService &MasterDataWindow::messages() const { return workbench().messages(); }
 Dataset *MasterDataWindow::dataset(const QString &name) const { return workbench().data().dataset(name); }
-components::RecordInspector *MasterDataWindow::inspector(const QString &dataset) const { return m_inspectors.value(dataset); }
+components::RecordForm *MasterDataWindow::inspector(const QString &dataset) const { return m_inspectors.value(dataset); }
 components::DataGrid *MasterDataWindow::pageGrid(const QString &dataset) const { return m_pageGrids.value(dataset); }
 int MasterDataWindow::visibleList() const { return m_lists->currentIndex(); }
 
@@ -154,7 +154,7 @@ QWidget *MasterDataWindow::buildPage(const PageShape &page)
     }
 
     // Every column of the table, in table order, captioned by its label unless the page says.
-    auto *form = new components::RecordInspector(rows);
+    auto *form = new components::RecordForm(rows);
     const store::TableDef *table = store::findTable(store::accountSetTables(), rows->table());
     Q_ASSERT(table);
     for (const store::ColumnDef &column : table->columns) {
@@ -492,7 +492,7 @@ void MasterDataWindow::cancel()
 void MasterDataWindow::beginEditing(const PageShape &page)
 {
     m_editing = &page;
-    if (components::RecordInspector *form = inspector(page.dataset)) {
+    if (components::RecordForm *form = inspector(page.dataset)) {
         form->setEditable(true);
         form->focusFirst();
     }
@@ -506,7 +506,7 @@ void MasterDataWindow::beginEditing(const PageShape &page)
 void MasterDataWindow::finishEditing()
 {
     if (m_editing) {
-        if (components::RecordInspector *form = inspector(m_editing->dataset))
+        if (components::RecordForm *form = inspector(m_editing->dataset))
             form->setEditable(false);
         if (components::DataGrid *grid = pageGrid(m_editing->dataset))
             grid->setReadOnly(true);

@@ -22,7 +22,7 @@ class QTabWidget;
 
 namespace components {
 class DataGrid;
-class RecordInspector;
+class RecordForm;
 } // namespace components
 
 namespace platform {
@@ -182,7 +182,7 @@ protected:
     store::TDataModule18 &data() const;
     platform::MessageService &messages() const;
     store::Dataset *dataset(const QString &name) const;
-    components::RecordInspector *inspector(const QString &dataset) const;
+    components::RecordForm *inspector(const QString &dataset) const;
     components::DataGrid *pageGrid(const QString &dataset) const;
     const PageShape &visiblePage() const;
     int visibleList() const;
@@ -236,7 +236,7 @@ private:
     QTabWidget *m_lists = nullptr;        // PageControl1
     QVector<QTabWidget *> m_pageControls; // PageControl2 … one per list page
     QVector<components::DataGrid *> m_listGrids;
-    QHash<QString, components::RecordInspector *> m_inspectors; // by dataset name
+    QHash<QString, components::RecordForm *> m_inspectors; // by dataset name
     QHash<QString, components::DataGrid *> m_pageGrids;         // by dataset name
     QStatusBar *m_status = nullptr;
     QVector<QLabel *> m_panels;

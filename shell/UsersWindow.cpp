@@ -1,7 +1,7 @@
 #include "UsersWindow.h"
 
 #include "components/DataGrid.h"
-#include "components/RecordInspector.h"
+#include "components/RecordForm.h"
 #include "components/Workbench.h"
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
@@ -35,7 +35,7 @@ TForm33::TForm33(components::Workbench &workbench, QWidget *parent)
     m_userList->setColumns({{QStringLiteral("no"), QStringLiteral("用户编码"), 90},
                             {QStringLiteral("clientname"), QStringLiteral("用户名称"), 140}});
 
-    m_form = new components::RecordInspector(m_users, this);
+    m_form = new components::RecordForm(m_users, this);
     m_form->addRow(QStringLiteral("no"), QStringLiteral("用户编码"));
     m_form->addRow(QStringLiteral("clientname"), QStringLiteral("用户名称"));
     m_form->addRow(QStringLiteral("password"), QStringLiteral("密码"));

@@ -11,7 +11,7 @@ class QTabWidget;
 
 namespace components {
 class DataGrid;
-class RecordInspector;
+class RecordForm;
 } // namespace components
 
 namespace store {
@@ -45,7 +45,7 @@ private:
     store::Dataset *m_rights;
     components::DataGrid *m_userList;
     components::DataGrid *m_rightsList;
-    components::RecordInspector *m_form;
+    components::RecordForm *m_form;
     QTabWidget *m_pages;
     QLabel *m_count;
     int m_page = 0;

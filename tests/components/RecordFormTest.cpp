@@ -5,7 +5,7 @@
 
 #include "components/BoundControl.h"
 #include "components/DateBox.h"
-#include "components/RecordInspector.h"
+#include "components/RecordForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,14 +14,14 @@
 #include <QTest>
 
 using components::EditorKind;
-using components::RecordInspector;
+using components::RecordForm;
 using store::Dataset;
 
 namespace {
 
 // Lines G1 and G2, the inspector over them with one row of each kind, shown.
-struct InspectorSetUp {
-    explicit InspectorSetUp(Dataset *lines) : inspector(lines)
+struct FormSetUp {
+    explicit FormSetUp(Dataset *lines) : inspector(lines)
     {
         inspector.addRow(QStringLiteral("goodsid"), QStringLiteral("货品编码"));
         inspector.addRow(QStringLiteral("paid"), QStringLiteral("已付"), EditorKind::CheckBox);
@@ -35,17 +35,17 @@ struct InspectorSetUp {
     }
     template <typename T> T *editor(const char *column) { return qobject_cast<T *>(inspector.editor(QString::fromUtf8(column))); }
 
-    RecordInspector inspector;
+    RecordForm inspector;
 };
 
 } // namespace
 
-using RecordInspectorTest = ComponentTest;
+using RecordFormTest = ComponentTest;
 
-TEST_F(RecordInspectorTest, CheckBoxWritesABooleanAndReadsItBack)
+TEST_F(RecordFormTest, CheckBoxWritesABooleanAndReadsItBack)
 {
     setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1}, {QStringLiteral("G2"), QStringLiteral("长裤"), 1, 1}});
-    InspectorSetUp s(lines.get());
+    FormSetUp s(lines.get());
     auto *box = s.editor<QCheckBox>("paid");
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isChecked());
@@ -65,10 +65,10 @@ TEST_F(RecordInspectorTest, CheckBoxWritesABooleanAndReadsItBack)
     EXPECT_EQ(s.inspector.text(QStringLiteral("paid")), QStringLiteral("True"));
 }
 
-TEST_F(RecordInspectorTest, ReadOnlyRowsTakeNoInput)
+TEST_F(RecordFormTest, ReadOnlyRowsTakeNoInput)
 {
     setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1}});
-    InspectorSetUp s(lines.get());
+    FormSetUp s(lines.get());
     auto *code = s.editor<QLineEdit>("goodsid");
     auto *box = s.editor<QCheckBox>("paid");
     ASSERT_TRUE(code && box);
@@ -92,12 +92,12 @@ TEST_F(RecordInspectorTest, ReadOnlyRowsTakeNoInput)
     EXPECT_EQ(code->text(), QStringLiteral("G1"));
 }
 
-TEST_F(RecordInspectorTest, EveryKindOfEditorWritesAndFollowsTheRow)
+TEST_F(RecordFormTest, EveryKindOfEditorWritesAndFollowsTheRow)
 {
     setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1}, {QStringLiteral("G2"), QStringLiteral("长裤"), 1, 1}});
     sql(QStringLiteral("UPDATE line SET date = '2024-03-05 10:20:00', memo = '代销' WHERE goodsid = 'G2'"));
     ASSERT_TRUE(lines->refresh());
-    InspectorSetUp s(lines.get());
+    FormSetUp s(lines.get());
     s.inspector.setEditable(true);
 
     struct Case {
@@ -134,10 +134,10 @@ TEST_F(RecordInspectorTest, EveryKindOfEditorWritesAndFollowsTheRow)
     EXPECT_EQ(s.editor<QLineEdit>("color")->echoMode(), QLineEdit::Password);
 }
 
-TEST_F(RecordInspectorTest, ControlsAreFoundByColumnOrCaption)
+TEST_F(RecordFormTest, ControlsAreFoundByColumnOrCaption)
 {
     setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1}});
-    InspectorSetUp s(lines.get());
+    FormSetUp s(lines.get());
     EXPECT_EQ(components::findBoundControl(&s.inspector, QStringLiteral("GOODSID")), s.inspector.editor(QStringLiteral("goodsid")));
     EXPECT_EQ(components::findBoundControl(&s.inspector, QStringLiteral("密 码")), s.inspector.editor(QStringLiteral("color")));
     EXPECT_EQ(components::findBoundControl(&s.inspector, QStringLiteral("密码")), nullptr);

@@ -1,5 +1,5 @@
 #pragma once
-// RecordInspector: the record form of the master-data windows — one row per column, a caption
+// RecordForm: the record form of the master-data windows — one row per column, a caption
 // and an editor, over the current row of a dataset. It is read-only while the window browses and
 // editable between add/modify and save/cancel; what is typed goes straight into the dataset.
 
@@ -13,10 +13,10 @@ class QLabel;
 
 namespace components {
 
-class RecordInspector final : public QScrollArea {
+class RecordForm final : public QScrollArea {
     Q_OBJECT
 public:
-    explicit RecordInspector(store::Dataset *dataset, QWidget *parent = nullptr);
+    explicit RecordForm(store::Dataset *dataset, QWidget *parent = nullptr);
 
     // Adds a row for COLUMN with CAPTION; returns its editor.
     QWidget *addRow(const QString &column, const QString &caption, EditorKind kind = EditorKind::Text,

@@ -1,4 +1,4 @@
-#include "RecordInspector.h"
+#include "RecordForm.h"
 
 #include "BoundControl.h"
 
@@ -7,7 +7,7 @@
 
 namespace components {
 
-RecordInspector::RecordInspector(store::Dataset *dataset, QWidget *parent)
+RecordForm::RecordForm(store::Dataset *dataset, QWidget *parent)
     : QScrollArea(parent), m_binding(new DataBinding(dataset, this)), m_form(new QWidget(this)),
       m_layout(new QGridLayout(m_form))
 {
@@ -19,10 +19,10 @@ RecordInspector::RecordInspector(store::Dataset *dataset, QWidget *parent)
     setWidget(m_form);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    connect(m_binding, &DataBinding::edited, this, &RecordInspector::edited);
+    connect(m_binding, &DataBinding::edited, this, &RecordForm::edited);
 }
 
-QWidget *RecordInspector::addRow(const QString &column, const QString &caption, EditorKind kind,
+QWidget *RecordForm::addRow(const QString &column, const QString &caption, EditorKind kind,
                                  const EditorOptions &options)
 {
     const int row = int(m_captions.size());
@@ -37,19 +37,19 @@ QWidget *RecordInspector::addRow(const QString &column, const QString &caption, 
     return editor;
 }
 
-void RecordInspector::setCaption(const QString &column, const QString &caption)
+void RecordForm::setCaption(const QString &column, const QString &caption)
 {
     if (QLabel *label = m_captions.value(column.toLower()))
         bindCaption(label, caption, label->buddy());
 }
 
-QString RecordInspector::caption(const QString &column) const
+QString RecordForm::caption(const QString &column) const
 {
     const QLabel *label = m_captions.value(column.toLower());
     return label ? label->text() : QString();
 }
 
-void RecordInspector::setRowHidden(const QString &column, bool hidden)
+void RecordForm::setRowHidden(const QString &column, bool hidden)
 {
     QLabel *label = m_captions.value(column.toLower());
     if (!label)
@@ -58,7 +58,7 @@ void RecordInspector::setRowHidden(const QString &column, bool hidden)
     label->buddy()->setHidden(hidden);
 }
 
-void RecordInspector::focusFirst()
+void RecordForm::focusFirst()
 {
     for (const QString &column : m_binding->columns()) {
         QWidget *editor = m_binding->editor(column);
