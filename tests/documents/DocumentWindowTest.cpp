@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "../support/SignedInSession.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,14 +29,8 @@ class DocumentWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::Settings settings(folder.filePath(QStringLiteral("settings.ini")));
-        settings.setDataFolder(folder.filePath(QStringLiteral("data")));
-        session = std::make_unique<shell::Session>(settings, messages, shell::SessionOptions{QStringLiteral(TB_BIN_DIR), 0});
-        ASSERT_EQ(shell::createAccountSet(*session, QStringLiteral("A1"), QStringLiteral("甲")), QString());
-        ASSERT_TRUE(session->data().connectTo(QStringLiteral("A1")));
-        session->data().context.CurUser = QStringLiteral("admin");
-        session->data().context.CurUserId = 1;
-        session->data().context.CurUnauditRight = true;
+        session = testsupport::signedInSession(folder, messages);
+        ASSERT_NE(session, nullptr);
         sql("insert into Sizegroup(No,SizeGroup) values('01','S-L')");
         sql("insert into sizegrooupsize(no,Sizegroup,size) values(1,'S-L','S'),(2,'S-L','L')");
         sql("insert into stock(stockid,no,code,direction,type,audit,auditflag,tallyflag) values"

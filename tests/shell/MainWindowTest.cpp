@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "../support/SignedInSession.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,14 +39,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::Settings settings(folder.filePath(QStringLiteral("settings.ini")));
-        settings.setDataFolder(folder.filePath(QStringLiteral("data")));
-        session = std::make_unique<shell::Session>(settings, messages, shell::SessionOptions{QStringLiteral(TB_BIN_DIR), 0});
-        ASSERT_EQ(shell::createAccountSet(*session, QStringLiteral("A1"), QStringLiteral("甲")), QString());
-        ASSERT_TRUE(session->data().connectTo(QStringLiteral("A1")));
-        session->data().context.CurUser = QStringLiteral("admin");
-        session->data().context.CurUserId = 1;
-        session->data().context.CurUnauditRight = true;
+        session = testsupport::signedInSession(folder, messages);
+        ASSERT_NE(session, nullptr);
         components::WindowCatalogue catalogue;
         for (const char *binding : {"TForm21", "TForm5", "TForm6"})
             catalogue.children.insert(QString::fromLatin1(binding), [this, binding](components::Workbench &w) {

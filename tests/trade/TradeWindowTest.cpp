@@ -19,6 +19,8 @@
 
 #include <utility>
 
+#include "../support/SignedInSession.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,13 +31,8 @@ class TradeWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::Settings settings(folder.filePath(QStringLiteral("settings.ini")));
-        settings.setDataFolder(folder.filePath(QStringLiteral("data")));
-        session = std::make_unique<shell::Session>(settings, messages, shell::SessionOptions{QStringLiteral(TB_BIN_DIR), 0});
-        ASSERT_EQ(shell::createAccountSet(*session, QStringLiteral("A1"), QStringLiteral("甲")), QString());
-        ASSERT_TRUE(session->data().connectTo(QStringLiteral("A1")));
-        session->data().context.CurUser = QStringLiteral("admin");
-        session->data().context.CurUserId = 1;
+        session = testsupport::signedInSession(folder, messages);
+        ASSERT_NE(session, nullptr);
         sql("insert into Sizegroup(No,SizeGroup) values('01','S-L')");
         sql("insert into sizegrooupsize(no,Sizegroup,size) values(1,'S-L','S'),(2,'S-L','L')");
         sql("insert into 仓库(code,warehousename) values('01','一号仓'),('02','二号仓')");

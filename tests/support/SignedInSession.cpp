@@ -1,0 +1,28 @@
+#include "SignedInSession.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+std::unique_ptr<shell::Session> signedInSession(const QTemporaryDir &folder, platform::MessageService &messages)
+{
+    platform::Settings settings(folder.filePath(QStringLiteral("settings.ini")));
+    settings.setDataFolder(folder.filePath(QStringLiteral("data")));
+    auto session = std::make_unique<shell::Session>(settings, messages, shell::SessionOptions{QStringLiteral(TB_BIN_DIR), 0});
+    const QString made = shell::createAccountSet(*session, QStringLiteral("A1"), QStringLiteral("甲"));
+    if (!made.isEmpty()) {
+        ADD_FAILURE() << "cannot make the account set: " << made.toStdString();
+        return nullptr;
+    }
+    if (!session->data().connectTo(QStringLiteral("A1"))) {
+        ADD_FAILURE() << "cannot connect to the account set";
+        return nullptr;
+    }
+    store::SessionContext &context = session->data().context;
+    context.CurUser = QStringLiteral("admin");
+    context.CurUserId = 1;
+    context.CurUnauditRight = true;
+    return session;
+}
+
+} // namespace testsupport
