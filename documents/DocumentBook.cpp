@@ -32,14 +32,6 @@ QVariant negated(store::ColumnType type, const QVariant &value)
     }
 }
 
-const store::TableDef &definition(const QString &table)
-{
-    const store::TableDef *def = store::findTable(store::accountSetTables(), table);
-    if (!def)
-        qFatal("documents: no table %s", qPrintable(table));
-    return *def;
-}
-
 } // namespace
 
 DocumentBook::DocumentBook(store::TDataModule18 &data, DocumentKind kind) : m_data(data), m_kind(std::move(kind))
@@ -115,7 +107,7 @@ bool DocumentBook::removeLines(const QVariant &id) const
 
 bool DocumentBook::update(const QVariantList &ids, const QVector<QPair<QString, QVariant>> &values) const
 {
-    const store::TableDef &def = definition(m_headerTable);
+    const store::TableDef &def = store::accountSetTable(m_headerTable);
     QStringList sets;
     QVariantList binds;
     for (const auto &[column, value] : values) {
@@ -177,8 +169,8 @@ bool DocumentBook::copyRows(const store::TableDef &table, const QVariant &fromId
 
 QString DocumentBook::reverse(const QVariant &id) const
 {
-    const store::TableDef &header = definition(m_headerTable);
-    const store::TableDef &lines = definition(m_lineTable);
+    const store::TableDef &header = store::accountSetTable(m_headerTable);
+    const store::TableDef &lines = store::accountSetTable(m_lineTable);
     store::UnitOfWork work(m_data.connection());
     const QString reversedNo = m_data.scalar(QStringLiteral("SELECT no FROM %1 WHERE %2 = ?")
                                                  .arg(quote(m_headerTable), quote(m_kind.idColumn)),

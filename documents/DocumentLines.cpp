@@ -18,6 +18,27 @@ const QString kColour = QStringLiteral("colorno");
 
 } // namespace
 
+QVector<RequiredField> goodsDocumentRequired(const QString &prefix, const RequiredField &third)
+{
+    return {
+        {QStringLiteral("type"), prefix + QStringLiteral("类别不能为空！")},
+        {QStringLiteral("date"), prefix + QStringLiteral("日期不能为空！")},
+        third,
+        {QStringLiteral("goodsid"), QStringLiteral("货品编码不能为空！"), true},
+        {QStringLiteral("colorno"), QStringLiteral("货品颜色不能为空！"), true},
+    };
+}
+
+QVector<QPair<QString, QString>> goodsDocumentPrintLabels(const QString &prefix, const QString &partner)
+{
+    return {{prefix + QStringLiteral("单号"), QStringLiteral("%[no]")},
+            {prefix + QStringLiteral("类别"), QStringLiteral("%[type]")},
+            {prefix + QStringLiteral("日期"), QStringLiteral("%[date]")},
+            {partner, QStringLiteral("%[warehouse]")},
+            {QStringLiteral("部门"), QStringLiteral("%[department]")},
+            {QStringLiteral("经手人"), QStringLiteral("%[employee]")}};
+}
+
 QVector<components::GridColumn> standardLineColumns()
 {
     QVector<components::GridColumn> columns{

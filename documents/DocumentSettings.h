@@ -180,4 +180,11 @@ struct DocumentSettings {
 // price, amount and remark: the line grid of the purchase and warehouse documents.
 QVector<components::GridColumn> standardLineColumns();
 
+// What the goods documents (warehouse, purchase and sales) share, named by their PREFIX ("进仓",
+// "采购", "销售" …): the save checks — kind, date, the document's own THIRD field, then goods and
+// colour of the current line — and the label line of the document print — number, kind, date,
+// PARTNER ("仓库", "厂商名称", "客户名称"), department and handler.
+QVector<RequiredField> goodsDocumentRequired(const QString &prefix, const RequiredField &third);
+QVector<QPair<QString, QString>> goodsDocumentPrintLabels(const QString &prefix, const QString &partner);
+
 } // namespace documents

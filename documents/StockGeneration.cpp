@@ -29,14 +29,6 @@ DocumentKind ledgerKind(const StockSource &source)
     return kind;
 }
 
-const store::TableDef &definition(const QString &table)
-{
-    const store::TableDef *def = store::findTable(store::accountSetTables(), table);
-    if (!def)
-        qFatal("documents: no table %s", qPrintable(table));
-    return *def;
-}
-
 } // namespace
 
 const QVector<StockSource> &stockSources()
@@ -140,8 +132,8 @@ QVariant StockGeneration::write(const QVariant &sourceId) const
 
     // The lines, in the source's order: every ledger line column the source line has by name
     // (for purchase lines the whole row, position by position), less those left empty.
-    const store::TableDef &ledgerLines = definition(m_ledger.lineTable());
-    const store::TableDef &sourceLines = definition(m_source.lineTable);
+    const store::TableDef &ledgerLines = store::accountSetTable(m_ledger.lineTable());
+    const store::TableDef &sourceLines = store::accountSetTable(m_source.lineTable);
     QStringList lineColumns;
     for (int i = 1; i < ledgerLines.columns.size(); ++i) {
         const QString &column = ledgerLines.columns[i].name;

@@ -70,13 +70,7 @@ documents::DocumentSettings purchaseReceiptSettings()
     s.lines.lockedColumns = {QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit"),
                              QStringLiteral("unitprice"), QStringLiteral("quantity"), QStringLiteral("amount")};
 
-    s.required = {
-        {QStringLiteral("type"), QStringLiteral("采购类别不能为空！")},
-        {QStringLiteral("date"), QStringLiteral("采购日期不能为空！")},
-        {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")},
-        {QStringLiteral("goodsid"), QStringLiteral("货品编码不能为空！"), true},
-        {QStringLiteral("colorno"), QStringLiteral("货品颜色不能为空！"), true},
-    };
+    s.required = documents::goodsDocumentRequired(QStringLiteral("采购"), {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")});
     s.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
     s.stockAtAudit = documents::findStockSource(k.name);
 
@@ -84,12 +78,7 @@ documents::DocumentSettings purchaseReceiptSettings()
     b.dataOrder = QStringLiteral("Button28");
     b.captions = QStringLiteral("Button36");
 
-    s.printLabels = {{QStringLiteral("采购单号"), QStringLiteral("%[no]")},
-                     {QStringLiteral("采购类别"), QStringLiteral("%[type]")},
-                     {QStringLiteral("采购日期"), QStringLiteral("%[date]")},
-                     {QStringLiteral("厂商名称"), QStringLiteral("%[warehouse]")},
-                     {QStringLiteral("部门"), QStringLiteral("%[department]")},
-                     {QStringLiteral("经手人"), QStringLiteral("%[employee]")}};
+    s.printLabels = documents::goodsDocumentPrintLabels(QStringLiteral("采购"), QStringLiteral("厂商名称"));
     s.partnerColumn = QStringLiteral("supplier");
     return s;
 }

@@ -101,13 +101,7 @@ documents::DocumentSettings salesDeliverySettings()
                 {QStringLiteral("discountsum"), QStringLiteral("discount")},
                 {QStringLiteral("amountsum"), QStringLiteral("amount")}};
 
-    s.required = {
-        {QStringLiteral("type"), QStringLiteral("销售类别不能为空！")},
-        {QStringLiteral("date"), QStringLiteral("销售日期不能为空！")},
-        {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")},
-        {QStringLiteral("goodsid"), QStringLiteral("货品编码不能为空！"), true},
-        {QStringLiteral("colorno"), QStringLiteral("货品颜色不能为空！"), true},
-    };
+    s.required = documents::goodsDocumentRequired(QStringLiteral("销售"), {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")});
     s.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
     s.stockAtAudit = documents::findStockSource(k.name);
 
@@ -116,12 +110,7 @@ documents::DocumentSettings salesDeliverySettings()
     b.dataOrder = QStringLiteral("Button30");
     b.captions = QStringLiteral("Button36");
 
-    s.printLabels = {{QStringLiteral("销售单号"), QStringLiteral("%[no]")},
-                     {QStringLiteral("销售类别"), QStringLiteral("%[type]")},
-                     {QStringLiteral("销售日期"), QStringLiteral("%[date]")},
-                     {QStringLiteral("客户名称"), QStringLiteral("%[warehouse]")},
-                     {QStringLiteral("部门"), QStringLiteral("%[department]")},
-                     {QStringLiteral("经手人"), QStringLiteral("%[employee]")}};
+    s.printLabels = documents::goodsDocumentPrintLabels(QStringLiteral("销售"), QStringLiteral("客户名称"));
     s.partnerColumn = QStringLiteral("customer");
     return s;
 }

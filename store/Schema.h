@@ -46,6 +46,8 @@ const QVector<TableDef> &systemTables();
 
 // Looks a table up by name, case-insensitively; nullptr when absent.
 const TableDef *findTable(const QVector<TableDef> &tables, const QString &name);
+// A table of the account set that the code names itself: its absence is a programming error.
+const TableDef &accountSetTable(const QString &name);
 
 enum class DatabaseContent { AccountSet, System };
 // Creates every table (and the fixed rows) of an empty database of that content on DB.

@@ -830,4 +830,12 @@ const TableDef *findTable(const QVector<TableDef> &tables, const QString &name)
     return nullptr;
 }
 
+const TableDef &accountSetTable(const QString &name)
+{
+    const TableDef *table = findTable(accountSetTables(), name);
+    if (!table)
+        qFatal("no account-set table %s", qPrintable(name));
+    return *table;
+}
+
 } // namespace store

@@ -95,13 +95,7 @@ documents::DocumentSettings stockSettings(const StockSide &side)
     s.lines.lockedColumns = {QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit"),
                              QStringLiteral("quantity"), QStringLiteral("amount")};
 
-    s.required = {
-        {QStringLiteral("type"), side.prefix + QStringLiteral("类别不能为空！")},
-        {QStringLiteral("date"), side.prefix + QStringLiteral("日期不能为空！")},
-        {QStringLiteral("warehouse"), QStringLiteral("仓库名称不能为空！")},
-        {QStringLiteral("goodsid"), QStringLiteral("货品编码不能为空！"), true},
-        {QStringLiteral("colorno"), QStringLiteral("货品颜色不能为空！"), true},
-    };
+    s.required = documents::goodsDocumentRequired(side.prefix, {QStringLiteral("warehouse"), QStringLiteral("仓库名称不能为空！")});
     s.modifyRefusedWhen = {QStringLiteral("auditflag"), QStringLiteral("tallyflag")};
 
     documents::DocumentMessages &m = s.messages;
@@ -116,12 +110,7 @@ documents::DocumentSettings stockSettings(const StockSide &side)
     b.dataOrder = QStringLiteral("Button33");
     b.captions = QStringLiteral("Button36");
 
-    s.printLabels = {{number, QStringLiteral("%[no]")},
-                     {side.prefix + QStringLiteral("类别"), QStringLiteral("%[type]")},
-                     {side.prefix + QStringLiteral("日期"), QStringLiteral("%[date]")},
-                     {QStringLiteral("仓库"), QStringLiteral("%[warehouse]")},
-                     {QStringLiteral("部门"), QStringLiteral("%[department]")},
-                     {QStringLiteral("经手人"), QStringLiteral("%[employee]")}};
+    s.printLabels = documents::goodsDocumentPrintLabels(side.prefix, QStringLiteral("仓库"));
     s.partnerColumn = QStringLiteral("warehouse");
     return s;
 }
