@@ -19,6 +19,8 @@
 
 #include "../support/SignedInSession.h"
 
+#include "../support/QueryRows.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,16 +58,7 @@ protected:
     // The rows of a query, columns joined by "," and rows by ";".
     std::string rows(const char *query)
     {
-        QSqlQuery q(session->data().connection());
-        EXPECT_TRUE(q.exec(QString::fromUtf8(query)));
-        QStringList out;
-        while (q.next()) {
-            QStringList columns;
-            for (int i = 0; i < q.record().count(); ++i)
-                columns << q.value(i).toString();
-            out << columns.join(QLatin1Char(','));
-        }
-        return out.join(QLatin1Char(';')).toStdString();
+        return testsupport::queryRows(session->data().connection(), QString::fromUtf8(query)).toStdString();
     }
 
     QWidget *window() const { return main->activeChild(); }

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 
+#include "../support/QueryRows.h"
 #include "documents/StockGeneration.h"
 
 #include <QSqlQuery>
@@ -76,19 +77,7 @@ protected:
     }
 
     // The rows of a query, columns joined by "," and rows by ";".
-    QString rows(const QString &query)
-    {
-        QSqlQuery q(module->connection());
-        EXPECT_TRUE(q.exec(query)) << query.toStdString();
-        QStringList out;
-        while (q.next()) {
-            QStringList columns;
-            for (int i = 0; i < q.record().count(); ++i)
-                columns << q.value(i).toString();
-            out << columns.join(QLatin1Char(','));
-        }
-        return out.join(QLatin1Char(';'));
-    }
+    QString rows(const QString &query) { return testsupport::queryRows(module->connection(), query); }
 
     StockGeneration generation(const char *name)
     {

@@ -21,6 +21,8 @@
 
 #include "../support/SignedInSession.h"
 
+#include "../support/QueryRows.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,19 +71,7 @@ protected:
     }
 
     // The rows of a query, columns joined by "," and rows by ";".
-    QString rows(const char *query)
-    {
-        QSqlQuery q(session->data().connection());
-        EXPECT_TRUE(q.exec(QString::fromUtf8(query)));
-        QStringList out;
-        while (q.next()) {
-            QStringList columns;
-            for (int i = 0; i < q.record().count(); ++i)
-                columns << q.value(i).toString();
-            out << columns.join(QLatin1Char(','));
-        }
-        return out.join(QLatin1Char(';'));
-    }
+    QString rows(const char *query) { return testsupport::queryRows(session->data().connection(), QString::fromUtf8(query)); }
 
     // Answers the next pick dialog with the row showing TEXT, or closes it without a pick ("").
     void answerPick(const QString &text)
