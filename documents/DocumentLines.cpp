@@ -49,9 +49,8 @@ DocumentLines::~DocumentLines() { close(); }
 
 void DocumentLines::open()
 {
-    m_colourMaster = m_colours->master();
-    m_colourMasterColumn = m_colours->masterColumn();
-    m_colourDetailColumn = m_colours->detailColumn();
+    for (store::Dataset *borrowed : {m_lines, m_goods, m_colours})
+        m_leases.push_back(std::make_unique<store::DatasetLease>(*borrowed));
     m_colours->setMaster(m_lines, kGoods, QStringLiteral("goodsID"));
     m_lines->open();
     m_sizes.read();
@@ -61,13 +60,9 @@ void DocumentLines::open()
 
 void DocumentLines::close()
 {
-    if (!m_colours)
-        return;
-    m_colours->close();
-    m_colours->setMaster(m_colourMaster, m_colourMasterColumn, m_colourDetailColumn);
-    m_goods->close();
-    m_lines->close();
-    m_colours = nullptr;
+    // The colours (a detail of the lines here) are given back first.
+    while (!m_leases.empty())
+        m_leases.pop_back();
 }
 
 void DocumentLines::setEditing(bool editing)
