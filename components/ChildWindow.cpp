@@ -1,5 +1,7 @@
 #include "ChildWindow.h"
 
+#include "Workbench.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -46,6 +48,14 @@ QWidget *ChildWindow::workingGrid() const
             first = w;
     }
     return first;
+}
+
+platform::MessageService *ChildWindow::messagesFor(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *child = qobject_cast<const ChildWindow *>(w))
+            return &child->workbench().messages();
+    return nullptr;
 }
 
 } // namespace components

@@ -10,6 +10,10 @@
 
 class QPushButton;
 
+namespace platform {
+class MessageService;
+}
+
 namespace components {
 
 class Workbench;
@@ -37,6 +41,10 @@ public:
     // first visible grid (a widget with the property "grid"), preferring one marked
     // "workingGrid".
     virtual QWidget *workingGrid() const;
+
+    // The message service of the child window that holds WIDGET (through its parents, dialogs
+    // included); nullptr outside any child window.
+    static platform::MessageService *messagesFor(const QWidget *widget);
 
 protected:
     // Adds a hidden command button with its handler.

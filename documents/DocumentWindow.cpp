@@ -124,10 +124,7 @@ DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench 
 
     // The two moments of a line: recomputed before it is stored, its size columns closed after.
     store::Dataset &lines = m_lines->dataset();
-    lines.beforePost = [this](store::Dataset &) {
-        m_lines->recompute();
-        return true;
-    };
+    lines.beforePost = [this](store::Dataset &) { return m_lines->recompute(); };
     lines.afterPost = [this](store::Dataset &) { m_lines->closeSizes(); };
     connect(m_header, &store::Dataset::currentChanged, this, &DocumentWindow::refreshStatus);
     connect(&lines, &store::Dataset::rowsReset, this, &DocumentWindow::refreshStatus);
@@ -495,7 +492,8 @@ void DocumentWindow::save()
     if (!isEditing())
         return;
     store::Dataset &lines = m_lines->dataset();
-    m_lines->grid()->commitEdit();
+    if (!m_lines->grid()->commitEdit()) // a refused number keeps its cell in edit
+        return;
     for (const RequiredField &field : m_settings.required) {
         const QString value = field.onLine ? m_lines->currentText(field.column) : m_header->text(field.column);
         if (value.isEmpty()) {
@@ -552,7 +550,7 @@ void DocumentWindow::cancel()
     if (!isEditing())
         return;
     store::Dataset &lines = m_lines->dataset();
-    m_lines->grid()->commitEdit();
+    m_lines->grid()->discardEdit();
     lines.cancel();
     if (m_header->state() == store::Dataset::State::Insert) {
         // A new document whose lines were stored already loses them with it.
