@@ -166,6 +166,7 @@ TEST_F(RecordFormTest, NumberBoxesRefuseWhatDoesNotFit)
     platform::ScriptedMessages messages;
     messages.setLenient(true);
     inspector.binding().setMessages(&messages);
+    inspector.setEditable(true);
     auto *quantity = qobject_cast<QLineEdit *>(inspector.editor(QStringLiteral("quantity")));
     auto *amount = qobject_cast<QLineEdit *>(inspector.editor(QStringLiteral("amount")));
     ASSERT_TRUE(quantity && amount);
