@@ -178,6 +178,23 @@ TypedValue readTyped(ColumnType type, const QString &text)
     return readAmount(text, plain, type == ColumnType::Money);
 }
 
+std::optional<QVariant> fittingValue(ColumnType type, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return value;
+    if (value.typeId() == QMetaType::QString) {
+        TypedValue read = readTyped(type, value.toString());
+        return read.accepted() ? std::optional<QVariant>(read.value) : std::nullopt;
+    }
+    if ((type == ColumnType::Money || type == ColumnType::Number)
+        && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)) {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) * Money::kScale > double(Money::kMaxUnits))
+            return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<std::int64_t> checkedWholeSum(const QVector<std::int64_t> &values)
 {
     std::int64_t sum = 0;

@@ -75,6 +75,9 @@ QString plainDigits(const QString &text);
 // half away from zero to four decimals, thousands separators allowed, within Money's range),
 // Number (a decimal number within Money's range). Other types take the text as it is.
 TypedValue readTyped(ColumnType type, const QString &text);
+// VALUE as a column of TYPE takes it: text read as by readTyped, and numbers of Money and Number
+// columns only when finite and within Money's range; nothing when it does not fit.
+std::optional<QVariant> fittingValue(ColumnType type, const QVariant &value);
 // The sum of whole numbers, or nothing when it leaves the 32-bit range.
 std::optional<std::int64_t> checkedWholeSum(const QVector<std::int64_t> &values);
 
