@@ -83,6 +83,8 @@ public:
     // that a numeric column cannot take (no number, out of range) is refused with a message and
     // the editor stays open: false then.
     bool commitEdit();
+    // Whether a cell editor is still open (one that refused what was typed stays open).
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
     // Closes an open cell editor without writing it (an edit being cancelled).
     void discardEdit();
     // Where refusals are told; by default the message service of the child window holding the grid.
