@@ -52,7 +52,7 @@ public:
     // line being edited is recomputed.
     void openSizes();
     void closeSizes(); // every size column read-only again
-    void recompute();  // the current line's quantity, discount and amount, when it is being edited
+    bool recompute(bool tellRefusal = true); // the current line's quantity, discount and amount, when it is being edited
 
     void appendLine();
     void deleteLine();

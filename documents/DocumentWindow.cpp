@@ -114,10 +114,7 @@ DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench 
         store::Dataset &lines = m_lines->dataset();
         lines.setHoldsRows(true);
         // The two moments of a line: recomputed before it is kept, its size columns closed after.
-        lines.beforePost = [this](store::Dataset &) {
-            m_lines->recompute();
-            return true;
-        };
+        lines.beforePost = [this](store::Dataset &) { return m_lines->recompute(); };
         lines.afterPost = [this](store::Dataset &) { m_lines->closeSizes(); };
         connect(&lines, &store::Dataset::rowsReset, this, &DocumentWindow::refreshStatus);
     }
@@ -542,7 +539,7 @@ void DocumentWindow::cancel()
     if (!m_editing)
         return;
     if (m_lines) {
-        m_lines->grid()->commitEdit();
+        m_lines->grid()->discardEdit(); // what was typed goes, refused or not
         m_lines->dataset().cancel();
     }
     m_header->cancel(); // the lines follow the header shown now

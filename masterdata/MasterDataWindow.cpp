@@ -449,6 +449,11 @@ void MasterDataWindow::save()
         return;
     const PageShape &page = *m_editing;
     Dataset *rows = dataset(page.dataset);
+    // A number that a box or cell refused keeps the record in editing, the box ready to correct.
+    if (components::RecordForm *form = inspector(page.dataset); form && !form->binding().finishTyping())
+        return;
+    if (components::DataGrid *grid = pageGrid(page.dataset); grid && !grid->commitEdit())
+        return;
     // A stored line that is still being corrected goes through its checks again.
     if (!rows->isEditing() && (rows->isEmpty() || !rows->edit())) {
         finishEditing();
