@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
     platform::DesktopMessages messages;
     shell::Session session(platform::Settings(), messages, {QCoreApplication::applicationDirPath()});
-    shell::ensureDemoAccountSet(session);
+    shell::prepareAccountSets(session);
     shell::Program program(session, app::mainProgramWindows());
     if (!program.start())
         return 0;

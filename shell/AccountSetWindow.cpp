@@ -64,7 +64,7 @@ void TForm2::registerSystemSource()
     }
     const QString database = platform::readDataSource(m_session.settings(), QStringLiteral("Ksoft")).database;
     QString error;
-    m_db = m_session.server().open(database, &error);
+    m_db = m_session.server().open(database, platform::DatabaseKind::System, &error);
     if (!m_db.isOpen()) {
         m_session.data().reportError(error);
         return;

@@ -52,8 +52,8 @@ void ScenarioRun::execute(const Line &line)
 
     if (command == QLatin1String("account")) {
         args(2);
-        const QString error = shell::createAccountSet(*m_session, line.arg(0), line.arg(1));
-        need(error.isEmpty(), QStringLiteral("cannot create account set: ") + error);
+        const platform::ServerResult made = m_session->accountSets().create(line.arg(0), line.arg(1));
+        need(made.ok, QStringLiteral("cannot create account set: ") + made.error);
     } else if (command == QLatin1String("sql")) {
         args(2);
         auto &server = m_session->server();
