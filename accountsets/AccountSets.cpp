@@ -40,6 +40,12 @@ QString registerRow(QSqlDatabase &db, const QString &code, const QString &name)
 
 } // namespace
 
+QString recoveredRegistryText(const QStringList &codes)
+{
+    return QStringLiteral("帐套登记数据库 system 不存在，已重新建立，并重新登记了数据目录中的帐套：%1。帐套名称暂以编码代替。")
+        .arg(codes.join(QStringLiteral("、")));
+}
+
 QString ProgramFiles::templateBackup() const { return QDir(programFolder).filePath(QStringLiteral("data/template")); }
 QString ProgramFiles::systemBackup() const { return QDir(programFolder).filePath(QStringLiteral("data/system")); }
 

@@ -28,6 +28,9 @@ struct RegistryResult {
     QStringList recovered;
 };
 
+// What the user is told when the registry was made again for account sets it had lost.
+QString recoveredRegistryText(const QStringList &codes);
+
 // The backup files a program brings along in its folder ("data/template", "data/system") and
 // the default folder for backups.
 struct ProgramFiles {

@@ -1,6 +1,7 @@
 #include "DesktopMessages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,14 +38,25 @@ MessageAnswer DesktopMessages::show(const Message &message)
     }
 }
 
-QString DesktopMessages::openFileName(const QString &caption, const QString &filter)
+namespace {
+QString startingPath(const QString &folder, const QString &proposedName)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, {}, filter);
+    if (proposedName.isEmpty())
+        return folder;
+    return folder.isEmpty() ? proposedName : QDir(folder).filePath(proposedName);
+}
+} // namespace
+
+QString DesktopMessages::openFileName(const QString &caption, const QString &filter, const QString &folder,
+                                      const QString &proposedName)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, startingPath(folder, proposedName), filter);
 }
 
-QString DesktopMessages::saveFileName(const QString &caption, const QString &filter)
+QString DesktopMessages::saveFileName(const QString &caption, const QString &filter, const QString &folder,
+                                      const QString &proposedName)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, {}, filter);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, startingPath(folder, proposedName), filter);
 }
 
 } // namespace platform

@@ -10,8 +10,10 @@ namespace platform {
 class DesktopMessages final : public MessageService {
 public:
     MessageAnswer show(const Message &message) override;
-    QString openFileName(const QString &caption, const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &filter) override;
+    QString openFileName(const QString &caption, const QString &filter, const QString &folder = {},
+                         const QString &proposedName = {}) override;
+    QString saveFileName(const QString &caption, const QString &filter, const QString &folder = {},
+                         const QString &proposedName = {}) override;
 };
 
 } // namespace platform

@@ -25,9 +25,12 @@ public:
     virtual ~MessageService() = default;
 
     virtual MessageAnswer show(const Message &message) = 0;
-    // Empty result: the dialog was cancelled.
-    virtual QString openFileName(const QString &caption, const QString &filter) = 0;
-    virtual QString saveFileName(const QString &caption, const QString &filter) = 0;
+    // Empty result: the dialog was cancelled. FOLDER is where the dialog starts, PROPOSEDNAME
+    // the file name it offers.
+    virtual QString openFileName(const QString &caption, const QString &filter, const QString &folder = {},
+                                 const QString &proposedName = {}) = 0;
+    virtual QString saveFileName(const QString &caption, const QString &filter, const QString &folder = {},
+                                 const QString &proposedName = {}) = 0;
 
     // Shortcuts for the common shapes.
     void inform(const QString &text) { show({text}); }

@@ -67,8 +67,14 @@ QString ScriptedMessages::nextFile(const QString &caption)
     return m_pending.takeFirst().text;
 }
 
-QString ScriptedMessages::openFileName(const QString &caption, const QString &) { return nextFile(caption); }
-QString ScriptedMessages::saveFileName(const QString &caption, const QString &) { return nextFile(caption); }
+QString ScriptedMessages::openFileName(const QString &caption, const QString &, const QString &, const QString &)
+{
+    return nextFile(caption);
+}
+QString ScriptedMessages::saveFileName(const QString &caption, const QString &, const QString &, const QString &)
+{
+    return nextFile(caption);
+}
 
 QStringList ScriptedMessages::shownTexts() const
 {

@@ -23,8 +23,10 @@ public:
     void expectFile(const QString &path, int origin = 0);
 
     MessageAnswer show(const Message &message) override;
-    QString openFileName(const QString &caption, const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &filter) override;
+    QString openFileName(const QString &caption, const QString &filter, const QString &folder = {},
+                         const QString &proposedName = {}) override;
+    QString saveFileName(const QString &caption, const QString &filter, const QString &folder = {},
+                         const QString &proposedName = {}) override;
 
     const QVector<Message> &shown() const { return m_shown; }
     QStringList shownTexts() const;

@@ -42,10 +42,8 @@ void prepareAccountSets(Session &session)
         return;
     }
     if (!registry.recovered.isEmpty()) {
-        messages.show({QStringLiteral("帐套登记数据库 system 不存在，已重新建立，并重新登记了数据目录中的帐套：%1。"
-                                      "帐套名称暂以编码代替。")
-                           .arg(registry.recovered.join(QStringLiteral("、"))),
-                       QStringLiteral("提示信息"), platform::MessageIcon::Warning});
+        messages.show({accountsets::recoveredRegistryText(registry.recovered), QStringLiteral("提示信息"),
+                       platform::MessageIcon::Warning});
         return;
     }
     const platform::ServerResult demo = sets.create(QStringLiteral("001"), QStringLiteral("演示帐套"));

@@ -33,6 +33,7 @@
 #include <QToolButton>
 
 #include "Controls.h"
+#include "SetManagerDriver.h"
 
 namespace scenario {
 
@@ -40,6 +41,8 @@ using namespace controls;
 
 void ScenarioRun::execute(const Line &line)
 {
+    if (m_setManager->execute(line))
+        return;
     const QString command = line.command();
     const auto args = [&line](int count) {
         need(line.argCount() == count, QStringLiteral("%1 takes %2 argument(s)").arg(line.command()).arg(count));
@@ -256,6 +259,8 @@ void ScenarioRun::execute(const Line &line)
 
 void ScenarioRun::check(const Line &line)
 {
+    if (m_setManager->check(line))
+        return;
     const QString what = line.arg(0);
     const auto args = [&line](int count) {
         need(line.argCount() == count + 1, QStringLiteral("check %1 takes %2 argument(s)").arg(line.arg(0)).arg(count));

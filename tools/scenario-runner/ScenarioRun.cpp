@@ -38,6 +38,7 @@
 #include <QToolButton>
 
 #include "Controls.h"
+#include "SetManagerDriver.h"
 
 namespace scenario {
 
@@ -52,8 +53,10 @@ ScenarioRun::ScenarioRun(QString path, QVector<Line> lines, RunOptions options)
     shell::SessionOptions sessionOptions;
     sessionOptions.programFolder = QCoreApplication::applicationDirPath();
     sessionOptions.splashMilliseconds = 0;
+    sessionOptions.backupFolder = m_folder.filePath(QStringLiteral("backup"));
     m_session = std::make_unique<shell::Session>(settings, *this, sessionOptions);
     m_session->printOutput().pdfFolder = m_folder.filePath(QStringLiteral("data"));
+    m_setManager = std::make_unique<SetManagerDriver>(*this);
 }
 
 ScenarioRun::~ScenarioRun() = default;
@@ -184,7 +187,8 @@ platform::MessageAnswer ScenarioRun::show(const platform::Message &message)
         return safe;
     }
     const Answer answer = m_answers.takeFirst();
-    if (answer.text != message.text) {
+    const bool anyText = answer.text == QLatin1String("*") && !message.text.isEmpty();
+    if (answer.text != message.text && !anyText) {
         fail(answer.line, QStringLiteral("expected message %1, shown %2").arg(quoted(answer.text), quoted(message.text)));
         return safe;
     }
@@ -195,10 +199,11 @@ platform::MessageAnswer ScenarioRun::show(const platform::Message &message)
     return answer.reply;
 }
 
-QString ScenarioRun::openFileName(const QString &caption, const QString &)
+QString ScenarioRun::openFileName(const QString &caption, const QString &, const QString &, const QString &proposedName)
 {
     if (m_tearingDown)
         return {};
+    m_setManager->fileDialogOpened(caption, proposedName);
     if (m_answers.isEmpty() || m_answers.front().kind != Answer::Kind::File) {
         fail(m_currentLine, QStringLiteral("file dialog %1 opened, but no file line answers it").arg(quoted(caption)));
         return {};
@@ -209,7 +214,11 @@ QString ScenarioRun::openFileName(const QString &caption, const QString &)
     return QDir::isAbsolutePath(path) ? path : QDir(m_folder.filePath(QStringLiteral("data"))).filePath(path);
 }
 
-QString ScenarioRun::saveFileName(const QString &caption, const QString &filter) { return openFileName(caption, filter); }
+QString ScenarioRun::saveFileName(const QString &caption, const QString &filter, const QString &folder,
+                                  const QString &proposedName)
+{
+    return openFileName(caption, filter, folder, proposedName);
+}
 
 void ScenarioRun::answerPickDialog(QWidget *dialog)
 {
@@ -264,6 +273,7 @@ void ScenarioRun::teardown()
     }
     if (!m_running.isEmpty())
         return;
+    m_setManager->teardown();
     if (m_program) {
         if (QWidget *main = m_program->mainWindow())
             main->close();
@@ -279,6 +289,8 @@ QWidget *ScenarioRun::activeDialogOrChild() const
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
+    if (QWidget *page = m_setManager->page())
+        return page;
     if (m_program && m_program->mainWindow())
         return m_program->mainWindow()->activeChild();
     return nullptr;
@@ -333,6 +345,8 @@ QString ScenarioRun::sqlResult(const QString &db, const QString &query, QString 
 void ScenarioRun::screenshot(int line)
 {
     QWidget *w = QApplication::activeModalWidget();
+    if (!w)
+        w = m_setManager->page();
     if (!w && m_program)
         w = m_program->mainWindow();
     if (!w)

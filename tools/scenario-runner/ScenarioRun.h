@@ -39,6 +39,8 @@ struct Answer {
     int owner = 0; // the command line it belongs to
 };
 
+class SetManagerDriver;
+
 class ScenarioRun final : public QObject, public platform::MessageService {
     Q_OBJECT
 public:
@@ -51,10 +53,13 @@ public:
 
     // MessageService: answers from the expected answers.
     platform::MessageAnswer show(const platform::Message &message) override;
-    QString openFileName(const QString &caption, const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &filter) override;
+    QString openFileName(const QString &caption, const QString &filter, const QString &folder = {},
+                         const QString &proposedName = {}) override;
+    QString saveFileName(const QString &caption, const QString &filter, const QString &folder = {},
+                         const QString &proposedName = {}) override;
 
 private:
+    friend class SetManagerDriver;
     void tick();
     void scheduleTick(int ms = 1);
     void runLine(const Line &line);
@@ -78,6 +83,7 @@ private:
     QTemporaryDir m_folder;
     std::unique_ptr<shell::Session> m_session;
     std::unique_ptr<shell::Program> m_program;
+    std::unique_ptr<SetManagerDriver> m_setManager; // the account-set manager beside the main program
     QVector<Answer> m_answers;
     struct Running {
         int line;
