@@ -133,7 +133,10 @@ bool AccountSets::isValidCode(const QString &code)
 
 ServerResult AccountSets::create(const QString &code, const QString &name)
 {
-    if (!isValidCode(code))
+    // The manager's page holds new codes to isValidCode(); here only what a database name and the
+    // registry's column take (the demo account set is "001").
+    static const QRegularExpression letterOrDigits(QStringLiteral("^[A-Za-z0-9]{1,10}$"));
+    if (!letterOrDigits.match(code).hasMatch())
         return ServerResult::failure(QStringLiteral("帐套编码由3-10位字母和数字组成！"));
     const RegistryResult registry = ensureRegistry();
     if (!registry.result.ok)

@@ -64,7 +64,8 @@ public:
     // The rule for codes: a letter, then letters, then digits, 3 to 10 characters in all.
     static bool isValidCode(const QString &code);
 
-    // Builds the account set's database from the template, then registers it; on any failure
+    // Builds the account set's database from the template, then registers it (a code of at most
+    // 10 letters and digits, not yet registered); on any failure
     // neither the database nor the row is left behind.
     ServerResult create(const QString &code, const QString &name);
     // Removes the registry row and drops the database together; refused while the database is

@@ -296,7 +296,7 @@ void TForm3::refuseCode(const QString &text)
 void TForm3::checkUnique()
 {
     const QString code = m_code->text().trimmed();
-    if (code.isEmpty())
+    if (code.isEmpty() || m_created)
         return;
     QString error;
     if (dm().accountSets().isRegistered(code, &error))
@@ -305,7 +305,7 @@ void TForm3::checkUnique()
 
 void TForm3::checkLength()
 {
-    if (m_code->text().trimmed().size() < 3)
+    if (!m_created && m_code->text().trimmed().size() < 3)
         refuseCode(QStringLiteral("帐套编码由3-10位字母和数字组成！"));
 }
 
@@ -339,6 +339,7 @@ void TForm3::next()
         serverError(manager(), made.error);
         return;
     }
+    m_created = true;
     manager().moveTo(Manager::Page::Finish);
 }
 

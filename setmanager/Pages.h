@@ -82,6 +82,7 @@ private:
     QLineEdit *m_code;
     QLineEdit *m_name;
     QLabel *m_progress;
+    bool m_created = false; // the page's task is done: leaving its boxes checks nothing more
 };
 
 // The finish page: the registry after a create.

@@ -57,7 +57,6 @@ void Manager::moveTo(Page next)
     WizardPage *page = m_pages[int(next)];
     page->showing();
     page->show();
-    page->raise();
     page->activateWindow();
     if (current && current != page)
         current->hide();
