@@ -99,13 +99,13 @@ void BackupRestoreForm::chooseFile()
 {
     const QString folder = m_sets.server().backupFolder();
     if (m_task == Task::Backup) {
-        const QString chosen = m_messages.saveFileName(QStringLiteral("保存文件"), kFileFilter, folder,
-                                                       m_code + QStringLiteral("bk_data"));
+        const QString chosen = m_messages.saveFileName(QStringLiteral("保存文件"), kFileFilter,
+                                                       m_code + QStringLiteral("bk_data"), folder);
         if (!chosen.isEmpty())
             m_file->setText(chosen);
         return;
     }
-    const QString chosen = m_messages.openFileName(QStringLiteral("读取文件"), kFileFilter, folder);
+    const QString chosen = m_messages.openFileName(QStringLiteral("读取文件"), kFileFilter, QString(), folder);
     if (!chosen.isEmpty())
         m_lastOpened = chosen;
     m_file->setText(m_lastOpened);

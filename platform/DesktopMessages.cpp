@@ -38,25 +38,15 @@ MessageAnswer DesktopMessages::show(const Message &message)
     }
 }
 
-namespace {
-QString startingPath(const QString &folder, const QString &proposedName)
+QString DesktopMessages::fileName(const FileDialog &dialog)
 {
-    if (proposedName.isEmpty())
-        return folder;
-    return folder.isEmpty() ? proposedName : QDir(folder).filePath(proposedName);
-}
-} // namespace
-
-QString DesktopMessages::openFileName(const QString &caption, const QString &filter, const QString &folder,
-                                      const QString &proposedName)
-{
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, startingPath(folder, proposedName), filter);
-}
-
-QString DesktopMessages::saveFileName(const QString &caption, const QString &filter, const QString &folder,
-                                      const QString &proposedName)
-{
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, startingPath(folder, proposedName), filter);
+    QWidget *parent = QApplication::activeWindow();
+    const QString start = dialog.folder.isEmpty() ? dialog.proposedName
+                          : dialog.proposedName.isEmpty() ? dialog.folder
+                                                          : QDir(dialog.folder).filePath(dialog.proposedName);
+    if (dialog.kind == FileDialog::Kind::Open)
+        return QFileDialog::getOpenFileName(parent, dialog.caption, start, dialog.filter);
+    return QFileDialog::getSaveFileName(parent, dialog.caption, start, dialog.filter);
 }
 
 } // namespace platform

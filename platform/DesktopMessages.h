@@ -10,10 +10,9 @@ namespace platform {
 class DesktopMessages final : public MessageService {
 public:
     MessageAnswer show(const Message &message) override;
-    QString openFileName(const QString &caption, const QString &filter, const QString &folder = {},
-                         const QString &proposedName = {}) override;
-    QString saveFileName(const QString &caption, const QString &filter, const QString &folder = {},
-                         const QString &proposedName = {}) override;
+
+protected:
+    QString fileName(const FileDialog &dialog) override;
 };
 
 } // namespace platform

@@ -199,11 +199,11 @@ platform::MessageAnswer ScenarioRun::show(const platform::Message &message)
     return answer.reply;
 }
 
-QString ScenarioRun::openFileName(const QString &caption, const QString &, const QString &, const QString &proposedName)
+QString ScenarioRun::fileName(const platform::FileDialog &dialog)
 {
+    const QString &caption = dialog.caption;
     if (m_tearingDown)
         return {};
-    m_setManager->fileDialogOpened(caption, proposedName);
     if (m_answers.isEmpty() || m_answers.front().kind != Answer::Kind::File) {
         fail(m_currentLine, QStringLiteral("file dialog %1 opened, but no file line answers it").arg(quoted(caption)));
         return {};
@@ -214,11 +214,6 @@ QString ScenarioRun::openFileName(const QString &caption, const QString &, const
     return QDir::isAbsolutePath(path) ? path : QDir(m_folder.filePath(QStringLiteral("data"))).filePath(path);
 }
 
-QString ScenarioRun::saveFileName(const QString &caption, const QString &filter, const QString &folder,
-                                  const QString &proposedName)
-{
-    return openFileName(caption, filter, folder, proposedName);
-}
 
 void ScenarioRun::answerPickDialog(QWidget *dialog)
 {

@@ -53,10 +53,9 @@ public:
 
     // MessageService: answers from the expected answers.
     platform::MessageAnswer show(const platform::Message &message) override;
-    QString openFileName(const QString &caption, const QString &filter, const QString &folder = {},
-                         const QString &proposedName = {}) override;
-    QString saveFileName(const QString &caption, const QString &filter, const QString &folder = {},
-                         const QString &proposedName = {}) override;
+
+protected:
+    QString fileName(const platform::FileDialog &dialog) override;
 
 private:
     friend class SetManagerDriver;

@@ -24,13 +24,6 @@ SetManagerDriver::~SetManagerDriver() = default;
 
 QWidget *SetManagerDriver::page() const { return m_manager ? m_manager->visiblePage() : nullptr; }
 
-void SetManagerDriver::fileDialogOpened(const QString &title, const QString &proposedName)
-{
-    m_dialogSeen = true;
-    m_dialogTitle = title;
-    m_dialogName = proposedName;
-}
-
 void SetManagerDriver::teardown()
 {
     if (m_manager)
@@ -109,9 +102,10 @@ bool SetManagerDriver::check(const Line &line)
     }
     if (what == QLatin1String("filedialog")) {
         need(line.argCount() == 3, QStringLiteral("check filedialog takes 2 argument(s)"));
-        need(m_dialogSeen, QStringLiteral("no file dialog has opened"));
-        need(m_dialogTitle == line.arg(1), QStringLiteral("file dialog title: expected %1, found %2").arg(quoted(line.arg(1)), quoted(m_dialogTitle)));
-        need(m_dialogName == line.arg(2), QStringLiteral("proposed file name: expected %1, found %2").arg(quoted(line.arg(2)), quoted(m_dialogName)));
+        const platform::FileDialog &dialog = m_run.lastFileDialog();
+        need(!dialog.caption.isEmpty(), QStringLiteral("no file dialog has opened"));
+        need(dialog.caption == line.arg(1), QStringLiteral("file dialog title: expected %1, found %2").arg(quoted(line.arg(1)), quoted(dialog.caption)));
+        need(dialog.proposedName == line.arg(2), QStringLiteral("proposed file name: expected %1, found %2").arg(quoted(line.arg(2)), quoted(dialog.proposedName)));
         return true;
     }
     return false;

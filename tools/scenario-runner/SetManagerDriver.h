@@ -32,16 +32,11 @@ public:
 
     // The manager's page shown now, when the manager runs.
     QWidget *page() const;
-    // A file dialog opened with that title, offering that file name.
-    void fileDialogOpened(const QString &title, const QString &proposedName);
     void teardown();
 
 private:
     ScenarioRun &m_run;
     std::unique_ptr<setmanager::Manager> m_manager;
-    bool m_dialogSeen = false;
-    QString m_dialogTitle;
-    QString m_dialogName;
 };
 
 } // namespace scenario
