@@ -28,7 +28,8 @@ const QString kUseSuffix = QStringLiteral("-use");
 // Who uses a database: every connection holds a shared lock on a small file beside it, and drop
 // and restore take that lock exclusively, so that neither swaps or removes a file under a
 // program that is using it. flock() locks belong to each opened file, so two connections of one
-// process count as two users, like two programs.
+// process count as two users, like two programs. (A Windows build takes the same locks with
+// LockFileEx; until there is one, only Unix systems take them.)
 class UseLock final {
 public:
     enum class Mode { Shared, Exclusive };
