@@ -90,7 +90,7 @@ QString inUseText(const QString &name, const QString &what)
 
 QString kindNoun(DatabaseKind kind)
 {
-    return kind == DatabaseKind::AccountSet ? QStringLiteral("帐套数据库") : QStringLiteral("帐套登记数据库 system");
+    return kind == DatabaseKind::AccountSet ? QStringLiteral("帐套数据库") : QStringLiteral("帐套登记数据库");
 }
 
 QString uniqueConnectionName()
