@@ -117,7 +117,12 @@ StockBalance::StockBalance(QSqlDatabase db) : m_db(std::move(db)) {}
 bool StockBalance::clear(QString *error)
 {
     store::UnitOfWork work(m_db);
-    return emptyWorkTables(m_db, error) && work.commit();
+    if (!emptyWorkTables(m_db, error))
+        return false;
+    const store::Outcome committed = work.commit();
+    if (!committed && error)
+        *error = committed.error();
+    return committed.ok();
 }
 
 StockBuild StockBalance::build(const StockCriteria &criteria)
@@ -143,8 +148,8 @@ StockBuild StockBalance::build(const StockCriteria &criteria)
             return result;
         result.rows = insert.numRowsAffected();
     }
-    if (!work.commit()) {
-        result.error = m_db.lastError().text();
+    if (const store::Outcome committed = work.commit(); !committed) {
+        result.error = committed.error();
         return result;
     }
     result.ok = true;

@@ -266,7 +266,7 @@ void TForm35::showResult()
 
 void TForm35::showStatus()
 {
-    const int total = workbench().data().scalar(QStringLiteral("select count(*) from stockdetailtemp3")).toInt();
+    const int total = workbench().data().scalar(QStringLiteral("select count(*) from stockdetailtemp3")).value().toInt();
     m_count->setText(QStringLiteral("当前记录:%1/%2").arg(m_result->rowCount()).arg(total));
     const QString warehouse = m_warehouse->text();
     m_warehouseShown->setText(QStringLiteral("查询仓库：") + (warehouse.isEmpty() ? QStringLiteral("全部仓库") : warehouse));

@@ -48,6 +48,13 @@ public:
     void setOrder(const QStringList &columns) { m_order = columns; }
     void setMaster(Dataset *master, const QString &masterColumn, const QString &detailColumn);
     void setListFilter(const ListFilter &filter) { m_filter = filter; }
+    // Held rows: post and remove change only the rows in memory (checked against the table's
+    // required columns and keys as the server would check them); the owner stores them all at
+    // once (a document's lines are stored with their header by save), and refresh() drops what
+    // was never stored. A detail whose master row stays the same keeps its held rows.
+    void setHoldsRows(bool hold) { m_holdsRows = hold; }
+    bool holdsRows() const { return m_holdsRows; }
+    bool hasHeldChanges() const { return m_heldChanges; }
     const QString &table() const { return m_table; }
     const QString &statement() const { return m_statement; }
     Dataset *master() const { return m_master; }
@@ -102,6 +109,10 @@ public:
     // Stores the row. False when refused; the row then stays in editing.
     bool post();
     void cancel();
+    // The row being edited was stored by its owner (in one unit of work with other rows): it
+    // leaves editing and is read again from the database by KEYCOLUMN = KEY, whether or not
+    // the dataset's filter would list it.
+    bool acceptStored(const QString &keyColumn, const QVariant &key);
     // Deletes the current row from the database.
     bool remove();
 
@@ -127,6 +138,9 @@ private:
         QVariant id; // row identity in the database; null for a row not yet stored
         QVector<QVariant> values;
     };
+
+    bool postHeld(); // post() of a dataset that holds its rows
+    bool refuseHeld(RefusalKind kind, const QString &text);
 
     QSqlDatabase database() const;
     bool load(const QVariant &keepId);
@@ -161,6 +175,9 @@ private:
     bool m_bof = true;
     Row m_original; // the row as it was before editing
     QString m_lastError;
+    bool m_holdsRows = false;
+    bool m_heldChanges = false;
+    QVariant m_loadedMasterValue; // the master's link value when the rows were read
 };
 
 } // namespace store

@@ -164,8 +164,8 @@ QString generateLedger(QSqlDatabase db, const LedgerShape &shape)
     if (!w.exec(lines, {shape.lines, shape.linesPerDocument, pairs, shape.coloursPerGoods,
                         qint64(shape.seed % 1000003)}))
         return w.error;
-    if (!work.commit())
-        return db.lastError().text();
+    if (const store::Outcome committed = work.commit(); !committed)
+        return committed.error();
     return {};
 }
 
