@@ -1,5 +1,6 @@
 #include "Windows.h"
 
+#include "maintenance/MaintenanceWindows.h"
 #include "masterdata/MasterDataWindows.h"
 #include "purchasing/PurchaseReceiptWindow.h"
 #include "reports/ReportWindows.h"
@@ -19,6 +20,7 @@ components::WindowCatalogue mainProgramWindows()
     warehouse::addWarehouseOutWindow(catalogue);
     purchasing::addPurchaseReceiptWindow(catalogue);
     sales::addSalesDeliveryWindow(catalogue);
+    maintenance::addMaintenanceWindows(catalogue);
     return catalogue;
 }
 
