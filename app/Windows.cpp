@@ -7,6 +7,7 @@
 #include "sales/SalesDeliveryWindow.h"
 #include "shell/UsersWindow.h"
 #include "warehouse/StockDocumentWindow.h"
+#include "warehouse/WarehouseSheetWindows.h"
 
 namespace app {
 
@@ -18,6 +19,7 @@ components::WindowCatalogue mainProgramWindows()
     masterdata::addWindows(catalogue);
     warehouse::addWarehouseInWindow(catalogue);
     warehouse::addWarehouseOutWindow(catalogue);
+    warehouse::addWarehouseSheetWindows(catalogue);
     purchasing::addPurchaseReceiptWindow(catalogue);
     sales::addSalesDeliveryWindow(catalogue);
     maintenance::addMaintenanceWindows(catalogue);

@@ -139,7 +139,8 @@ bool DocumentLines::recompute(bool tellRefusal)
         return false;
     }
     m_lines->setValue(QStringLiteral("quantity"), figures.quantity);
-    m_lines->setValue(QStringLiteral("amount"), figures.amount.toVariant());
+    if (rules.computesAmount)
+        m_lines->setValue(QStringLiteral("amount"), figures.amount.toVariant());
     if (!rules.discountColumn.isEmpty())
         m_lines->setValue(rules.discountColumn, figures.discount.toVariant());
     return true;
@@ -172,8 +173,9 @@ void DocumentLines::pickGoods()
     const LineRules &rules = m_settings.lines;
     if (dialog.exec() == QDialog::Accepted) {
         for (const QString &column : rules.goodsCopied)
-            m_lines->setValue(column, dialog.selectedValue(column));
-        m_lines->setValue(rules.priceColumn, dialog.selectedValue(rules.goodsPriceColumn));
+            m_lines->setValue(column, dialog.selectedValue(rules.goodsColumnOf.value(column, column)));
+        if (!rules.goodsPriceColumn.isEmpty())
+            m_lines->setValue(rules.priceColumn, dialog.selectedValue(rules.goodsPriceColumn));
     }
     // Picked or not, the line's colour and the sizes its goods do not use are emptied.
     showGoodsTitles();
