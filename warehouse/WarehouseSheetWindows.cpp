@@ -4,7 +4,9 @@
 
 #include "components/WindowCatalogue.h"
 
+#include "store/DatasetCatalogue.h"
 #include "store/DatasetNames.h"
+#include "store/Schema.h"
 
 #include <algorithm>
 
@@ -161,6 +163,19 @@ documents::DocumentSettings sheetSettings(const SheetSide &side)
     k.counter.clear();
     k.hasCode = false;
     k.saveWritesLastId = false;
+    // Totals and negated columns only where the sheet's tables have them (the packing list has no
+    // amounts, the stocktaking sheet no amount total).
+    const store::TableDef &headerTable = store::accountSetTable(store::findDatasetDefinition(side.headerDataset)->table);
+    const store::TableDef &lineTable = store::accountSetTable(store::findDatasetDefinition(side.lineDataset)->table);
+    const auto present = [](const store::TableDef &table, QStringList columns) {
+        columns.removeIf([&table](const QString &column) { return table.position(column) < 0; });
+        return columns;
+    };
+    k.negatedHeader = present(headerTable, k.negatedHeader);
+    k.negatedLines = present(lineTable, k.negatedLines);
+    s.rules.totals.removeIf([&](const QPair<QString, QString> &total) {
+        return headerTable.position(total.first) < 0 || lineTable.position(total.second) < 0;
+    });
 
     s.headerFields = {
         HeaderField::text(side.prefix + QStringLiteral("单号"), QStringLiteral("no"), false),
