@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "demo/DemoAccountSet.h"
+
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -64,7 +66,8 @@ void ensureDemoAccountSet(Session &session)
 {
     if (session.server().exists(QStringLiteral("system")))
         return;
-    createAccountSet(session, QStringLiteral("001"), QStringLiteral("演示帐套"));
+    if (createAccountSet(session, QStringLiteral("001"), QStringLiteral("演示帐套")).isEmpty())
+        demo::fillDemoAccountSet(session.server(), session.messages(), QStringLiteral("001"));
 }
 
 } // namespace shell

@@ -58,7 +58,8 @@ private:
 // Creates the system database when missing and registers a new account set made from the
 // template, as the account-set manager's create task does. Empty on success, else the reason.
 QString createAccountSet(Session &session, const QString &code, const QString &name);
-// On a first run (no account set registered yet) creates the demo account set "001".
+// On a first run (no account set registered yet) creates the demo account set "001" and fills
+// it with the demo business.
 void ensureDemoAccountSet(Session &session);
 
 } // namespace shell
