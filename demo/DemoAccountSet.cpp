@@ -59,10 +59,13 @@ Outcome insert(store::TDataModule18 &data, const QString &tableName, const Colum
 
 // ---- master data ----
 
-Outcome writeMasterData(store::TDataModule18 &data)
+using MasterRows = QVector<QPair<QString, ColumnValues>>; // table and row, in the order written
+
+QString flag(bool set) { return set ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// The reference lists, partners, organisation and colours.
+void addReferenceRows(MasterRows &rows)
 {
-    const auto text = [](bool flag) { return flag ? QStringLiteral("1") : QStringLiteral("0"); };
-    QVector<QPair<QString, ColumnValues>> rows;
     for (const TableRows &table : referenceRows())
         for (const QString &line : table.rows) {
             const QStringList values = line.split(QLatin1Char('|'));
@@ -77,13 +80,17 @@ Outcome writeMasterData(store::TDataModule18 &data)
                          {QStringLiteral("customertype"), c.wholesale ? QStringLiteral("批发客户") : QStringLiteral("零售客户")},
                          {QStringLiteral("discount"), c.discountRate}, {QStringLiteral("district"), c.region},
                          {QStringLiteral("contact"), c.contact}, {QStringLiteral("address"), c.address},
-                         {QStringLiteral("tel"), c.telephone}, {QStringLiteral("retailflag"), text(!c.wholesale)},
+                         {QStringLiteral("tel"), c.telephone}, {QStringLiteral("retailflag"), flag(!c.wholesale)},
                          {QStringLiteral("ardays"), c.wholesale ? QStringLiteral("30") : QString()}}});
     for (const Colour &c : colours())
         rows.push_back({QStringLiteral("colour"),
                         {{QStringLiteral("No"), c.no}, {QStringLiteral("color"), c.name}, {QStringLiteral("colorNO"), c.code},
-                         {QStringLiteral("useflag"), text(true)}}});
+                         {QStringLiteral("useflag"), flag(true)}}});
+}
 
+// The size list, the size groups with their members, and the goods types with their sizes.
+void addSizeRows(MasterRows &rows)
+{
     // Sizes are numbered as the size list numbers them; groups and types copy a size's number.
     QHash<QString, int> sizeNumber;
     for (const SizeGroup &group : sizeGroups())
@@ -105,7 +112,7 @@ Outcome writeMasterData(store::TDataModule18 &data)
     for (const GoodsType &type : goodsTypes()) {
         rows.push_back({QStringLiteral("GoodsType"),
                         {{QStringLiteral("GoodstypeID"), type.id}, {QStringLiteral("GoodType"), type.name},
-                         {QStringLiteral("SizeGroup"), type.sizeGroup}, {QStringLiteral("usedflag"), text(true)}}});
+                         {QStringLiteral("SizeGroup"), type.sizeGroup}, {QStringLiteral("usedflag"), flag(true)}}});
         for (const SizeGroup &group : sizeGroups())
             if (group.name == type.sizeGroup)
                 for (const QString &size : group.sizes)
@@ -113,7 +120,11 @@ Outcome writeMasterData(store::TDataModule18 &data)
                                     {{QStringLiteral("goodstype"), type.name}, {QStringLiteral("size"), size},
                                      {QStringLiteral("sizeid"), sizeNumber.value(size)}}});
     }
+}
 
+// The goods with their colours.
+void addGoodsRows(MasterRows &rows)
+{
     int colourLine = 0; // the line number the colour rows of every goods share
     for (const Goods &g : goods()) {
         QString supplier;
@@ -137,7 +148,14 @@ Outcome writeMasterData(store::TDataModule18 &data)
                              {QStringLiteral("no"), QString::number(++colourLine)}}});
         }
     }
+}
 
+Outcome writeMasterData(store::TDataModule18 &data)
+{
+    MasterRows rows;
+    addReferenceRows(rows);
+    addSizeRows(rows);
+    addGoodsRows(rows);
     for (const auto &[table, values] : rows)
         if (Outcome written = insert(data, table, values); !written)
             return written;

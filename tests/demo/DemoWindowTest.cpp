@@ -96,7 +96,7 @@ TEST_F(DemoWindowTest, DocumentWindowsShowTheDemoDocumentsWithTheirLines)
         const char *name;
         int row; // the document shown
     };
-    const Entry entries[] = {{3, 0, "销售发货单", 3}, {2, 0, "采购收货单", 6}};
+    const Entry entries[] = {{3, 0, "销售发货单", 3}, {2, 0, "采购收货单", 6}, {4, 0, "进仓单", 4}, {4, 1, "出仓单", 4}};
     for (const Entry &entry : entries) {
         main.openEntry(entry.group, entry.position);
         components::ChildWindow *window = main.activeChild();
