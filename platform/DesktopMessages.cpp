@@ -37,14 +37,12 @@ MessageAnswer DesktopMessages::show(const Message &message)
     }
 }
 
-QString DesktopMessages::openFileName(const QString &caption, const QString &filter)
+QString DesktopMessages::fileName(const FileDialog &dialog)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, {}, filter);
-}
-
-QString DesktopMessages::saveFileName(const QString &caption, const QString &filter)
-{
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, {}, filter);
+    QWidget *parent = QApplication::activeWindow();
+    if (dialog.kind == FileDialog::Kind::Open)
+        return QFileDialog::getOpenFileName(parent, dialog.caption, dialog.proposedName, dialog.filter);
+    return QFileDialog::getSaveFileName(parent, dialog.caption, dialog.proposedName, dialog.filter);
 }
 
 } // namespace platform
