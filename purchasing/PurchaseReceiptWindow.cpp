@@ -1,6 +1,6 @@
 #include "PurchaseReceiptWindow.h"
 
-#include "documents/core/StockGeneration.h"
+#include "purchasing/core/PurchaseReceiptRules.h"
 
 #include "store/DatasetNames.h"
 
@@ -16,14 +16,7 @@ documents::DocumentSettings purchaseReceiptSettings()
     documents::DocumentSettings s;
     s.binding = QStringLiteral("TForm17");
     s.listContextMenu = 1; // with post and unpost
-    documents::DocumentKind &k = s.kind();
-    k.name = QStringLiteral("采购收货单");
-    k.headerDataset = store::datasets::kPurchaseReceipts;
-    k.lineDataset = store::datasets::kPurchaseReceiptLines;
-    k.idColumn = QStringLiteral("purchaseid");
-    k.direction = 1;
-    k.counter = QStringLiteral("purchaseno_1");
-    k.remarkColumn = QStringLiteral("demo");
+    s.rules = purchaseReceiptRules();
 
     const QStringList kinds{QStringLiteral("采购"), QStringLiteral("初始库存")};
     // The warehouse has no control: it is chosen at audit and emptied by cancel audit.
@@ -70,8 +63,6 @@ documents::DocumentSettings purchaseReceiptSettings()
                              QStringLiteral("unitprice"), QStringLiteral("quantity"), QStringLiteral("amount")};
 
     s.required = documents::goodsDocumentRequired(QStringLiteral("采购"), {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")});
-    s.rules.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
-    s.rules.auditEffects = {documents::StockGeneration::forDocument(k.name)};
     s.auditAsksWarehouseWhileEmpty = QStringLiteral("warehouse");
 
     documents::CommandButtons &b = s.buttons;

@@ -1,6 +1,6 @@
 #include "SalesDeliveryWindow.h"
 
-#include "documents/core/StockGeneration.h"
+#include "sales/core/SalesDeliveryRules.h"
 
 #include "store/DatasetNames.h"
 
@@ -35,17 +35,7 @@ documents::DocumentSettings salesDeliverySettings()
     documents::DocumentSettings s;
     s.binding = QStringLiteral("TForm20");
     s.listContextMenu = 1; // with post and unpost
-    documents::DocumentKind &k = s.kind();
-    k.name = QStringLiteral("销售发货单");
-    k.headerDataset = store::datasets::kSalesDeliveries;
-    k.lineDataset = store::datasets::kSalesDeliveryLines;
-    k.idColumn = QStringLiteral("salesid");
-    k.direction = 1;
-    k.counter = QStringLiteral("salesno_1");
-    k.negatedHeader = {QStringLiteral("quantitysum"), QStringLiteral("amountsum"), QStringLiteral("discountsum")};
-    k.negatedLines = documents::sizeColumnNames()
-                     + QStringList{QStringLiteral("quantity"), QStringLiteral("discount"), QStringLiteral("otherdiscount"),
-                                   QStringLiteral("amount")};
+    s.rules = salesDeliveryRules();
 
     const QStringList kinds{QStringLiteral("零售"), QStringLiteral("批发")};
     // The warehouse has no control: it is chosen at audit and emptied by cancel audit.
@@ -96,13 +86,8 @@ documents::DocumentSettings salesDeliverySettings()
     s.lines.discountColumn = QStringLiteral("discount");
     s.lines.lockedColumns = {QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit"),
                              QStringLiteral("quantity"), QStringLiteral("discount"), QStringLiteral("amount")};
-    s.rules.totals = {{QStringLiteral("quantitysum"), QStringLiteral("quantity")},
-                {QStringLiteral("discountsum"), QStringLiteral("discount")},
-                {QStringLiteral("amountsum"), QStringLiteral("amount")}};
 
     s.required = documents::goodsDocumentRequired(QStringLiteral("销售"), {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")});
-    s.rules.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
-    s.rules.auditEffects = {documents::StockGeneration::forDocument(k.name)};
     s.auditAsksWarehouseWhileEmpty = QStringLiteral("warehouse");
 
     documents::CommandButtons &b = s.buttons;

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "demo/DemoAccountSet.h"
 #include "platform/MessageService.h"
 
 namespace shell {
@@ -49,6 +50,8 @@ void prepareAccountSets(Session &session)
     const platform::ServerResult demo = sets.create(QStringLiteral("001"), QStringLiteral("演示帐套"));
     if (!demo.ok)
         messages.show({QStringLiteral("无法建立演示帐套：") + demo.error, QStringLiteral("错误"), platform::MessageIcon::Error});
+    else
+        demo::fillDemoAccountSet(session.server(), messages, QStringLiteral("001"));
 }
 
 } // namespace shell

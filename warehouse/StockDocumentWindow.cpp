@@ -1,5 +1,7 @@
 #include "StockDocumentWindow.h"
 
+#include "warehouse/core/StockDocumentRules.h"
+
 #include "components/WindowCatalogue.h"
 
 #include "store/DatasetNames.h"
@@ -11,47 +13,29 @@ namespace {
 using documents::FilterCriterion;
 using documents::HeaderField;
 
-// What tells the two windows apart.
+// What tells the two windows apart beside their rules.
 struct StockSide {
     QString binding;
-    QString name;   // "进仓单"
     QString prefix; // "进仓": labels of the number, kind and date
-    QString headerDataset;
-    QString lineDataset;
-    QString counter;
-    int direction;
     QStringList kinds; // the pick list of `type`
-    QString modifyRefused;
-    QString auditAlready;
-    QString auditQuestion;
-    QString postFree;
+    documents::DocumentRules (*rules)();
 };
 
-const StockSide kIn{QStringLiteral("TForm21"), QStringLiteral("进仓单"), QStringLiteral("进仓"),
-                    store::datasets::kWarehouseIns, store::datasets::kWarehouseInLines, QStringLiteral("stockno_1"), 1,
+const StockSide kIn{QStringLiteral("TForm21"), QStringLiteral("进仓"),
                     {QStringLiteral("采购"), QStringLiteral("销售退货"), QStringLiteral("转仓进仓"), QStringLiteral("盘盈"),
                      QStringLiteral("初始库存")},
-                    QStringLiteral("单据经审核或记帐，不能修改！"), QStringLiteral("单据已经审核！"),
-                    QStringLiteral("是否审核单进仓{no}？"), QStringLiteral("该单据未审核，不能记帐！")};
+                    warehouseInRules};
 
-const StockSide kOut{QStringLiteral("TForm22"), QStringLiteral("出仓单"), QStringLiteral("出仓"),
-                     store::datasets::kWarehouseOuts, store::datasets::kWarehouseOutLines, QStringLiteral("stockno_2"), -1,
+const StockSide kOut{QStringLiteral("TForm22"), QStringLiteral("出仓"),
                      {QStringLiteral("销售"), QStringLiteral("采购退货"), QStringLiteral("转仓出仓"), QStringLiteral("盘亏"),
                       QString()},
-                     QStringLiteral("单据已经审核或记帐，不能修改！"), QStringLiteral("该单据已经审核！"),
-                     QStringLiteral("是否审核出仓单{no}？"), QStringLiteral("单据未审核，不能记帐！")};
+                     warehouseOutRules};
 
 documents::DocumentSettings stockSettings(const StockSide &side)
 {
     documents::DocumentSettings s;
     s.binding = side.binding;
-    documents::DocumentKind &k = s.kind();
-    k.name = side.name;
-    k.headerDataset = side.headerDataset;
-    k.lineDataset = side.lineDataset;
-    k.idColumn = QStringLiteral("stockid");
-    k.direction = side.direction;
-    k.counter = side.counter;
+    s.rules = side.rules();
 
     const QString number = side.prefix + QStringLiteral("单号");
     s.headerFields = {
@@ -96,16 +80,6 @@ documents::DocumentSettings stockSettings(const StockSide &side)
                              QStringLiteral("quantity"), QStringLiteral("amount")};
 
     s.required = documents::goodsDocumentRequired(side.prefix, {QStringLiteral("warehouse"), QStringLiteral("仓库名称不能为空！")});
-    s.rules.modifyRefusedWhen = {QStringLiteral("auditflag"), QStringLiteral("tallyflag")};
-
-    documents::DocumentMessages &m = s.messages();
-    m.modifyRefused = side.modifyRefused;
-    m.auditAlready = side.auditAlready;
-    m.auditQuestion = side.auditQuestion;
-    m.postFree = side.postFree;
-    m.postAlready = QStringLiteral("该单据已经记帐！");
-    m.unpostFree = QStringLiteral("该单据未记帐，不能反记帐！");
-
     documents::CommandButtons &b = s.buttons;
     b.dataOrder = QStringLiteral("Button33");
     b.captions = QStringLiteral("Button36");
