@@ -9,6 +9,7 @@
 #include "Schema.h"
 #include "SqlDialect.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QVariant>
@@ -48,6 +49,9 @@ public:
     void setOrder(const QStringList &columns) { m_order = columns; }
     void setMaster(Dataset *master, const QString &masterColumn, const QString &detailColumn);
     void setListFilter(const ListFilter &filter) { m_filter = filter; }
+    // How the values of these columns are shown and summed, whatever their stored or inferred
+    // type: a statement's money sums as money, a price with all its decimals as a number.
+    void setShownTypes(const QHash<QString, ColumnType> &types) { m_shownTypes = types; }
     const QString &table() const { return m_table; }
     const QString &statement() const { return m_statement; }
     Dataset *master() const { return m_master; }
@@ -155,6 +159,7 @@ private:
     State m_state = State::Inactive;
     QStringList m_columns;
     QVector<ColumnType> m_types;
+    QHash<QString, ColumnType> m_shownTypes;
     QVector<Row> m_rows;
     int m_current = -1;
     bool m_eof = true;

@@ -30,6 +30,8 @@ struct TableDef {
     QString keyName;
     // Further unique keys, each a list of columns.
     QVector<QStringList> otherKeys;
+    // Plain indexes that reads need (the reports' selections and joins), each a list of columns.
+    QVector<QStringList> indexes;
 
     int position(const QString &column) const; // case-insensitive, -1 when absent
 };
