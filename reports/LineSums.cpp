@@ -125,7 +125,9 @@ store::dialect::Condition LineSums::selection(const Criteria &criteria)
 // key of the lines), so that header's line is the first line met, and the join back to it
 // through the key supplies name, model, unit, brand and kind. Rows are written in the order the
 // documents first meet them, the order the result is shown in. Money is summed as whole
-// ten-thousandths, so a sum is exact at any size.
+// ten-thousandths, so a sum is exact at any size. The colour leads the grouping so that an index
+// led by the goods code (the purchase lines' price index) does not tempt the engine into reading
+// every line in goods order.
 //
 // With exactly one header selected every group is one line, which is that line signed, as a
 // plain copy of the document's lines would give it; no case of its own is needed.
@@ -147,7 +149,7 @@ QString LineSums::statement(const QString &where) const
     }
     QString with = QStringLiteral(
                        "WITH s AS (SELECT d.goodsid AS goodsid, d.colorno AS colorno, min(h.%1) AS firstid, %2 "
-                       "FROM %3 h JOIN %4 d ON d.%1 = h.%1 WHERE %5 GROUP BY d.goodsid, d.colorno)")
+                       "FROM %3 h JOIN %4 d ON d.%1 = h.%1 WHERE %5 GROUP BY d.colorno, d.goodsid)")
                        .arg(quote(s.id), sums.join(QStringLiteral(", ")), quote(s.headers), quote(s.lines), where);
     QString from = QStringLiteral("s");
     if (s.purchaseCost) {

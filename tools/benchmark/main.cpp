@@ -144,7 +144,7 @@ Totals baseline(QSqlDatabase db, const Report &report, const reports::Criteria &
     if (s.amount)
         sums << QStringLiteral("sum(%1 * h.direction)").arg(moneyUnits(QStringLiteral("d.amount")));
     QString sql = QStringLiteral("SELECT d.goodsid AS goodsid, %1 FROM %2 h JOIN %3 d ON d.%4 = h.%4 WHERE %5 "
-                                 "GROUP BY d.goodsid, d.colorno")
+                                 "GROUP BY d.colorno, d.goodsid")
                       .arg(sums.join(QStringLiteral(", ")), s.headers, s.lines, s.id, where.sql);
     if (s.purchaseCost)
         sql = QStringLiteral("WITH s AS (%1) SELECT s.*, p.q, p.u FROM s LEFT JOIN "
@@ -252,7 +252,7 @@ int main(int argc, char **argv)
         std::printf("%10lld generated: %lld lines in each of stockdetail, purchasedetail, salesdetail in %.1f s, "
                     "%.0f MB; peak %.1f MB\n",
                     shape.lines, shape.lines, generate,
-                    double(QFileInfo(folder + QLatin1Char('/') + name).size()) / 1048576.0, peakMegabytes());
+                    double(QFileInfo(folder + QLatin1Char('/') + name + QStringLiteral(".db")).size()) / 1048576.0, peakMegabytes());
         std::fflush(stdout);
 
         for (const Report &report : reportsMeasured) {
