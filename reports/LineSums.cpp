@@ -131,7 +131,9 @@ store::dialect::Condition LineSums::selection(const Criteria &criteria)
 //
 // With exactly one header selected every group is one line, which is that line signed, as a
 // plain copy of the document's lines would give it; no case of its own is needed.
-QString LineSums::statement(const QString &where) const
+QString LineSums::selectedHeaders() const { return m_settings.scratch.value(0); }
+
+QString LineSums::statement() const
 {
     const LineSumSettings &s = m_settings;
     QStringList sums, picked, columns;
@@ -149,8 +151,9 @@ QString LineSums::statement(const QString &where) const
     }
     QString with = QStringLiteral(
                        "WITH s AS (SELECT d.goodsid AS goodsid, d.colorno AS colorno, min(h.%1) AS firstid, %2 "
-                       "FROM %3 h JOIN %4 d ON d.%1 = h.%1 WHERE %5 GROUP BY d.colorno, d.goodsid)")
-                       .arg(quote(s.id), sums.join(QStringLiteral(", ")), quote(s.headers), quote(s.lines), where);
+                       "FROM %3 t JOIN %4 h ON h.%1 = t.%1 JOIN %5 d ON d.%1 = t.%1 GROUP BY d.colorno, d.goodsid)")
+                       .arg(quote(s.id), sums.join(QStringLiteral(", ")), quote(selectedHeaders()), quote(s.headers),
+                            quote(s.lines));
     QString from = QStringLiteral("s");
     if (s.purchaseCost) {
         // The average purchase price of every goods item sold, over all its purchase lines as
@@ -199,21 +202,26 @@ BuildResult LineSums::build(const Criteria &criteria)
     if (!clear(&result.error))
         return result;
 
+    // The headers are selected first, once, into the first work table: a narrow selection then
+    // reads only its own lines through their key.
     const store::dialect::Condition where = selection(criteria);
-    QSqlQuery count(m_db);
-    count.setForwardOnly(true);
-    if (!run(count, QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(quote(m_settings.headers), where.sql),
+    QSqlQuery select(m_db);
+    if (!run(select,
+             QStringLiteral("INSERT INTO %1 (%2) SELECT h.%2 FROM %3 h WHERE %4")
+                 .arg(quote(selectedHeaders()), quote(m_settings.id), quote(m_settings.headers), where.sql),
              where.binds, &result.error))
         return result;
-    result.headers = count.next() ? count.value(0).toInt() : 0;
-    count.finish();
+    result.headers = select.numRowsAffected();
 
     if (result.headers > 0) {
         QSqlQuery insert(m_db);
-        if (!run(insert, statement(where.sql), where.binds, &result.error))
+        if (!run(insert, statement(), {}, &result.error))
             return result;
         result.rows = insert.numRowsAffected();
     }
+    QSqlQuery empty(m_db);
+    if (!run(empty, QStringLiteral("DELETE FROM ") + quote(selectedHeaders()), {}, &result.error))
+        return result;
     if (!work.commit()) {
         result.error = store::dialect::errorText(m_db.lastError());
         return result;

@@ -49,7 +49,9 @@ struct LineSumSettings {
     QString lines;      // line table, e.g. "salesdetail"
     QString id;         // the column linking them, e.g. "salesid"
     QString result;     // the work table that receives the result
-    QStringList scratch; // further work tables the report empties with its result
+    // Further work tables the report empties with its result; the first holds the selected
+    // headers' ids while a build runs.
+    QStringList scratch;
     bool amount = false; // the result carries the signed sum of the line amounts
     // The result carries the average purchase price of each goods item (unitprice), the cost of
     // the quantity at that price (pamount) and the gross profit (cross).
@@ -73,8 +75,10 @@ public:
     static store::dialect::Condition selection(const Criteria &criteria);
 
 private:
-    // The INSERT … SELECT that builds the result from the headers that WHERE selects.
-    QString statement(const QString &where) const;
+    // The work table that holds the ids of the selected headers while the result is built.
+    QString selectedHeaders() const;
+    // The INSERT … SELECT that builds the result from the selected headers.
+    QString statement() const;
 
     QSqlDatabase m_db;
     LineSumSettings m_settings;

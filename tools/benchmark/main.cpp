@@ -114,6 +114,7 @@ struct Totals {
 };
 
 struct Report {
+    const char *key; // as --reports names it
     const char *name;
     const reports::LineSumSettings &settings;
     reports::Criteria narrow;
@@ -207,7 +208,13 @@ int main(int argc, char **argv)
                        QStringLiteral("n"), QStringLiteral("3")});
     options.addOption({QStringLiteral("keep"), QStringLiteral("Keep the generated account sets in this folder."),
                        QStringLiteral("folder")});
+    options.addOption({QStringLiteral("reuse"),
+                       QStringLiteral("Measure the account sets kept in the --keep folder without generating them again.")});
+    options.addOption({QStringLiteral("reports"),
+                       QStringLiteral("Reports to measure, comma-separated: stock, sales, purchase, gross."),
+                       QStringLiteral("list"), QStringLiteral("stock,sales,purchase,gross")});
     options.process(app);
+    const QStringList measured = options.value(QStringLiteral("reports")).split(QLatin1Char(','));
 
     const QString templateFile = QCoreApplication::applicationDirPath() + QStringLiteral("/data/template");
     QTemporaryDir scratch;
@@ -217,13 +224,13 @@ int main(int argc, char **argv)
 
     const QString from = benchmark::narrowFrom(), to = benchmark::narrowTo();
     const Report reportsMeasured[] = {
-        {"stock query", reports::stockBalanceSettings(),
+        {"stock", "stock query", reports::stockBalanceSettings(),
          {{{QStringLiteral("warehouse"), benchmark::narrowWarehouse()}, {QStringLiteral("type"), benchmark::narrowKind()}},
           from, to}},
-        {"sales", reports::salesReportSettings(), {{{QStringLiteral("customer"), benchmark::narrowCustomer()}}, from, to}},
-        {"purchase", reports::purchaseReportSettings(),
+        {"sales", "sales", reports::salesReportSettings(), {{{QStringLiteral("customer"), benchmark::narrowCustomer()}}, from, to}},
+        {"purchase", "purchase", reports::purchaseReportSettings(),
          {{{QStringLiteral("supplier"), benchmark::narrowSupplier()}}, from, to}},
-        {"gross profit", reports::grossProfitSettings(),
+        {"gross", "gross profit", reports::grossProfitSettings(),
          {{{QStringLiteral("customer"), benchmark::narrowCustomer()}}, from, to}},
     };
 
@@ -236,16 +243,21 @@ int main(int argc, char **argv)
         shape.lines = size.toLongLong();
         shape.seed = options.value(QStringLiteral("seed")).toULongLong();
         const QString name = QStringLiteral("B%1").arg(++index);
-        server.drop(name);
-        const platform::ServerResult created = server.create(name, templateFile, platform::DatabaseKind::AccountSet);
-        if (!created.ok)
-            stop(QStringLiteral("cannot create %1: %2").arg(name, created.error));
+        const bool reuse = options.isSet(QStringLiteral("reuse")) && options.isSet(QStringLiteral("keep"));
+        if (!reuse) {
+            server.drop(name);
+            const platform::ServerResult created =
+                server.create(name, templateFile, platform::DatabaseKind::AccountSet);
+            if (!created.ok)
+                stop(QStringLiteral("cannot create %1: %2").arg(name, created.error));
+        }
         QString error;
         QSqlDatabase db = server.open(name, &error);
         if (!db.isOpen())
             stop(QStringLiteral("cannot open %1: %2").arg(name, error));
 
-        const double generate = seconds([&] { error = benchmark::generateDocuments(db, shape); });
+        const double generate =
+            reuse ? 0.0 : seconds([&] { error = benchmark::generateDocuments(db, shape); });
         if (!error.isEmpty())
             stop(QStringLiteral("cannot generate the documents: ") + error);
         QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -256,6 +268,8 @@ int main(int argc, char **argv)
         std::fflush(stdout);
 
         for (const Report &report : reportsMeasured) {
+            if (!measured.contains(QLatin1String(report.key)))
+                continue;
             for (const bool narrow : {false, true}) {
                 const reports::Criteria criteria = narrow ? report.narrow : reports::Criteria{};
                 // An untimed round of each first, which also checks that both give the same sums.
