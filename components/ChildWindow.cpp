@@ -1,7 +1,13 @@
 #include "ChildWindow.h"
 
+#include "Workbench.h"
+
+#include "platform/MessageService.h"
+
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace components {
 
@@ -21,6 +27,44 @@ QPushButton *ChildWindow::addCommand(const QString &button, std::function<void()
     connect(b, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });
     m_buttons.insert(button, b);
     return b;
+}
+
+bool ChildWindow::closeQuery()
+{
+    if (!isEditingRows())
+        return true;
+    const platform::Message question{QStringLiteral("数据已修改,是否保存？"), QStringLiteral("提示信息"),
+                                     platform::MessageIcon::Question, platform::MessageButtons::YesNoCancel};
+    switch (m_workbench.messages().show(question)) {
+    case platform::MessageAnswer::Yes:
+        saveEdits();
+        return false; // saved (or refused): the window stays open
+    case platform::MessageAnswer::No:
+        cancelEdits();
+        return !isEditingRows();
+    default:
+        return false;
+    }
+}
+
+void ChildWindow::guardPageChanges(QTabWidget *tabs, std::function<void(int)> changed)
+{
+    auto shown = std::make_shared<int>(tabs->currentIndex());
+    auto reverting = std::make_shared<bool>(false);
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, shown, reverting, changed = std::move(changed)](int index) {
+        if (*reverting)
+            return;
+        if (isEditingRows()) {
+            *reverting = true;
+            tabs->setCurrentIndex(*shown);
+            *reverting = false;
+            m_workbench.messages().inform(QStringLiteral("数据资料不完整！"));
+            return;
+        }
+        *shown = index;
+        if (changed)
+            changed(index);
+    });
 }
 
 bool ChildWindow::hasButton(const QString &button) const { return m_buttons.contains(button); }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QPushButton;
+class QTabWidget;
 
 namespace components {
 
@@ -26,8 +27,9 @@ public:
     bool press(const QString &button);
     bool hasButton(const QString &button) const;
 
-    // May the window close? It may ask to save changes first.
-    virtual bool closeQuery() { return true; }
+    // May the window close? While rows are being edited it asks "数据已修改,是否保存？": Yes
+    // saves and keeps the window open, No cancels the edit and lets it close, Cancel keeps all.
+    virtual bool closeQuery();
     // Called when the window is shown in the main window.
     virtual void activated() {}
     // Called once when the window is closed for good (datasets closed, idle preset).
@@ -39,6 +41,14 @@ public:
     virtual QWidget *workingGrid() const;
 
 protected:
+    // What the close query and the page guard ask of a window that edits rows.
+    virtual bool isEditingRows() const { return false; }
+    virtual void saveEdits() {}
+    virtual void cancelEdits() {}
+    // While rows are being edited TABS keeps its page: a change is taken back and the user told
+    // "数据资料不完整！". CHANGED runs for every change that stands.
+    void guardPageChanges(QTabWidget *tabs, std::function<void(int)> changed);
+
     // Adds a hidden command button with its handler.
     QPushButton *addCommand(const QString &button, std::function<void()> handler);
 

@@ -77,6 +77,8 @@ public:
     QWidget *openEditor(const QString &column);
     // Writes an open cell editor into the dataset and closes it, as leaving the cell does.
     void commitEdit();
+    // Whether a cell editor is still open (one that refused what was typed stays open).
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
     // Display.
     int rowCount() const;

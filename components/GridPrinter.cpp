@@ -156,6 +156,18 @@ QString GridPrinter::titleBlock(const QString &title, const QVector<QPair<QStrin
     return html + QStringLiteral("<p>%1</p>\n").arg(items.join(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;")));
 }
 
+QString GridPrinter::titleBlock(const QString &title, const QString &headerLine)
+{
+    QString html = titleBlock(title);
+    if (headerLine.isEmpty())
+        return html;
+    QString line = headerLine.toHtmlEscaped();
+    line.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    static const QRegularExpression bold(QStringLiteral("\\*\\*(.*?)\\*\\*"));
+    line.replace(bold, QStringLiteral("<b>\\1</b>"));
+    return html + QStringLiteral("<p>%1</p>\n").arg(line);
+}
+
 QString GridPrinter::signatureBlock()
 {
     const QString gap = QStringLiteral("&nbsp;").repeated(4);

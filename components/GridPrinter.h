@@ -33,6 +33,9 @@ public:
     // bold "打印日期：" %[today], then "[KSOFT]".
     static QString titleBlock(const QString &title,
                               const QVector<QPair<QString, QString>> &labelsAndPlaceholders = {});
+    // The title and, when given, a header line of plain text with %[…] placeholders, printed
+    // as written (its blanks kept); text between ** and ** is bold.
+    static QString titleBlock(const QString &title, const QString &headerLine);
     static QString signatureBlock();
 
     // The whole print as HTML: template texts with placeholders replaced (%[today] is always the

@@ -2,6 +2,8 @@
 // What a child window may ask of the main window that hosts it: the data module and message
 // service, the toolbar presets that show the child's mode, and the record navigator.
 
+#include "CommandRouting.h"
+
 #include <QString>
 
 class QMenu;
@@ -43,6 +45,8 @@ public:
     virtual platform::PrintOutput &printOutput() = 0;
 
     virtual void applyPreset(ToolbarPreset preset) = 0;
+    // Switches one routed command on or off after a preset (a window that never takes it).
+    virtual void setCommandEnabled(Command command, bool enabled) = 0;
     // Hands a dataset to the record navigator; nullptr detaches it (while a row is edited).
     virtual void attachNavigator(store::Dataset *dataset) = 0;
     // The main window's context menus for document lists: 1 for the purchase and sales

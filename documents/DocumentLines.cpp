@@ -18,49 +18,9 @@ const QString kColour = QStringLiteral("colorno");
 
 } // namespace
 
-QVector<RequiredField> goodsDocumentRequired(const QString &prefix, const RequiredField &third)
-{
-    return {
-        {QStringLiteral("type"), prefix + QStringLiteral("类别不能为空！")},
-        {QStringLiteral("date"), prefix + QStringLiteral("日期不能为空！")},
-        third,
-        {QStringLiteral("goodsid"), QStringLiteral("货品编码不能为空！"), true},
-        {QStringLiteral("colorno"), QStringLiteral("货品颜色不能为空！"), true},
-    };
-}
-
-QVector<QPair<QString, QString>> goodsDocumentPrintLabels(const QString &prefix, const QString &partner)
-{
-    return {{prefix + QStringLiteral("单号"), QStringLiteral("%[no]")},
-            {prefix + QStringLiteral("类别"), QStringLiteral("%[type]")},
-            {prefix + QStringLiteral("日期"), QStringLiteral("%[date]")},
-            {partner, QStringLiteral("%[warehouse]")},
-            {QStringLiteral("部门"), QStringLiteral("%[department]")},
-            {QStringLiteral("经手人"), QStringLiteral("%[employee]")}};
-}
-
-QVector<components::GridColumn> standardLineColumns()
-{
-    QVector<components::GridColumn> columns{
-        {kGoods, QStringLiteral("货品编码"), 90},
-        {QStringLiteral("name"), QStringLiteral("货品名称"), 110},
-        {QStringLiteral("modal"), QStringLiteral("货品型号"), 80},
-        {QStringLiteral("unit"), QStringLiteral("单位"), 40},
-        {kColour, QStringLiteral("货品颜色"), 70},
-        {QStringLiteral("boxqty"), QStringLiteral("箱数"), 40},
-    };
-    for (const QString &size : sizeColumnNames())
-        columns.push_back({size, {}, 30});
-    columns << components::GridColumn{QStringLiteral("quantity"), QStringLiteral("数量"), 60}
-            << components::GridColumn{QStringLiteral("unitprice"), QStringLiteral("单价"), 70}
-            << components::GridColumn{QStringLiteral("amount"), QStringLiteral("金额"), 90}
-            << components::GridColumn{QStringLiteral("memo"), QStringLiteral("备注"), 120};
-    return columns;
-}
-
 DocumentLines::DocumentLines(store::TDataModule18 &data, const DocumentSettings &settings, QWidget *gridParent)
     : QObject(gridParent), m_data(data), m_settings(settings),
-      m_lines(data.dataset(settings.kind.lineDataset)),
+      m_lines(data.dataset(settings.kind().lineDataset)),
       m_goods(data.dataset(QStringLiteral("wwTable15"))),    // goods, stopped ones hidden
       m_colours(data.dataset(QStringLiteral("wwTable7"))),   // colours of goods
       m_sizes(data),

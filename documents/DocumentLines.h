@@ -5,7 +5,7 @@
 // the footer sums, and the line context menu ("增加一条记录", "删除一条记录") while editing.
 
 #include "DocumentSettings.h"
-#include "SizeMatrix.h"
+#include "core/SizeMatrix.h"
 
 #include <QObject>
 #include <QPointer>

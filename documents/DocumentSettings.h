@@ -4,9 +4,12 @@
 // requires, the lifecycle's rules and message texts, the hidden command buttons and the print
 // labels. A business document is a DocumentSettings value given to DocumentWindow.
 
-#include "DocumentKind.h"
+#include "core/DocumentLifecycle.h"
 
+#include "components/CommandRouting.h"
 #include "components/GridColumn.h"
+
+#include "store/Dataset.h"
 
 #include <QPair>
 #include <QString>
@@ -14,8 +17,6 @@
 #include <QVector>
 
 namespace documents {
-
-struct StockSource;
 
 // One control of the document page's header.
 struct HeaderField {
@@ -60,6 +61,9 @@ struct HeaderField {
         f.lookupTitle = title;
         return f;
     }
+    // The department and handler boxes that most documents share.
+    static HeaderField department(const QString &caption = QStringLiteral("部门名称"));
+    static HeaderField employee(const QString &caption = QStringLiteral("经 手 人"));
 };
 
 // One text criterion of the list page's filter bar: a combo box of fixed choices or of a
@@ -77,40 +81,6 @@ struct RequiredField {
     QString column;
     QString message;
     bool onLine = false; // a column of the current line, as the grid shows it
-};
-
-// Message texts; "{name}" stands for the document's name, "{no}" for its number. The defaults
-// are those of the purchase receipt; each document overrides the ones that differ.
-struct DocumentMessages {
-    QString modifyRefused = QStringLiteral("单据经审核或记帐，不能修改！");
-    QString deleteRefused = QStringLiteral("单据已审核或记帐，不能删除！");
-    QString deleteQuestion = QStringLiteral("是否删除{name}{no}？");
-    QString auditAlready = QStringLiteral("该单据已经审核！");
-    QString auditQuestion = QStringLiteral("是否审核{name}{no}？");
-    QString audited = QStringLiteral("{name}{no}审核成功！");
-    QString batchAuditQuestion = QStringLiteral("是否确定批量审核？");
-    QString batchAudited = QStringLiteral("批量审核成功！");
-    QString cancelAuditPosted = QStringLiteral("该单据已记帐，不能取消审核！");
-    QString cancelAuditFree = QStringLiteral("该单据未审核，不能取消！");
-    QString cancelAuditStockSettled = QStringLiteral("对应的库存单据已记帐或冲销，不能取消审核！");
-    QString cancelAuditQuestion = QStringLiteral("是否取消审核{name}{no}？");
-    QString auditCancelled = QStringLiteral("{name}{no}取消审核成功！");
-    QString postFree = QStringLiteral("{name}{no}未审核，不能记帐！");
-    QString postAlready = QStringLiteral("{name}{no}已经记帐！");
-    QString postQuestion = QStringLiteral("是否记帐{name}{no}？");
-    QString posted = QStringLiteral("{name}{no}记帐成功！");
-    QString batchPostQuestion = QStringLiteral("是否确定批量记帐？");
-    QString batchPosted = QStringLiteral("批量记帐成功！");
-    QString unpostFree = QStringLiteral("{name}{no}未记帐，不能反记帐！");
-    QString unpostQuestion = QStringLiteral("是否反记帐{name}{no}？");
-    QString unposted = QStringLiteral("{name}{no}反记帐成功！");
-    QString reverseUsed = QStringLiteral("该单据已冲销！");
-    QString reverseQuestion = QStringLiteral("是否冲销{name}{no}？");
-    QString reverseFree = QStringLiteral("该单据未审核，不能冲销！");
-    QString reversed = QStringLiteral("{name}{no}冲销成功！");
-    QString incomplete = QStringLiteral("数据资料不完整！");
-    QString closeQuestion = QStringLiteral("数据已修改,是否保存？");
-    QString printFailed = QStringLiteral("打印失败！"); // no printer installed, or the file cannot be written
 };
 
 // The hidden command buttons, by binding name; an empty name: the window does not take it.
@@ -136,13 +106,30 @@ struct LineRules {
     QStringList lockedColumns;  // read-only while editing (besides the size columns)
 };
 
+// What the lines of a document page are.
+enum class LinePart {
+    Goods, // goods lines with the size matrix
+    None,  // the document has no lines
+};
+
+// Which toolbar states the window applies as its mode changes.
+struct ModePolicy {
+    bool appliesPresets = true; // list, document and edit states; the idle state when it closes
+    // Commands the window never takes: switched off after every state it applies.
+    QVector<components::Command> unavailable;
+};
+
 struct DocumentSettings {
-    DocumentKind kind;
+    DocumentRules rules; // the kind, its messages and the lifecycle's rules
     QString binding; // "TForm21"
 
     QVector<HeaderField> headerFields;
     QVector<FilterCriterion> filters; // after the date range
     QString dateCaption = QStringLiteral("日  期");
+    QString dateColumn = QStringLiteral("date"); // the column the date range filters
+    // Documents with a second date (orders' delivery date): rows whose own date in this column
+    // lies between their date and the second picker's date.
+    QString untilDateColumn;
 
     QVector<components::GridColumn> listColumns;
     QStringList listSums;
@@ -151,29 +138,32 @@ struct DocumentSettings {
     QVector<QPair<QString, QString>> listStatus{{QStringLiteral("制单:"), QStringLiteral("employee")},
                                                 {QStringLiteral("审核:"), QStringLiteral("audit")}};
 
+    LinePart linePart = LinePart::Goods;
     QVector<components::GridColumn> lineColumns; // the size columns included
     QStringList hiddenLineColumns;
     QStringList lineSums;
     LineRules lines;
-    // Header totals taken from the line grid's footer at save: header column, line column.
-    QVector<QPair<QString, QString>> totals{{QStringLiteral("quantitysum"), QStringLiteral("quantity")},
-                                            {QStringLiteral("amountsum"), QStringLiteral("amount")}};
 
     QVector<RequiredField> required; // in the order their messages take precedence
-    QStringList modifyRefusedWhen{QStringLiteral("auditflag")}; // any of these flags set
-    QStringList cancelAuditClears{QStringLiteral("audit")};     // emptied beside auditflag and usedflag
-    // A document that moves goods: its audit takes the warehouse (asked for while the source's
-    // warehouseKnownBy column is empty; batch audit asks once for all it audits) and writes the
-    // source's ledger document in the same unit of work, and cancel audit takes that document
-    // back. None: the audit writes nothing else.
-    const StockSource *stockAtAudit = nullptr;
+    // The audit asks for the warehouse while this header column is empty, and batch audit asks
+    // once for every document it audits; "" for a document whose audit takes no warehouse.
+    QString auditAsksWarehouseWhileEmpty;
+    bool auditNamesAuditor = true; // the single audit writes the signed-in user into `audit`
+    ModePolicy modes;
 
-    DocumentMessages messages;
     CommandButtons buttons;
 
-    // The document print's label line: label and placeholder ("进仓单号", "%[no]").
-    QVector<QPair<QString, QString>> printLabels;
-    QString partnerColumn; // the column printed for %[warehouse]
+    // The document print's header line, with %[column] placeholders for header columns
+    // ("采购单号：%[no]    …"); %[date] prints the date part only.
+    QString printHeader;
+
+    // The list's conditions, from the filter bar's criteria, the date range and the direction.
+    store::ListFilter listFilter() const;
+
+    const DocumentKind &kind() const { return rules.kind; }
+    DocumentKind &kind() { return rules.kind; }
+    const DocumentMessages &messages() const { return rules.messages; }
+    DocumentMessages &messages() { return rules.messages; }
 };
 
 // Goods, name, model, unit, colour, boxes, the eight sizes (30 pixels wide), quantity, unit
@@ -182,9 +172,13 @@ QVector<components::GridColumn> standardLineColumns();
 
 // What the goods documents (warehouse, purchase and sales) share, named by their PREFIX ("进仓",
 // "采购", "销售" …): the save checks — kind, date, the document's own THIRD field, then goods and
-// colour of the current line — and the label line of the document print — number, kind, date,
-// PARTNER ("仓库", "厂商名称", "客户名称"), department and handler.
+// colour of the current line.
 QVector<RequiredField> goodsDocumentRequired(const QString &prefix, const RequiredField &third);
-QVector<QPair<QString, QString>> goodsDocumentPrintLabels(const QString &prefix, const QString &partner);
+// The receipt-style print header: number, kind, date, PARTNER ("厂商名称", "客户名称") on the
+// PARTNERCOLUMN, department and handler, four blanks between the items.
+QString goodsDocumentPrintHeader(const QString &prefix, const QString &partner, const QString &partnerColumn);
+// The list columns that most documents share: department, handler, made by and auditor.
+components::GridColumn departmentColumn();
+components::GridColumn employeeColumn();
 
 } // namespace documents

@@ -1,12 +1,10 @@
 #include "DocumentWindow.h"
 
-#include "components/CommandRouting.h"
-
 #include "DocumentLines.h"
 #include "FilterBar.h"
-#include "StockGeneration.h"
 
 #include "components/BoundControl.h"
+#include "components/CommandRouting.h"
 #include "components/DataBinding.h"
 #include "components/DataGrid.h"
 #include "components/GridPrinter.h"
@@ -15,10 +13,10 @@
 
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
+#include "store/DatasetNames.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QSqlError>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -26,53 +24,17 @@
 namespace documents {
 
 using components::ToolbarPreset;
+using Command = DocumentLifecycle::Command;
 
 namespace {
 
 const QString kAuditFlag = QStringLiteral("auditflag");
 const QString kTallyFlag = QStringLiteral("tallyflag");
-const QString kUsedFlag = QStringLiteral("usedflag");
-const QString kWarehouse = QStringLiteral("warehouse");
-const QString kWarehouses = QStringLiteral("wwTable112"); // warehouses, stopped ones hidden
 const QString kWarehouseName = QStringLiteral("warehousename");
 
 // List rows: audited documents in the audited colour, posted ones in the posted colour.
 const QColor kAuditedColour(230, 255, 255);
 const QColor kPostedColour(254, 232, 226);
-
-// A row being edited, kept so that it can be edited again after its unit of work was undone.
-struct PendingRow {
-    store::Dataset::State state = store::Dataset::State::Browse;
-    int row = -1;
-    QVector<QVariant> values;
-
-    static PendingRow of(const store::Dataset &dataset)
-    {
-        PendingRow pending{dataset.state(), dataset.currentRow(), {}};
-        for (int i = 0; i < dataset.columnCount(); ++i)
-            pending.values << dataset.value(i);
-        return pending;
-    }
-
-    // Puts the row back into editing with its values; KEY finds an edited row, else its place.
-    void restore(store::Dataset &dataset, const QString &key = {}) const
-    {
-        if (state == store::Dataset::State::Insert) {
-            dataset.append();
-        } else if (state == store::Dataset::State::Edit) {
-            if (key.isEmpty())
-                dataset.setCurrentRow(row);
-            else
-                dataset.locate(key, values.value(dataset.columnIndex(key)));
-            dataset.edit();
-        } else {
-            return;
-        }
-        for (int i = 0; i < values.size(); ++i)
-            if (dataset.value(i) != values[i])
-                dataset.setValue(i, values[i]);
-    }
-};
 
 components::EditorKind editorKind(HeaderField::Kind kind)
 {
@@ -85,17 +47,37 @@ components::EditorKind editorKind(HeaderField::Kind kind)
     return components::EditorKind::Text;
 }
 
+// Every column of the current row of DATASET, in table order.
+ColumnValues rowValues(const store::Dataset &dataset)
+{
+    ColumnValues values;
+    for (int i = 0; i < dataset.columnCount(); ++i)
+        values.push_back({dataset.columnName(i), dataset.value(i)});
+    return values;
+}
+
+LineRows allRows(const store::Dataset &dataset)
+{
+    LineRows rows;
+    for (int r = 0; r < dataset.rowCount(); ++r) {
+        QVector<QVariant> row;
+        for (int c = 0; c < dataset.columnCount(); ++c)
+            row << dataset.valueAt(r, c);
+        rows << row;
+    }
+    return rows;
+}
+
 } // namespace
 
 DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench &workbench, QWidget *parent)
     : ChildWindow(settings.binding, workbench, parent), m_settings(std::move(settings)), m_data(workbench.data()),
-      m_book(m_data, m_settings.kind), m_header(m_data.dataset(m_settings.kind.headerDataset))
+      m_lifecycle(m_data, m_settings.rules), m_header(m_data.dataset(m_settings.kind().headerDataset))
 {
-    if (m_settings.stockAtAudit)
-        m_stock = std::make_unique<StockGeneration>(m_data, *m_settings.stockAtAudit);
-    const QString &name = m_settings.kind.name;
+    const QString &name = m_settings.kind().name;
     setWindowTitle(name);
     m_header->clearFilterValues();
+    m_header->setListFilter(m_settings.listFilter());
     m_header->open();
 
     m_pages = new QTabWidget(this);
@@ -120,18 +102,21 @@ DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench 
     buildListPage(listPage);
     buildDocumentPage(documentPage);
     buildCommands();
-    m_lines->open();
-
-    // The two moments of a line: recomputed before it is stored, its size columns closed after.
-    store::Dataset &lines = m_lines->dataset();
-    lines.beforePost = [this](store::Dataset &) {
-        m_lines->recompute();
-        return true;
-    };
-    lines.afterPost = [this](store::Dataset &) { m_lines->closeSizes(); };
+    if (m_lines) {
+        m_lines->open();
+        // The lines are held until save stores them with the header.
+        store::Dataset &lines = m_lines->dataset();
+        lines.setHoldsRows(true);
+        // The two moments of a line: recomputed before it is kept, its size columns closed after.
+        lines.beforePost = [this](store::Dataset &) {
+            m_lines->recompute();
+            return true;
+        };
+        lines.afterPost = [this](store::Dataset &) { m_lines->closeSizes(); };
+        connect(&lines, &store::Dataset::rowsReset, this, &DocumentWindow::refreshStatus);
+    }
     connect(m_header, &store::Dataset::currentChanged, this, &DocumentWindow::refreshStatus);
-    connect(&lines, &store::Dataset::rowsReset, this, &DocumentWindow::refreshStatus);
-    connect(m_pages, &QTabWidget::currentChanged, this, &DocumentWindow::onPageChanged);
+    guardPageChanges(m_pages, [this](int index) { onPageChanged(index); });
 
     setListCaptions();
     bindNavigator();
@@ -160,7 +145,7 @@ void DocumentWindow::buildListPage(QWidget *page)
         return m_header->valueAt(row, m_header->columnIndex(kTallyFlag)).toBool() ? kPostedColour : kAuditedColour;
     });
     connect(m_listGrid, &QAbstractItemView::doubleClicked, this, [this] {
-        if (!isEditing())
+        if (!m_editing)
             showPage(DocumentPage);
     });
     auto *layout = new QVBoxLayout(page);
@@ -171,7 +156,7 @@ void DocumentWindow::buildListPage(QWidget *page)
 
 void DocumentWindow::buildDocumentPage(QWidget *page)
 {
-    auto *title = new QLabel(m_settings.kind.name, page);
+    auto *title = new QLabel(m_settings.kind().name, page);
     title->setObjectName(QStringLiteral("titleBand"));
     title->setAlignment(Qt::AlignCenter);
     QFont font = title->font();
@@ -207,12 +192,16 @@ void DocumentWindow::buildDocumentPage(QWidget *page)
         fields->setColumnStretch(2 * c + 1, 1);
     m_fields->setReadOnly(true);
 
-    m_lines = new DocumentLines(m_data, m_settings, page);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(title);
     layout->addLayout(fields);
-    layout->addWidget(m_lines->grid(), 1);
+    if (m_settings.linePart == LinePart::Goods) {
+        m_lines = new DocumentLines(m_data, m_settings, page);
+        layout->addWidget(m_lines->grid(), 1);
+    } else {
+        layout->addStretch(1);
+    }
 }
 
 void DocumentWindow::buildCommands()
@@ -251,20 +240,24 @@ void DocumentWindow::buildCommands()
     commands.push_back({components::routeFor(binding, Command::Freeze, true), [this] { freeze(false); }});
     commands.push_back({b.dataOrder, [this] { bindNavigator(); }});
     commands.push_back({b.captions, [this] { setListCaptions(); }});
-    commands.push_back({b.recompute, [this] { m_lines->recompute(); }});
-    commands.push_back({b.closeSizes, [this] { m_lines->closeSizes(); }});
+    if (m_lines) {
+        commands.push_back({b.recompute, [this] { m_lines->recompute(); }});
+        commands.push_back({b.closeSizes, [this] { m_lines->closeSizes(); }});
+    }
     for (const auto &[button, handler] : commands)
         if (!button.isEmpty())
             addCommand(button, handler);
 }
 
-bool DocumentWindow::prepareAudit(QVector<QPair<QString, QVariant>> &) { return true; }
-
-void DocumentWindow::afterAudit(const QVariant &) {}
+bool DocumentWindow::prepareAudit(ColumnValues &) { return true; }
 
 // ---- pages, modes and the status bar ----
 
-bool DocumentWindow::onListPage() const { return !isEditing() && m_pages->currentIndex() == ListPage; }
+bool DocumentWindow::onListPage() const { return !m_editing && m_pages->currentIndex() == ListPage; }
+
+QVariant DocumentWindow::selectedId() const { return m_header->value(m_settings.kind().idColumn); }
+
+QString DocumentWindow::selectedNo() const { return m_header->text(QStringLiteral("no")); }
 
 // The list commands act on the selected document as stored now (the list is re-read first).
 bool DocumentWindow::selectListedDocument()
@@ -277,7 +270,7 @@ bool DocumentWindow::selectListedDocument()
 
 components::DataGrid *DocumentWindow::shownGrid() const
 {
-    return m_pages->currentIndex() == DocumentPage ? m_lines->grid() : m_listGrid;
+    return m_pages->currentIndex() == DocumentPage && m_lines ? m_lines->grid() : m_listGrid;
 }
 
 QWidget *DocumentWindow::workingGrid() const { return shownGrid(); }
@@ -292,19 +285,11 @@ void DocumentWindow::showPage(Page page)
 
 void DocumentWindow::onPageChanged(int index)
 {
-    if (m_revertingPage || m_closed)
+    if (m_closed)
         return;
-    if (isEditing()) {
-        m_revertingPage = true;
-        m_pages->setCurrentIndex(m_shownPage);
-        m_revertingPage = false;
-        workbench().messages().inform(m_settings.messages.incomplete);
-        return;
-    }
-    m_shownPage = index;
     if (index == ListPage)
         m_header->refresh();
-    else
+    else if (m_lines)
         m_lines->showGroupTitles();
     bindNavigator();
     refreshStatus();
@@ -312,32 +297,45 @@ void DocumentWindow::onPageChanged(int index)
 
 void DocumentWindow::bindNavigator()
 {
-    if (isEditing())
+    if (m_editing)
         workbench().attachNavigator(nullptr);
+    else if (m_pages->currentIndex() == ListPage || !m_lines)
+        workbench().attachNavigator(m_pages->currentIndex() == ListPage ? m_header : nullptr);
     else
-        workbench().attachNavigator(m_pages->currentIndex() == ListPage ? m_header : &m_lines->dataset());
+        workbench().attachNavigator(&m_lines->dataset());
 }
 
 void DocumentWindow::setListCaptions() { m_listGrid->setColumns(m_settings.listColumns); }
+
+void DocumentWindow::applyMode(ToolbarPreset preset)
+{
+    if (!m_settings.modes.appliesPresets)
+        return;
+    workbench().applyPreset(preset);
+    for (components::Command command : m_settings.modes.unavailable)
+        workbench().setCommandEnabled(command, false);
+}
 
 void DocumentWindow::refreshStatus()
 {
     if (m_closed)
         return;
     const bool list = m_pages->currentIndex() == ListPage;
-    const store::Dataset &shown = list ? *m_header : m_lines->dataset();
-    m_panels[0]->setText(QStringLiteral("当前记录:") + QString::number(shown.rowCount()));
+    const int count = list ? m_header->rowCount() : m_lines ? m_lines->dataset().rowCount() : 0;
+    m_panels[0]->setText(QStringLiteral("当前记录:") + QString::number(count));
     for (int i = 1; i < m_panels.size(); ++i) {
         const auto status = m_settings.listStatus.value(i - 1);
         m_panels[i]->setVisible(list && !status.first.isEmpty());
         m_panels[i]->setText(status.first + m_header->text(status.second));
     }
-    workbench().applyPreset(isEditing() ? ToolbarPreset::Button4 : list ? ToolbarPreset::Button2 : ToolbarPreset::Button3);
+    applyMode(m_editing ? ToolbarPreset::Button4 : list ? ToolbarPreset::Button2 : ToolbarPreset::Button3);
 }
 
-void DocumentWindow::reloadList()
+void DocumentWindow::reloadList(const QVariant &select)
 {
     m_header->refresh();
+    if (select.isValid())
+        m_header->locate(m_settings.kind().idColumn, select);
     refreshStatus();
 }
 
@@ -345,7 +343,8 @@ void DocumentWindow::enterEdit()
 {
     m_editing = true;
     m_fields->setReadOnly(false);
-    m_lines->setEditing(true);
+    if (m_lines)
+        m_lines->setEditing(true);
     bindNavigator();
     refreshStatus();
 }
@@ -354,27 +353,10 @@ void DocumentWindow::leaveEdit()
 {
     m_editing = false;
     m_fields->setReadOnly(true);
-    m_lines->setEditing(false);
+    if (m_lines)
+        m_lines->setEditing(false);
     bindNavigator();
     refreshStatus();
-}
-
-bool DocumentWindow::closeQuery()
-{
-    if (!isEditing())
-        return true;
-    const platform::Message question{m_settings.messages.closeQuestion, QStringLiteral("提示信息"),
-                                     platform::MessageIcon::Question, platform::MessageButtons::YesNoCancel};
-    switch (workbench().messages().show(question)) {
-    case platform::MessageAnswer::Yes:
-        save();
-        return false; // saved (or refused): the window stays open
-    case platform::MessageAnswer::No:
-        cancel();
-        return true;
-    default:
-        return false;
-    }
 }
 
 void DocumentWindow::closing()
@@ -382,65 +364,98 @@ void DocumentWindow::closing()
     if (m_closed)
         return;
     m_closed = true;
-    store::Dataset &lines = m_lines->dataset();
-    lines.beforePost = nullptr;
-    lines.afterPost = nullptr;
-    m_lines->close();
+    // Whatever was being entered is dropped: nothing of it was stored.
+    if (m_lines) {
+        store::Dataset &lines = m_lines->dataset();
+        lines.beforePost = nullptr;
+        lines.afterPost = nullptr;
+        lines.cancel();
+        lines.setHoldsRows(false);
+        m_lines->close();
+    }
+    m_header->cancel();
     m_header->close();
     m_header->clearFilterValues();
     for (const HeaderField &field : m_settings.headerFields)
         if (!field.lookupDataset.isEmpty())
             m_data.dataset(field.lookupDataset)->close();
-    if (m_stock)
-        m_data.dataset(kWarehouses)->close();
+    if (!m_settings.auditAsksWarehouseWhileEmpty.isEmpty())
+        m_data.dataset(store::datasets::kWarehousePickList)->close();
 }
 
-// ---- messages and the selected document ----
+// ---- messages and answers ----
 
 QString DocumentWindow::text(const QString &messageTemplate) const
 {
-    QString message = messageTemplate;
-    message.replace(QLatin1String("{name}"), m_settings.kind.name);
-    message.replace(QLatin1String("{no}"), m_header->text(QStringLiteral("no")));
-    return message;
+    return m_lifecycle.text(messageTemplate, selectedNo());
 }
-
-bool DocumentWindow::flag(const QString &column) const { return m_header->value(column).toBool(); }
 
 QVariantList DocumentWindow::listedIds(const std::function<bool(int row)> &which) const
 {
     QVariantList ids;
-    const int id = m_header->columnIndex(m_settings.kind.idColumn);
+    const int id = m_header->columnIndex(m_settings.kind().idColumn);
     for (int row = 0; row < m_header->rowCount(); ++row)
         if (which(row))
             ids << m_header->valueAt(row, id);
     return ids;
 }
 
-// Stores VALUES into the selected document, shows the list again and reports DONEMESSAGE.
-bool DocumentWindow::writeSelected(const QVector<QPair<QString, QVariant>> &values, const QString &doneMessage)
+bool DocumentWindow::allowed(Command command, bool beforeQuestion)
 {
-    if (!m_book.update({m_header->value(m_settings.kind.idColumn)}, values))
+    const store::Fetched<QString> refusal = m_lifecycle.refusal(command, selectedId(), beforeQuestion);
+    if (!refusal) {
+        m_data.reportError(refusal.outcome());
         return false;
-    reloadList();
-    workbench().messages().inform(text(doneMessage));
+    }
+    if (!refusal.value().isEmpty()) {
+        workbench().messages().inform(refusal.value());
+        return false;
+    }
     return true;
+}
+
+bool DocumentWindow::confirmed(const QString &question)
+{
+    return question.isEmpty() || workbench().messages().confirm(text(question));
+}
+
+bool DocumentWindow::show(const CommandOutcome &outcome, const QVariant &select)
+{
+    reloadList(select);
+    switch (outcome.result) {
+    case CommandOutcome::Result::Done:
+        if (!outcome.message.isEmpty())
+            workbench().messages().inform(outcome.message);
+        return true;
+    case CommandOutcome::Result::Refused:
+        workbench().messages().inform(outcome.message);
+        return false;
+    case CommandOutcome::Result::Failed:
+        m_data.reportError(outcome.message);
+        return false;
+    }
+    return false;
 }
 
 // ---- add, modify, delete, save, cancel ----
 
 void DocumentWindow::add()
 {
-    if (isEditing())
+    if (m_editing)
         return;
+    const store::Fetched<NewNumber> number = m_lifecycle.prepareNew();
+    if (!number) {
+        m_data.reportError(number.outcome());
+        return;
+    }
     showPage(DocumentPage);
-    const DocumentKind &kind = m_settings.kind;
-    const int id = m_book.nextId();
-    const int code = m_book.nextCode();
+    const DocumentKind &kind = m_settings.kind();
     m_header->append();
-    m_header->setValue(kind.idColumn, id);
-    m_header->setValue(QStringLiteral("no"), DocumentBook::numberText(code));
-    m_header->setValue(QStringLiteral("code"), code);
+    m_header->setValue(kind.idColumn, number.value().id);
+    for (const QString &column : kind.numberColumns)
+        m_header->setValue(column, number.value().no);
+    if (kind.numbering == Numbering::Counter && kind.hasCode)
+        m_header->setValue(QStringLiteral("code"), number.value().code);
     if (kind.direction != 0)
         m_header->setValue(QStringLiteral("direction"), kind.direction);
     enterEdit();
@@ -448,119 +463,97 @@ void DocumentWindow::add()
 
 void DocumentWindow::modify()
 {
-    if (isEditing() || m_header->currentRow() < 0)
+    if (m_editing || m_header->currentRow() < 0)
         return;
     // The flags as stored now (another workstation may have audited it), without re-reading the
     // list, so that the current line stays the one chosen.
-    if (m_book.anyFlagSet(m_header->value(m_settings.kind.idColumn), m_settings.modifyRefusedWhen)) {
-        workbench().messages().inform(m_settings.messages.modifyRefused);
+    if (!allowed(Command::Modify)) {
         showPage(ListPage);
         return;
     }
     showPage(DocumentPage);
     m_header->edit();
-    if (m_lines->dataset().currentRow() >= 0)
+    if (m_lines && m_lines->dataset().currentRow() >= 0)
         m_lines->dataset().edit();
     enterEdit();
 }
 
 void DocumentWindow::remove()
 {
-    if (isEditing() || m_header->currentRow() < 0)
+    if (m_editing || m_header->currentRow() < 0)
         return;
-    const QString &idColumn = m_settings.kind.idColumn;
-    const QVariant id = m_header->value(idColumn);
-    m_header->refresh(); // the document as it is stored now
-    bool deleted = false;
-    if (m_header->locate(idColumn, id)) {
-        platform::MessageService &messages = workbench().messages();
-        if (flag(kAuditFlag) || flag(kTallyFlag)) {
-            messages.inform(m_settings.messages.deleteRefused);
-            showPage(ListPage);
-        } else {
-            showPage(ListPage);
-            if (messages.confirm(text(m_settings.messages.deleteQuestion)))
-                deleted = m_book.remove(id);
-        }
+    const QVariant id = selectedId();
+    reloadList(id); // the document as it is stored now
+    if (m_header->currentRow() < 0 || selectedId() != id)
+        return;
+    showPage(ListPage);
+    if (!allowed(Command::Delete) || !confirmed(m_settings.messages().deleteQuestion)) {
+        // Refused or declined, the counter still follows the last stored document.
+        if (const store::Outcome counted = m_lifecycle.followCounter(); !counted)
+            m_data.reportError(counted);
+        return;
     }
-    // Deleted or not, the counter follows the last stored document (deleting the newest
-    // document gives its number out again).
-    if (!deleted)
-        m_book.storeCounter();
-    reloadList();
+    show(m_lifecycle.remove(id));
 }
 
 void DocumentWindow::save()
 {
-    if (!isEditing())
+    if (!m_editing)
         return;
-    store::Dataset &lines = m_lines->dataset();
-    m_lines->grid()->commitEdit();
+    if (m_lines) {
+        m_lines->grid()->commitEdit();
+        if (m_lines->grid()->isEditing())
+            return; // the cell refused what was typed and stays in edit
+    }
     for (const RequiredField &field : m_settings.required) {
-        const QString value = field.onLine ? m_lines->currentText(field.column) : m_header->text(field.column);
+        const QString value = field.onLine ? (m_lines ? m_lines->currentText(field.column) : QString())
+                                           : m_header->text(field.column);
         if (value.isEmpty()) {
             workbench().messages().inform(field.message);
             return;
         }
     }
-
-    // The current line, the header and the counter are stored together or not at all. A refused
-    // line or header stays in editing by itself; after a later refusal both are edited again.
-    const PendingRow headerBefore = PendingRow::of(*m_header);
-    const PendingRow lineBefore = PendingRow::of(lines);
-    const QString &idColumn = m_settings.kind.idColumn;
-    bool linePosted = false;
-    bool headerPosted = false;
-    bool stored = false;
-    {
-        store::UnitOfWork work(m_data.connection());
-        if (lines.isEditing()) {
+    LineRows lines;
+    if (m_lines) {
+        store::Dataset &lineSet = m_lines->dataset();
+        if (lineSet.isEditing()) {
             // A line without colour or goods name is dropped rather than stored.
-            if (lines.text(QStringLiteral("colorno")).isEmpty() || lines.text(QStringLiteral("name")).isEmpty())
-                lines.cancel();
-            else if (!lines.post())
-                return;
-            else
-                linePosted = true;
+            if (lineSet.text(QStringLiteral("colorno")).isEmpty() || lineSet.text(QStringLiteral("name")).isEmpty())
+                lineSet.cancel();
+            else if (!lineSet.post())
+                return; // refused: the line stays in editing
         }
-        for (const auto &[headerColumn, lineColumn] : m_settings.totals) {
-            const store::Money sum = m_lines->grid()->footerSum(lineColumn);
-            const bool whole = m_header->columnType(m_header->columnIndex(headerColumn)) == store::ColumnType::Integer;
-            m_header->setValue(headerColumn, whole ? QVariant(qlonglong(sum.units() / store::Money::kScale)) : sum.toVariant());
-        }
-        const QVariant id = m_header->value(idColumn);
-        headerPosted = m_header->post();
-        stored = headerPosted && m_book.storeCounter(m_settings.kind.saveWritesLastId ? id : QVariant())
-                 && work.commit();
+        lines = allRows(lineSet);
     }
-    if (!stored) {
-        if (headerPosted) {
-            m_header->refresh();
-            headerBefore.restore(*m_header, idColumn);
-        }
-        if (linePosted) {
-            lines.refresh();
-            lineBefore.restore(lines);
-        }
+    const bool isNew = m_header->state() == store::Dataset::State::Insert;
+    const CommandOutcome outcome = m_lifecycle.save(rowValues(*m_header), lines, isNew);
+    if (!outcome.done()) {
+        // Nothing was stored; what was typed stays on the screen, still in edit mode.
+        if (outcome.result == CommandOutcome::Result::Failed)
+            m_data.reportError(outcome.message);
+        else
+            workbench().messages().inform(outcome.message);
         return;
     }
+    // The document as stored, shown on its page even where the list filter would not list it.
+    m_editing = false;
+    m_header->acceptStored(m_settings.kind().idColumn, outcome.id);
+    if (m_lines)
+        m_lines->dataset().refresh();
     leaveEdit();
 }
 
 void DocumentWindow::cancel()
 {
-    if (!isEditing())
+    if (!m_editing)
         return;
-    store::Dataset &lines = m_lines->dataset();
-    m_lines->grid()->commitEdit();
-    lines.cancel();
-    if (m_header->state() == store::Dataset::State::Insert) {
-        // A new document whose lines were stored already loses them with it.
-        const QVariant id = m_header->value(m_settings.kind.idColumn);
-        if (lines.rowCount() > 0 && !m_book.removeLines(id))
-            return;
+    if (m_lines) {
+        m_lines->grid()->commitEdit();
+        m_lines->dataset().cancel();
     }
     m_header->cancel(); // the lines follow the header shown now
+    if (m_lines)
+        m_lines->dataset().refresh(); // what was held is dropped
     leaveEdit();
 }
 
@@ -570,7 +563,7 @@ void DocumentWindow::cancel()
 // dialog was closed without a pick.
 QString DocumentWindow::pickWarehouse(const QString &current)
 {
-    store::Dataset *warehouses = m_data.dataset(kWarehouses);
+    store::Dataset *warehouses = m_data.dataset(store::datasets::kWarehousePickList);
     warehouses->isOpen() ? warehouses->refresh() : warehouses->open();
     components::PickDialog dialog(warehouses, kWarehouseName, {{kWarehouseName, QStringLiteral("仓库名称"), 160}}, this);
     dialog.setCurrentValue(current);
@@ -579,52 +572,26 @@ QString DocumentWindow::pickWarehouse(const QString &current)
     return dialog.selectedValue(kWarehouseName).toString();
 }
 
-// Stores VALUES into the documents IDS and writes the ledger document of each, all in one unit of
-// work: a document counts in book stock exactly when it is audited.
-bool DocumentWindow::storeAudit(const QVariantList &ids, const QVector<QPair<QString, QVariant>> &values)
-{
-    store::UnitOfWork work(m_data.connection());
-    if (!m_book.update(ids, values))
-        return false;
-    if (m_stock)
-        for (const QVariant &id : ids)
-            if (!m_stock->write(id).isValid())
-                return false;
-    if (!work.commit()) {
-        m_data.reportError(m_data.connection().lastError().text());
-        return false;
-    }
-    return true;
-}
-
 void DocumentWindow::audit()
 {
-    if (!selectListedDocument())
+    if (!selectListedDocument() || !allowed(Command::Audit))
         return;
-    platform::MessageService &messages = workbench().messages();
-    if (flag(kAuditFlag)) {
-        messages.inform(text(m_settings.messages.auditAlready));
+    if (!confirmed(m_settings.messages().auditQuestion))
         return;
-    }
-    if (!messages.confirm(text(m_settings.messages.auditQuestion)))
-        return;
-    QVector<QPair<QString, QVariant>> values{{kAuditFlag, true}, {QStringLiteral("audit"), m_data.context.CurUser}};
-    if (m_stock && m_header->text(m_stock->source().warehouseKnownBy).isEmpty()) {
-        const QString warehouse = pickWarehouse(m_header->text(kWarehouse));
+    ColumnValues values;
+    if (m_settings.auditNamesAuditor)
+        values.push_back({QStringLiteral("audit"), m_data.context.CurUser});
+    const QString &knownBy = m_settings.auditAsksWarehouseWhileEmpty;
+    if (!knownBy.isEmpty() && m_header->text(knownBy).isEmpty()) {
+        const QString warehouse = pickWarehouse(m_header->text(QStringLiteral("warehouse")));
         if (warehouse.isEmpty())
             return;
-        values.push_back({kWarehouse, warehouse});
+        values.push_back({QStringLiteral("warehouse"), warehouse});
     }
     if (!prepareAudit(values))
         return;
-    const QVariant id = m_header->value(m_settings.kind.idColumn);
-    const QString done = text(m_settings.messages.audited);
-    const bool stored = storeAudit({id}, values);
-    reloadList();
-    if (!stored)
-        return;
-    messages.inform(done);
-    afterAudit(id);
+    const QVariant id = selectedId();
+    show(m_lifecycle.audit(id, values), id);
 }
 
 void DocumentWindow::batchAudit()
@@ -632,77 +599,39 @@ void DocumentWindow::batchAudit()
     if (!onListPage())
         return;
     reloadList();
-    platform::MessageService &messages = workbench().messages();
-    if (!messages.confirm(m_settings.messages.batchAuditQuestion))
+    if (!workbench().messages().confirm(m_settings.messages().batchAuditQuestion))
         return;
     // One warehouse for every document audited here, replacing any it had.
-    QVector<QPair<QString, QVariant>> values{{kAuditFlag, true}};
-    if (m_stock) {
-        const QString warehouse = pickWarehouse(m_header->text(kWarehouse));
+    ColumnValues values;
+    if (!m_settings.auditAsksWarehouseWhileEmpty.isEmpty()) {
+        const QString warehouse = pickWarehouse(m_header->text(QStringLiteral("warehouse")));
         if (warehouse.isEmpty())
             return;
-        values.push_back({kWarehouse, warehouse});
+        values.push_back({QStringLiteral("warehouse"), warehouse});
     }
     const int audited = m_header->columnIndex(kAuditFlag);
     const QVariantList ids = listedIds([&](int row) { return !m_header->valueAt(row, audited).toBool(); });
-    const bool stored = storeAudit(ids, values);
-    reloadList();
-    if (stored)
-        messages.inform(m_settings.messages.batchAudited);
+    show(m_lifecycle.batchAudit(ids, values), selectedId());
 }
 
 void DocumentWindow::cancelAudit()
 {
     if (!onListPage() || !m_data.context.CurUnauditRight)
         return;
-    reloadList();
-    if (m_header->currentRow() < 0)
+    if (!selectListedDocument() || !allowed(Command::CancelAudit))
         return;
-    const DocumentMessages &m = m_settings.messages;
-    platform::MessageService &messages = workbench().messages();
-    if (flag(kTallyFlag)) {
-        messages.inform(text(m.cancelAuditPosted));
+    if (!confirmed(m_settings.messages().cancelAuditQuestion))
         return;
-    }
-    if (!flag(kAuditFlag)) {
-        messages.inform(text(m.cancelAuditFree));
-        return;
-    }
-    // The ledger document of the audit leaves with it, unless it has been posted or reversed.
-    const QVariant id = m_header->value(m_settings.kind.idColumn);
-    const QVariant ledger = m_stock ? m_stock->find(id) : QVariant();
-    if (ledger.isValid() && m_stock->isSettled(ledger)) {
-        messages.inform(m.cancelAuditStockSettled);
-        return;
-    }
-    if (!messages.confirm(text(m.cancelAuditQuestion)))
-        return;
-    QVector<QPair<QString, QVariant>> values{{kAuditFlag, false}, {kUsedFlag, false}};
-    for (const QString &column : m_settings.cancelAuditClears)
-        values.push_back({column, QString()});
-    const QString done = text(m.auditCancelled);
-    bool stored = false;
-    {
-        store::UnitOfWork work(m_data.connection());
-        stored = m_book.update({id}, values) && (!ledger.isValid() || m_stock->remove(ledger)) && work.commit();
-    }
-    reloadList();
-    if (stored)
-        messages.inform(done);
+    const QVariant id = selectedId();
+    show(m_lifecycle.cancelAudit(id), id);
 }
 
 void DocumentWindow::post()
 {
-    if (!selectListedDocument())
+    if (!selectListedDocument() || !allowed(Command::Post) || !confirmed(m_settings.messages().postQuestion))
         return;
-    const DocumentMessages &m = m_settings.messages;
-    platform::MessageService &messages = workbench().messages();
-    if (!flag(kAuditFlag))
-        messages.inform(text(m.postFree));
-    else if (flag(kTallyFlag))
-        messages.inform(text(m.postAlready));
-    else if (messages.confirm(text(m.postQuestion)))
-        writeSelected({{kTallyFlag, true}}, m.posted);
+    const QVariant id = selectedId();
+    show(m_lifecycle.post(id), id);
 }
 
 void DocumentWindow::batchPost()
@@ -710,52 +639,31 @@ void DocumentWindow::batchPost()
     if (!onListPage())
         return;
     reloadList();
-    platform::MessageService &messages = workbench().messages();
-    if (!messages.confirm(m_settings.messages.batchPostQuestion))
+    if (!workbench().messages().confirm(m_settings.messages().batchPostQuestion))
         return;
     const int audited = m_header->columnIndex(kAuditFlag), posted = m_header->columnIndex(kTallyFlag);
     const QVariantList ids = listedIds([&](int row) {
         return m_header->valueAt(row, audited).toBool() && !m_header->valueAt(row, posted).toBool();
     });
-    if (!m_book.update(ids, {{kTallyFlag, true}}))
-        return;
-    reloadList();
-    messages.inform(m_settings.messages.batchPosted);
+    show(m_lifecycle.batchPost(ids), selectedId());
 }
 
 void DocumentWindow::unpost()
 {
-    if (!selectListedDocument())
+    if (!selectListedDocument() || !allowed(Command::Unpost) || !confirmed(m_settings.messages().unpostQuestion))
         return;
-    const DocumentMessages &m = m_settings.messages;
-    platform::MessageService &messages = workbench().messages();
-    if (!flag(kTallyFlag))
-        messages.inform(text(m.unpostFree));
-    else if (messages.confirm(text(m.unpostQuestion)))
-        writeSelected({{kTallyFlag, false}}, m.unposted);
+    const QVariant id = selectedId();
+    show(m_lifecycle.unpost(id), id);
 }
 
 void DocumentWindow::reverse()
 {
-    if (!selectListedDocument())
+    if (!selectListedDocument() || !allowed(Command::Reverse, true))
         return;
-    const DocumentMessages &m = m_settings.messages;
-    platform::MessageService &messages = workbench().messages();
-    if (flag(kUsedFlag)) {
-        messages.inform(m.reverseUsed);
+    if (!confirmed(m_settings.messages().reverseQuestion) || !allowed(Command::Reverse))
         return;
-    }
-    if (!messages.confirm(text(m.reverseQuestion)))
-        return;
-    if (!flag(kAuditFlag)) {
-        messages.inform(m.reverseFree);
-        return;
-    }
-    const QString done = text(m.reversed); // names the reversed document
-    const bool stored = !m_book.reverse(m_header->value(m_settings.kind.idColumn)).isEmpty();
-    reloadList();
-    if (stored)
-        messages.inform(done);
+    const QVariant id = selectedId();
+    show(m_lifecycle.reverse(id), id);
 }
 
 // ---- grid tools and printing (the page shown) ----
@@ -779,22 +687,16 @@ void DocumentWindow::print(bool preview)
     components::DataGrid *grid = shownGrid();
     const bool document = grid != m_listGrid;
     components::GridPrinter printer(workbench().printOutput());
-    printer.setTemplate(components::GridPrinter::titleBlock(m_settings.kind.name,
-                                                            document ? m_settings.printLabels
-                                                                     : QVector<QPair<QString, QString>>{}),
+    printer.setTemplate(components::GridPrinter::titleBlock(m_settings.kind().name, document ? m_settings.printHeader : QString()),
                         components::GridPrinter::signatureBlock());
-    const auto value = [this](const QString &column) { return m_header->text(column); };
-    QHash<QString, QString> values{{QStringLiteral("madeby"), value(QStringLiteral("madeby"))},
-                                   {QStringLiteral("audit"), value(QStringLiteral("audit"))}};
-    if (document) {
-        for (const char *column : {"no", "type", "department", "employee"})
-            values.insert(QLatin1String(column), value(QLatin1String(column)));
-        values.insert(QStringLiteral("date"), value(QStringLiteral("date")).left(10));
-        values.insert(QStringLiteral("warehouse"), value(m_settings.partnerColumn));
-    }
+    // Every header column of the shown document by its name; the date as its date part.
+    QHash<QString, QString> values;
+    for (int i = 0; i < m_header->columnCount(); ++i)
+        values.insert(m_header->columnName(i).toLower(), m_header->text(m_header->columnName(i)));
+    values.insert(QStringLiteral("date"), m_header->text(QStringLiteral("date")).left(10));
     const bool printed = preview ? printer.preview(*grid, values, this) : printer.print(*grid, values, this);
     if (!printed)
-        workbench().messages().inform(m_settings.messages.printFailed);
+        workbench().messages().inform(m_settings.messages().printFailed);
 }
 
 } // namespace documents

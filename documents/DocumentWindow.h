@@ -2,21 +2,23 @@
 // DocumentWindow: the one window of every business document. A list page (filter bar, list of
 // documents painted by their state, footer totals, status bar) and a document page (title band,
 // header fields, line grid with its size matrix). Three modes — list, document, edit — each with
-// its toolbar preset. The commands add, modify, delete, save, cancel, audit, batch audit, cancel
-// audit, post, batch post, unpost and reverse carry a document through its lifecycle; print,
-// preview and the grid tools act on the page shown. What differs between documents comes from
-// DocumentSettings — among them the stock source of a document whose audit writes a ledger
-// document (StockGeneration); a document that does still more at audit overrides the two hooks.
+// its toolbar state. The window asks the questions and shows the answers; the commands
+// themselves (save, delete, audit, cancel audit, post, unpost, reverse and the batch commands)
+// are the document's DocumentLifecycle, which checks the stored state again and writes in one
+// unit of work. A document's lines are held in the window until save stores them with the
+// header, so leaving a document by any path without saving stores nothing of it. What differs
+// between documents comes from DocumentSettings.
 
-#include "DocumentBook.h"
 #include "DocumentSettings.h"
 
 #include "components/ChildWindow.h"
+#include "components/Workbench.h"
 
 #include <QPair>
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -36,7 +38,6 @@ namespace documents {
 
 class DocumentLines;
 class FilterBar;
-class StockGeneration;
 
 class DocumentWindow : public components::ChildWindow {
     Q_OBJECT
@@ -46,19 +47,20 @@ public:
 
     const DocumentSettings &settings() const { return m_settings; }
 
-    bool closeQuery() override;
     void closing() override;
     QWidget *workingGrid() const override;
 
 protected:
-    // The audit of the selected document is about to store VALUES (auditflag, audit); a document
-    // may add to them, or return false to abandon the audit.
-    virtual bool prepareAudit(QVector<QPair<QString, QVariant>> &values);
-    // The audit has been stored and reported.
-    virtual void afterAudit(const QVariant &id);
+    // The audit of the selected document is about to store VALUES (auditflag, audit, warehouse);
+    // a document may add to them, or return false to abandon the audit.
+    virtual bool prepareAudit(ColumnValues &values);
+
+    bool isEditingRows() const override { return m_editing; }
+    void saveEdits() override { save(); }
+    void cancelEdits() override { cancel(); }
 
     store::Dataset &header() const { return *m_header; }
-    const DocumentBook &book() const { return m_book; }
+    const DocumentLifecycle &lifecycle() const { return m_lifecycle; }
 
 private:
     enum Page { ListPage = 0, DocumentPage = 1 };
@@ -87,27 +89,31 @@ private:
     void setListCaptions();
 
     // Steps.
-    bool isEditing() const { return m_editing; } // edit mode: between add or modify and save or cancel
     bool onListPage() const;
     bool selectListedDocument();
+    QVariant selectedId() const;
+    QString selectedNo() const;
     void showPage(Page page);
     void onPageChanged(int index);
     void enterEdit();
     void leaveEdit();
     void refreshStatus();
-    void reloadList();
-    bool flag(const QString &column) const;
+    void reloadList(const QVariant &select = {});
+    void applyMode(components::ToolbarPreset preset);
     QString text(const QString &messageTemplate) const; // {name} and {no} of the selected document
     QVariantList listedIds(const std::function<bool(int row)> &which) const;
-    bool writeSelected(const QVector<QPair<QString, QVariant>> &values, const QString &doneMessage);
+    // Shows why COMMAND may not act on the selected document, if it may not; true when it may.
+    bool allowed(DocumentLifecycle::Command command, bool beforeQuestion = false);
+    // Asks QUESTION (formatted; an empty template asks nothing); true when answered OK.
+    bool confirmed(const QString &question);
+    // Shows what a command answered; true when it was done. The list is re-read first.
+    bool show(const CommandOutcome &outcome, const QVariant &select = {});
     QString pickWarehouse(const QString &current);
-    bool storeAudit(const QVariantList &ids, const QVector<QPair<QString, QVariant>> &values);
     components::DataGrid *shownGrid() const;
 
     DocumentSettings m_settings;
     store::TDataModule18 &m_data;
-    DocumentBook m_book;
-    std::unique_ptr<StockGeneration> m_stock; // documents that write a ledger document at audit
+    DocumentLifecycle m_lifecycle;
     store::Dataset *m_header;
     QTabWidget *m_pages = nullptr;
     FilterBar *m_filter = nullptr;
@@ -116,8 +122,6 @@ private:
     DocumentLines *m_lines = nullptr;
     QVector<QLabel *> m_panels;
     bool m_editing = false;
-    int m_shownPage = ListPage;
-    bool m_revertingPage = false;
     bool m_closed = false;
 };
 

@@ -160,7 +160,12 @@ void TForm5::activated()
 
 bool TForm5::mayAdd(const PageShape &page)
 {
-    if (page.dataset == kTypes && data().scalar(QStringLiteral("SELECT COUNT(*) FROM Sizegroup")).toInt() == 0) {
+    if (page.dataset != kTypes)
+        return true;
+    const std::optional<qint64> groups = readNumber(QStringLiteral("SELECT COUNT(*) FROM Sizegroup"));
+    if (!groups)
+        return false;
+    if (*groups == 0) {
         messages().inform(QStringLiteral("请先定义尺码组！"));
         return false;
     }
@@ -197,8 +202,11 @@ bool TForm5::beforeStore(const PageShape &page, store::Dataset &rows, bool isNew
         const QString copy = QStringLiteral("INSERT INTO GoodTypesize (goodstype, sizeid, size) "
                                             "SELECT ?, sizeid, size FROM sizegrooupsize WHERE Sizegroup = ? ORDER BY %1")
                                  .arg(store::dialect::rowIdentity());
-        if (!data().exec(copy, {rows.value(QStringLiteral("GoodType")), rows.value(QStringLiteral("SizeGroup"))}))
+        if (const store::Outcome copied = data().exec(copy, {rows.value(QStringLiteral("GoodType")), rows.value(QStringLiteral("SizeGroup"))});
+            !copied) {
+            data().reportError(copied);
             return false;
+        }
         rows.setValue(QStringLiteral("usedflag"), true);
     } else if (page.dataset == kGoods) {
         const QString user = data().context.CurUser;
@@ -211,8 +219,10 @@ bool TForm5::beforeStore(const PageShape &page, store::Dataset &rows, bool isNew
         }
     } else if (page.dataset == kColours && isNew && rows.text(QStringLiteral("no")).isEmpty()) {
         // The line number the rows of every goods share, as a counter would give it.
-        const int last = data().scalar(QStringLiteral("SELECT MAX(CAST(no AS INTEGER)) FROM 货品颜色")).toInt();
-        rows.setValue(QStringLiteral("no"), QString::number(last + 1));
+        const std::optional<qint64> last = readNumber(QStringLiteral("SELECT MAX(CAST(no AS INTEGER)) FROM 货品颜色"));
+        if (!last)
+            return false;
+        rows.setValue(QStringLiteral("no"), QString::number(*last + 1));
     }
     return true;
 }
@@ -229,7 +239,11 @@ bool TForm5::store(const PageShape &page, store::Dataset &rows)
             rows.setValue(QStringLiteral("usedflag"), false); // the copy was rolled back with it
         return false;
     }
-    return work.commit();
+    if (const store::Outcome committed = work.commit(); !committed) {
+        data().reportError(committed);
+        return false;
+    }
+    return true;
 }
 
 // After every stored material line: the goods' model text, and the percentages must total 100.
@@ -252,9 +266,11 @@ void TForm5::stored(const PageShape &page, store::Dataset &rows)
         beginEditing(page); // the user corrects the percentages; the stored line stays
     }
     store::Dataset *goods = dataset(kGoods);
-    if (data().exec(QStringLiteral("UPDATE 货品 SET modal = ? WHERE goodsid = ?"),
-                    {modelText(lines), goods->value(QStringLiteral("goodsid"))}))
-        goods->refresh();
+    const store::Outcome modelled = data().exec(QStringLiteral("UPDATE 货品 SET modal = ? WHERE goodsid = ?"),
+                                                 {modelText(lines), goods->value(QStringLiteral("goodsid"))});
+    if (!modelled)
+        data().reportError(modelled);
+    goods->refresh();
 }
 
 bool TForm5::editingDone(const PageShape &page) { return page.dataset != kMaterials || !m_unbalanced; }
@@ -265,10 +281,20 @@ bool TForm5::removeRow(const PageShape &page, store::Dataset &rows)
     if (page.dataset != kTypes)
         return MasterDataWindow::removeRow(page, rows);
     store::UnitOfWork work(data().connection());
-    if (!data().exec(QStringLiteral("DELETE FROM GoodTypesize WHERE goodstype = ?"), {rows.value(QStringLiteral("GoodType"))})
-        || !rows.remove())
+    if (const store::Outcome removed =
+            data().exec(QStringLiteral("DELETE FROM GoodTypesize WHERE goodstype = ?"), {rows.value(QStringLiteral("GoodType"))});
+        !removed) {
+        data().reportError(removed);
         return false;
-    return work.commit();
+    }
+    if (!rows.remove())
+        return false;
+    if (const store::Outcome committed = work.commit(); !committed) {
+        data().reportError(committed);
+        rows.refresh();
+        return false;
+    }
+    return true;
 }
 
 QStringList TForm5::statusTexts() const
@@ -280,7 +306,7 @@ QStringList TForm5::statusTexts() const
     if (page == kTypeSizes)
         return {types, QStringLiteral("当前记录:") + QString::number(dataset(kTypeSizes)->rowCount())};
     // The shared goods list is the goods that can still be picked for documents.
-    const int shared = data().scalar(QStringLiteral("SELECT COUNT(*) FROM 货品 WHERE COALESCE(stopflag, 0) = 0")).toInt();
+    const qint64 shared = readNumber(QStringLiteral("SELECT COUNT(*) FROM 货品 WHERE COALESCE(stopflag, 0) = 0")).value_or(0);
     const QString goods = QStringLiteral("记录数:") + QString::number(dataset(kGoods)->rowCount()) + QLatin1Char('/')
                           + QString::number(shared);
     if (page == kGoods)

@@ -28,7 +28,6 @@ using store::Dataset;
 
 namespace {
 
-constexpr char kShownPage[] = "shownPage"; // the page a tab widget showed before a change
 
 bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -72,6 +71,16 @@ MasterDataWindow::MasterDataWindow(WindowShape shape, components::Workbench &wor
 MasterDataWindow::~MasterDataWindow() { release(); }
 
 store::TDataModule18 &MasterDataWindow::data() const { return workbench().data(); }
+
+std::optional<qint64> MasterDataWindow::readNumber(const QString &sql, const QVariantList &binds) const
+{
+    const store::Fetched<QVariant> value = data().scalar(sql, binds);
+    if (!value) {
+        data().reportError(value.outcome());
+        return std::nullopt;
+    }
+    return value.value().toLongLong();
+}
 platform::MessageService &MasterDataWindow::messages() const { return workbench().messages(); }
 Dataset *MasterDataWindow::dataset(const QString &name) const { return workbench().data().dataset(name); }
 components::RecordForm *MasterDataWindow::inspector(const QString &dataset) const { return m_inspectors.value(dataset); }
@@ -119,9 +128,9 @@ void MasterDataWindow::build()
         pages->setVisible(i == 0);
         rightLayout->addWidget(pages);
         m_pageControls << pages;
-        guardPageChanges(pages);
+        followPageChanges(pages);
     }
-    guardPageChanges(m_lists);
+    followPageChanges(m_lists);
 
     m_splitter->addWidget(m_lists);
     m_splitter->addWidget(right);
@@ -280,24 +289,6 @@ void MasterDataWindow::closing()
     workbench().applyPreset(ToolbarPreset::Button1);
 }
 
-bool MasterDataWindow::closeQuery()
-{
-    if (!isEditing())
-        return true;
-    const platform::MessageAnswer answer = messages().show({QStringLiteral("数据已修改,是否保存？"),
-                                                             QStringLiteral("提示信息"), platform::MessageIcon::Question,
-                                                             platform::MessageButtons::YesNoCancel});
-    if (answer == platform::MessageAnswer::Yes) {
-        save(); // the window stays open, whether the save succeeded or not
-        return false;
-    }
-    if (answer == platform::MessageAnswer::No) {
-        cancel();
-        return true;
-    }
-    return false;
-}
-
 bool MasterDataWindow::isEditing() const
 {
     return m_editing || std::any_of(m_opened.cbegin(), m_opened.cend(), [](Dataset *d) { return d->isEditing(); });
@@ -313,21 +304,11 @@ QWidget *MasterDataWindow::workingGrid() const
 
 // ---- pages --------------------------------------------------------------------------
 
-// While a row is edited no page may change: the change is taken back and the user told.
-void MasterDataWindow::guardPageChanges(QTabWidget *tabs)
+// While a row is edited no page may change (the child-window guard); a change that stands
+// shows the page's list or form.
+void MasterDataWindow::followPageChanges(QTabWidget *tabs)
 {
-    tabs->setProperty(kShownPage, tabs->currentIndex());
-    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) {
-        if (m_reverting)
-            return;
-        if (isEditing()) {
-            m_reverting = true;
-            tabs->setCurrentIndex(tabs->property(kShownPage).toInt());
-            m_reverting = false;
-            messages().inform(QStringLiteral("数据资料不完整！"));
-            return;
-        }
-        tabs->setProperty(kShownPage, index);
+    guardPageChanges(tabs, [this, tabs](int index) {
         if (tabs == m_lists) {
             onListChanged(index);
         } else {
@@ -442,13 +423,15 @@ void MasterDataWindow::remove()
         return;
     if (!page.membersDataset.isEmpty()) {
         const Dataset *members = dataset(page.membersDataset);
-        const int count = data()
-                              .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                          .arg(store::dialect::quote(members->table()),
-                                               store::dialect::quote(members->detailColumn())),
-                                      {rows->value(members->masterColumn())})
-                              .toInt();
-        if (count > 0) {
+        const store::Fetched<QVariant> count = data().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                .arg(store::dialect::quote(members->table()), store::dialect::quote(members->detailColumn())),
+            {rows->value(members->masterColumn())});
+        if (!count) {
+            data().reportError(count.outcome());
+            return;
+        }
+        if (count.value().toInt() > 0) {
             messages().inform(QStringLiteral("数据已被引用，不能删除！"));
             return;
         }
@@ -545,7 +528,12 @@ bool MasterDataWindow::quotationsAllowChange(Dataset &rows)
         const QVariant before = originalValue(rows, column);
         if (before.toString() == rows.text(column))
             continue;
-        if (quotingRows(data(), rows.table(), column, before) > 0) {
+        const store::Fetched<int> quoting = quotingRows(data(), rows.table(), column, before);
+        if (!quoting) {
+            data().reportError(quoting.outcome());
+            return false;
+        }
+        if (quoting.value() > 0) {
             messages().inform(QStringLiteral("数据已被引用，不能修改！"));
             return false;
         }

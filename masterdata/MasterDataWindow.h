@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 #include <functional>
 
 class QLabel;
@@ -152,7 +154,6 @@ public:
     MasterDataWindow(WindowShape shape, components::Workbench &workbench, QWidget *parent = nullptr);
     ~MasterDataWindow() override;
 
-    bool closeQuery() override;
     void activated() override;
     void closing() override;
     QWidget *workingGrid() const override;
@@ -180,6 +181,9 @@ protected:
     virtual QStringList statusTexts() const;
 
     store::TDataModule18 &data() const;
+    // A whole number read from the database (a count, a greatest value; null reads as 0), or
+    // none after the failure was reported.
+    std::optional<qint64> readNumber(const QString &sql, const QVariantList &binds = {}) const;
     platform::MessageService &messages() const;
     store::Dataset *dataset(const QString &name) const;
     components::RecordForm *inspector(const QString &dataset) const;
@@ -216,9 +220,12 @@ private:
     void hookDatasets();
     void release();
     bool isEditing() const;
+    bool isEditingRows() const override { return isEditing(); }
+    void saveEdits() override { save(); }
+    void cancelEdits() override { cancel(); }
     bool validate(const PageShape &page, store::Dataset &rows);
     bool quotationsAllowChange(store::Dataset &rows);
-    void guardPageChanges(QTabWidget *tabs);
+    void followPageChanges(QTabWidget *tabs);
     void onListChanged(int index);
     void applyBrowsingPreset();
     void attachVisibleList();
@@ -245,7 +252,6 @@ private:
     QVector<Hooks> m_hooks;              // likewise
     QHash<const store::Dataset *, QVector<QVariant>> m_originals; // rows being modified
     const PageShape *m_editing = nullptr;
-    bool m_reverting = false;
     bool m_released = false;
 };
 

@@ -69,7 +69,7 @@ QStringList quotedColumns(const QString &table)
     return columns;
 }
 
-int quotingRows(store::TDataModule18 &data, const QString &table, const QString &column, const QVariant &value)
+store::Fetched<int> quotingRows(store::TDataModule18 &data, const QString &table, const QString &column, const QVariant &value)
 {
     if (value.isNull() || value.toString().isEmpty())
         return 0;
@@ -80,10 +80,13 @@ int quotingRows(store::TDataModule18 &data, const QString &table, const QString 
         for (const QString &quoting : q.quotedBy) {
             const QString quotingTable = quoting.section(QLatin1Char('.'), 0, 0);
             const QString quotingColumn = quoting.section(QLatin1Char('.'), 1);
-            rows += data.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                    .arg(store::dialect::quote(quotingTable), store::dialect::quote(quotingColumn)),
-                                {value})
-                        .toInt();
+            const store::Fetched<QVariant> quoted =
+                data.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                .arg(store::dialect::quote(quotingTable), store::dialect::quote(quotingColumn)),
+                            {value});
+            if (!quoted)
+                return quoted.outcome();
+            rows += quoted.value().toInt();
         }
     }
     return rows;

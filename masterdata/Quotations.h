@@ -3,6 +3,7 @@
 // cannot change while other rows quote it (the quoting rows would be left naming nothing). The
 // table of quotations is data; the check counts the quoting rows with bound-value queries.
 
+#include "store/Outcome.h"
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -26,6 +27,6 @@ const QVector<Quotation> &quotations();
 QStringList quotedColumns(const QString &table);
 
 // How many rows quote VALUE of TABLE.COLUMN; 0 for an empty value.
-int quotingRows(store::TDataModule18 &data, const QString &table, const QString &column, const QVariant &value);
+store::Fetched<int> quotingRows(store::TDataModule18 &data, const QString &table, const QString &column, const QVariant &value);
 
 } // namespace masterdata

@@ -76,10 +76,11 @@ bool TForm10::mayAdd(const PageShape &page)
         return true;
     // Counted afresh from the database: another window may have added members meanwhile.
     dataset(kMembers)->refresh();
-    m_memberCount = data()
-                        .scalar(QStringLiteral("SELECT COUNT(*) FROM sizegrooupsize WHERE Sizegroup = ?"),
-                                {dataset(kGroups)->value(QStringLiteral("SizeGroup"))})
-                        .toInt();
+    const std::optional<qint64> members = readNumber(QStringLiteral("SELECT COUNT(*) FROM sizegrooupsize WHERE Sizegroup = ?"),
+                                                     {dataset(kGroups)->value(QStringLiteral("SizeGroup"))});
+    if (!members)
+        return false;
+    m_memberCount = int(*members);
     if (m_memberCount >= kMostMembers) {
         messages().inform(QStringLiteral("尺码组数量不能超过8！"));
         return false;
@@ -94,11 +95,9 @@ void TForm10::added(const PageShape &page, store::Dataset &rows)
     } else if (page.dataset == kSizes) {
         // The size list's count plus one, unless a size already carries that number (after a
         // deletion): a size's number identifies it to the groups and goods types that copy it.
-        int number = data().scalar(QStringLiteral("SELECT COUNT(*) FROM sizeID")).toInt() + 1;
-        if (data().scalar(QStringLiteral("SELECT COUNT(*) FROM sizeID WHERE sizeID = ? OR No = ?"), {number, number}).toInt() > 0)
-            number = std::max(data().scalar(QStringLiteral("SELECT MAX(sizeID) FROM sizeID")).toInt(),
-                              data().scalar(QStringLiteral("SELECT MAX(No) FROM sizeID")).toInt())
-                     + 1;
+        qint64 number = readNumber(QStringLiteral("SELECT COUNT(*) FROM sizeID")).value_or(0) + 1;
+        if (readNumber(QStringLiteral("SELECT COUNT(*) FROM sizeID WHERE sizeID = ? OR No = ?"), {number, number}).value_or(0) > 0)
+            number = readNumber(QStringLiteral("SELECT max(coalesce(max(sizeID), 0), coalesce(max(No), 0)) FROM sizeID")).value_or(0) + 1;
         rows.setValue(QStringLiteral("No"), number);
         rows.setValue(QStringLiteral("sizeID"), number);
     }

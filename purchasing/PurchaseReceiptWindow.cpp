@@ -1,6 +1,8 @@
 #include "PurchaseReceiptWindow.h"
 
-#include "documents/StockGeneration.h"
+#include "documents/core/StockGeneration.h"
+
+#include "store/DatasetNames.h"
 
 #include "components/WindowCatalogue.h"
 
@@ -14,11 +16,10 @@ documents::DocumentSettings purchaseReceiptSettings()
     documents::DocumentSettings s;
     s.binding = QStringLiteral("TForm17");
     s.listContextMenu = 1; // with post and unpost
-    documents::DocumentKind &k = s.kind;
+    documents::DocumentKind &k = s.kind();
     k.name = QStringLiteral("采购收货单");
-    k.headerDataset = QStringLiteral("wwTable35");
-    k.lineDataset = QStringLiteral("wwTable36");
-    k.maxIdQuery = QStringLiteral("wwQuery4"); // select max(purchaseid) from purchase
+    k.headerDataset = store::datasets::kPurchaseReceipts;
+    k.lineDataset = store::datasets::kPurchaseReceiptLines;
     k.idColumn = QStringLiteral("purchaseid");
     k.direction = 1;
     k.counter = QStringLiteral("purchaseno_1");
@@ -30,20 +31,18 @@ documents::DocumentSettings purchaseReceiptSettings()
         HeaderField::text(QStringLiteral("采购单号"), QStringLiteral("no"), false),
         HeaderField::choice(QStringLiteral("类    别"), QStringLiteral("type"), kinds),
         HeaderField::date(QStringLiteral("日    期"), QStringLiteral("date")),
-        HeaderField::lookup(QStringLiteral("厂商名称"), QStringLiteral("supplier"), QStringLiteral("wwTable111"),
+        HeaderField::lookup(QStringLiteral("厂商名称"), QStringLiteral("supplier"), store::datasets::kSupplierPickList,
                             QStringLiteral("suppier"), QStringLiteral("厂商名称")),
-        HeaderField::lookup(QStringLiteral("部门名称"), QStringLiteral("department"), QStringLiteral("wwTable33"),
-                            QStringLiteral("department"), QStringLiteral("部门名称")),
-        HeaderField::lookup(QStringLiteral("经 手 人"), QStringLiteral("employee"), QStringLiteral("wwTable34"),
-                            QStringLiteral("employee"), QStringLiteral("员工名称")),
+        HeaderField::department(),
+        HeaderField::employee(),
         HeaderField::text(QStringLiteral("备    注"), QStringLiteral("demo")),
     };
     s.dateCaption = QStringLiteral("日 期");
     s.filters = {
         FilterCriterion{QStringLiteral("类别"), QStringLiteral("type"), {QStringLiteral("采购")}, {}, {}},
-        FilterCriterion{QStringLiteral("部门"), QStringLiteral("department"), {}, QStringLiteral("wwTable33"),
+        FilterCriterion{QStringLiteral("部门"), QStringLiteral("department"), {}, store::datasets::kDepartmentPickList,
                         QStringLiteral("department")},
-        FilterCriterion{QStringLiteral("厂商"), QStringLiteral("supplier"), {}, QStringLiteral("wwTable111"),
+        FilterCriterion{QStringLiteral("厂商"), QStringLiteral("supplier"), {}, store::datasets::kSupplierPickList,
                         QStringLiteral("suppier")},
     };
 
@@ -52,8 +51,8 @@ documents::DocumentSettings purchaseReceiptSettings()
         {QStringLiteral("type"), QStringLiteral("类型"), 70},
         {QStringLiteral("date"), QStringLiteral("日期"), 80},
         {QStringLiteral("supplier"), QStringLiteral("厂商名称"), 120},
-        {QStringLiteral("department"), QStringLiteral("部门名称"), 90},
-        {QStringLiteral("employee"), QStringLiteral("经手人"), 70},
+        documents::departmentColumn(),
+        documents::employeeColumn(),
         {QStringLiteral("quantitysum"), QStringLiteral("数量"), 60},
         {QStringLiteral("amountsum"), QStringLiteral("金额"), 90},
         {QStringLiteral("warehouse"), QStringLiteral("仓库名称"), 90},
@@ -71,15 +70,15 @@ documents::DocumentSettings purchaseReceiptSettings()
                              QStringLiteral("unitprice"), QStringLiteral("quantity"), QStringLiteral("amount")};
 
     s.required = documents::goodsDocumentRequired(QStringLiteral("采购"), {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")});
-    s.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
-    s.stockAtAudit = documents::findStockSource(k.name);
+    s.rules.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
+    s.rules.auditEffects = {documents::StockGeneration::forDocument(k.name)};
+    s.auditAsksWarehouseWhileEmpty = QStringLiteral("warehouse");
 
     documents::CommandButtons &b = s.buttons;
     b.dataOrder = QStringLiteral("Button28");
     b.captions = QStringLiteral("Button36");
 
-    s.printLabels = documents::goodsDocumentPrintLabels(QStringLiteral("采购"), QStringLiteral("厂商名称"));
-    s.partnerColumn = QStringLiteral("supplier");
+    s.printHeader = documents::goodsDocumentPrintHeader(QStringLiteral("采购"), QStringLiteral("厂商名称"), QStringLiteral("supplier"));
     return s;
 }
 

@@ -1,6 +1,6 @@
 #include "LineSums.h"
 
-#include "store/DataModule.h"
+#include "store/UnitOfWork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -186,9 +186,9 @@ bool LineSums::clear(QString *error)
         if (!run(q, QStringLiteral("DELETE FROM ") + quote(table), {}, error))
             return false;
     }
-    if (!work.commit()) {
+    if (const store::Outcome committed = work.commit(); !committed) {
         if (error)
-            *error = store::dialect::errorText(m_db.lastError());
+            *error = committed.error();
         return false;
     }
     return true;
@@ -222,8 +222,8 @@ BuildResult LineSums::build(const Criteria &criteria)
     QSqlQuery empty(m_db);
     if (!run(empty, QStringLiteral("DELETE FROM ") + quote(selectedHeaders()), {}, &result.error))
         return result;
-    if (!work.commit()) {
-        result.error = store::dialect::errorText(m_db.lastError());
+    if (const store::Outcome committed = work.commit(); !committed) {
+        result.error = committed.error();
         return result;
     }
     result.ok = true;

@@ -2,7 +2,7 @@
 
 #include "components/DataGrid.h"
 #include "components/GridPrinter.h"
-#include "documents/SizeMatrix.h"
+#include "documents/core/SizeMatrix.h"
 #include "store/Dataset.h"
 
 #include <QFont>

@@ -273,6 +273,7 @@ void ReportWindow::showStatus()
     const int total = workbench()
                           .data()
                           .scalar(QStringLiteral("select count(*) from ") + store::dialect::quote(m_settings.sums->result))
+                          .value()
                           .toInt();
     m_count->setText(QStringLiteral("当前记录:%1/%2").arg(m_result->rowCount()).arg(total));
     const QString place = textOf(m_settings.placeColumn);

@@ -1,6 +1,8 @@
 #include "SalesDeliveryWindow.h"
 
-#include "documents/StockGeneration.h"
+#include "documents/core/StockGeneration.h"
+
+#include "store/DatasetNames.h"
 
 #include "components/WindowCatalogue.h"
 
@@ -33,11 +35,10 @@ documents::DocumentSettings salesDeliverySettings()
     documents::DocumentSettings s;
     s.binding = QStringLiteral("TForm20");
     s.listContextMenu = 1; // with post and unpost
-    documents::DocumentKind &k = s.kind;
+    documents::DocumentKind &k = s.kind();
     k.name = QStringLiteral("销售发货单");
-    k.headerDataset = QStringLiteral("wwTable45");
-    k.lineDataset = QStringLiteral("wwTable46");
-    k.maxIdQuery = QStringLiteral("wwQuery7"); // select max(salesid) from sales
+    k.headerDataset = store::datasets::kSalesDeliveries;
+    k.lineDataset = store::datasets::kSalesDeliveryLines;
     k.idColumn = QStringLiteral("salesid");
     k.direction = 1;
     k.counter = QStringLiteral("salesno_1");
@@ -52,19 +53,17 @@ documents::DocumentSettings salesDeliverySettings()
         HeaderField::text(QStringLiteral("销售单号"), QStringLiteral("no"), false),
         HeaderField::choice(QStringLiteral("类    别"), QStringLiteral("type"), kinds),
         HeaderField::date(QStringLiteral("日    期"), QStringLiteral("date")),
-        HeaderField::lookup(QStringLiteral("客户名称"), QStringLiteral("customer"), QStringLiteral("wwTable110"),
+        HeaderField::lookup(QStringLiteral("客户名称"), QStringLiteral("customer"), store::datasets::kCustomerPickList,
                             QStringLiteral("customer"), QStringLiteral("客户名称")),
-        HeaderField::lookup(QStringLiteral("部门名称"), QStringLiteral("department"), QStringLiteral("wwTable33"),
-                            QStringLiteral("department"), QStringLiteral("部门名称")),
-        HeaderField::lookup(QStringLiteral("经 手 人"), QStringLiteral("employee"), QStringLiteral("wwTable34"),
-                            QStringLiteral("employee"), QStringLiteral("员工名称")),
+        HeaderField::department(),
+        HeaderField::employee(),
         HeaderField::text(QStringLiteral("备    注"), QStringLiteral("memo")),
     };
     s.dateCaption = QStringLiteral("日 期");
     s.filters = {
-        FilterCriterion{QStringLiteral("客 户"), QStringLiteral("customer"), {}, QStringLiteral("wwTable110"),
+        FilterCriterion{QStringLiteral("客 户"), QStringLiteral("customer"), {}, store::datasets::kCustomerPickList,
                         QStringLiteral("customer")},
-        FilterCriterion{QStringLiteral("部 门"), QStringLiteral("department"), {}, QStringLiteral("wwTable33"),
+        FilterCriterion{QStringLiteral("部 门"), QStringLiteral("department"), {}, store::datasets::kDepartmentPickList,
                         QStringLiteral("department")},
         FilterCriterion{QStringLiteral("类 别"), QStringLiteral("type"), kinds, {}, {}},
     };
@@ -74,8 +73,8 @@ documents::DocumentSettings salesDeliverySettings()
         {QStringLiteral("type"), QStringLiteral("类型"), 60},
         {QStringLiteral("date"), QStringLiteral("日期"), 80},
         {QStringLiteral("customer"), QStringLiteral("客户名称"), 120},
-        {QStringLiteral("department"), QStringLiteral("部门名称"), 90},
-        {QStringLiteral("employee"), QStringLiteral("经手人"), 70},
+        documents::departmentColumn(),
+        documents::employeeColumn(),
         {QStringLiteral("quantitysum"), QStringLiteral("数量"), 60},
         {QStringLiteral("discountsum"), QStringLiteral("折扣金额"), 90},
         {QStringLiteral("amountsum"), QStringLiteral("金额"), 90},
@@ -97,21 +96,21 @@ documents::DocumentSettings salesDeliverySettings()
     s.lines.discountColumn = QStringLiteral("discount");
     s.lines.lockedColumns = {QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit"),
                              QStringLiteral("quantity"), QStringLiteral("discount"), QStringLiteral("amount")};
-    s.totals = {{QStringLiteral("quantitysum"), QStringLiteral("quantity")},
+    s.rules.totals = {{QStringLiteral("quantitysum"), QStringLiteral("quantity")},
                 {QStringLiteral("discountsum"), QStringLiteral("discount")},
                 {QStringLiteral("amountsum"), QStringLiteral("amount")}};
 
     s.required = documents::goodsDocumentRequired(QStringLiteral("销售"), {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")});
-    s.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
-    s.stockAtAudit = documents::findStockSource(k.name);
+    s.rules.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
+    s.rules.auditEffects = {documents::StockGeneration::forDocument(k.name)};
+    s.auditAsksWarehouseWhileEmpty = QStringLiteral("warehouse");
 
     documents::CommandButtons &b = s.buttons;
     b.batchAudit = QStringLiteral("Button22"); // the window's own; the main window does not route it
     b.dataOrder = QStringLiteral("Button30");
     b.captions = QStringLiteral("Button36");
 
-    s.printLabels = documents::goodsDocumentPrintLabels(QStringLiteral("销售"), QStringLiteral("客户名称"));
-    s.partnerColumn = QStringLiteral("customer");
+    s.printHeader = documents::goodsDocumentPrintHeader(QStringLiteral("销售"), QStringLiteral("客户名称"), QStringLiteral("customer"));
     return s;
 }
 

@@ -406,6 +406,12 @@ void TForm4::applyPreset(ToolbarPreset preset)
         updateSummaryRights();
 }
 
+void TForm4::setCommandEnabled(Command command, bool enabled)
+{
+    if (QAction *action = m_commandActions.value(command))
+        action->setEnabled(enabled);
+}
+
 void TForm4::attachNavigator(store::Dataset *dataset)
 {
     m_navigatorDataset = dataset;

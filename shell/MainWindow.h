@@ -41,6 +41,7 @@ public:
     platform::MessageService &messages() override;
     platform::PrintOutput &printOutput() override;
     void applyPreset(components::ToolbarPreset preset) override;
+    void setCommandEnabled(components::Command command, bool enabled) override;
     void attachNavigator(store::Dataset *dataset) override;
     QMenu *listContextMenu(int which) override { return contextMenu(which); }
 

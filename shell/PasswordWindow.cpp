@@ -56,14 +56,22 @@ void TForm37::confirm()
         return;
     }
     // The old password is compared by the server, under the database's text comparison.
-    const QVariant found = data.scalar(
+    const store::Fetched<QVariant> found = data.scalar(
         QStringLiteral("select clientid from clientright where (clientname=?) and (password=?)"), {user, oldPassword});
-    if (!found.isValid()) {
+    if (!found) {
+        data.reportError(found.outcome());
+        return;
+    }
+    if (!found.value().isValid()) {
         messages.inform(QStringLiteral("原密码错误，你不能修改") + user + QStringLiteral("用户的密码！"));
         return;
     }
-    if (!data.exec(QStringLiteral("update clientright set password=? where (clientname=?)"), {newPassword, user}))
+    if (const store::Outcome changed = data.exec(QStringLiteral("update clientright set password=? where (clientname=?)"),
+                                                 {newPassword, user});
+        !changed) {
+        data.reportError(changed);
         return;
+    }
     messages.inform(QStringLiteral("密码修改成功！"));
     accept();
 }

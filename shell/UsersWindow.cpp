@@ -51,7 +51,7 @@ TForm33::TForm33(components::Workbench &workbench, QWidget *parent)
     m_pages = new QTabWidget(this);
     m_pages->addTab(m_form, QStringLiteral("用户资料"));
     m_pages->addTab(m_rightsList, QStringLiteral("菜单权限"));
-    connect(m_pages, &QTabWidget::currentChanged, this, &TForm33::pageChanged);
+    guardPageChanges(m_pages, [this](int index) { pageChanged(index); });
 
     auto *split = new QSplitter(this);
     split->addWidget(m_userList);
@@ -91,7 +91,12 @@ void TForm33::add()
     if (!onUserPage())
         return;
     auto &data = workbench().data();
-    const int id = data.scalar(QStringLiteral("select max(clientid) from clientright")).toInt() + 1;
+    const store::Fetched<QVariant> greatest = data.scalar(QStringLiteral("select max(clientid) from clientright"));
+    if (!greatest) {
+        data.reportError(greatest.outcome());
+        return;
+    }
+    const int id = greatest.value().toInt() + 1;
     m_form->setEditable(true);
     m_users->append();
     m_users->setValue(QStringLiteral("clientid"), id);
@@ -126,10 +131,13 @@ bool TForm33::copyCatalogue()
     const QVariant id = m_users->value(QStringLiteral("clientid"));
     if (id.isNull())
         return true;
-    return workbench().data().exec(
+    const store::Outcome copied = workbench().data().exec(
         QStringLiteral("insert into menu1right (userid, menuid, menuname, \"right\") "
                        "select ?, menuid, menuname, 0 from menu order by rowid"),
         {id});
+    if (!copied)
+        workbench().data().reportError(copied);
+    return copied.ok();
 }
 
 void TForm33::save()
@@ -165,7 +173,11 @@ void TForm33::save()
             m_users->setValue(QStringLiteral("usedflag"), false);
         return; // the row stays in editing; the transaction rolls back
     }
-    work.commit();
+    if (const store::Outcome committed = work.commit(); !committed) {
+        workbench().data().reportError(committed);
+        m_users->edit(); // stored nothing: the user row is edited again
+        return;
+    }
     m_rights->refresh();
     m_form->setEditable(false);
     m_userList->setFocus();
@@ -206,46 +218,25 @@ void TForm33::remove()
         return;
     }
     store::UnitOfWork work(workbench().data().connection());
-    if (!workbench().data().exec(QStringLiteral("delete from menu1right where userid = ?"),
-                                 {m_users->value(QStringLiteral("clientid"))}))
+    if (const store::Outcome removed = workbench().data().exec(QStringLiteral("delete from menu1right where userid = ?"),
+                                                               {m_users->value(QStringLiteral("clientid"))});
+        !removed) {
+        workbench().data().reportError(removed);
         return;
+    }
     if (!m_users->remove())
         return;
-    work.commit();
+    if (const store::Outcome committed = work.commit(); !committed) {
+        workbench().data().reportError(committed);
+        m_users->refresh(); // the user is still there
+        return;
+    }
     showCount();
 }
 
 void TForm33::pageChanged(int index)
 {
-    if (m_revertingPage)
-        return;
-    if (editing()) {
-        m_revertingPage = true;
-        m_pages->setCurrentIndex(m_page);
-        m_revertingPage = false;
-        workbench().messages().inform(QStringLiteral("数据资料不完整！"));
-        return;
-    }
-    m_page = index;
     workbench().applyPreset(index == kUserPage ? ToolbarPreset::Button13 : ToolbarPreset::Button8);
-}
-
-bool TForm33::closeQuery()
-{
-    if (!editing())
-        return true;
-    const auto answer = workbench().messages().show({QStringLiteral("数据已修改,是否保存？"), QStringLiteral("提示信息"),
-                                                     platform::MessageIcon::Question,
-                                                     platform::MessageButtons::YesNoCancel});
-    if (answer == platform::MessageAnswer::Yes) {
-        save();
-        return false;
-    }
-    if (answer == platform::MessageAnswer::No) {
-        cancel();
-        return true;
-    }
-    return false;
 }
 
 void TForm33::closing()

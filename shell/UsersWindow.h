@@ -25,13 +25,15 @@ class TForm33 final : public components::ChildWindow {
 public:
     explicit TForm33(components::Workbench &workbench, QWidget *parent = nullptr);
 
-    bool closeQuery() override;
     void closing() override;
     QWidget *workingGrid() const override;
 
 private:
     bool onUserPage() const;
     bool editing() const;
+    bool isEditingRows() const override { return editing(); }
+    void saveEdits() override { save(); }
+    void cancelEdits() override { cancel(); }
     void add();
     void modify();
     void save();
@@ -48,8 +50,6 @@ private:
     components::RecordForm *m_form;
     QTabWidget *m_pages;
     QLabel *m_count;
-    int m_page = 0;
-    bool m_revertingPage = false;
 };
 
 // Adds the shell's own child windows to a catalogue.

@@ -5,7 +5,6 @@
 #include "platform/DatabaseServer.h"
 #include "platform/MessageService.h"
 
-#include <QAtomicInt>
 #include <QSqlError>
 
 namespace store {
@@ -65,24 +64,12 @@ ListFilter pickList()
     return f;
 }
 
-// The conditions of each document list's filter bar, and the pick lists that hide stopped rows.
+// The conditions of the registers' filter bars, and the pick lists that hide stopped rows.
 const QVector<FilterShape> &filterShapes()
 {
     static const QVector<FilterShape> shapes = {
-        {QStringLiteral("wwTable27"), documentList("supplier department", "data", "", "deliverdate")},
-        {QStringLiteral("wwTable35"), documentList("type department supplier", "date", "1")},
-        {QStringLiteral("wwTable38"), documentList("type department supplier", "date", "-1")},
-        {QStringLiteral("wwTable41"), documentList("customer department", "date", "", "deliverydate")},
-        {QStringLiteral("wwTable45"), documentList("type customer department", "date", "1")},
-        {QStringLiteral("wwTable48"), documentList("type customer department", "date", "-1")},
-        {QStringLiteral("wwTable50"), documentList("type warehouse department", "date", "1")},
-        {QStringLiteral("wwTable52"), documentList("type warehouse department", "date", "-1")},
-        {QStringLiteral("wwTable54"), documentList("warehouseinid warehouseoutid department", "date")},
-        {QStringLiteral("wwTable56"), documentList("department employee", "date")},
+        // Document lists take their conditions from their window's settings.
         {QStringLiteral("wwTable58"), documentList("customer department", "date")},
-        {QStringLiteral("wwTable59"), documentList("warehouse department", "date")},
-        {QStringLiteral("wwTable67"), documentList("supplier department", "date")},
-        {QStringLiteral("wwTable43"), documentList("customer department", "date")},
         {QStringLiteral("wwTable15"), pickList()},
         {QStringLiteral("wwTable33"), pickList()},
         {QStringLiteral("wwTable34"), pickList()},
@@ -109,6 +96,12 @@ bool TDataModule18::connectTo(const QString &database)
     m_db = m_server.open(database, &error);
     if (!m_db.isOpen()) {
         reportError(error);
+        return false;
+    }
+    // An account set made by an earlier version gets the tables and indexes it lacks.
+    if (const QString upgraded = upgradeSchema(m_db); !upgraded.isEmpty()) {
+        reportError(upgraded);
+        platform::DatabaseServer::closeConnection(m_db);
         return false;
     }
     m_database = database;
@@ -175,79 +168,51 @@ std::unique_ptr<Dataset> TDataModule18::build(const QString &name)
     return d;
 }
 
-bool TDataModule18::exec(const QString &sql, const QVariantList &binds, QString *error)
+Outcome TDataModule18::exec(const QString &sql, const QVariantList &binds)
 {
+    if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
+        return Outcome::failure(blocked);
     QSqlQuery q(m_db);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &b : binds)
-            q.addBindValue(b);
-        ok = q.exec();
-    }
-    if (!ok) {
-        if (error)
-            *error = dialect::errorText(q.lastError());
-        else
-            reportError(dialect::errorText(q.lastError()));
-    }
-    return ok;
-}
-
-QVariant TDataModule18::scalar(const QString &sql, const QVariantList &binds)
-{
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        reportError(dialect::errorText(q.lastError()));
-        return {};
-    }
+    if (!q.prepare(sql))
+        return Outcome::of(q.lastError());
     for (const QVariant &b : binds)
         q.addBindValue(b);
-    if (!q.exec()) {
-        reportError(dialect::errorText(q.lastError()));
-        return {};
-    }
+    if (!q.exec())
+        return Outcome::of(q.lastError());
+    return {};
+}
+
+Fetched<QVariant> TDataModule18::scalar(const QString &sql, const QVariantList &binds)
+{
+    if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
+        return Outcome::failure(blocked);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return Outcome::of(q.lastError());
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        return Outcome::of(q.lastError());
     return q.next() ? q.value(0) : QVariant();
 }
 
-int TDataModule18::nextId(const QString &queryName)
+Fetched<int> TDataModule18::nextId(const QString &queryName)
 {
     const DatasetDefinition *def = findDatasetDefinition(queryName);
     if (!def || def->statement.isEmpty())
-        return 1;
+        return Outcome::failure(QStringLiteral("unknown id query %1").arg(queryName));
     // The id query is read by position 0; an empty table yields no greatest value.
-    return scalar(def->statement).toInt() + 1;
+    const Fetched<QVariant> greatest = scalar(def->statement);
+    if (!greatest)
+        return greatest.outcome();
+    return greatest.value().toInt() + 1;
 }
 
 void TDataModule18::reportError(const QString &error)
 {
-    m_messages.show({error, QStringLiteral("错误"), platform::MessageIcon::Error, platform::MessageButtons::Ok});
-}
-
-// Savepoints rather than BEGIN/COMMIT, so that a unit of work may run inside another one: the
-// inner unit's commit merges into the outer, and the outer rollback undoes both.
-UnitOfWork::UnitOfWork(QSqlDatabase db) : m_db(std::move(db))
-{
-    static QAtomicInt counter;
-    m_name = QStringLiteral("unit_%1").arg(counter.fetchAndAddRelaxed(1));
-    m_active = QSqlQuery(m_db).exec(QStringLiteral("SAVEPOINT ") + m_name);
-}
-
-UnitOfWork::~UnitOfWork()
-{
-    if (!m_active)
-        return;
-    QSqlQuery q(m_db);
-    q.exec(QStringLiteral("ROLLBACK TO ") + m_name);
-    q.exec(QStringLiteral("RELEASE ") + m_name);
-}
-
-bool UnitOfWork::commit()
-{
-    if (!m_active)
-        return false;
-    m_active = false;
-    return QSqlQuery(m_db).exec(QStringLiteral("RELEASE ") + m_name);
+    const QString text = error.trimmed().isEmpty() ? Outcome::fallbackText() : error;
+    m_messages.show({text, QStringLiteral("错误"), platform::MessageIcon::Error, platform::MessageButtons::Ok});
 }
 
 } // namespace store

@@ -4,6 +4,8 @@
 // the context values of the session, and the answers to rows the server refuses.
 
 #include "Dataset.h"
+#include "Outcome.h"
+#include "UnitOfWork.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -57,16 +59,20 @@ public:
     Dataset *dataset(const QString &name);
 
     // A short-lived statement on the module's connection; values are bound, never pasted.
-    bool exec(const QString &sql, const QVariantList &binds = {}, QString *error = nullptr);
-    QVariant scalar(const QString &sql, const QVariantList &binds = {});
+    // Nothing is reported here: the failure is returned to the command, which reports it once.
+    Outcome exec(const QString &sql, const QVariantList &binds = {});
+    // The first column of the first row (null when there is none), or the failure.
+    Fetched<QVariant> scalar(const QString &sql, const QVariantList &binds = {});
     // Greatest value of an id query (wwQuery2 …) plus 1; 1 for an empty table.
-    int nextId(const QString &queryName);
+    Fetched<int> nextId(const QString &queryName);
 
     platform::MessageService &messages() const { return m_messages; }
     platform::DatabaseServer &server() const { return m_server; }
 
-    // The default error report: a database error shown with the database's own text.
+    // The one report of a failed command: the database's own text in an error box, never
+    // empty. Commands call it once, where they end; the data layer itself never does.
     void reportError(const QString &error);
+    void reportError(const Outcome &failure) { reportError(failure.error()); }
 
 private:
     std::unique_ptr<Dataset> build(const QString &name);
@@ -76,22 +82,6 @@ private:
     QSqlDatabase m_db;
     QString m_database;
     QHash<QString, Dataset *> m_datasets; // lower-case name -> dataset (owned as children)
-};
-
-// One unit of work on a connection: everything between its start and commit() is stored
-// together, or nothing is (rolled back when it goes out of scope uncommitted). Units nest.
-class UnitOfWork final {
-public:
-    explicit UnitOfWork(QSqlDatabase db);
-    ~UnitOfWork();
-    UnitOfWork(const UnitOfWork &) = delete;
-    UnitOfWork &operator=(const UnitOfWork &) = delete;
-    bool commit();
-
-private:
-    QSqlDatabase m_db;
-    QString m_name;
-    bool m_active = false;
 };
 
 } // namespace store

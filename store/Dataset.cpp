@@ -176,6 +176,8 @@ bool Dataset::load(const QVariant &keepId)
         }
     }
     m_rows = std::move(rows);
+    m_heldChanges = false;
+    m_loadedMasterValue = m_master ? m_master->value(m_masterColumn) : QVariant();
     if (!fromDefinition && !m_statement.isEmpty())
         inferStatementTypes();
     for (auto it = m_shownTypes.cbegin(); it != m_shownTypes.cend(); ++it)
@@ -250,6 +252,9 @@ bool Dataset::refresh()
 void Dataset::onMasterMoved()
 {
     if (!isOpen())
+        return;
+    // Held rows stay while their master row is the same one (it was only stored or edited).
+    if (m_heldChanges && m_master->value(m_masterColumn) == m_loadedMasterValue)
         return;
     if (isEditing())
         cancel();
@@ -444,12 +449,59 @@ bool Dataset::edit()
     return true;
 }
 
+bool Dataset::refuseHeld(RefusalKind kind, const QString &text)
+{
+    m_lastError = text;
+    if (postError && postError(*this, kind))
+        return false;
+    report(text);
+    return false;
+}
+
+bool Dataset::postHeld()
+{
+    Row &row = m_rows[m_current];
+    if (m_definition) {
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_definition->columns[i].required && dialect::toStored(m_types[i], row.values[i]).isNull())
+                return refuseHeld(RefusalKind::MissingValue,
+                                  QStringLiteral("NOT NULL constraint failed: %1.%2").arg(m_table, m_columns[i]));
+        QVector<QStringList> keys = m_definition->otherKeys;
+        if (!m_definition->key.isEmpty())
+            keys.prepend(m_definition->key);
+        for (const QStringList &key : keys) {
+            const auto sameKey = [&](const Row &other) {
+                for (const QString &column : key) {
+                    const int c = columnIndex(column);
+                    if (!sameText(other.values[c].toString(), row.values[c].toString())
+                        || other.values[c].isNull() != row.values[c].isNull())
+                        return false;
+                }
+                return true;
+            };
+            for (int r = 0; r < m_rows.size(); ++r)
+                if (r != m_current && sameKey(m_rows[r]))
+                    return refuseHeld(RefusalKind::KeyViolation,
+                                      QStringLiteral("UNIQUE constraint failed: %1 (%2)").arg(m_table, key.join(QStringLiteral(", "))));
+        }
+    }
+    m_heldChanges = true;
+    m_state = State::Browse;
+    emit rowChanged(m_current);
+    emit stateChanged();
+    if (afterPost)
+        afterPost(*this);
+    return true;
+}
+
 bool Dataset::post()
 {
     if (!isEditing())
         return true;
     if (beforePost && !beforePost(*this))
         return false;
+    if (m_holdsRows)
+        return postHeld();
     using dialect::quote;
     Row &row = m_rows[m_current];
     QSqlQuery q(database());
@@ -528,6 +580,33 @@ void Dataset::cancel()
     emit currentChanged();
 }
 
+bool Dataset::acceptStored(const QString &keyColumn, const QVariant &key)
+{
+    if (m_current < 0 || m_table.isEmpty())
+        return false;
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1, * FROM %2 WHERE %3 = ?")
+                  .arg(dialect::rowIdentity(), dialect::quote(m_table), dialect::quote(keyColumn)));
+    q.addBindValue(key);
+    if (!q.exec()) {
+        report(dialect::errorText(q.lastError()));
+        return false;
+    }
+    const bool found = q.next();
+    Row &row = m_rows[m_current];
+    if (found) {
+        row.id = q.value(0);
+        for (int i = 0; i < m_columns.size(); ++i)
+            row.values[i] = m_definition ? dialect::fromStored(m_types[i], q.value(i + 1)) : q.value(i + 1);
+    }
+    m_state = State::Browse;
+    emit rowChanged(m_current);
+    emit stateChanged();
+    emit currentChanged();
+    return found;
+}
+
 bool Dataset::remove()
 {
     if (!isOpen() || m_current < 0)
@@ -538,12 +617,16 @@ bool Dataset::remove()
     }
     if (m_state == State::Edit)
         cancel();
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(dialect::quote(m_table), dialect::rowIdentity()));
-    q.addBindValue(m_rows[m_current].id);
-    if (!q.exec()) {
-        report(dialect::errorText(q.lastError()));
-        return false;
+    if (m_holdsRows) {
+        m_heldChanges = true;
+    } else {
+        QSqlQuery q(database());
+        q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(dialect::quote(m_table), dialect::rowIdentity()));
+        q.addBindValue(m_rows[m_current].id);
+        if (!q.exec()) {
+            report(dialect::errorText(q.lastError()));
+            return false;
+        }
     }
     m_rows.removeAt(m_current);
     if (m_current >= m_rows.size())

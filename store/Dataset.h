@@ -52,6 +52,13 @@ public:
     // How the values of these columns are shown and summed, whatever their stored or inferred
     // type: a statement's money sums as money, a price with all its decimals as a number.
     void setShownTypes(const QHash<QString, ColumnType> &types) { m_shownTypes = types; }
+    // Held rows: post and remove change only the rows in memory (checked against the table's
+    // required columns and keys as the server would check them); the owner stores them all at
+    // once (a document's lines are stored with their header by save), and refresh() drops what
+    // was never stored. A detail whose master row stays the same keeps its held rows.
+    void setHoldsRows(bool hold) { m_holdsRows = hold; }
+    bool holdsRows() const { return m_holdsRows; }
+    bool hasHeldChanges() const { return m_heldChanges; }
     const QString &table() const { return m_table; }
     const QString &statement() const { return m_statement; }
     Dataset *master() const { return m_master; }
@@ -106,6 +113,10 @@ public:
     // Stores the row. False when refused; the row then stays in editing.
     bool post();
     void cancel();
+    // The row being edited was stored by its owner (in one unit of work with other rows): it
+    // leaves editing and is read again from the database by KEYCOLUMN = KEY, whether or not
+    // the dataset's filter would list it.
+    bool acceptStored(const QString &keyColumn, const QVariant &key);
     // Deletes the current row from the database.
     bool remove();
 
@@ -131,6 +142,9 @@ private:
         QVariant id; // row identity in the database; null for a row not yet stored
         QVector<QVariant> values;
     };
+
+    bool postHeld(); // post() of a dataset that holds its rows
+    bool refuseHeld(RefusalKind kind, const QString &text);
 
     QSqlDatabase database() const;
     bool load(const QVariant &keepId);
@@ -166,6 +180,9 @@ private:
     bool m_bof = true;
     Row m_original; // the row as it was before editing
     QString m_lastError;
+    bool m_holdsRows = false;
+    bool m_heldChanges = false;
+    QVariant m_loadedMasterValue; // the master's link value when the rows were read
 };
 
 } // namespace store

@@ -30,7 +30,7 @@ struct TableDef {
     QString keyName;
     // Further unique keys, each a list of columns.
     QVector<QStringList> otherKeys;
-    // Plain indexes that reads need (the reports' selections and joins), each a list of columns.
+    // Plain indexes for the lookups and filters the system runs, each a list of columns.
     QVector<QStringList> indexes;
 
     int position(const QString &column) const; // case-insensitive, -1 when absent
@@ -55,5 +55,8 @@ enum class DatabaseContent { AccountSet, System };
 // Creates every table (and the fixed rows) of an empty database of that content on DB.
 // Returns an empty string on success, else the database's error text.
 QString createSchema(QSqlDatabase &db, DatabaseContent content);
+// Brings an account set made by an earlier version up to the schema: creates the tables and
+// indexes it lacks, in one transaction. Returns an empty string on success, else the error.
+QString upgradeSchema(QSqlDatabase &db);
 
 } // namespace store

@@ -49,4 +49,21 @@ QString createSchema(QSqlDatabase &db, DatabaseContent content)
     return {};
 }
 
+QString upgradeSchema(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!db.transaction())
+        return db.lastError().text();
+    for (const TableDef &table : accountSetTables())
+        for (const QString &statement : dialect::createTable(table, true))
+            if (!q.exec(statement)) {
+                const QString error = q.lastError().text();
+                db.rollback();
+                return error;
+            }
+    if (!db.commit())
+        return db.lastError().text();
+    return {};
+}
+
 } // namespace store

@@ -765,6 +765,17 @@ QVector<TableDef> buildAccountSetTables()
                    col("stockno_2", Integer),
                });
 
+    // Which document's audit wrote a ledger document: cancelling that audit takes back exactly
+    // the ledger documents linked to it, whatever their free-text source column says.
+    t << table("stockorigin",
+               {
+                   required("stockid", Integer),
+                   required("source", Text),
+                   required("sourceid", Integer),
+               },
+               {"stockid"});
+    t.back().indexes << QStringList{QStringLiteral("source"), QStringLiteral("sourceid")};
+
     // ---- report work tables (shared scratch space, no keys) ----
 
     for (const char *name : {"stemp1", "stemp2", "stemp3"})
@@ -785,6 +796,11 @@ QVector<TableDef> buildAccountSetTables()
                                       col("band"),
                                       col("kind"),
                                   });
+
+    // Lists read one direction of a shared header table in key order.
+    for (TableDef &table : t)
+        if (table.position(QStringLiteral("direction")) > 0 && table.key.size() == 1)
+            table.indexes << QStringList{QStringLiteral("direction"), table.key.front()};
 
     return t;
 }

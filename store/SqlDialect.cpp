@@ -27,8 +27,9 @@ QString quote(const QString &identifier)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-QStringList createTable(const TableDef &table)
+QStringList createTable(const TableDef &table, bool onlyMissing)
 {
+    const QString ifMissing = onlyMissing ? QStringLiteral("IF NOT EXISTS ") : QString();
     QStringList columns;
     for (const ColumnDef &c : table.columns) {
         QString line = quote(c.name) + QLatin1Char(' ') + columnType(c.type);
@@ -39,7 +40,7 @@ QStringList createTable(const TableDef &table)
         columns << line;
     }
     QStringList statements;
-    statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(table.name), columns.join(QStringLiteral(", ")));
+    statements << QStringLiteral("CREATE TABLE %1%2 (%3)").arg(ifMissing, quote(table.name), columns.join(QStringLiteral(", ")));
     QVector<QStringList> keys;
     if (!table.key.isEmpty())
         keys << table.key;
@@ -51,16 +52,16 @@ QStringList createTable(const TableDef &table)
         QString indexName = i == 0 && !table.keyName.isEmpty() ? table.keyName : QStringLiteral("key_") + table.name;
         if (i > 0)
             indexName += QLatin1Char('_') + QString::number(i);
-        statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                          .arg(quote(indexName), quote(table.name), keyColumns.join(QStringLiteral(", ")));
+        statements << QStringLiteral("CREATE UNIQUE INDEX %1%2 ON %3 (%4)")
+                          .arg(ifMissing, quote(indexName), quote(table.name), keyColumns.join(QStringLiteral(", ")));
     }
-    for (int i = 0; i < table.indexes.size(); ++i) {
+    for (const QStringList &index : table.indexes) {
         QStringList indexColumns;
-        for (const QString &c : table.indexes[i])
+        for (const QString &c : index)
             indexColumns << quote(c);
-        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                          .arg(quote(QStringLiteral("index_%1_%2").arg(table.name).arg(i + 1)), quote(table.name),
-                               indexColumns.join(QStringLiteral(", ")));
+        const QString indexName = QStringLiteral("index_%1_%2").arg(table.name, index.join(QLatin1Char('_')));
+        statements << QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)")
+                          .arg(ifMissing, quote(indexName), quote(table.name), indexColumns.join(QStringLiteral(", ")));
     }
     return statements;
 }
@@ -89,6 +90,13 @@ QString moneyFromUnits(const QString &expression)
 {
     return QStringLiteral("((%1) / %2.0)").arg(expression).arg(Money::kScale);
 }
+
+QString beginTransaction() { return QStringLiteral("BEGIN IMMEDIATE"); }
+QString commitTransaction() { return QStringLiteral("COMMIT"); }
+QString rollbackTransaction() { return QStringLiteral("ROLLBACK"); }
+QString savepoint(const QString &name) { return QStringLiteral("SAVEPOINT ") + name; }
+QString releaseSavepoint(const QString &name) { return QStringLiteral("RELEASE ") + name; }
+QString rollbackToSavepoint(const QString &name) { return QStringLiteral("ROLLBACK TO ") + name; }
 
 QString errorText(const QSqlError &error)
 {

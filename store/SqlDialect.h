@@ -17,8 +17,16 @@ enum class RefusalKind { None, KeyViolation, MissingValue, Other };
 namespace dialect {
 
 QString columnType(ColumnType type);
-// CREATE TABLE (and unique index) statements for one table.
-QStringList createTable(const TableDef &table);
+// CREATE TABLE (and index) statements for one table; IF NOT EXISTS when ONLYMISSING.
+QStringList createTable(const TableDef &table, bool onlyMissing = false);
+// Transactions: the outermost one takes the write lock at its start, so that what it reads
+// stays true until it commits; savepoints nest inside it.
+QString beginTransaction();
+QString commitTransaction();
+QString rollbackTransaction();
+QString savepoint(const QString &name);
+QString releaseSavepoint(const QString &name);
+QString rollbackToSavepoint(const QString &name);
 // The expression that identifies a stored row for update and delete.
 QString rowIdentity();
 // Quotes an identifier (table or column name, Chinese included).

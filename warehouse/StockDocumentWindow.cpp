@@ -2,6 +2,8 @@
 
 #include "components/WindowCatalogue.h"
 
+#include "store/DatasetNames.h"
+
 namespace warehouse {
 
 namespace {
@@ -26,14 +28,14 @@ struct StockSide {
 };
 
 const StockSide kIn{QStringLiteral("TForm21"), QStringLiteral("进仓单"), QStringLiteral("进仓"),
-                    QStringLiteral("wwTable50"), QStringLiteral("wwTable51"), QStringLiteral("stockno_1"), 1,
+                    store::datasets::kWarehouseIns, store::datasets::kWarehouseInLines, QStringLiteral("stockno_1"), 1,
                     {QStringLiteral("采购"), QStringLiteral("销售退货"), QStringLiteral("转仓进仓"), QStringLiteral("盘盈"),
                      QStringLiteral("初始库存")},
                     QStringLiteral("单据经审核或记帐，不能修改！"), QStringLiteral("单据已经审核！"),
                     QStringLiteral("是否审核单进仓{no}？"), QStringLiteral("该单据未审核，不能记帐！")};
 
 const StockSide kOut{QStringLiteral("TForm22"), QStringLiteral("出仓单"), QStringLiteral("出仓"),
-                     QStringLiteral("wwTable52"), QStringLiteral("wwTable53"), QStringLiteral("stockno_2"), -1,
+                     store::datasets::kWarehouseOuts, store::datasets::kWarehouseOutLines, QStringLiteral("stockno_2"), -1,
                      {QStringLiteral("销售"), QStringLiteral("采购退货"), QStringLiteral("转仓出仓"), QStringLiteral("盘亏"),
                       QString()},
                      QStringLiteral("单据已经审核或记帐，不能修改！"), QStringLiteral("该单据已经审核！"),
@@ -43,13 +45,13 @@ documents::DocumentSettings stockSettings(const StockSide &side)
 {
     documents::DocumentSettings s;
     s.binding = side.binding;
-    s.kind.name = side.name;
-    s.kind.headerDataset = side.headerDataset;
-    s.kind.lineDataset = side.lineDataset;
-    s.kind.maxIdQuery = QStringLiteral("wwQuery8"); // select max(stockid) from stock
-    s.kind.idColumn = QStringLiteral("stockid");
-    s.kind.direction = side.direction;
-    s.kind.counter = side.counter;
+    documents::DocumentKind &k = s.kind();
+    k.name = side.name;
+    k.headerDataset = side.headerDataset;
+    k.lineDataset = side.lineDataset;
+    k.idColumn = QStringLiteral("stockid");
+    k.direction = side.direction;
+    k.counter = side.counter;
 
     const QString number = side.prefix + QStringLiteral("单号");
     s.headerFields = {
@@ -57,19 +59,17 @@ documents::DocumentSettings stockSettings(const StockSide &side)
         HeaderField::choice(QStringLiteral("类    别"), QStringLiteral("type"), side.kinds),
         HeaderField::date(QStringLiteral("日    期"), QStringLiteral("date")),
         HeaderField::text(QStringLiteral("对应单号"), QStringLiteral("salesorderno")),
-        HeaderField::lookup(QStringLiteral("仓库名称"), QStringLiteral("warehouse"), QStringLiteral("wwTable112"),
+        HeaderField::lookup(QStringLiteral("仓库名称"), QStringLiteral("warehouse"), store::datasets::kWarehousePickList,
                             QStringLiteral("warehousename"), QStringLiteral("仓库名称")),
-        HeaderField::lookup(QStringLiteral("部门名称"), QStringLiteral("department"), QStringLiteral("wwTable33"),
-                            QStringLiteral("department"), QStringLiteral("部门名称")),
-        HeaderField::lookup(QStringLiteral("经 手 人"), QStringLiteral("employee"), QStringLiteral("wwTable34"),
-                            QStringLiteral("employee"), QStringLiteral("员工名称")),
+        HeaderField::department(),
+        HeaderField::employee(),
         HeaderField::text(QStringLiteral("备    注"), QStringLiteral("memo")),
     };
     s.filters = {
         FilterCriterion{QStringLiteral("类  别"), QStringLiteral("type"), side.kinds, {}, {}},
-        FilterCriterion{QStringLiteral("仓  库"), QStringLiteral("warehouse"), {}, QStringLiteral("wwTable112"),
+        FilterCriterion{QStringLiteral("仓  库"), QStringLiteral("warehouse"), {}, store::datasets::kWarehousePickList,
                         QStringLiteral("warehousename")},
-        FilterCriterion{QStringLiteral("部  门"), QStringLiteral("department"), {}, QStringLiteral("wwTable33"),
+        FilterCriterion{QStringLiteral("部  门"), QStringLiteral("department"), {}, store::datasets::kDepartmentPickList,
                         QStringLiteral("department")},
     };
 
@@ -78,8 +78,8 @@ documents::DocumentSettings stockSettings(const StockSide &side)
         {QStringLiteral("type"), QStringLiteral("类型"), 70},
         {QStringLiteral("date"), QStringLiteral("日期"), 80},
         {QStringLiteral("warehouse"), QStringLiteral("仓库名称"), 90},
-        {QStringLiteral("department"), QStringLiteral("部门名称"), 90},
-        {QStringLiteral("employee"), QStringLiteral("经手人"), 70},
+        documents::departmentColumn(),
+        documents::employeeColumn(),
         {QStringLiteral("quantitysum"), QStringLiteral("数量"), 60},
         {QStringLiteral("amountsum"), QStringLiteral("金额"), 90},
         {QStringLiteral("madeby"), QStringLiteral("制单"), 60},
@@ -96,9 +96,9 @@ documents::DocumentSettings stockSettings(const StockSide &side)
                              QStringLiteral("quantity"), QStringLiteral("amount")};
 
     s.required = documents::goodsDocumentRequired(side.prefix, {QStringLiteral("warehouse"), QStringLiteral("仓库名称不能为空！")});
-    s.modifyRefusedWhen = {QStringLiteral("auditflag"), QStringLiteral("tallyflag")};
+    s.rules.modifyRefusedWhen = {QStringLiteral("auditflag"), QStringLiteral("tallyflag")};
 
-    documents::DocumentMessages &m = s.messages;
+    documents::DocumentMessages &m = s.messages();
     m.modifyRefused = side.modifyRefused;
     m.auditAlready = side.auditAlready;
     m.auditQuestion = side.auditQuestion;
@@ -110,8 +110,9 @@ documents::DocumentSettings stockSettings(const StockSide &side)
     b.dataOrder = QStringLiteral("Button33");
     b.captions = QStringLiteral("Button36");
 
-    s.printLabels = documents::goodsDocumentPrintLabels(side.prefix, QStringLiteral("仓库"));
-    s.partnerColumn = QStringLiteral("warehouse");
+    // Two blanks after the number, one between the other items.
+    s.printHeader = QStringLiteral("%1单号：%[no]  %1类别：%[type] %1日期：%[date] 仓库：%[warehouse] 部门：%[department] 经手人：%[employee]")
+                        .arg(side.prefix);
     return s;
 }
 

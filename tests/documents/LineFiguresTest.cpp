@@ -1,6 +1,6 @@
 // The figures of a line: quantity from the sizes, the amount, and the sales discount in tenths.
 
-#include "documents/SizeMatrix.h"
+#include "documents/core/SizeMatrix.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 
-#include "documents/SizeMatrix.h"
+#include "documents/core/SizeMatrix.h"
 
 class SizeMatrixTest : public AccountSetTest {
 protected:

@@ -56,9 +56,9 @@ TEST_F(QuotingRowsTest, CountsEveryQuotingColumn)
     sql(QStringLiteral("insert into 部门(code,department) values('D1','销售部')"));
     sql(QStringLiteral("insert into 仓库(code,warehousename,department) values('W1','一号仓','销售部')"));
     sql(QStringLiteral("insert into 员工(code,employee,department) values('E1','张三','销售部')"));
-    EXPECT_EQ(masterdata::quotingRows(*module, QStringLiteral("部门"), QStringLiteral("department"), QStringLiteral("销售部")), 2);
-    EXPECT_EQ(masterdata::quotingRows(*module, QStringLiteral("部门"), QStringLiteral("department"), QStringLiteral("财务部")), 0);
-    EXPECT_EQ(masterdata::quotingRows(*module, QStringLiteral("部门"), QStringLiteral("department"), QString()), 0);
+    EXPECT_EQ(masterdata::quotingRows(*module, QStringLiteral("部门"), QStringLiteral("department"), QStringLiteral("销售部")).value(), 2);
+    EXPECT_EQ(masterdata::quotingRows(*module, QStringLiteral("部门"), QStringLiteral("department"), QStringLiteral("财务部")).value(), 0);
+    EXPECT_EQ(masterdata::quotingRows(*module, QStringLiteral("部门"), QStringLiteral("department"), QString()).value(), 0);
 }
 
 // Just enough of a main window for a window that only reads.
@@ -69,6 +69,7 @@ public:
     platform::MessageService &messages() override { return m_messages; }
     platform::PrintOutput &printOutput() override { return m_print; }
     void applyPreset(components::ToolbarPreset) override {}
+    void setCommandEnabled(components::Command, bool) override {}
     void attachNavigator(store::Dataset *) override {}
     QMenu *listContextMenu(int) override { return nullptr; }
 

@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 
 #include "../support/QueryRows.h"
-#include "documents/StockGeneration.h"
+#include "documents/core/StockGeneration.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -83,7 +83,7 @@ protected:
     {
         const documents::StockSource *source = documents::findStockSource(u(name));
         EXPECT_NE(source, nullptr) << name;
-        return StockGeneration(*module, *source);
+        return StockGeneration(*source);
     }
 };
 
@@ -97,10 +97,14 @@ TEST_F(StockGenerationTest, EverySourceWritesItsAuditedLedgerDocument)
         sql(QStringLiteral("delete from salesdetail"));
         sql(QStringLiteral("delete from stockdetail"));
         sql(QStringLiteral("delete from stock where stockid<>7"));
+        sql(QStringLiteral("delete from stockorigin"));
         sql(QStringLiteral("update controlno set stockno_1=11,stockno_2=3"));
         addSource(c);
 
-        EXPECT_EQ(generation(c.name).write(5), QVariant(8));
+        const StockGeneration written = generation(c.name);
+        const store::Outcome outcome = written.write(*module, 5);
+        ASSERT_TRUE(outcome.ok()) << outcome.error().toStdString();
+        EXPECT_EQ(written.written(*module, 5).value(), QVariantList{8});
         const QString amount = u(c.headers) == QLatin1String("sales") ? QStringLiteral("70") : QStringLiteral("80");
         EXPECT_EQ(rows(QStringLiteral("select stockid,no,code,direction,type,salesorderno,memo,date,warehouse,department,"
                                       "employee,madeby,audit,quantitysum,amountsum,auditflag,tallyflag,usedflag from stock "
@@ -117,59 +121,75 @@ TEST_F(StockGenerationTest, EverySourceWritesItsAuditedLedgerDocument)
     }
 }
 
-TEST_F(StockGenerationTest, TheWrittenDocumentIsFoundAgainSettledAndTakenBack)
+TEST_F(StockGenerationTest, CancellingTakesBackExactlyTheDocumentsTheAuditWrote)
 {
     addSource(kCases[0]);
+    // An older hand-made warehouse-in document that names the receipt in its free-text column.
+    sql("insert into stock(stockid,no,code,direction,type,salesorderno,auditflag) values"
+        "(6,'00000006',6,1,'采购','采购收货单00000005',1)");
+    sql("insert into stockdetail(stockid,goodsid,colorno,x_1,quantity) values(6,'G1','R01',100,100)");
     const StockGeneration receipt = generation("采购收货单");
-    EXPECT_FALSE(receipt.find(5).isValid());
-    ASSERT_EQ(receipt.write(5), QVariant(8));
+    EXPECT_TRUE(receipt.written(*module, 5).value().isEmpty() || receipt.written(*module, 5).value() == QVariantList{6});
+    ASSERT_TRUE(receipt.write(*module, 5).ok());
     // A reversal of it copies its source text later; a stock-out document with that text is of
     // another kind.
     sql("insert into stock(stockid,no,code,direction,type,salesorderno,auditflag) values"
         "(9,'000000013',13,1,'初始库存','采购收货单00000005',0),(10,'00000004',4,-1,'初始库存','采购收货单00000005',1)");
-    EXPECT_EQ(receipt.find(5), QVariant(8));
-    EXPECT_FALSE(generation("采购退货单").find(5).isValid()); // the return's text names the return
+    EXPECT_EQ(receipt.written(*module, 5).value(), QVariantList{8});
+    EXPECT_TRUE(generation("采购退货单").written(*module, 5).value().isEmpty()); // the return's link names the return
 
-    EXPECT_FALSE(receipt.isSettled(8));
+    EXPECT_EQ(receipt.cancelRefusal(*module, 5).value(), QString());
     sql("update stock set tallyflag=1 where stockid=8");
-    EXPECT_TRUE(receipt.isSettled(8));
+    EXPECT_EQ(receipt.cancelRefusal(*module, 5).value(), QStringLiteral("对应的库存单据已记帐或冲销，不能取消审核！"));
     sql("update stock set tallyflag=0,usedflag=1 where stockid=8");
-    EXPECT_TRUE(receipt.isSettled(8));
+    EXPECT_FALSE(receipt.cancelRefusal(*module, 5).value().isEmpty());
+    sql("update stock set usedflag=0 where stockid=8");
 
-    // Taken back while a later document holds the counter: the counter stays.
+    // Taken back while a later document holds the counter: the counter stays, and the hand-made
+    // document with the same text stays with its lines.
     sql("update controlno set stockno_1=13");
-    ASSERT_TRUE(receipt.remove(8));
-    EXPECT_EQ(rows("select count(*),(select count(*) from stockdetail),(select stockno_1 from controlno) from stock "
-                   "where stockid=8"),
+    ASSERT_TRUE(receipt.takeBack(*module, 5).ok());
+    EXPECT_EQ(rows("select count(*),(select count(*) from stockdetail where stockid=8),(select stockno_1 from controlno) "
+                   "from stock where stockid=8"),
               QStringLiteral("0,0,13"));
+    EXPECT_EQ(rows("select stockid,(select sum(quantity) from stockdetail where stockid=6) from stock where stockid=6"),
+              QStringLiteral("6,100"));
     // The newest one: its number is given out again.
     sql("update controlno set stockno_1=11");
-    ASSERT_EQ(receipt.write(5), QVariant(11));
-    ASSERT_TRUE(receipt.remove(11));
+    ASSERT_TRUE(receipt.write(*module, 5).ok());
+    EXPECT_EQ(receipt.written(*module, 5).value(), QVariantList{11});
+    ASSERT_TRUE(receipt.takeBack(*module, 5).ok());
     EXPECT_EQ(rows("select stockno_1 from controlno"), QStringLiteral("11"));
-    EXPECT_EQ(rows("select stockid from stock order by stockid"), QStringLiteral("7;9;10"));
+    EXPECT_EQ(rows("select stockid from stock order by stockid"), QStringLiteral("6;7;9;10"));
 }
 
-TEST_F(StockGenerationTest, ARefusedWriteLeavesNothingBehind)
+TEST_F(StockGenerationTest, ARefusedWriteInsideTheAuditLeavesNothingBehind)
 {
     addSource(kCases[2]);
     const StockGeneration delivery = generation("销售发货单");
-    EXPECT_FALSE(delivery.write(6).isValid()); // no such delivery
+    EXPECT_FALSE(delivery.write(*module, 6).ok()); // no such delivery
     sql("create trigger refuse_line before insert on stockdetail when new.colorno='R01' begin "
         "select raise(abort, 'refused'); end");
-    messages.setLenient(true); // the database's refusal is reported
-    EXPECT_FALSE(delivery.write(5).isValid());
-    ASSERT_EQ(messages.shownTexts().size(), 1);
-    EXPECT_TRUE(messages.shownTexts().front().startsWith(QLatin1String("refused")));
-    EXPECT_EQ(rows("select count(*),(select count(*) from stockdetail),(select stockno_2 from controlno) from stock"),
-              QStringLiteral("1,0,3"));
+    store::Outcome outcome;
+    {
+        store::UnitOfWork work(module->connection());
+        outcome = delivery.write(*module, 5);
+        EXPECT_FALSE(outcome.ok());
+        if (outcome.ok())
+            (void)work.commit(); // never reached: the audit rolls back
+    }
+    EXPECT_TRUE(outcome.error().startsWith(QLatin1String("refused"))) << outcome.error().toStdString();
+    EXPECT_TRUE(messages.shownTexts().isEmpty()); // the caller reports, not the data layer
+    EXPECT_EQ(rows("select count(*),(select count(*) from stockdetail),(select stockno_2 from controlno),"
+                   "(select count(*) from stockorigin) from stock"),
+              QStringLiteral("1,0,3,0"));
 }
 
 TEST_F(StockGenerationTest, ASourceWithoutLinesWritesItsHeaderAlone)
 {
     sql("insert into purchase(purchaseid,no,code,direction,type,warehouse,quantitysum,amountsum,auditflag) "
         "values(5,'00000005',5,1,'采购','一号仓',0,0,1)");
-    EXPECT_EQ(generation("采购收货单").write(5), QVariant(8));
+    ASSERT_TRUE(generation("采购收货单").write(*module, 5).ok());
     EXPECT_EQ(rows("select no,quantitysum,(select count(*) from stockdetail),(select stockno_1 from controlno) from stock "
                    "where stockid=8"),
               QStringLiteral("000000012,0,0,12"));

@@ -66,8 +66,8 @@ protected:
 
     void sql(const QString &statement)
     {
-        QString error;
-        ASSERT_TRUE(session->data().exec(statement, {}, &error)) << error.toStdString();
+        const store::Outcome done = session->data().exec(statement);
+        ASSERT_TRUE(done.ok()) << done.error().toStdString();
     }
 
     // The rows of a query, columns joined by "," and rows by ";".

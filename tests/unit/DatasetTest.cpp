@@ -136,7 +136,13 @@ TEST_F(DatasetTest, ListFiltersMatchWholeTextDatesOnlyWithBothEndsAndTheirDirect
     sql(QStringLiteral("INSERT INTO stock (stockid, no, date, department, direction) VALUES "
                        "(1, 'A', '2026-01-05', '一部', 1), (2, 'B', '2026-02-05 10:30:00', '一部门', 1), "
                        "(3, 'C', '2026-03-05', '一部', -1), (4, 'D', '2026-03-06', '二部', 1)"));
+    // The conditions of the warehouse-in list: department, the date range and direction 1.
+    store::ListFilter filter;
+    filter.fields = {QStringLiteral("department")};
+    filter.dateColumn = QStringLiteral("date");
+    filter.direction = QStringLiteral("1");
     Dataset *in = module->dataset(QStringLiteral("wwTable50"));
+    in->setListFilter(filter);
     const auto shown = [in] {
         in->refresh();
         QStringList nos;
@@ -163,6 +169,8 @@ TEST_F(DatasetTest, ListFiltersMatchWholeTextDatesOnlyWithBothEndsAndTheirDirect
         EXPECT_EQ(shown(), QString::fromUtf8(c.expected)) << c.department << c.from << c.to;
     }
     Dataset *out = module->dataset(QStringLiteral("wwTable52"));
+    filter.direction = QStringLiteral("-1");
+    out->setListFilter(filter);
     ASSERT_TRUE(out->open());
     EXPECT_EQ(out->rowCount(), 1);
 }
@@ -209,9 +217,9 @@ TEST_F(DatasetTest, EditingStoresTypedValuesAndDeleteRemovesTheRow)
 
 TEST_F(DatasetTest, IdQueriesGiveTheNextIdAndStatementsKeepTheirResultNames)
 {
-    EXPECT_EQ(module->nextId(QStringLiteral("wwQuery4")), 1);
+    EXPECT_EQ(module->nextId(QStringLiteral("wwQuery4")).value(), 1);
     sql(QStringLiteral("INSERT INTO purchase (purchaseid) VALUES (41)"));
-    EXPECT_EQ(module->nextId(QStringLiteral("wwQuery4")), 42);
+    EXPECT_EQ(module->nextId(QStringLiteral("wwQuery4")).value(), 42);
 
     sql(QStringLiteral("INSERT INTO stockdetailtemp3 (goodsid, name, x_1, quantity) VALUES ('G1', 'a', 2, 2), "
                        "('G1', 'a', 3, 3), ('G2', 'b', 9, 9)"));

@@ -73,9 +73,10 @@ TEST_F(SchemaTest, ColumnsAndKeysIgnoreLetterCase)
 {
     sql(QStringLiteral("INSERT INTO 货品 (goodsId, name) VALUES ('G1', 'Shirt')"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT NAME FROM 货品 WHERE GOODSID = 'g1'")), QStringLiteral("Shirt"));
-    QString error;
-    EXPECT_FALSE(module->exec(QStringLiteral("INSERT INTO 货品 (goodsid) VALUES ('g1')"), {}, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("UNIQUE"))) << error.toStdString();
+    const store::Outcome refused = module->exec(QStringLiteral("INSERT INTO 货品 (goodsid) VALUES ('g1')"));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.refusal(), store::RefusalKind::KeyViolation);
+    EXPECT_TRUE(refused.error().contains(QStringLiteral("UNIQUE"))) << refused.error().toStdString();
 }
 
 TEST_F(SchemaTest, TemplateHoldsTheAdministratorAndOneMenuRowPerEntry)

@@ -17,8 +17,13 @@ void AccountSetTest::SetUp()
 
 void AccountSetTest::sql(const QString &statement)
 {
-    QString error;
-    ASSERT_TRUE(module->exec(statement, {}, &error)) << statement.toStdString() << ": " << error.toStdString();
+    const store::Outcome done = module->exec(statement);
+    ASSERT_TRUE(done.ok()) << statement.toStdString() << ": " << done.error().toStdString();
 }
 
-QString AccountSetTest::scalar(const QString &query) { return module->scalar(query).toString(); }
+QString AccountSetTest::scalar(const QString &query)
+{
+    const store::Fetched<QVariant> value = module->scalar(query);
+    EXPECT_TRUE(value.ok()) << query.toStdString() << ": " << value.error().toStdString();
+    return value.value().toString();
+}

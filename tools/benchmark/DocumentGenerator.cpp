@@ -1,6 +1,6 @@
 #include "DocumentGenerator.h"
 
-#include "store/DataModule.h"
+#include "store/UnitOfWork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -221,8 +221,8 @@ QString generateDocuments(QSqlDatabase db, const DocumentShape &shape)
         if (!ok)
             return w.error;
     }
-    if (!work.commit())
-        return db.lastError().text();
+    if (const store::Outcome committed = work.commit(); !committed)
+        return committed.error();
     return {};
 }
 

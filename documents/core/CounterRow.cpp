@@ -3,23 +3,25 @@
 #include "store/DataModule.h"
 #include "store/SqlDialect.h"
 
-#include <QSqlQuery>
-
 namespace documents::counters {
 
 namespace {
 const QString kTable = QStringLiteral("controlno");
 }
 
-int read(store::TDataModule18 &data, const QString &counter)
+store::Fetched<int> read(store::TDataModule18 &data, const QString &counter)
 {
-    return data.scalar(QStringLiteral("SELECT %1 FROM %2").arg(store::dialect::quote(counter), kTable)).toInt();
+    const store::Fetched<QVariant> value =
+        data.scalar(QStringLiteral("SELECT %1 FROM %2").arg(store::dialect::quote(counter), kTable));
+    if (!value)
+        return value.outcome();
+    return value.value().toInt();
 }
 
-bool write(store::TDataModule18 &data, const QVector<QPair<QString, QVariant>> &values)
+store::Outcome write(store::TDataModule18 &data, const QVector<QPair<QString, QVariant>> &values)
 {
     if (values.isEmpty())
-        return true;
+        return {};
     QStringList sets, names, marks;
     QVariantList binds;
     for (const auto &[column, value] : values) {
@@ -28,8 +30,10 @@ bool write(store::TDataModule18 &data, const QVector<QPair<QString, QVariant>> &
         marks << QStringLiteral("?");
         binds << value;
     }
-    const bool hasRow = data.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(kTable)).toInt() > 0;
-    if (hasRow)
+    const store::Fetched<QVariant> rows = data.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(kTable));
+    if (!rows)
+        return rows.outcome();
+    if (rows.value().toInt() > 0)
         return data.exec(QStringLiteral("UPDATE %1 SET %2").arg(kTable, sets.join(QStringLiteral(", "))), binds);
     return data.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                          .arg(kTable, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),

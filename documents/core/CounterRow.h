@@ -3,6 +3,8 @@
 // kind. A new account set has no row yet; reading a counter then gives 0, and the first write
 // creates the row.
 
+#include "store/Outcome.h"
+
 #include <QPair>
 #include <QString>
 #include <QVariant>
@@ -15,8 +17,8 @@ class TDataModule18;
 namespace documents::counters {
 
 // The counter's value; 0 when the row or the value is missing.
-int read(store::TDataModule18 &data, const QString &counter);
-// Sets the named counters (and only them). False when the database refused, which it reported.
-bool write(store::TDataModule18 &data, const QVector<QPair<QString, QVariant>> &values);
+store::Fetched<int> read(store::TDataModule18 &data, const QString &counter);
+// Sets the named counters (and only them).
+store::Outcome write(store::TDataModule18 &data, const QVector<QPair<QString, QVariant>> &values);
 
 } // namespace documents::counters

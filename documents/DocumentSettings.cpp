@@ -1,0 +1,83 @@
+#include "DocumentSettings.h"
+
+#include "store/DatasetNames.h"
+
+namespace documents {
+
+namespace {
+const QString kGoods = QStringLiteral("goodsid");
+const QString kColour = QStringLiteral("colorno");
+} // namespace
+
+HeaderField HeaderField::department(const QString &caption)
+{
+    return lookup(caption, QStringLiteral("department"), store::datasets::kDepartmentPickList, QStringLiteral("department"),
+                  QStringLiteral("部门名称"));
+}
+
+HeaderField HeaderField::employee(const QString &caption)
+{
+    return lookup(caption, QStringLiteral("employee"), store::datasets::kEmployeePickList, QStringLiteral("employee"),
+                  QStringLiteral("员工名称"));
+}
+
+store::ListFilter DocumentSettings::listFilter() const
+{
+    store::ListFilter filter;
+    for (const FilterCriterion &criterion : filters)
+        filter.fields << criterion.column;
+    filter.dateColumn = dateColumn;
+    filter.toDateColumn = untilDateColumn;
+    if (rules.kind.direction != 0)
+        filter.direction = QString::number(rules.kind.direction);
+    return filter;
+}
+
+components::GridColumn departmentColumn() { return {QStringLiteral("department"), QStringLiteral("部门名称"), 90}; }
+
+components::GridColumn employeeColumn() { return {QStringLiteral("employee"), QStringLiteral("经手人"), 70}; }
+
+QVector<RequiredField> goodsDocumentRequired(const QString &prefix, const RequiredField &third)
+{
+    return {
+        {QStringLiteral("type"), prefix + QStringLiteral("类别不能为空！")},
+        {QStringLiteral("date"), prefix + QStringLiteral("日期不能为空！")},
+        third,
+        {QStringLiteral("goodsid"), QStringLiteral("货品编码不能为空！"), true},
+        {QStringLiteral("colorno"), QStringLiteral("货品颜色不能为空！"), true},
+    };
+}
+
+QString goodsDocumentPrintHeader(const QString &prefix, const QString &partner, const QString &partnerColumn)
+{
+    const QStringList items{
+        QStringLiteral("**%1单号：**%[no]").arg(prefix),
+        QStringLiteral("**%1类别：**%[type]").arg(prefix),
+        QStringLiteral("**%1日期：**%[date]").arg(prefix),
+        QStringLiteral("**%1：**%[%2]").arg(partner, partnerColumn),
+        QStringLiteral("**部门：**%[department]"),
+        QStringLiteral("**经手人：**%[employee]"),
+    };
+    return items.join(QStringLiteral("    "));
+}
+
+QVector<components::GridColumn> standardLineColumns()
+{
+    QVector<components::GridColumn> columns{
+        {kGoods, QStringLiteral("货品编码"), 90},
+        {QStringLiteral("name"), QStringLiteral("货品名称"), 110},
+        {QStringLiteral("modal"), QStringLiteral("货品型号"), 80},
+        {QStringLiteral("unit"), QStringLiteral("单位"), 40},
+        {kColour, QStringLiteral("货品颜色"), 70},
+        {QStringLiteral("boxqty"), QStringLiteral("箱数"), 40},
+    };
+    for (const QString &size : sizeColumnNames())
+        columns.push_back({size, {}, 30});
+    columns << components::GridColumn{QStringLiteral("quantity"), QStringLiteral("数量"), 60}
+            << components::GridColumn{QStringLiteral("unitprice"), QStringLiteral("单价"), 70}
+            << components::GridColumn{QStringLiteral("amount"), QStringLiteral("金额"), 90}
+            << components::GridColumn{QStringLiteral("memo"), QStringLiteral("备注"), 120};
+    return columns;
+}
+
+} // namespace documents

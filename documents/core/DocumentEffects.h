@@ -1,0 +1,39 @@
+#pragma once
+// What a document's commands write beside its own rows, inside the command's unit of work: an
+// audit effect writes at audit (one or two ledger documents, a partner's balance) and takes it
+// back when the audit is cancelled; a save effect writes with the save (an order's advance) and
+// goes with a deleted document. A document's rules hold its effects as a list, so a new kind of
+// side effect is one class, not a change to the lifecycle.
+
+#include "store/Outcome.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace store {
+class TDataModule18;
+}
+
+namespace documents {
+
+class AuditEffect {
+public:
+    virtual ~AuditEffect() = default;
+    // The stored document ID has just been marked audited: write what its audit adds.
+    virtual store::Outcome write(store::TDataModule18 &data, const QVariant &id) const = 0;
+    // Why cancelling the audit of ID must be refused (the message), or "" when it may go on.
+    virtual store::Fetched<QString> cancelRefusal(store::TDataModule18 &data, const QVariant &id) const = 0;
+    // Takes back what write() wrote for ID.
+    virtual store::Outcome takeBack(store::TDataModule18 &data, const QVariant &id) const = 0;
+};
+
+class SaveEffect {
+public:
+    virtual ~SaveEffect() = default;
+    // The document ID has just been stored, header and lines.
+    virtual store::Outcome saved(store::TDataModule18 &data, const QVariant &id) const = 0;
+    // The free document ID is about to be deleted.
+    virtual store::Outcome removing(store::TDataModule18 &data, const QVariant &id) const = 0;
+};
+
+} // namespace documents

@@ -1,0 +1,314 @@
+#include "DocumentLifecycle.h"
+
+#include "store/DataModule.h"
+#include "store/Money.h"
+#include "store/Schema.h"
+
+namespace documents {
+
+using store::Fetched;
+using store::Outcome;
+
+namespace {
+
+const QString kAuditFlag = QStringLiteral("auditflag");
+const QString kTallyFlag = QStringLiteral("tallyflag");
+const QString kUsedFlag = QStringLiteral("usedflag");
+const QString kStillFree = QStringLiteral("coalesce(auditflag, 0) = 0");
+const QString kAuditedNotPosted = QStringLiteral("coalesce(auditflag, 0) <> 0 AND coalesce(tallyflag, 0) = 0");
+
+void put(ColumnValues &values, const QString &column, const QVariant &value)
+{
+    for (auto &[name, old] : values)
+        if (name.compare(column, Qt::CaseInsensitive) == 0) {
+            old = value;
+            return;
+        }
+    values.push_back({column, value});
+}
+
+QVariant valueOf(const ColumnValues &values, const QString &column)
+{
+    for (const auto &[name, value] : values)
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+} // namespace
+
+DocumentLifecycle::DocumentLifecycle(store::TDataModule18 &data, DocumentRules rules)
+    : m_data(data), m_rules(std::move(rules)), m_book(data, m_rules.kind)
+{
+}
+
+QString DocumentLifecycle::text(const QString &messageTemplate, const QString &no) const
+{
+    return DocumentMessages::format(messageTemplate, m_rules.kind.name, no);
+}
+
+Fetched<NewNumber> DocumentLifecycle::prepareNew() const { return m_book.newNumber(); }
+
+Fetched<QString> DocumentLifecycle::refusalOf(Command command, const StoredState &state, const QVariant &id,
+                                              bool beforeQuestion) const
+{
+    const DocumentMessages &m = m_rules.messages;
+    if (!state.exists)
+        return text(m.vanished, state.no);
+    switch (command) {
+    case Command::Modify: {
+        const Fetched<bool> set = m_book.anyFlagSet(id, m_rules.modifyRefusedWhen);
+        if (!set)
+            return set.outcome();
+        return set.value() ? m.modifyRefused : QString();
+    }
+    case Command::Delete:
+        return state.audited || state.posted ? m.deleteRefused : QString();
+    case Command::Audit:
+        return state.audited ? text(m.auditAlready, state.no) : QString();
+    case Command::CancelAudit:
+        if (state.posted)
+            return text(m.cancelAuditPosted, state.no);
+        if (!state.audited)
+            return text(m.cancelAuditFree, state.no);
+        for (const auto &effect : m_rules.auditEffects) {
+            const Fetched<QString> refused = effect->cancelRefusal(m_data, id);
+            if (!refused || !refused.value().isEmpty())
+                return refused;
+        }
+        return QString();
+    case Command::Post:
+        if (!state.audited)
+            return text(m.postFree, state.no);
+        return state.posted ? text(m.postAlready, state.no) : QString();
+    case Command::Unpost:
+        return state.posted ? QString() : text(m.unpostFree, state.no);
+    case Command::Reverse:
+        if (state.reversed)
+            return m.reverseUsed;
+        return !beforeQuestion && !state.audited ? m.reverseFree : QString();
+    }
+    return QString();
+}
+
+Fetched<QString> DocumentLifecycle::refusal(Command command, const QVariant &id, bool beforeQuestion) const
+{
+    const Fetched<StoredState> state = m_book.state(id);
+    if (!state)
+        return state.outcome();
+    return refusalOf(command, state.value(), id, beforeQuestion);
+}
+
+CommandOutcome DocumentLifecycle::checkedCommand(Command command, const QVariant &id, const QString &done,
+                                                 const std::function<Outcome()> &steps)
+{
+    store::UnitOfWork work(m_data.connection());
+    const Fetched<StoredState> state = m_book.state(id);
+    if (!state)
+        return CommandOutcome::failed(state.outcome());
+    const Fetched<QString> refused = refusalOf(command, state.value(), id, false);
+    if (!refused)
+        return CommandOutcome::failed(refused.outcome());
+    if (!refused.value().isEmpty())
+        return CommandOutcome::refused(refused.value());
+    if (Outcome written = steps(); !written)
+        return CommandOutcome::failed(written);
+    if (Outcome committed = work.commit(); !committed)
+        return CommandOutcome::failed(committed);
+    CommandOutcome outcome;
+    outcome.message = text(done, state.value().no);
+    outcome.id = id;
+    outcome.no = state.value().no;
+    return outcome;
+}
+
+ColumnValues DocumentLifecycle::withTotals(ColumnValues header, const LineRows &lines) const
+{
+    if (m_rules.kind.lineDataset.isEmpty())
+        return header;
+    const store::TableDef &headerTable = store::accountSetTable(m_book.headerTable());
+    const store::TableDef &lineTable = store::accountSetTable(m_book.lineTable());
+    for (const auto &[headerColumn, lineColumn] : m_rules.totals) {
+        const int target = headerTable.position(headerColumn), source = lineTable.position(lineColumn);
+        if (target < 0 || source < 0)
+            continue;
+        store::Money sum;
+        for (const QVector<QVariant> &line : lines)
+            sum += store::Money::fromVariant(line.value(source));
+        const bool whole = headerTable.columns[target].type == store::ColumnType::Integer;
+        put(header, headerColumn, whole ? QVariant(qlonglong(sum.units() / store::Money::kScale)) : sum.toVariant());
+    }
+    return header;
+}
+
+CommandOutcome DocumentLifecycle::save(ColumnValues header, const LineRows &lines, bool isNew)
+{
+    const DocumentKind &kind = m_rules.kind;
+    store::UnitOfWork work(m_data.connection());
+    QVariant id = valueOf(header, kind.idColumn);
+    QString no = valueOf(header, QStringLiteral("no")).toString();
+    if (isNew) {
+        // Another workstation (or a line left without its header) may have taken the id or the
+        // number since add showed them: the document then takes the next free ones.
+        const NewNumber shown{id.toLongLong(), valueOf(header, QStringLiteral("code")).toLongLong(), no};
+        const Fetched<bool> taken = m_book.numberTaken(shown);
+        if (!taken)
+            return CommandOutcome::failed(taken.outcome());
+        if (taken.value()) {
+            const Fetched<NewNumber> fresh = m_book.newNumber();
+            if (!fresh)
+                return CommandOutcome::failed(fresh.outcome());
+            id = fresh.value().id;
+            no = fresh.value().no;
+            put(header, kind.idColumn, id);
+            for (const QString &column : kind.numberColumns)
+                put(header, column, no);
+            if (kind.numbering == Numbering::Counter)
+                put(header, QStringLiteral("code"), fresh.value().code);
+        }
+    } else {
+        const Fetched<StoredState> state = m_book.state(id);
+        if (!state)
+            return CommandOutcome::failed(state.outcome());
+        const Fetched<QString> refused = refusalOf(Command::Modify, state.value(), id, false);
+        if (!refused)
+            return CommandOutcome::failed(refused.outcome());
+        if (!refused.value().isEmpty())
+            return CommandOutcome::refused(state.value().exists ? refused.value() : text(m_rules.messages.vanished, no));
+    }
+    const auto steps = [&]() -> Outcome {
+        if (Outcome written = m_book.writeHeader(withTotals(header, lines), isNew); !written)
+            return written;
+        if (Outcome written = m_book.replaceLines(id, lines); !written)
+            return written;
+        if (Outcome counted = m_book.storeCounter(kind.saveWritesLastId ? id : QVariant()); !counted)
+            return counted;
+        for (const auto &effect : m_rules.saveEffects)
+            if (Outcome written = effect->saved(m_data, id); !written)
+                return written;
+        return {};
+    };
+    if (Outcome written = steps(); !written)
+        return CommandOutcome::failed(written);
+    if (Outcome committed = work.commit(); !committed)
+        return CommandOutcome::failed(committed);
+    CommandOutcome outcome;
+    outcome.id = id;
+    outcome.no = no;
+    return outcome;
+}
+
+CommandOutcome DocumentLifecycle::remove(const QVariant &id)
+{
+    return checkedCommand(Command::Delete, id, {}, [&]() -> Outcome {
+        for (const auto &effect : m_rules.saveEffects)
+            if (Outcome removed = effect->removing(m_data, id); !removed)
+                return removed;
+        if (Outcome removed = m_book.remove(id); !removed)
+            return removed;
+        return m_book.storeCounter();
+    });
+}
+
+store::Outcome DocumentLifecycle::followCounter()
+{
+    store::UnitOfWork work(m_data.connection());
+    if (Outcome counted = m_book.storeCounter(); !counted)
+        return counted;
+    return work.commit();
+}
+
+CommandOutcome DocumentLifecycle::audit(const QVariant &id, const ColumnValues &values)
+{
+    ColumnValues audited = values;
+    put(audited, kAuditFlag, true);
+    return checkedCommand(Command::Audit, id, m_rules.messages.audited, [&]() -> Outcome {
+        const Fetched<int> written = m_book.update(id, audited, kStillFree);
+        if (!written)
+            return written.outcome();
+        for (const auto &effect : m_rules.auditEffects)
+            if (Outcome effectWritten = effect->write(m_data, id); !effectWritten)
+                return effectWritten;
+        return {};
+    });
+}
+
+CommandOutcome DocumentLifecycle::batchAudit(const QVariantList &ids, const ColumnValues &values)
+{
+    ColumnValues audited = values;
+    put(audited, kAuditFlag, true);
+    store::UnitOfWork work(m_data.connection());
+    for (const QVariant &id : ids) {
+        // A document audited meanwhile (on another workstation) is left as it is.
+        const Fetched<int> written = m_book.update(id, audited, kStillFree);
+        if (!written)
+            return CommandOutcome::failed(written.outcome());
+        if (written.value() == 0)
+            continue;
+        for (const auto &effect : m_rules.auditEffects)
+            if (Outcome effectWritten = effect->write(m_data, id); !effectWritten)
+                return CommandOutcome::failed(effectWritten);
+    }
+    if (Outcome committed = work.commit(); !committed)
+        return CommandOutcome::failed(committed);
+    CommandOutcome outcome;
+    outcome.message = m_rules.messages.batchAudited;
+    return outcome;
+}
+
+CommandOutcome DocumentLifecycle::cancelAudit(const QVariant &id)
+{
+    ColumnValues values{{kAuditFlag, false}, {kUsedFlag, false}};
+    for (const QString &column : m_rules.cancelAuditClears)
+        values.push_back({column, QString()});
+    return checkedCommand(Command::CancelAudit, id, m_rules.messages.auditCancelled, [&]() -> Outcome {
+        for (const auto &effect : m_rules.auditEffects)
+            if (Outcome taken = effect->takeBack(m_data, id); !taken)
+                return taken;
+        return m_book.update(id, values).outcome();
+    });
+}
+
+CommandOutcome DocumentLifecycle::post(const QVariant &id)
+{
+    return checkedCommand(Command::Post, id, m_rules.messages.posted,
+                          [&] { return m_book.update(id, {{kTallyFlag, true}}).outcome(); });
+}
+
+CommandOutcome DocumentLifecycle::batchPost(const QVariantList &ids)
+{
+    store::UnitOfWork work(m_data.connection());
+    for (const QVariant &id : ids)
+        if (const Fetched<int> written = m_book.update(id, {{kTallyFlag, true}}, kAuditedNotPosted); !written)
+            return CommandOutcome::failed(written.outcome());
+    if (Outcome committed = work.commit(); !committed)
+        return CommandOutcome::failed(committed);
+    CommandOutcome outcome;
+    outcome.message = m_rules.messages.batchPosted;
+    return outcome;
+}
+
+CommandOutcome DocumentLifecycle::unpost(const QVariant &id)
+{
+    return checkedCommand(Command::Unpost, id, m_rules.messages.unposted,
+                          [&] { return m_book.update(id, {{kTallyFlag, false}}).outcome(); });
+}
+
+CommandOutcome DocumentLifecycle::reverse(const QVariant &id)
+{
+    NewNumber copy;
+    CommandOutcome outcome = checkedCommand(Command::Reverse, id, m_rules.messages.reversed, [&]() -> Outcome {
+        const Fetched<NewNumber> written = m_book.reverse(id);
+        if (!written)
+            return written.outcome();
+        copy = written.value();
+        return {};
+    });
+    if (outcome.done()) {
+        outcome.id = copy.id;
+        outcome.no = copy.no;
+    }
+    return outcome;
+}
+
+} // namespace documents

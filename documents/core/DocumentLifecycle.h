@@ -1,0 +1,94 @@
+#pragma once
+// DocumentLifecycle: the commands that carry one kind of document from entry to reversal —
+// number a new document, save, delete, audit, batch audit, cancel audit, post, batch post,
+// unpost, reverse — with the document's rules as data. Each command checks the document's state
+// again inside its own unit of work (another workstation may have changed it since the list was
+// read), writes the document's rows and its effects there, and answers with what to tell the
+// user: done (with the success text), refused (with the refusal), or failed (with the
+// database's text). The document window asks the questions and shows the answers; this class
+// shows nothing. No widgets here.
+
+#include "DocumentBook.h"
+#include "DocumentEffects.h"
+#include "DocumentMessages.h"
+
+#include <QPair>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+namespace documents {
+
+// Everything in which the lifecycle of one kind of document differs from another's.
+struct DocumentRules {
+    DocumentKind kind;
+    DocumentMessages messages;
+    QStringList modifyRefusedWhen{QStringLiteral("auditflag")}; // any of these flags set
+    QStringList cancelAuditClears{QStringLiteral("audit")};     // emptied beside auditflag and usedflag
+    // Header totals computed from the stored lines at save: header column, line column.
+    QVector<QPair<QString, QString>> totals{{QStringLiteral("quantitysum"), QStringLiteral("quantity")},
+                                            {QStringLiteral("amountsum"), QStringLiteral("amount")}};
+    QVector<std::shared_ptr<const AuditEffect>> auditEffects;
+    QVector<std::shared_ptr<const SaveEffect>> saveEffects;
+};
+
+// What a command tells the user.
+struct CommandOutcome {
+    enum class Result { Done, Refused, Failed };
+    Result result = Result::Done;
+    QString message;  // Done: the success text ("" for none); Refused: the refusal; Failed: the database's text
+    QVariant id;      // save: the stored document's id; reverse: the copy's id
+    QString no;       // save: its number; reverse: the copy's number
+
+    bool done() const { return result == Result::Done; }
+    static CommandOutcome refused(QString message) { return {Result::Refused, std::move(message), {}, {}}; }
+    static CommandOutcome failed(const store::Outcome &failure) { return {Result::Failed, failure.error(), {}, {}}; }
+};
+
+class DocumentLifecycle final {
+public:
+    enum class Command { Modify, Delete, Audit, CancelAudit, Post, Unpost, Reverse };
+
+    DocumentLifecycle(store::TDataModule18 &data, DocumentRules rules);
+
+    const DocumentRules &rules() const { return m_rules; }
+    const DocumentBook &book() const { return m_book; }
+    // TEMPLATE of the messages with this document's name and the number NO.
+    QString text(const QString &messageTemplate, const QString &no) const;
+
+    // Id, code and number for a new document.
+    store::Fetched<NewNumber> prepareNew() const;
+    // Why COMMAND may not act on the stored document ID now ("" when it may). Reverse, before
+    // its question, checks only whether the document was reversed already.
+    store::Fetched<QString> refusal(Command command, const QVariant &id, bool beforeQuestion = false) const;
+
+    // Stores HEADER (every column of the header row) with LINES. A new document whose id or
+    // number another workstation has taken meanwhile gets the next free one.
+    CommandOutcome save(ColumnValues header, const LineRows &lines, bool isNew);
+    CommandOutcome remove(const QVariant &id);
+    // A refused or declined delete still sets the counter from the last stored document.
+    store::Outcome followCounter();
+    // Marks the document audited with VALUES (the auditor, the warehouse …) and writes its effects.
+    CommandOutcome audit(const QVariant &id, const ColumnValues &values);
+    // Audits every document of IDS that is still free, each with its effects, in one unit of work.
+    CommandOutcome batchAudit(const QVariantList &ids, const ColumnValues &values);
+    CommandOutcome cancelAudit(const QVariant &id);
+    CommandOutcome post(const QVariant &id);
+    CommandOutcome batchPost(const QVariantList &ids);
+    CommandOutcome unpost(const QVariant &id);
+    CommandOutcome reverse(const QVariant &id);
+
+private:
+    store::Fetched<QString> refusalOf(Command command, const StoredState &state, const QVariant &id, bool beforeQuestion) const;
+    // Runs STEPS in one unit of work after checking COMMAND on ID; DONE is the success template.
+    CommandOutcome checkedCommand(Command command, const QVariant &id, const QString &done,
+                                  const std::function<store::Outcome()> &steps);
+    ColumnValues withTotals(ColumnValues header, const LineRows &lines) const;
+
+    store::TDataModule18 &m_data;
+    DocumentRules m_rules;
+    DocumentBook m_book;
+};
+
+} // namespace documents

@@ -1,0 +1,116 @@
+#include "UnitOfWork.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QVector>
+
+namespace store {
+
+namespace {
+
+// The units open on each connection, outermost first (the user-interface thread only).
+QHash<QString, QVector<UnitOfWork *>> &openUnits()
+{
+    static QHash<QString, QVector<UnitOfWork *>> units;
+    return units;
+}
+
+// Connections on which a unit failed to start, with the reason.
+QHash<QString, QString> &blockedConnections()
+{
+    static QHash<QString, QString> blocked;
+    return blocked;
+}
+
+Outcome run(const QSqlDatabase &db, const QString &statement)
+{
+    QSqlQuery q(db);
+    if (!q.exec(statement))
+        return Outcome::of(q.lastError());
+    return {};
+}
+
+} // namespace
+
+UnitOfWork::UnitOfWork(QSqlDatabase db) : m_db(std::move(db))
+{
+    static int counter = 0;
+    QVector<UnitOfWork *> &stack = openUnits()[m_db.connectionName()];
+    m_depth = int(stack.size());
+    if (m_depth > 0)
+        m_savepoint = QStringLiteral("unit_%1").arg(++counter);
+    stack.push_back(this);
+    if (!blockedReason(m_db).isEmpty()) {
+        m_failed = true;
+        m_failure = Outcome::failure(blockedReason(m_db));
+        return;
+    }
+    const Outcome started = run(m_db, m_depth == 0 ? dialect::beginTransaction() : dialect::savepoint(m_savepoint));
+    if (!started) {
+        m_failed = true;
+        m_failure = started;
+        blockedConnections().insert(m_db.connectionName(), started.error());
+        return;
+    }
+    m_active = true;
+}
+
+UnitOfWork::~UnitOfWork()
+{
+    if (m_active)
+        rollback();
+    QVector<UnitOfWork *> &stack = openUnits()[m_db.connectionName()];
+    stack.removeAll(this);
+    if (stack.isEmpty()) {
+        openUnits().remove(m_db.connectionName());
+        blockedConnections().remove(m_db.connectionName());
+    }
+}
+
+void UnitOfWork::fail(const Outcome &failure)
+{
+    if (failure.ok() || m_failed)
+        return;
+    m_failed = true;
+    m_failure = failure;
+}
+
+void UnitOfWork::rollback()
+{
+    m_active = false;
+    if (m_depth == 0) {
+        (void)run(m_db, dialect::rollbackTransaction());
+    } else {
+        (void)run(m_db, dialect::rollbackToSavepoint(m_savepoint));
+        (void)run(m_db, dialect::releaseSavepoint(m_savepoint));
+    }
+}
+
+Outcome UnitOfWork::commit()
+{
+    if (m_failed || !m_active) {
+        if (m_active)
+            rollback();
+        const Outcome failure = m_failed ? m_failure : Outcome::failure(Outcome::fallbackText());
+        for (UnitOfWork *outer : openUnits().value(m_db.connectionName()))
+            if (outer != this && outer->m_depth < m_depth)
+                outer->fail(failure);
+        return failure;
+    }
+    const Outcome done = run(m_db, m_depth == 0 ? dialect::commitTransaction() : dialect::releaseSavepoint(m_savepoint));
+    if (!done) {
+        m_failed = true;
+        m_failure = done;
+        rollback();
+        for (UnitOfWork *outer : openUnits().value(m_db.connectionName()))
+            if (outer->m_depth < m_depth)
+                outer->fail(done);
+        return done;
+    }
+    m_active = false;
+    return {};
+}
+
+QString UnitOfWork::blockedReason(const QSqlDatabase &db) { return blockedConnections().value(db.connectionName()); }
+
+} // namespace store

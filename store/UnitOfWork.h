@@ -1,0 +1,49 @@
+#pragma once
+// One unit of work on a connection: everything between its start and commit() is stored
+// together, or nothing is. The outermost unit of a connection is a real transaction, begun so
+// that it holds the write lock from its start (two workstations never interleave a
+// read-then-write); units started inside it are savepoints. A unit rolls back when it goes out
+// of scope uncommitted, and when any of its steps failed: a unit that could not start blocks
+// every statement on its connection until it ends (so nothing commits piecemeal), and a failed
+// inner commit fails the outer units too.
+
+#include "Outcome.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace store {
+
+class UnitOfWork final {
+public:
+    explicit UnitOfWork(QSqlDatabase db);
+    ~UnitOfWork();
+    UnitOfWork(const UnitOfWork &) = delete;
+    UnitOfWork &operator=(const UnitOfWork &) = delete;
+
+    // Whether the unit started; false also after a failed step was recorded with fail().
+    bool isActive() const { return m_active && !m_failed; }
+    int depth() const { return m_depth; } // 0: the transaction itself; 1 and more: savepoints
+    // Records a failed step: commit() will roll back and return it.
+    void fail(const Outcome &failure);
+    // Stores the unit's work (merges it into the outer unit when nested). On any failure —
+    // the start, a recorded step, the release or commit itself — everything is rolled back and
+    // the failure is returned.
+    [[nodiscard]] Outcome commit();
+
+    // The reason statements on DB must not run now (a unit on it failed to start); empty when
+    // they may.
+    static QString blockedReason(const QSqlDatabase &db);
+
+private:
+    void rollback();
+
+    QSqlDatabase m_db;
+    QString m_savepoint; // empty at depth 0
+    int m_depth = 0;
+    bool m_active = false;
+    bool m_failed = false;
+    Outcome m_failure;
+};
+
+} // namespace store
