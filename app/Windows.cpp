@@ -1,11 +1,13 @@
 #include "Windows.h"
 
+#include "maintenance/MaintenanceWindows.h"
 #include "masterdata/MasterDataWindows.h"
 #include "purchasing/PurchaseReceiptWindow.h"
 #include "reports/ReportWindows.h"
 #include "sales/SalesDeliveryWindow.h"
 #include "shell/UsersWindow.h"
 #include "warehouse/StockDocumentWindow.h"
+#include "warehouse/WarehouseSheetWindows.h"
 
 namespace app {
 
@@ -17,8 +19,10 @@ components::WindowCatalogue mainProgramWindows()
     masterdata::addWindows(catalogue);
     warehouse::addWarehouseInWindow(catalogue);
     warehouse::addWarehouseOutWindow(catalogue);
+    warehouse::addWarehouseSheetWindows(catalogue);
     purchasing::addPurchaseReceiptWindow(catalogue);
     sales::addSalesDeliveryWindow(catalogue);
+    maintenance::addMaintenanceWindows(catalogue);
     return catalogue;
 }
 
