@@ -12,7 +12,6 @@ namespace reports {
 
 namespace {
 constexpr int kSizeColumns = 8;
-constexpr int kSizeWidth = 40;
 
 QString sizeColumn(int i) { return QStringLiteral("x_%1").arg(i + 1); }
 
@@ -25,11 +24,11 @@ QString keepBlanks(const QString &text)
 
 SizeColumns::SizeColumns(components::DataGrid &grid, store::TDataModule18 &data) : m_grid(grid), m_data(data) {}
 
-QVector<components::GridColumn> SizeColumns::gridColumns()
+QVector<components::GridColumn> SizeColumns::gridColumns(int width)
 {
     QVector<components::GridColumn> columns;
     for (int i = 0; i < kSizeColumns; ++i)
-        columns.push_back({sizeColumn(i), QString(), kSizeWidth});
+        columns.push_back({sizeColumn(i), QString(), width});
     return columns;
 }
 
@@ -78,10 +77,10 @@ QLabel *titleBand(const QString &title, QWidget *parent)
     return band;
 }
 
-QString reportHeader(const QString &title, const QString &line)
+QString reportHeader(const QString &title, const QStringList &lines)
 {
     QString html = components::GridPrinter::titleBlock(title);
-    if (!line.isEmpty())
+    for (const QString &line : lines)
         html += QStringLiteral("<p>%1</p>\n").arg(keepBlanks(line));
     return html;
 }

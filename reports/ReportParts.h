@@ -28,7 +28,7 @@ public:
     SizeColumns(components::DataGrid &grid, store::TDataModule18 &data);
 
     // The grid columns x_1 … x_8, to be listed among the grid's columns, and their names.
-    static QVector<components::GridColumn> gridColumns();
+    static QVector<components::GridColumn> gridColumns(int width = 40);
     static QStringList columnNames();
 
     // Titles of all size groups, one line per group; columns after N hidden.
@@ -45,9 +45,9 @@ private:
 // The centred title band at the top of a report window.
 QLabel *titleBand(const QString &title, QWidget *parent);
 
-// Print templates: the bold centred title with, when given, one line under it whose runs of
-// blanks are kept as typed; after the grid, right-aligned, "打印日期：%[today]     [KSOFT]".
-QString reportHeader(const QString &title, const QString &line = {});
+// Print templates: the bold centred title with the lines under it whose runs of blanks are kept
+// as typed; after the grid, right-aligned, "打印日期：%[today]     [KSOFT]".
+QString reportHeader(const QString &title, const QStringList &lines = {});
 QString reportFooter();
 
 } // namespace reports

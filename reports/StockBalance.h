@@ -2,8 +2,10 @@
 // StockBalance: the book stock per goods item and colour, built into the work table
 // stockdetailtemp3 for a warehouse, a kind of movement and a date range. Book stock is the sum,
 // over the audited ledger headers (stock) that the criteria select, of their lines
-// (stockdetail) times the header's direction. No widgets: the stock query window and the
-// benchmark both drive it.
+// (stockdetail) times the header's direction. The stock query's settings of LineSums; no
+// widgets: the stock query window and the benchmark both drive it.
+
+#include "LineSums.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -18,14 +20,11 @@ struct StockCriteria {
     QString kind;      // stock.type
     QString from;      // stock.date, from
     QString to;        // stock.date, to
+
+    Criteria criteria() const;
 };
 
-struct StockBuild {
-    bool ok = false;
-    int headers = 0; // ledger headers selected
-    int rows = 0;    // result rows written
-    QString error;   // the database's text when !ok
-};
+using StockBuild = BuildResult;
 
 class StockBalance final {
 public:
@@ -41,7 +40,7 @@ public:
     StockBuild build(const StockCriteria &criteria);
 
 private:
-    QSqlDatabase m_db;
+    LineSums m_sums;
 };
 
 } // namespace reports

@@ -83,15 +83,17 @@ QString Dataset::selectStatement(QVariantList &binds) const
         if (text.isEmpty())
             continue;
         // The filter bar matches whole text exactly, letter case included.
-        where << QStringLiteral("%1 = ? COLLATE BINARY").arg(quote(field));
+        where << dialect::exactTextEquals(quote(field));
         binds << text;
     }
     if (!m_filter.dateColumn.isEmpty() && !m_dateFrom.isEmpty() && !m_dateTo.isEmpty()) {
-        where << QStringLiteral("substr(%1, 1, 10) BETWEEN ? AND ?").arg(quote(m_filter.dateColumn));
-        binds << m_dateFrom << m_dateTo;
+        const dialect::Condition dates = dialect::dateTextBetween(quote(m_filter.dateColumn), m_dateFrom, m_dateTo);
+        where << dates.sql;
+        binds << dates.binds;
         if (!m_filter.toDateColumn.isEmpty()) {
-            where << QStringLiteral("substr(%1, 1, 10) BETWEEN substr(%2, 1, 10) AND ?")
-                         .arg(quote(m_filter.toDateColumn), quote(m_filter.dateColumn));
+            where << QStringLiteral("%1 BETWEEN %2 AND ?")
+                         .arg(dialect::dateText(quote(m_filter.toDateColumn)),
+                              dialect::dateText(quote(m_filter.dateColumn)));
             binds << m_dateTo;
         }
     }
@@ -180,6 +182,9 @@ bool Dataset::load(const QVariant &keepId)
     m_loadedMasterValue = m_master ? m_master->value(m_masterColumn) : QVariant();
     if (!fromDefinition && !m_statement.isEmpty())
         inferStatementTypes();
+    for (auto it = m_shownTypes.cbegin(); it != m_shownTypes.cend(); ++it)
+        if (const int position = columnIndex(it.key()); position >= 0)
+            m_types[position] = it.value();
     int current = m_rows.isEmpty() ? -1 : 0;
     if (keepId.isValid())
         for (int i = 0; i < m_rows.size(); ++i)

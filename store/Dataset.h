@@ -9,6 +9,7 @@
 #include "Schema.h"
 #include "SqlDialect.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QVariant>
@@ -48,6 +49,9 @@ public:
     void setOrder(const QStringList &columns) { m_order = columns; }
     void setMaster(Dataset *master, const QString &masterColumn, const QString &detailColumn);
     void setListFilter(const ListFilter &filter) { m_filter = filter; }
+    // How the values of these columns are shown and summed, whatever their stored or inferred
+    // type: a statement's money sums as money, a price with all its decimals as a number.
+    void setShownTypes(const QHash<QString, ColumnType> &types) { m_shownTypes = types; }
     // Held rows: post and remove change only the rows in memory (checked against the table's
     // required columns and keys as the server would check them); the owner stores them all at
     // once (a document's lines are stored with their header by save), and refresh() drops what
@@ -169,6 +173,7 @@ private:
     State m_state = State::Inactive;
     QStringList m_columns;
     QVector<ColumnType> m_types;
+    QHash<QString, ColumnType> m_shownTypes;
     QVector<Row> m_rows;
     int m_current = -1;
     bool m_eof = true;

@@ -509,8 +509,12 @@ QVector<TableDef> buildAccountSetTables()
                         col("paymentendflag", Boolean),
                     });
 
+    // The reports select headers by date range first; the gross-profit report reads the
+    // average purchase price of each goods item from the lines alone.
+    t.last().indexes = {{QStringLiteral("date")}};
     t << detail("purchasedetail", "purchaseid",
                 {unitPrice(), amount(), lineMemo(), sizeIndex(), col("brand"), col("kind")});
+    t.last().indexes = {{QStringLiteral("goodsid"), QStringLiteral("quantity"), QStringLiteral("amount")}};
 
     // ---- sales ----
 
@@ -571,6 +575,7 @@ QVector<TableDef> buildAccountSetTables()
                         col("receivalendflag", Boolean),
                     });
 
+    t.last().indexes = {{QStringLiteral("date")}}; // the reports' date ranges
     t << detail("salesdetail", "salesid",
                 {
                     unitPrice(),
@@ -602,6 +607,7 @@ QVector<TableDef> buildAccountSetTables()
                         col("code", Integer),
                         col("direction", Integer),
                     });
+    t.last().indexes = {{QStringLiteral("date")}}; // the stock query's date range
 
     // Transfer, stocktaking and purchase lines are copied into stock lines position by
     // position, so their tails match this one.

@@ -68,6 +68,29 @@ QStringList createTable(const TableDef &table, bool onlyMissing)
 
 QString rowIdentity() { return QStringLiteral("rowid"); }
 
+QString exactTextEquals(const QString &column) { return column + QStringLiteral(" = ? COLLATE BINARY"); }
+
+QString dateText(const QString &column) { return QStringLiteral("substr(%1, 1, 10)").arg(column); }
+
+Condition dateTextBetween(const QString &column, const QString &from, const QString &to)
+{
+    // The first two comparisons follow from the third (a text is never less than its first ten
+    // characters, and a stored date never holds U+10FFFF); they let the engine read only the
+    // range of an index on the column.
+    return {QStringLiteral("(%1 >= ? AND %1 < ? AND %2 BETWEEN ? AND ?)").arg(column, dateText(column)),
+            {from, to + QString::fromUcs4(U"\U0010FFFF", 1), from, to}};
+}
+
+QString moneyUnits(const QString &expression)
+{
+    return QStringLiteral("CAST(round((%1) * %2) AS INTEGER)").arg(expression).arg(Money::kScale);
+}
+
+QString moneyFromUnits(const QString &expression)
+{
+    return QStringLiteral("((%1) / %2.0)").arg(expression).arg(Money::kScale);
+}
+
 QString beginTransaction() { return QStringLiteral("BEGIN IMMEDIATE"); }
 QString commitTransaction() { return QStringLiteral("COMMIT"); }
 QString rollbackTransaction() { return QStringLiteral("ROLLBACK"); }

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace store {
 
@@ -30,6 +31,24 @@ QString rollbackToSavepoint(const QString &name);
 QString rowIdentity();
 // Quotes an identifier (table or column name, Chinese included).
 QString quote(const QString &identifier);
+
+// A condition with its bound values, in the order of its placeholders.
+struct Condition {
+    QString sql;
+    QVariantList binds;
+};
+// "COLUMN equals the bound text exactly": whole text, letter case included (text columns are
+// declared case-insensitive).
+QString exactTextEquals(const QString &column);
+// A date-time column as "yyyy-mm-dd" text (stored dates may carry a time after the date).
+QString dateText(const QString &column);
+// COLUMN's date text lies between FROM and TO (texts, ends included), written so that an index
+// on COLUMN can narrow the rows read.
+Condition dateTextBetween(const QString &column, const QString &from, const QString &to);
+// A money expression as a whole number of ten-thousandths, for sums that stay exact at any size.
+QString moneyUnits(const QString &expression);
+// A whole number of ten-thousandths back as the stored money value in currency units.
+QString moneyFromUnits(const QString &expression);
 // What the user reads of a database error: the database's own text where it gives one.
 QString errorText(const QSqlError &error);
 // Tells a key violation and a missing required value apart from other errors.

@@ -1,27 +1,44 @@
-// benchmark: the stock query's build of book stock, timed on generated account sets (10
-// thousand, 100 thousand and 1 million ledger lines by default) next to one plain GROUP BY over
-// the same ledger, with the process's peak memory. Prints a table; measures, asserts nothing.
+// benchmark: the report builds (stock query, sales, purchase and gross-profit reports), timed on
+// generated account sets (100 thousand, 1 million and 10 million lines per document table by
+// default) for two selections each — everything, and a narrow one (one customer or supplier for
+// one month; one warehouse, one kind and one month of the ledger) — next to the bare aggregate
+// over the same header–line join with the same filter, with the process's peak memory. Before
+// timing, the build's sums are compared with the baseline's; any difference stops the run.
+// Prints a table; asserts nothing about speed.
 
-#include "LedgerGenerator.h"
+#include "DocumentGenerator.h"
 
 #include "platform/DatabaseServer.h"
-#include "reports/StockBalance.h"
+#include "reports/LineSums.h"
+#include "store/SqlDialect.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
+
+using store::dialect::moneyUnits;
+
+[[noreturn]] void stop(const QString &what)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(what));
+    std::exit(1);
+}
 
 double seconds(const std::function<void()> &work)
 {
@@ -67,30 +84,112 @@ double peakMegabytes()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-// The yardstick: one GROUP BY over every ledger line, its rows read to the end.
-int plainGroupBy(QSqlDatabase db)
+// Round half to even of N / D in whole numbers; 0 when D is 0.
+qint64 halfEven(qint64 n, qint64 d)
+{
+    if (d == 0)
+        return 0;
+    const bool negative = (n < 0) != (d < 0);
+    const qint64 a = n < 0 ? -n : n, b = d < 0 ? -d : d;
+    qint64 q = a / b;
+    const qint64 twice = 2 * (a % b);
+    if (twice > b || (twice == b && q % 2 == 1))
+        ++q;
+    return negative ? -q : q;
+}
+
+// What both sides must agree on: the number of goods-and-colour rows, the nine quantity sums,
+// the amount and (gross profit) the cost, money in ten-thousandths.
+struct Totals {
+    qint64 rows = 0;
+    std::array<qint64, 11> sums{};
+    bool operator==(const Totals &) const = default;
+    QString text() const
+    {
+        QStringList parts{QString::number(rows)};
+        for (qint64 s : sums)
+            parts << QString::number(s);
+        return parts.join(QLatin1Char(','));
+    }
+};
+
+struct Report {
+    const char *key; // as --reports names it
+    const char *name;
+    const reports::LineSumSettings &settings;
+    reports::Criteria narrow;
+};
+
+QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT goodsid, colorno, sum(x_1), sum(x_2), sum(x_3), sum(x_4), sum(x_5), sum(x_6), "
-                               "sum(x_7), sum(x_8), sum(quantity) FROM stockdetail GROUP BY goodsid, colorno"))) {
-        std::fprintf(stderr, "GROUP BY failed: %s\n", qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-    int rows = 0;
-    while (q.next())
-        ++rows;
-    return rows;
+    if (!q.prepare(sql))
+        stop(QStringLiteral("cannot prepare: ") + q.lastError().text() + QStringLiteral("\n") + sql);
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        stop(QStringLiteral("cannot run: ") + q.lastError().text() + QStringLiteral("\n") + sql);
+    return q;
 }
 
-int buildAll(QSqlDatabase db)
+// The yardstick: the plain GROUP BY over the selected lines joined to their headers (for the
+// gross profit, with the purchase sums of the goods sold), every row read to the end.
+Totals baseline(QSqlDatabase db, const Report &report, const reports::Criteria &criteria)
 {
-    const reports::StockBuild built = reports::StockBalance(db).build({});
-    if (!built.ok) {
-        std::fprintf(stderr, "build failed: %s\n", qPrintable(built.error));
-        std::exit(1);
+    const reports::LineSumSettings &s = report.settings;
+    const store::dialect::Condition where = reports::LineSums::selection(criteria);
+    QStringList sums;
+    for (const char *c : {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"})
+        sums << QStringLiteral("sum(d.%1 * h.direction)").arg(QLatin1String(c));
+    if (s.amount)
+        sums << QStringLiteral("sum(%1 * h.direction)").arg(moneyUnits(QStringLiteral("d.amount")));
+    QString sql = QStringLiteral("SELECT d.goodsid AS goodsid, %1 FROM %2 h JOIN %3 d ON d.%4 = h.%4 WHERE %5 "
+                                 "GROUP BY d.colorno, d.goodsid")
+                      .arg(sums.join(QStringLiteral(", ")), s.headers, s.lines, s.id, where.sql);
+    if (s.purchaseCost)
+        sql = QStringLiteral("WITH s AS (%1) SELECT s.*, p.q, p.u FROM s LEFT JOIN "
+                             "(SELECT goodsid, sum(quantity) AS q, sum(%2) AS u FROM purchasedetail "
+                             " WHERE goodsid IN (SELECT goodsid FROM s) GROUP BY goodsid) p ON p.goodsid = s.goodsid")
+                  .arg(sql, moneyUnits(QStringLiteral("amount")));
+    QSqlQuery q = run(db, sql, where.binds);
+    Totals t;
+    const int columns = int(sums.size());
+    while (q.next()) {
+        ++t.rows;
+        for (int i = 0; i < columns; ++i)
+            t.sums[i] += q.value(1 + i).toLongLong();
+        if (s.purchaseCost)
+            t.sums[10] += q.value(9).toLongLong() * halfEven(q.value(1 + columns + 1).toLongLong(),
+                                                               q.value(1 + columns).toLongLong());
     }
-    return built.rows;
+    return t;
+}
+
+reports::BuildResult build(QSqlDatabase db, const Report &report, const reports::Criteria &criteria)
+{
+    const reports::BuildResult built = reports::LineSums(db, report.settings).build(criteria);
+    if (!built.ok)
+        stop(QStringLiteral("build failed: ") + built.error);
+    return built;
+}
+
+Totals built(QSqlDatabase db, const Report &report)
+{
+    const reports::LineSumSettings &s = report.settings;
+    QString sql = QStringLiteral("SELECT count(*), sum(x_1), sum(x_2), sum(x_3), sum(x_4), sum(x_5), sum(x_6), "
+                                 "sum(x_7), sum(x_8), sum(quantity)");
+    if (s.amount)
+        sql += QStringLiteral(", sum(%1)").arg(moneyUnits(QStringLiteral("amount")));
+    if (s.purchaseCost)
+        sql += QStringLiteral(", sum(%1)").arg(moneyUnits(QStringLiteral("pamount")));
+    QSqlQuery q = run(db, sql + QStringLiteral(" FROM ") + s.result, {});
+    q.next();
+    Totals t;
+    t.rows = q.value(0).toLongLong();
+    for (int i = 1; i < q.record().count(); ++i)
+        t.sums[i - 1] = q.value(i).toLongLong();
+    return t;
 }
 
 } // namespace
@@ -99,17 +198,23 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Times the stock query's build on generated ledgers."));
+    options.setApplicationDescription(QStringLiteral("Times the report builds on generated account sets."));
     options.addHelpOption();
-    options.addOption({QStringLiteral("lines"), QStringLiteral("Ledger sizes, comma-separated."), QStringLiteral("list"),
-                       QStringLiteral("10000,100000,1000000")});
-    options.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the generated ledgers."), QStringLiteral("n"),
+    options.addOption({QStringLiteral("lines"), QStringLiteral("Lines per document table, comma-separated."),
+                       QStringLiteral("list"), QStringLiteral("100000,1000000,10000000")});
+    options.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the generated documents."), QStringLiteral("n"),
                        QStringLiteral("1")});
     options.addOption({QStringLiteral("runs"), QStringLiteral("Timed runs per measurement (median shown)."),
                        QStringLiteral("n"), QStringLiteral("3")});
     options.addOption({QStringLiteral("keep"), QStringLiteral("Keep the generated account sets in this folder."),
                        QStringLiteral("folder")});
+    options.addOption({QStringLiteral("reuse"),
+                       QStringLiteral("Measure the account sets kept in the --keep folder without generating them again.")});
+    options.addOption({QStringLiteral("reports"),
+                       QStringLiteral("Reports to measure, comma-separated: stock, sales, purchase, gross."),
+                       QStringLiteral("list"), QStringLiteral("stock,sales,purchase,gross")});
     options.process(app);
+    const QStringList measured = options.value(QStringLiteral("reports")).split(QLatin1Char(','));
 
     const QString templateFile = QCoreApplication::applicationDirPath() + QStringLiteral("/data/template");
     QTemporaryDir scratch;
@@ -117,43 +222,73 @@ int main(int argc, char **argv)
     platform::DatabaseServer server(folder);
     const int runs = std::max(1, options.value(QStringLiteral("runs")).toInt());
 
+    const QString from = benchmark::narrowFrom(), to = benchmark::narrowTo();
+    const Report reportsMeasured[] = {
+        {"stock", "stock query", reports::stockBalanceSettings(),
+         {{{QStringLiteral("warehouse"), benchmark::narrowWarehouse()}, {QStringLiteral("type"), benchmark::narrowKind()}},
+          from, to}},
+        {"sales", "sales", reports::salesReportSettings(), {{{QStringLiteral("customer"), benchmark::narrowCustomer()}}, from, to}},
+        {"purchase", "purchase", reports::purchaseReportSettings(),
+         {{{QStringLiteral("supplier"), benchmark::narrowSupplier()}}, from, to}},
+        {"gross", "gross profit", reports::grossProfitSettings(),
+         {{{QStringLiteral("customer"), benchmark::narrowCustomer()}}, from, to}},
+    };
+
     // Elapsed seconds, with processor seconds in brackets; the ratios of both.
-    std::printf("%10s %9s %7s %10s %17s %17s %15s %8s\n", "lines", "documents", "result", "generate s",
-                "GROUP BY s (cpu)", "build s (cpu)", "build/GB (cpu)", "peak MB");
+    std::printf("%10s %-13s %-9s %7s %6s %18s %18s %15s %8s\n", "lines", "report", "selection", "headers", "rows",
+                "baseline s (cpu)", "build s (cpu)", "build/base (cpu)", "peak MB");
     int index = 0;
     for (const QString &size : options.value(QStringLiteral("lines")).split(QLatin1Char(','))) {
-        benchmark::LedgerShape shape;
+        benchmark::DocumentShape shape;
         shape.lines = size.toLongLong();
         shape.seed = options.value(QStringLiteral("seed")).toULongLong();
         const QString name = QStringLiteral("B%1").arg(++index);
-        server.drop(name);
-        const platform::ServerResult created = server.create(name, templateFile, platform::DatabaseKind::AccountSet);
-        if (!created.ok) {
-            std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(name), qPrintable(created.error));
-            return 1;
+        const bool reuse = options.isSet(QStringLiteral("reuse")) && options.isSet(QStringLiteral("keep"));
+        if (!reuse) {
+            server.drop(name);
+            const platform::ServerResult created =
+                server.create(name, templateFile, platform::DatabaseKind::AccountSet);
+            if (!created.ok)
+                stop(QStringLiteral("cannot create %1: %2").arg(name, created.error));
         }
         QString error;
         QSqlDatabase db = server.open(name, &error);
-        if (!db.isOpen()) {
-            std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(name), qPrintable(error));
-            return 1;
-        }
+        if (!db.isOpen())
+            stop(QStringLiteral("cannot open %1: %2").arg(name, error));
 
-        const double generate = seconds([&] { error = benchmark::generateLedger(db, shape); });
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "cannot generate the ledger: %s\n", qPrintable(error));
-            return 1;
-        }
-        // One untimed round of each first, so that both find the file in the cache.
-        plainGroupBy(db);
-        const int rows = buildAll(db);
-        const Timing groupBy = median(runs, [&] { plainGroupBy(db); });
-        const Timing build = median(runs, [&] { buildAll(db); });
-        const qint64 documents = (shape.lines + shape.linesPerDocument - 1) / shape.linesPerDocument;
-        std::printf("%10lld %9lld %7d %10.3f %8.3f (%6.3f) %8.3f (%6.3f) %7.2f (%5.2f) %8.1f\n", shape.lines,
-                    documents, rows, generate, groupBy.elapsed, groupBy.processor, build.elapsed, build.processor,
-                    build.elapsed / groupBy.elapsed, build.processor / groupBy.processor, peakMegabytes());
+        const double generate =
+            reuse ? 0.0 : seconds([&] { error = benchmark::generateDocuments(db, shape); });
+        if (!error.isEmpty())
+            stop(QStringLiteral("cannot generate the documents: ") + error);
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        std::printf("%10lld generated: %lld lines in each of stockdetail, purchasedetail, salesdetail in %.1f s, "
+                    "%.0f MB; peak %.1f MB\n",
+                    shape.lines, shape.lines, generate,
+                    double(QFileInfo(folder + QLatin1Char('/') + name + QStringLiteral(".db")).size()) / 1048576.0, peakMegabytes());
         std::fflush(stdout);
+
+        for (const Report &report : reportsMeasured) {
+            if (!measured.contains(QLatin1String(report.key)))
+                continue;
+            for (const bool narrow : {false, true}) {
+                const reports::Criteria criteria = narrow ? report.narrow : reports::Criteria{};
+                // An untimed round of each first, which also checks that both give the same sums.
+                const reports::BuildResult first = build(db, report, criteria);
+                const Totals fromBuild = built(db, report);
+                const Totals fromBaseline = baseline(db, report, criteria);
+                if (!(fromBuild == fromBaseline))
+                    stop(QStringLiteral("%1 (%2): the build's sums %3 differ from the baseline's %4")
+                             .arg(QLatin1String(report.name), narrow ? "narrow" : "all", fromBuild.text(),
+                                  fromBaseline.text()));
+                const Timing base = median(runs, [&] { baseline(db, report, criteria); });
+                const Timing timed = median(runs, [&] { build(db, report, criteria); });
+                std::printf("%10lld %-13s %-9s %7d %6d %8.3f (%7.3f) %8.3f (%7.3f) %6.2f (%6.2f) %8.1f\n", shape.lines,
+                            report.name, narrow ? "narrow" : "all", first.headers, first.rows, base.elapsed,
+                            base.processor, timed.elapsed, timed.processor, timed.elapsed / base.elapsed,
+                            timed.processor / base.processor, peakMegabytes());
+                std::fflush(stdout);
+            }
+        }
         platform::DatabaseServer::closeConnection(db);
         if (!options.isSet(QStringLiteral("keep")))
             server.drop(name);

@@ -1,0 +1,233 @@
+#include "LineSums.h"
+
+#include "store/UnitOfWork.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantList>
+
+namespace reports {
+
+namespace {
+
+using store::dialect::moneyFromUnits;
+using store::dialect::moneyUnits;
+using store::dialect::quote;
+
+const QStringList &quantityColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("x_1"), QStringLiteral("x_2"), QStringLiteral("x_3"), QStringLiteral("x_4"),
+        QStringLiteral("x_5"), QStringLiteral("x_6"), QStringLiteral("x_7"), QStringLiteral("x_8"),
+        QStringLiteral("quantity"),
+    };
+    return columns;
+}
+
+LineSumSettings settings(const char *headers, const char *lines, const char *id, const char *result,
+                         QStringList scratch, bool amount)
+{
+    LineSumSettings s;
+    s.headers = QLatin1String(headers);
+    s.lines = QLatin1String(lines);
+    s.id = QLatin1String(id);
+    s.result = QLatin1String(result);
+    s.scratch = std::move(scratch);
+    s.amount = amount;
+    return s;
+}
+
+// The average purchase price of a goods item in ten-thousandths: the exact quotient of the
+// amount sum U over the quantity sum Q (both of column alias P), rounded to the nearest with
+// ties to even; 0 when Q is 0. Integer arithmetic only, so no binary fraction enters it.
+QString averagePriceUnits()
+{
+    const QString u = QStringLiteral("abs(p.u)"), q = QStringLiteral("abs(p.q)");
+    const QString whole = QStringLiteral("(%1 / %2)").arg(u, q);
+    const QString twiceRest = QStringLiteral("(2 * (%1 % %2))").arg(u, q);
+    return QStringLiteral("CASE WHEN coalesce(p.q, 0) = 0 THEN 0 "
+                          "ELSE (CASE WHEN (p.u < 0) = (p.q < 0) THEN 1 ELSE -1 END) * (%1 + CASE "
+                          "WHEN %2 > %3 OR (%2 = %3 AND %1 % 2 = 1) THEN 1 ELSE 0 END) END")
+        .arg(whole, twiceRest, q);
+}
+
+bool run(QSqlQuery &q, const QString &sql, const QVariantList &binds, QString *error)
+{
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant &b : binds)
+            q.addBindValue(b);
+        ok = q.exec();
+    }
+    if (!ok && error)
+        *error = store::dialect::errorText(q.lastError());
+    return ok;
+}
+
+} // namespace
+
+const LineSumSettings &stockBalanceSettings()
+{
+    static const LineSumSettings s =
+        settings("stock", "stockdetail", "stockid", "stockdetailtemp3", {"temp1", "temp2"}, false);
+    return s;
+}
+
+const LineSumSettings &salesReportSettings()
+{
+    static const LineSumSettings s = settings("sales", "salesdetail", "salesid", "stemp3", {"stemp1", "stemp2"}, true);
+    return s;
+}
+
+const LineSumSettings &purchaseReportSettings()
+{
+    static const LineSumSettings s =
+        settings("purchase", "purchasedetail", "purchaseid", "ptemp3", {"ptemp1", "ptemp2"}, true);
+    return s;
+}
+
+const LineSumSettings &grossProfitSettings()
+{
+    static const LineSumSettings s = [] {
+        LineSumSettings g = settings("sales", "salesdetail", "salesid", "crossreport", {"stemp1", "stemp2"}, true);
+        g.purchaseCost = true;
+        g.brand = QStringLiteral("band");
+        return g;
+    }();
+    return s;
+}
+
+LineSums::LineSums(QSqlDatabase db, LineSumSettings settings) : m_db(std::move(db)), m_settings(std::move(settings))
+{
+}
+
+store::dialect::Condition LineSums::selection(const Criteria &criteria)
+{
+    QStringList where{QStringLiteral("h.auditflag <> 0")};
+    QVariantList binds;
+    for (const auto &[column, text] : criteria.equal) {
+        if (text.isEmpty())
+            continue;
+        where << store::dialect::exactTextEquals(QStringLiteral("h.") + quote(column));
+        binds << text;
+    }
+    if (!criteria.from.isEmpty() && !criteria.to.isEmpty()) {
+        const auto dates = store::dialect::dateTextBetween(QStringLiteral("h.date"), criteria.from, criteria.to);
+        where << dates.sql;
+        binds << dates.binds;
+    }
+    return {where.join(QStringLiteral(" AND ")), binds};
+}
+
+// One statement builds the whole result. The first step (s) signs and adds the selected lines
+// per goods item and colour (codes compared ignoring case, as the lines' key does) and finds
+// the lowest header id holding each pair; a header holds each goods item and colour once (the
+// key of the lines), so that header's line is the first line met, and the join back to it
+// through the key supplies name, model, unit, brand and kind. Rows are written in the order the
+// documents first meet them, the order the result is shown in. Money is summed as whole
+// ten-thousandths, so a sum is exact at any size. The colour leads the grouping so that an index
+// led by the goods code (the purchase lines' price index) does not tempt the engine into reading
+// every line in goods order.
+//
+// With exactly one header selected every group is one line, which is that line signed, as a
+// plain copy of the document's lines would give it; no case of its own is needed.
+QString LineSums::selectedHeaders() const { return m_settings.scratch.value(0); }
+
+QString LineSums::statement() const
+{
+    const LineSumSettings &s = m_settings;
+    QStringList sums, picked, columns;
+    for (const QString &c : quantityColumns()) {
+        sums << QStringLiteral("sum(d.%1 * h.direction) AS %1").arg(c);
+        picked << QStringLiteral("s.") + c;
+        columns << c;
+    }
+    if (s.amount) {
+        sums << QStringLiteral("sum(%1 * h.direction) AS amount").arg(moneyUnits(QStringLiteral("d.amount")));
+        if (!s.purchaseCost) {
+            picked << moneyFromUnits(QStringLiteral("s.amount"));
+            columns << QStringLiteral("amount");
+        }
+    }
+    QString with = QStringLiteral(
+                       "WITH s AS (SELECT d.goodsid AS goodsid, d.colorno AS colorno, min(h.%1) AS firstid, %2 "
+                       "FROM %3 t JOIN %4 h ON h.%1 = t.%1 JOIN %5 d ON d.%1 = t.%1 GROUP BY d.colorno, d.goodsid)")
+                       .arg(quote(s.id), sums.join(QStringLiteral(", ")), quote(selectedHeaders()), quote(s.headers),
+                            quote(s.lines));
+    QString from = QStringLiteral("s");
+    if (s.purchaseCost) {
+        // The average purchase price of every goods item sold, over all its purchase lines as
+        // stored (whatever their document, colour or audit state), read for those goods only.
+        with += QStringLiteral(", p AS (SELECT goodsid, sum(quantity) AS q, sum(%1) AS u FROM purchasedetail "
+                               "WHERE goodsid IN (SELECT goodsid FROM s) GROUP BY goodsid), "
+                               "c AS (SELECT s.*, %2 AS price FROM s LEFT JOIN p ON p.goodsid = s.goodsid)")
+                    .arg(moneyUnits(QStringLiteral("amount")), averagePriceUnits());
+        from = QStringLiteral("c");
+        const QString cost = QStringLiteral("coalesce(s.quantity, 0) * s.price");
+        picked << moneyFromUnits(QStringLiteral("s.price")) << moneyFromUnits(cost)
+               << moneyFromUnits(QStringLiteral("s.amount"))
+               << moneyFromUnits(QStringLiteral("coalesce(s.amount, 0) - ") + cost);
+        columns << QStringLiteral("unitprice") << QStringLiteral("pamount") << QStringLiteral("amount")
+                << quote(QStringLiteral("cross"));
+    }
+    return QStringLiteral("INSERT INTO %1 (goodsid, colorno, name, modal, unit, %2, %3, kind) %4 "
+                          "SELECT f.goodsid, f.colorno, f.name, f.modal, f.unit, %5, f.brand, f.kind "
+                          "FROM %6 s JOIN %7 f ON f.%8 = s.firstid AND f.goodsid = s.goodsid AND f.colorno = s.colorno "
+                          "ORDER BY s.firstid, f.%9")
+        .arg(quote(s.result), columns.join(QStringLiteral(", ")), quote(s.brand), with,
+             picked.join(QStringLiteral(", ")), from, quote(s.lines), quote(s.id), store::dialect::rowIdentity());
+}
+
+bool LineSums::clear(QString *error)
+{
+    store::UnitOfWork work(m_db);
+    for (const QString &table : m_settings.scratch + QStringList{m_settings.result}) {
+        QSqlQuery q(m_db);
+        if (!run(q, QStringLiteral("DELETE FROM ") + quote(table), {}, error))
+            return false;
+    }
+    if (const store::Outcome committed = work.commit(); !committed) {
+        if (error)
+            *error = committed.error();
+        return false;
+    }
+    return true;
+}
+
+BuildResult LineSums::build(const Criteria &criteria)
+{
+    BuildResult result;
+    // Emptying and refilling are one unit of work: a failure leaves the earlier result whole.
+    store::UnitOfWork work(m_db);
+    if (!clear(&result.error))
+        return result;
+
+    // The headers are selected first, once, into the first work table: a narrow selection then
+    // reads only its own lines through their key.
+    const store::dialect::Condition where = selection(criteria);
+    QSqlQuery select(m_db);
+    if (!run(select,
+             QStringLiteral("INSERT INTO %1 (%2) SELECT h.%2 FROM %3 h WHERE %4")
+                 .arg(quote(selectedHeaders()), quote(m_settings.id), quote(m_settings.headers), where.sql),
+             where.binds, &result.error))
+        return result;
+    result.headers = select.numRowsAffected();
+
+    if (result.headers > 0) {
+        QSqlQuery insert(m_db);
+        if (!run(insert, statement(), {}, &result.error))
+            return result;
+        result.rows = insert.numRowsAffected();
+    }
+    QSqlQuery empty(m_db);
+    if (!run(empty, QStringLiteral("DELETE FROM ") + quote(selectedHeaders()), {}, &result.error))
+        return result;
+    if (const store::Outcome committed = work.commit(); !committed) {
+        result.error = committed.error();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace reports

@@ -1,0 +1,87 @@
+#pragma once
+// LineSums: the result of a report over audited documents, one row per goods item and colour,
+// written into the report's work table by one set-based statement. Each selected line counts
+// its sizes, quantity and (where the report has one) amount times its header's direction; the
+// first line met for a goods item and colour (lowest header id, then line order) supplies name,
+// model, unit, brand and kind. What differs between the stock query, the sales and purchase
+// reports and the gross-profit report is data (LineSumSettings). No widgets: the report windows,
+// the tests and the benchmark all drive it.
+
+#include "store/SqlDialect.h"
+
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace reports {
+
+// Selection criteria as data. An empty text imposes nothing; a filled one must equal its header
+// column's text exactly (whole text, letter case included). The date range applies only when
+// both ends are given, as "yyyy-mm-dd" texts compared with the header date's day, ends included.
+struct Criteria {
+    QVector<QPair<QString, QString>> equal; // header column, criterion text
+    QString from;
+    QString to;
+};
+
+struct BuildResult {
+    bool ok = false;
+    int headers = 0; // headers selected
+    int rows = 0;    // result rows written
+    QString error;   // the database's text when !ok
+};
+
+// What a report window asks of its result: emptied at opening, rebuilt for the criteria.
+class ResultBuilder {
+public:
+    virtual ~ResultBuilder() = default;
+    // Empties the report's work tables and its result, as the window's opening does.
+    virtual bool clear(QString *error = nullptr) = 0;
+    // Empties them and builds the result for CRITERIA, all or nothing.
+    virtual BuildResult build(const Criteria &criteria) = 0;
+};
+
+// The differences between the reports built from document lines.
+struct LineSumSettings {
+    QString headers;    // header table, e.g. "sales"
+    QString lines;      // line table, e.g. "salesdetail"
+    QString id;         // the column linking them, e.g. "salesid"
+    QString result;     // the work table that receives the result
+    // Further work tables the report empties with its result; the first holds the selected
+    // headers' ids while a build runs.
+    QStringList scratch;
+    bool amount = false; // the result carries the signed sum of the line amounts
+    // The result carries the average purchase price of each goods item (unitprice), the cost of
+    // the quantity at that price (pamount) and the gross profit (cross).
+    bool purchaseCost = false;
+    QString brand = QStringLiteral("brand"); // the result's brand column
+};
+
+const LineSumSettings &stockBalanceSettings(); // stock / stockdetail -> stockdetailtemp3
+const LineSumSettings &salesReportSettings();  // sales / salesdetail -> stemp3
+const LineSumSettings &purchaseReportSettings(); // purchase / purchasedetail -> ptemp3
+const LineSumSettings &grossProfitSettings();  // sales / salesdetail -> crossreport
+
+class LineSums final : public ResultBuilder {
+public:
+    LineSums(QSqlDatabase db, LineSumSettings settings);
+
+    bool clear(QString *error = nullptr) override;
+    BuildResult build(const Criteria &criteria) override;
+
+    // The condition on the headers (alias h) that CRITERIA select, audited only.
+    static store::dialect::Condition selection(const Criteria &criteria);
+
+private:
+    // The work table that holds the ids of the selected headers while the result is built.
+    QString selectedHeaders() const;
+    // The INSERT … SELECT that builds the result from the selected headers.
+    QString statement() const;
+
+    QSqlDatabase m_db;
+    LineSumSettings m_settings;
+};
+
+} // namespace reports

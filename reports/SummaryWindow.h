@@ -1,0 +1,66 @@
+#pragma once
+// SummaryWindow: the modal ranking over a report's whole result table, whatever narrowing the
+// report shows: one row per goods item (its colours added together) from the summary's grouping
+// statement, with an incremental search on the goods code, a status bar of the row count, and
+// print and preview buttons. What differs between summaries is a SummarySettings value.
+
+#include "ReportParts.h"
+
+#include "components/GridColumn.h"
+#include "components/GridPrinter.h"
+#include "store/Schema.h"
+
+#include <QHash>
+#include <QDialog>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+namespace components {
+class DataGrid;
+class Workbench;
+} // namespace components
+
+namespace store {
+class Dataset;
+}
+
+namespace reports {
+
+struct SummarySettings {
+    QString binding;   // "TForm41"
+    QString caption;
+    QString titleBand;
+    QString dataset;   // the grouping statement's dataset, e.g. "wwQuery14"
+    // The grid: these columns, then the sizes (SIZEWIDTH wide), then TRAILING; HIDDEN not
+    // shown; "合计" under the goods code, sums under the sizes and under SUMMED.
+    QVector<components::GridColumn> leading;
+    QVector<components::GridColumn> trailing;
+    QStringList hidden;
+    QStringList summed;
+    int sizeWidth = 40;
+    // The statement's columns shown as money or as numbers (see store::Dataset::setShownTypes).
+    QHash<QString, store::ColumnType> shownTypes;
+    QString search;    // caption of the search box on goodsid
+    QString printTitle;
+};
+
+class SummaryWindow : public QDialog {
+    Q_OBJECT
+public:
+    SummaryWindow(const SummarySettings &settings, components::Workbench &workbench, QWidget *parent = nullptr);
+    ~SummaryWindow() override;
+
+private:
+    void locate(const QString &prefix);
+    void printGrid(bool preview);
+
+    components::Workbench &m_workbench;
+    store::Dataset *m_summary;
+    components::DataGrid *m_grid;
+    std::unique_ptr<SizeColumns> m_sizes;
+    components::GridPrinter m_printer;
+};
+
+} // namespace reports
