@@ -1,9 +1,11 @@
 #include "Windows.h"
 
 #include "masterdata/MasterDataWindows.h"
+#include "purchasing/OrderWindows.h"
 #include "purchasing/PurchaseReceiptWindow.h"
 #include "reports/ReportWindows.h"
 #include "sales/SalesDeliveryWindow.h"
+#include "sales/SalesOrderWindow.h"
 #include "shell/UsersWindow.h"
 #include "warehouse/StockDocumentWindow.h"
 
@@ -18,7 +20,11 @@ components::WindowCatalogue mainProgramWindows()
     warehouse::addWarehouseInWindow(catalogue);
     warehouse::addWarehouseOutWindow(catalogue);
     purchasing::addPurchaseReceiptWindow(catalogue);
+    purchasing::addPurchaseReturnWindow(catalogue);
+    purchasing::addPurchaseOrderWindow(catalogue);
     sales::addSalesDeliveryWindow(catalogue);
+    sales::addSalesReturnWindow(catalogue);
+    sales::addSalesOrderWindow(catalogue);
     return catalogue;
 }
 

@@ -28,6 +28,7 @@ struct HeaderField {
     QString lookupDataset; // Lookup: the pick dialog's rows ("wwTable112") …
     QString lookupColumn;  // … the column taken ("warehousename") …
     QString lookupTitle;   // … and its title in the dialog ("仓库名称")
+    QVector<components::GridColumn> lookupShown; // what the dialog shows instead, when set
     bool editable = true;  // false: never editable (the number)
 
     static HeaderField text(const QString &caption, const QString &column, bool editable = true)

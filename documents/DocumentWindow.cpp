@@ -176,7 +176,9 @@ void DocumentWindow::buildDocumentPage(QWidget *page)
         if (field.kind == HeaderField::Kind::Lookup) {
             options.lookup.dataset = m_data.dataset(field.lookupDataset);
             options.lookup.column = field.lookupColumn;
-            options.lookup.columns = {{field.lookupColumn, field.lookupTitle, 160}};
+            options.lookup.columns = field.lookupShown.isEmpty()
+                                         ? QVector<components::GridColumn>{{field.lookupColumn, field.lookupTitle, 160}}
+                                         : field.lookupShown;
             options.lookup.freeText = false;
         }
         QWidget *editor = m_fields->addEditor(field.column, editorKind(field.kind), options, page);

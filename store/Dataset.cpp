@@ -87,11 +87,13 @@ QString Dataset::selectStatement(QVariantList &binds) const
     if (!m_filter.dateColumn.isEmpty() && !m_dateFrom.isEmpty() && !m_dateTo.isEmpty()) {
         where << QStringLiteral("substr(%1, 1, 10) BETWEEN ? AND ?").arg(quote(m_filter.dateColumn));
         binds << m_dateFrom << m_dateTo;
-        if (!m_filter.toDateColumn.isEmpty()) {
-            where << QStringLiteral("substr(%1, 1, 10) BETWEEN substr(%2, 1, 10) AND ?")
-                         .arg(quote(m_filter.toDateColumn), quote(m_filter.dateColumn));
-            binds << m_dateTo;
-        }
+    }
+    // The second date alone is enough here: a row with its own date lists only while its
+    // second date lies between that date and the to date.
+    if (!m_filter.toDateColumn.isEmpty() && !m_dateTo.isEmpty()) {
+        where << QStringLiteral("(coalesce(%2, '') = '' OR substr(%1, 1, 10) BETWEEN substr(%2, 1, 10) AND ?)")
+                     .arg(quote(m_filter.toDateColumn), quote(m_filter.dateColumn));
+        binds << m_dateTo;
     }
     if (!m_filter.direction.isEmpty()) {
         where << QStringLiteral("direction = ?");
