@@ -66,6 +66,11 @@ Fetched<qint64> writeSettlement(store::TDataModule18 &data, const SettlementSide
         quoted << quote(column);
         marks << QStringLiteral("?");
     }
+    // A free document: neither audited, posted nor reversed.
+    for (const QString flag : {QStringLiteral("auditflag"), QStringLiteral("tallyflag"), QStringLiteral("usedflag")}) {
+        quoted << quote(flag);
+        marks << QStringLiteral("0");
+    }
     const QVariantList binds = QVariantList{newId, DocumentKind::numberText(newId)} + headerBinds(values);
     if (Outcome written = data.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                         .arg(quote(side.headerTable), quoted.join(QStringLiteral(", ")),
