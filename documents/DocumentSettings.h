@@ -157,6 +157,7 @@ struct DocumentSettings {
     // The document print's header line, with %[column] placeholders for header columns
     // ("采购单号：%[no]    …"); %[date] prints the date part only.
     QString printHeader;
+    bool printsTemplate = true; // false: the grid is printed alone, without title and signature lines
 
     // The list's conditions, from the filter bar's criteria, the date range and the direction.
     store::ListFilter listFilter() const;

@@ -689,8 +689,9 @@ void DocumentWindow::print(bool preview)
     components::DataGrid *grid = shownGrid();
     const bool document = grid != m_listGrid;
     components::GridPrinter printer(workbench().printOutput());
-    printer.setTemplate(components::GridPrinter::titleBlock(m_settings.kind().name, document ? m_settings.printHeader : QString()),
-                        components::GridPrinter::signatureBlock());
+    if (m_settings.printsTemplate)
+        printer.setTemplate(components::GridPrinter::titleBlock(m_settings.kind().name, document ? m_settings.printHeader : QString()),
+                            components::GridPrinter::signatureBlock());
     // Every header column of the shown document by its name; the date as its date part.
     QHash<QString, QString> values;
     for (int i = 0; i < m_header->columnCount(); ++i)

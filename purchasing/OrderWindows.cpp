@@ -40,6 +40,7 @@ struct OrderSide {
     QVector<GridColumn> ownListColumns; // after amount: the list columns of this order alone
     QStringList ownListSums;
     QString captions; // the list captions button
+    bool printsTemplate = true; // false: the grid alone
     documents::DocumentMessages messages;
 };
 
@@ -79,6 +80,7 @@ OrderSide purchaseOrderSide()
     o.ownListSums = {QStringLiteral("prepaymentamount"), QStringLiteral("purchasedquantitysum"),
                      QStringLiteral("puchasedamountsum")};
     o.captions = QStringLiteral("Button38");
+    o.printsTemplate = false;
     documents::DocumentMessages &m = o.messages;
     m.auditAlready = QStringLiteral("{name}{no}已经审核！");
     m.cancelAuditPosted = QStringLiteral("{name}{no}已记帐，不能取消审核！");
@@ -260,6 +262,7 @@ documents::DocumentSettings orderSettings(const OrderSide &side)
     documents::CommandButtons &b = s.buttons;
     b.dataOrder = QStringLiteral("Button31");
     b.captions = side.captions;
+    s.printsTemplate = side.printsTemplate;
     return s;
 }
 
