@@ -1,5 +1,6 @@
 #include "Windows.h"
 
+#include "maintenance/MaintenanceWindows.h"
 #include "masterdata/MasterDataWindows.h"
 #include "purchasing/OrderWindows.h"
 #include "purchasing/PurchaseReceiptWindow.h"
@@ -8,6 +9,7 @@
 #include "sales/SalesOrderWindow.h"
 #include "shell/UsersWindow.h"
 #include "warehouse/StockDocumentWindow.h"
+#include "warehouse/WarehouseSheetWindows.h"
 
 namespace app {
 
@@ -19,12 +21,14 @@ components::WindowCatalogue mainProgramWindows()
     masterdata::addWindows(catalogue);
     warehouse::addWarehouseInWindow(catalogue);
     warehouse::addWarehouseOutWindow(catalogue);
+    warehouse::addWarehouseSheetWindows(catalogue);
     purchasing::addPurchaseReceiptWindow(catalogue);
     purchasing::addPurchaseReturnWindow(catalogue);
     purchasing::addPurchaseOrderWindow(catalogue);
     sales::addSalesDeliveryWindow(catalogue);
     sales::addSalesReturnWindow(catalogue);
     sales::addSalesOrderWindow(catalogue);
+    maintenance::addMaintenanceWindows(catalogue);
     return catalogue;
 }
 

@@ -14,6 +14,13 @@ void bindCaption(QLabel *label, const QString &caption, QWidget *control)
     label->setBuddy(control);
 }
 
+void bindListCaption(QLabel *label, const QString &caption, QWidget *grid)
+{
+    label->setText(caption);
+    label->setBuddy(grid);
+    grid->setProperty(kListCaptionProperty, caption);
+}
+
 QString boundColumn(const QWidget *control) { return control->property(kColumnProperty).toString(); }
 
 QWidget *findBoundControl(QWidget *root, const QString &columnOrCaption)

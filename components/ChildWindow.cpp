@@ -92,4 +92,12 @@ QWidget *ChildWindow::workingGrid() const
     return first;
 }
 
+platform::MessageService *ChildWindow::messagesFor(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *child = qobject_cast<const ChildWindow *>(w))
+            return &child->workbench().messages();
+    return nullptr;
+}
+
 } // namespace components

@@ -11,6 +11,10 @@
 class QPushButton;
 class QTabWidget;
 
+namespace platform {
+class MessageService;
+}
+
 namespace components {
 
 class Workbench;
@@ -39,6 +43,10 @@ public:
     // first visible grid (a widget with the property "grid"), preferring one marked
     // "workingGrid".
     virtual QWidget *workingGrid() const;
+
+    // The message service of the child window that holds WIDGET (through its parents, dialogs
+    // included); nullptr outside any child window.
+    static platform::MessageService *messagesFor(const QWidget *widget);
 
 protected:
     // What the close query and the page guard ask of a window that edits rows.

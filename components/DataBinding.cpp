@@ -1,9 +1,12 @@
 #include "DataBinding.h"
 
 #include "BoundControl.h"
+#include "ChildWindow.h"
 #include "DateBox.h"
 
+#include "platform/MessageService.h"
 #include "store/Dataset.h"
+#include "store/Money.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,10 +148,12 @@ void DataBinding::connectEditor(const Field &field)
     QWidget *editor = field.editor;
     switch (field.kind) {
     case EditorKind::Text:
-    case EditorKind::Password:
-        connect(static_cast<QLineEdit *>(editor), &QLineEdit::textChanged, this,
-                [this, column](const QString &text) { write(column, text); });
+    case EditorKind::Password: {
+        auto *edit = static_cast<QLineEdit *>(editor);
+        connect(edit, &QLineEdit::textChanged, this, [this, column](const QString &text) { writeTyped(column, text); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, column] { finishTyping(column); });
         break;
+    }
     case EditorKind::CheckBox:
         connect(static_cast<QCheckBox *>(editor), &QCheckBox::toggled, this,
                 [this, column](bool checked) { write(column, checked); });
@@ -324,6 +329,57 @@ void DataBinding::show(const Field &field)
         break;
     }
     m_refreshing = wasRefreshing;
+}
+
+// A number box writes each text that reads as a number (so the dataset follows the typing);
+// what does not read is held back until the box is left, where it is refused.
+void DataBinding::writeTyped(const QString &column, const QString &text)
+{
+    if (m_refreshing)
+        return;
+    const store::TypedValue typed = m_dataset ? store::readTyped(m_dataset->columnType(m_dataset->columnIndex(column)), text)
+                                              : store::TypedValue{text, {}};
+    if (typed.accepted())
+        write(column, typed.value);
+}
+
+void DataBinding::setMessages(platform::MessageService *messages) { m_messages = messages; }
+
+QString DataBinding::refusal(const Field &field) const
+{
+    if (!field.editor || readOnly(field) || !m_dataset
+        || (field.kind != EditorKind::Text && field.kind != EditorKind::Password))
+        return {};
+    const QString text = static_cast<QLineEdit *>(field.editor.data())->text();
+    return store::readTyped(m_dataset->columnType(m_dataset->columnIndex(field.column)), text).refusal;
+}
+
+bool DataBinding::finishTyping(const QString &column)
+{
+    const Field *field = find(column);
+    const QString refused = field ? refusal(*field) : QString();
+    if (refused.isEmpty())
+        return true;
+    if (m_telling) // the message box takes the focus from the box being told about
+        return false;
+    m_telling = true;
+    platform::MessageService *service = m_messages ? m_messages : ChildWindow::messagesFor(field->editor);
+    if (service)
+        service->show({refused, QStringLiteral("提示信息"), platform::MessageIcon::Warning});
+    m_telling = false;
+    // The box stays in edit with what was typed, ready to be corrected.
+    auto *edit = static_cast<QLineEdit *>(field->editor.data());
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
+bool DataBinding::finishTyping()
+{
+    for (const Field &f : std::as_const(m_fields))
+        if (!refusal(f).isEmpty())
+            return finishTyping(f.column);
+    return true;
 }
 
 void DataBinding::write(const QString &column, const QVariant &value)

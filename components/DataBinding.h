@@ -13,6 +13,10 @@
 
 class QWidget;
 
+namespace platform {
+class MessageService;
+}
+
 namespace components {
 
 enum class EditorKind {
@@ -54,6 +58,13 @@ public:
 
     void refresh(); // shows the current row again
 
+    // A box of a numeric column takes only a number that fits its column; anything else is refused
+    // with a message when the box is left, and the box stays in edit. finishTyping() tells the
+    // first refused box (a window calls it before it saves): false when one was refused.
+    bool finishTyping();
+    // Where refusals are told; by default the message service of the child window holding the box.
+    void setMessages(platform::MessageService *messages);
+
 signals:
     void edited(const QString &column); // an editor wrote its value into the dataset
 
@@ -72,6 +83,9 @@ private:
     void show(const Field &field);
     void applyReadOnly(const Field &field);
     void write(const QString &column, const QVariant &value);
+    void writeTyped(const QString &column, const QString &text);
+    QString refusal(const Field &field) const;
+    bool finishTyping(const QString &column);
     void onRowChanged(int row);
 
     QPointer<store::Dataset> m_dataset;
@@ -79,6 +93,8 @@ private:
     bool m_readOnly = false;
     bool m_refreshing = false;
     bool m_writing = false;
+    bool m_telling = false;
+    platform::MessageService *m_messages = nullptr;
 };
 
 } // namespace components

@@ -1,10 +1,13 @@
 #include "DataGrid.h"
 
 #include "BoundControl.h"
+#include "ChildWindow.h"
 
+#include "platform/MessageService.h"
 #include "store/Dataset.h"
 #include "store/DatasetModel.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -124,12 +127,20 @@ public:
     }
 
     // Writes only what was changed, so that passing through a cell does not start editing the row.
+    // Numbers are written as read from the text; a refused text is never written.
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        QLineEdit *edit = lineEditOf(editor);
-        if (!edit || edit->isReadOnly() || edit->text() == editor->property(kShownText).toString())
+        if (!changed(editor))
             return;
-        model->setData(index, edit->text(), Qt::EditRole);
+        const store::TypedValue typed = read(editor, index);
+        if (typed.accepted())
+            model->setData(index, typed.value, Qt::EditRole);
+    }
+
+    // Why the text typed into EDITOR cannot be written; empty when it can (or nothing changed).
+    QString refusal(QWidget *editor, const QModelIndex &index) const
+    {
+        return changed(editor) ? read(editor, index).refusal : QString();
     }
 
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
@@ -160,6 +171,8 @@ public:
 
     QWidget *openedEditor() const { return m_editor; }
     void forgetEditor() { m_editor = nullptr; }
+    // A finished editor whose text was refused stays open: it is the opened editor again.
+    void keepEditor(QWidget *editor) { m_editor = editor; }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -173,17 +186,37 @@ protected:
     }
 
     // The line edit inside a pick editor loses the focus, not the editor: treat it as the editor's.
+    // The focus leaving an editor keeps a refused text quietly; it is told when the edit is
+    // finished (Return, a click elsewhere in the grid, a save), once for each of those.
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        QObject *editor = object;
         auto *edit = qobject_cast<QLineEdit *>(object);
-        if (!edit || !edit->parentWidget() || !edit->parentWidget()->property(kPickEditor).toBool())
+        if (edit && edit->parentWidget() && edit->parentWidget()->property(kPickEditor).toBool()) {
+            if (event->type() != QEvent::FocusOut || edit->parentWidget() != m_editor)
+                return false;
+            editor = m_editor;
+        }
+        if (event->type() != QEvent::FocusOut)
             return QStyledItemDelegate::eventFilter(object, event);
-        if (event->type() == QEvent::FocusOut && edit->parentWidget() == m_editor)
-            return QStyledItemDelegate::eventFilter(m_editor, event);
-        return false;
+        const bool wasQuiet = m_grid->m_quiet;
+        m_grid->m_quiet = true;
+        const bool handled = QStyledItemDelegate::eventFilter(editor, event);
+        m_grid->m_quiet = wasQuiet;
+        return handled;
     }
 
 private:
+    bool changed(QWidget *editor) const
+    {
+        const QLineEdit *edit = lineEditOf(editor);
+        return edit && !edit->isReadOnly() && edit->text() != editor->property(kShownText).toString();
+    }
+    store::TypedValue read(QWidget *editor, const QModelIndex &index) const
+    {
+        return store::readTyped(m_grid->dataset()->columnType(index.column()), lineEditOf(editor)->text());
+    }
+
     DataGrid *m_grid;
     mutable QPointer<QWidget> m_editor;
 };
@@ -203,13 +236,30 @@ public:
     }
 
     GridDelegate *delegate() const { return m_delegate; }
+    using QTableView::edit;
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override { m_grid->showContextMenu(event->globalPos()); }
     void mousePressEvent(QMouseEvent *event) override
     {
+        if (!m_grid->finishTyping())
+            return;
         m_grid->setFocus(Qt::MouseFocusReason);
         QTableView::mousePressEvent(event);
+    }
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
+    {
+        return QTableView::edit(index, DataGrid::withoutDelay(trigger), event);
+    }
+    void commitData(QWidget *editor) override
+    {
+        if (m_grid->acceptTyped(this, m_delegate, editor))
+            QTableView::commitData(editor);
+    }
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        if (!m_grid->keepRefused(m_delegate, editor))
+            QTableView::closeEditor(editor, hint);
     }
 
 private:
@@ -651,8 +701,11 @@ void DataGrid::restoreWidths()
 
 void DataGrid::setReadOnly(bool readOnly)
 {
-    if (readOnly)
+    // Leaving edit mode keeps what was typed, unless it was refused (the edit is being cancelled).
+    if (readOnly && !refusedEditor())
         commitEdit();
+    if (readOnly)
+        discardEdit();
     m_readOnly = readOnly;
     m_model->setReadOnly(readOnly);
     setEditTriggers(readOnly ? NoEditTriggers
@@ -720,10 +773,116 @@ QWidget *DataGrid::openEditor(const QString &column)
     return delegate->openedEditor();
 }
 
-void DataGrid::commitEdit()
+bool DataGrid::commitEdit()
 {
     m_delegate->finishEditing();
     m_frozen->delegate()->finishEditing();
+    return !m_delegate->openedEditor() && !m_frozen->delegate()->openedEditor();
+}
+
+bool DataGrid::finishTyping() { return commitEdit(); }
+
+void DataGrid::discardEdit()
+{
+    for (GridDelegate *delegate : {m_delegate, m_frozen->delegate()})
+        if (QWidget *editor = delegate->openedEditor()) {
+            delegate->forgetEditor();
+            if (m_keep == editor)
+                m_keep = nullptr;
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        }
+}
+
+QWidget *DataGrid::refusedEditor() const
+{
+    const std::pair<const QAbstractItemView *, GridDelegate *> views[] = {{this, m_delegate}, {m_frozen, m_frozen->delegate()}};
+    for (const auto &[view, delegate] : views)
+        if (QWidget *editor = delegate->openedEditor()) {
+            const QModelIndex index = view->indexAt(editor->geometry().center());
+            if (index.isValid() && !delegate->refusal(editor, index).isEmpty())
+                return editor;
+        }
+    return nullptr;
+}
+
+// A click on the cell that is already selected opens its editor at once. (The item views wait a
+// double-click interval first, and the outcome of the next input would depend on its timing.)
+QAbstractItemView::EditTrigger DataGrid::withoutDelay(EditTrigger trigger)
+{
+    return trigger == SelectedClicked ? EditKeyPressed : trigger;
+}
+
+bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    return QTableView::edit(index, withoutDelay(trigger), event);
+}
+
+void DataGrid::mousePressEvent(QMouseEvent *event)
+{
+    // A click elsewhere finishes the open edit first; a refused text keeps the cell in edit.
+    if (!finishTyping())
+        return;
+    QTableView::mousePressEvent(event);
+}
+
+void DataGrid::setMessages(platform::MessageService *messages) { m_messages = messages; }
+
+platform::MessageService *DataGrid::messages() const
+{
+    return m_messages ? m_messages : ChildWindow::messagesFor(this);
+}
+
+// Whether the text of EDITOR (open in VIEW) may be written. A refused text is told once through
+// the message service and leaves the editor open, with the focus, on its cell.
+bool DataGrid::acceptTyped(QAbstractItemView *view, GridDelegate *delegate, QWidget *editor)
+{
+    if (m_refused == editor) // being told already; the editor stays
+        return false;
+    const QModelIndex index = view->indexAt(editor->geometry().center());
+    const QString refusal = index.isValid() ? delegate->refusal(editor, index) : QString();
+    if (refusal.isEmpty()) {
+        if (m_keep == editor)
+            m_keep = nullptr;
+        return true;
+    }
+    // The close that follows this commit leaves the editor open.
+    delegate->keepEditor(editor);
+    m_keep = editor;
+    if (m_quiet)
+        return false;
+    m_refused = editor;
+    if (platform::MessageService *service = messages())
+        service->show({refusal, QStringLiteral("提示信息"), platform::MessageIcon::Warning});
+    m_refused = nullptr;
+    delegate->keepEditor(editor);
+    m_keep = editor;
+    editor->setFocus();
+    if (QLineEdit *edit = lineEditOf(editor))
+        edit->selectAll();
+    return false;
+}
+
+bool DataGrid::keepRefused(GridDelegate *delegate, QWidget *editor)
+{
+    if (m_refused == editor || m_keep == editor) {
+        if (m_keep == editor)
+            m_keep = nullptr;
+        delegate->keepEditor(editor);
+        return true;
+    }
+    return false;
+}
+
+void DataGrid::commitData(QWidget *editor)
+{
+    if (acceptTyped(this, m_delegate, editor))
+        QTableView::commitData(editor);
+}
+
+void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (!keepRefused(m_delegate, editor))
+        QTableView::closeEditor(editor, hint);
 }
 
 QString DataGrid::editText(const QModelIndex &index) const

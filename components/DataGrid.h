@@ -17,6 +17,10 @@
 
 #include <functional>
 
+namespace platform {
+class MessageService;
+}
+
 namespace store {
 class Dataset;
 class DatasetModel;
@@ -75,10 +79,18 @@ public:
     bool hasColumnPick(const QString &column) const;
     // Opens the editor of COLUMN's cell in the current row; nullptr when the cell takes no input.
     QWidget *openEditor(const QString &column);
-    // Writes an open cell editor into the dataset and closes it, as leaving the cell does.
-    void commitEdit();
+    // Writes an open cell editor into the dataset and closes it, as leaving the cell does. Text
+    // that a numeric column cannot take (no number, out of range) is refused with a message and
+    // the editor stays open: false then.
+    bool commitEdit();
     // Whether a cell editor is still open (one that refused what was typed stays open).
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // Closes an open cell editor without writing it (an edit being cancelled).
+    void discardEdit();
+    // Where refusals are told; by default the message service of the child window holding the grid.
+    void setMessages(platform::MessageService *messages);
+
+    using QTableView::edit;
 
     // Display.
     int rowCount() const;
@@ -89,6 +101,10 @@ public:
     QMenu *contextMenu() const { return m_contextMenu; }
 
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void updateGeometries() override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -124,6 +140,12 @@ private:
     QString sumText(int logical) const;
     QString footerTextAt(int logical) const;
     QString editText(const QModelIndex &index) const;
+    static EditTrigger withoutDelay(EditTrigger trigger);
+    bool finishTyping();
+    QWidget *refusedEditor() const;
+    platform::MessageService *messages() const;
+    bool acceptTyped(QAbstractItemView *view, GridDelegate *delegate, QWidget *editor);
+    bool keepRefused(GridDelegate *delegate, QWidget *editor);
 
     store::DatasetModel *m_model;
     GridDelegate *m_delegate;
@@ -143,6 +165,10 @@ private:
     QHash<QString, QString> m_sums;        // lower-case name -> shown sum
     std::function<QColor(int)> m_rowColour;
     QPointer<QMenu> m_contextMenu;
+    platform::MessageService *m_messages = nullptr;
+    QPointer<QWidget> m_refused; // an editor whose refusal is being told
+    QPointer<QWidget> m_keep;    // an editor refused by the commit that comes before its close
+    bool m_quiet = false;        // the focus is leaving an editor: a refusal is kept, not told
 };
 
 } // namespace components

@@ -18,6 +18,7 @@ PickDialog::PickDialog(store::Dataset *source, const QString &keyColumn, const Q
                        QWidget *parent)
     : QDialog(parent), m_source(source), m_keyColumn(keyColumn)
 {
+    m_opener = QApplication::focusWidget();
     setWindowTitle(QStringLiteral("查询"));
     setProperty("pickDialog", true);
     setModal(true);
@@ -25,6 +26,9 @@ PickDialog::PickDialog(store::Dataset *source, const QString &keyColumn, const Q
     if (!source->isOpen())
         source->open();
     m_originalRow = source->currentRow();
+    for (QWidget *w = m_opener ? m_opener->parentWidget() : nullptr; w && !m_openerHost; w = w->parentWidget())
+        if (w->focusPolicy() != Qt::NoFocus)
+            m_openerHost = w;
 
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(QStringLiteral("输入要查找的内容"));
@@ -101,6 +105,21 @@ void PickDialog::done(int result)
             m_source->setCurrentRow(m_originalRow);
     }
     QDialog::done(result);
+    giveBackFocus();
+}
+
+// The window that opened the dialog is active again, with the focus on the widget that had it
+// (the grid whose cell was picked, the box whose button was pressed), as a desktop gives it back.
+// Without this, a platform with no window manager leaves no window active and keys reach nothing.
+void PickDialog::giveBackFocus()
+{
+    QWidget *to = m_opener;
+    if (!to || !to->isVisible()) // an editor closed while the dialog was open: its view
+        to = m_openerHost;
+    if (!to || !to->isVisible())
+        return;
+    to->window()->activateWindow();
+    to->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 // The arrow and page keys in the search box move through the grid's rows.

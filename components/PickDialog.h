@@ -7,6 +7,7 @@
 #include "GridColumn.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QVariant>
 #include <QVector>
 
@@ -53,6 +54,7 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    void giveBackFocus();
     bool moveToFirst(const std::function<bool(const QString &cell)> &matches);
 
     store::Dataset *m_source;
@@ -62,6 +64,8 @@ private:
     QLabel *m_searchLabel;
     int m_originalRow;
     int m_selectedRow = -1;
+    QPointer<QWidget> m_opener;     // the widget that had the focus when the dialog opened
+    QPointer<QWidget> m_openerHost; // its nearest ancestor that takes the focus
 };
 
 } // namespace components

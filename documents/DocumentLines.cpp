@@ -1,5 +1,8 @@
 #include "DocumentLines.h"
 
+#include "components/ChildWindow.h"
+#include "platform/MessageService.h"
+
 #include "components/DataGrid.h"
 #include "components/PickDialog.h"
 
@@ -49,9 +52,8 @@ DocumentLines::~DocumentLines() { close(); }
 
 void DocumentLines::open()
 {
-    m_colourMaster = m_colours->master();
-    m_colourMasterColumn = m_colours->masterColumn();
-    m_colourDetailColumn = m_colours->detailColumn();
+    for (store::Dataset *borrowed : {m_lines, m_goods, m_colours})
+        m_leases.push_back(std::make_unique<store::DatasetLease>(*borrowed));
     m_colours->setMaster(m_lines, kGoods, QStringLiteral("goodsID"));
     m_lines->open();
     m_sizes.read();
@@ -61,13 +63,9 @@ void DocumentLines::open()
 
 void DocumentLines::close()
 {
-    if (!m_colours)
-        return;
-    m_colours->close();
-    m_colours->setMaster(m_colourMaster, m_colourMasterColumn, m_colourDetailColumn);
-    m_goods->close();
-    m_lines->close();
-    m_colours = nullptr;
+    // The colours (a detail of the lines here) are given back first.
+    while (!m_leases.empty())
+        m_leases.pop_back();
 }
 
 void DocumentLines::setEditing(bool editing)
@@ -115,7 +113,7 @@ void DocumentLines::openSizes()
     for (int i = 0; i < names.size(); ++i)
         m_grid->setColumnReadOnly(names[i], i >= open);
     showGoodsTitles();
-    recompute();
+    recompute(false); // figures that do not fit are told when the line is stored
 }
 
 void DocumentLines::closeSizes()
@@ -124,10 +122,10 @@ void DocumentLines::closeSizes()
         m_grid->setColumnReadOnly(name, true);
 }
 
-void DocumentLines::recompute()
+bool DocumentLines::recompute(bool tellRefusal)
 {
     if (!m_lines->isEditing())
-        return;
+        return true;
     const QStringList names = sizeColumnNames();
     QVector<int> sizes;
     for (int i = 0; i < m_sizes.columnCount(); ++i)
@@ -135,10 +133,17 @@ void DocumentLines::recompute()
     const LineRules &rules = m_settings.lines;
     const double rate = rules.discountRateColumn.isEmpty() ? 0 : m_lines->value(rules.discountRateColumn).toDouble();
     const LineFigures figures = lineFigures(sizes, store::Money::fromVariant(m_lines->value(rules.priceColumn)), rate);
+    if (!figures.refusal.isEmpty()) { // the line is not stored with figures that do not fit
+        if (platform::MessageService *messages = components::ChildWindow::messagesFor(m_grid); messages && tellRefusal)
+            messages->show({figures.refusal, QStringLiteral("提示信息"), platform::MessageIcon::Warning});
+        return false;
+    }
     m_lines->setValue(QStringLiteral("quantity"), figures.quantity);
-    m_lines->setValue(QStringLiteral("amount"), figures.amount.toVariant());
+    if (rules.computesAmount)
+        m_lines->setValue(QStringLiteral("amount"), figures.amount.toVariant());
     if (!rules.discountColumn.isEmpty())
         m_lines->setValue(rules.discountColumn, figures.discount.toVariant());
+    return true;
 }
 
 void DocumentLines::appendLine()
@@ -168,8 +173,9 @@ void DocumentLines::pickGoods()
     const LineRules &rules = m_settings.lines;
     if (dialog.exec() == QDialog::Accepted) {
         for (const QString &column : rules.goodsCopied)
-            m_lines->setValue(column, dialog.selectedValue(column));
-        m_lines->setValue(rules.priceColumn, dialog.selectedValue(rules.goodsPriceColumn));
+            m_lines->setValue(column, dialog.selectedValue(rules.goodsColumnOf.value(column, column)));
+        if (!rules.goodsPriceColumn.isEmpty())
+            m_lines->setValue(rules.priceColumn, dialog.selectedValue(rules.goodsPriceColumn));
     }
     // Picked or not, the line's colour and the sizes its goods do not use are emptied.
     showGoodsTitles();

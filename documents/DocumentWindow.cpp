@@ -76,6 +76,12 @@ DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench 
 {
     const QString &name = m_settings.kind().name;
     setWindowTitle(name);
+    m_leases.push_back(std::make_unique<store::DatasetLease>(*m_header));
+    for (const HeaderField &field : m_settings.headerFields)
+        if (!field.lookupDataset.isEmpty())
+            m_leases.push_back(std::make_unique<store::DatasetLease>(*m_data.dataset(field.lookupDataset)));
+    if (!m_settings.auditAsksWarehouseWhileEmpty.isEmpty())
+        m_leases.push_back(std::make_unique<store::DatasetLease>(*m_data.dataset(store::datasets::kWarehousePickList)));
     m_header->clearFilterValues();
     m_header->setListFilter(m_settings.listFilter());
     m_header->open();
@@ -108,10 +114,7 @@ DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench 
         store::Dataset &lines = m_lines->dataset();
         lines.setHoldsRows(true);
         // The two moments of a line: recomputed before it is kept, its size columns closed after.
-        lines.beforePost = [this](store::Dataset &) {
-            m_lines->recompute();
-            return true;
-        };
+        lines.beforePost = [this](store::Dataset &) { return m_lines->recompute(); };
         lines.afterPost = [this](store::Dataset &) { m_lines->closeSizes(); };
         connect(&lines, &store::Dataset::rowsReset, this, &DocumentWindow::refreshStatus);
     }
@@ -367,22 +370,10 @@ void DocumentWindow::closing()
         return;
     m_closed = true;
     // Whatever was being entered is dropped: nothing of it was stored.
-    if (m_lines) {
-        store::Dataset &lines = m_lines->dataset();
-        lines.beforePost = nullptr;
-        lines.afterPost = nullptr;
-        lines.cancel();
-        lines.setHoldsRows(false);
+    if (m_lines)
         m_lines->close();
-    }
-    m_header->cancel();
-    m_header->close();
-    m_header->clearFilterValues();
-    for (const HeaderField &field : m_settings.headerFields)
-        if (!field.lookupDataset.isEmpty())
-            m_data.dataset(field.lookupDataset)->close();
-    if (!m_settings.auditAsksWarehouseWhileEmpty.isEmpty())
-        m_data.dataset(store::datasets::kWarehousePickList)->close();
+    while (!m_leases.empty())
+        m_leases.pop_back();
 }
 
 // ---- messages and answers ----
@@ -550,7 +541,7 @@ void DocumentWindow::cancel()
     if (!m_editing)
         return;
     if (m_lines) {
-        m_lines->grid()->commitEdit();
+        m_lines->grid()->discardEdit(); // what was typed goes, refused or not
         m_lines->dataset().cancel();
     }
     m_header->cancel(); // the lines follow the header shown now

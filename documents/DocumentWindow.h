@@ -20,12 +20,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QTabWidget;
 
 namespace store {
 class Dataset;
+class DatasetLease;
 class TDataModule18;
 } // namespace store
 
@@ -120,6 +122,9 @@ private:
     components::DataGrid *m_listGrid = nullptr;
     components::DataBinding *m_fields = nullptr;
     DocumentLines *m_lines = nullptr;
+    // The shared datasets this window borrows (its headers, the pick lists of its fields), given
+    // back when it closes.
+    std::vector<std::unique_ptr<store::DatasetLease>> m_leases;
     QVector<QLabel *> m_panels;
     bool m_editing = false;
     bool m_closed = false;

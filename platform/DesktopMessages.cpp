@@ -1,6 +1,7 @@
 #include "DesktopMessages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,14 +38,15 @@ MessageAnswer DesktopMessages::show(const Message &message)
     }
 }
 
-QString DesktopMessages::openFileName(const QString &caption, const QString &filter)
+QString DesktopMessages::fileName(const FileDialog &dialog)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, {}, filter);
-}
-
-QString DesktopMessages::saveFileName(const QString &caption, const QString &filter)
-{
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, {}, filter);
+    QWidget *parent = QApplication::activeWindow();
+    const QString start = dialog.folder.isEmpty() ? dialog.proposedName
+                          : dialog.proposedName.isEmpty() ? dialog.folder
+                                                          : QDir(dialog.folder).filePath(dialog.proposedName);
+    if (dialog.kind == FileDialog::Kind::Open)
+        return QFileDialog::getOpenFileName(parent, dialog.caption, start, dialog.filter);
+    return QFileDialog::getSaveFileName(parent, dialog.caption, start, dialog.filter);
 }
 
 } // namespace platform

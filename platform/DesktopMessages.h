@@ -10,8 +10,9 @@ namespace platform {
 class DesktopMessages final : public MessageService {
 public:
     MessageAnswer show(const Message &message) override;
-    QString openFileName(const QString &caption, const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &filter) override;
+
+protected:
+    QString fileName(const FileDialog &dialog) override;
 };
 
 } // namespace platform

@@ -58,8 +58,9 @@ MessageAnswer ScriptedMessages::show(const Message &message)
     return expected.answer;
 }
 
-QString ScriptedMessages::nextFile(const QString &caption)
+QString ScriptedMessages::fileName(const FileDialog &dialog)
 {
+    const QString &caption = dialog.caption;
     if (m_pending.isEmpty() || m_pending.front().kind != Expected::Kind::File) {
         m_failures << QStringLiteral("unexpected file dialog \"%1\"").arg(caption);
         return {};
@@ -67,8 +68,6 @@ QString ScriptedMessages::nextFile(const QString &caption)
     return m_pending.takeFirst().text;
 }
 
-QString ScriptedMessages::openFileName(const QString &caption, const QString &) { return nextFile(caption); }
-QString ScriptedMessages::saveFileName(const QString &caption, const QString &) { return nextFile(caption); }
 
 QStringList ScriptedMessages::shownTexts() const
 {

@@ -23,8 +23,6 @@ public:
     void expectFile(const QString &path, int origin = 0);
 
     MessageAnswer show(const Message &message) override;
-    QString openFileName(const QString &caption, const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &filter) override;
 
     const QVector<Message> &shown() const { return m_shown; }
     QStringList shownTexts() const;
@@ -36,8 +34,10 @@ public:
     // When set, messages that are not expected are answered with Ok / Yes and only recorded.
     void setLenient(bool lenient) { m_lenient = lenient; }
 
+protected:
+    QString fileName(const FileDialog &dialog) override;
+
 private:
-    QString nextFile(const QString &caption);
 
     QVector<Expected> m_pending;
     QVector<Message> m_shown;

@@ -1,5 +1,7 @@
 #include "Dataset.h"
 
+#include "Money.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -386,10 +388,15 @@ bool Dataset::setValue(int position, const QVariant &value)
 {
     if (position < 0 || position >= m_columns.size() || m_current < 0)
         return false;
+    // A number that does not fit its column, or text that reads as none, is refused: never stored
+    // wrapped or as 0.
+    const std::optional<QVariant> typed = fittingValue(m_types[position], value);
+    if (!typed)
+        return false;
     if (!isEditing() && !edit())
         return false;
     // Kept as it will read back, so the window shows what will be stored.
-    QVariant stored = dialect::fromStored(m_types[position], dialect::toStored(m_types[position], value));
+    QVariant stored = dialect::fromStored(m_types[position], dialect::toStored(m_types[position], *typed));
     if (m_types[position] == ColumnType::Text && !m_definition)
         stored = value;
     m_rows[m_current].values[position] = stored;
@@ -638,6 +645,28 @@ void Dataset::report(const QString &error)
     m_lastError = error;
     if (errorReport)
         errorReport(error);
+}
+
+DatasetLease::DatasetLease(Dataset &dataset)
+    : m_dataset(&dataset), m_master(dataset.master()), m_masterColumn(dataset.masterColumn()),
+      m_detailColumn(dataset.detailColumn()), m_filter(dataset.listFilter()), m_holdsRows(dataset.holdsRows()),
+      m_beforePost(dataset.beforePost), m_afterPost(dataset.afterPost), m_postError(dataset.postError)
+{
+}
+
+DatasetLease::~DatasetLease()
+{
+    Dataset &d = *m_dataset;
+    d.cancel();
+    d.close();
+    d.setHoldsRows(m_holdsRows);
+    d.setListFilter(m_filter);
+    d.clearFilterValues();
+    d.beforePost = m_beforePost;
+    d.afterPost = m_afterPost;
+    d.postError = m_postError;
+    if (d.master() != m_master || d.masterColumn() != m_masterColumn || d.detailColumn() != m_detailColumn)
+        d.setMaster(m_master, m_masterColumn, m_detailColumn);
 }
 
 } // namespace store

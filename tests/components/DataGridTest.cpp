@@ -5,6 +5,8 @@
 #include "components/BoundControl.h"
 #include "components/DataGrid.h"
 
+#include "platform/ScriptedMessages.h"
+
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -281,6 +283,59 @@ TEST_F(DataGridTest, TypedCellsGoIntoTheDatasetUnlessLocked)
     EXPECT_EQ(grid.openEditor(QStringLiteral("name")), nullptr);
     grid.setColumnReadOnly(QStringLiteral("name"), false);
     EXPECT_NE(grid.openEditor(QStringLiteral("name")), nullptr);
+}
+
+// Typed text that a numeric column cannot take is told and never written: the editor stays open
+// with it until it is corrected, and leaving edit mode (a cancel) drops it quietly.
+TEST_F(DataGridTest, RefusedNumbersKeepTheCellInEdit)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 7, 10}});
+    DataGrid grid(lines.get());
+    grid.setColumns(kColumns);
+    grid.resize(600, 300);
+    grid.show();
+    platform::ScriptedMessages messages;
+    messages.setLenient(true);
+    grid.setMessages(&messages);
+    grid.setReadOnly(false);
+
+    struct Case {
+        const char *column;
+        const char *typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"quantity", "abc", false}, {"quantity", "1.5", false}, {"quantity", "99999999999", false},
+        {"amount", "1e20", false},  {"amount", "nan", false},   {"quantity", "-3", true},
+        {"quantity", "１２", true},  {"amount", "１２.５", true},
+    };
+    for (const Case &c : cases) {
+        messages.clear();
+        const QString column = QString::fromUtf8(c.column);
+        auto *edit = qobject_cast<QLineEdit *>(grid.openEditor(column));
+        ASSERT_NE(edit, nullptr) << c.typed;
+        const QVariant before = lines->value(column);
+        edit->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(grid.commitEdit(), c.accepted) << c.typed;
+        EXPECT_EQ(messages.shown().size(), c.accepted ? 0 : 1) << c.typed;
+        if (c.accepted)
+            continue;
+        EXPECT_EQ(lines->value(column), before) << c.typed << ": nothing is written";
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed)) << "the editor keeps what was typed";
+        EXPECT_EQ(messages.shown().value(0).caption, QStringLiteral("提示信息"));
+        grid.discardEdit();
+    }
+    EXPECT_EQ(lines->value(QStringLiteral("quantity")).toLongLong(), 12);
+    EXPECT_EQ(Money::fromVariant(lines->value(QStringLiteral("amount"))), Money::fromUnits(125000));
+
+    // Cancelling: a refused text is dropped without a second message.
+    auto *edit = qobject_cast<QLineEdit *>(grid.openEditor(QStringLiteral("quantity")));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("abc"));
+    messages.clear();
+    grid.setReadOnly(true);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(lines->value(QStringLiteral("quantity")).toLongLong(), 12);
 }
 
 TEST_F(DataGridTest, PickColumnsOpenAnEditorWithAPickButton)

@@ -62,15 +62,19 @@ QTextTable *printedTable(QTextDocument &doc)
     return nullptr;
 }
 
-// The text of a PDF file page by page, or nothing when poppler's pdftotext is not installed.
+// The text of a PDF file page by page, read with poppler's pdftotext (tools/setup-debian.sh installs
+// it). A missing tool fails the calling test: the PDF checks must never pass by not running.
 QStringList pdfPages(const QString &file, const QStringList &options = {})
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
+    if (tool.isEmpty()) {
+        ADD_FAILURE() << "pdftotext is not installed (package poppler-utils)";
         return {};
+    }
     QProcess process;
     process.start(tool, options + QStringList{file, QStringLiteral("-")});
-    process.waitForFinished();
+    if (!process.waitForFinished() || process.exitCode() != 0)
+        ADD_FAILURE() << "pdftotext failed on " << file.toStdString();
     QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
@@ -201,15 +205,13 @@ TEST_F(GridPrinterTest, WritePdfPrintsTheFilledTemplateAndTheGridInChinese)
             EXPECT_TRUE(pages.first().contains(text)) << text.toStdString() << " not in\n" << pages.first().toStdString();
         }
     }
-    EXPECT_EQ(pages.size(), QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ? 0 : 1);
+    EXPECT_EQ(pages.size(), 1);
 
     EXPECT_FALSE(printer.writePdf(*grid, kReceiptValues, folder.filePath(QStringLiteral("missing/receipt.pdf"))));
 }
 
 TEST_F(GridPrinterTest, WideAndLongGridsFitThePageWidthAndRepeatTheirTitles)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
     grid->setColumnShown(QStringLiteral("memo"), true);
     QVector<Line> rows;
     for (int i = 0; i < 300; ++i)

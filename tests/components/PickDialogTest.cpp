@@ -191,3 +191,31 @@ TEST_F(PickDialogTest, TypedLookupValuesMustExistUnlessFreeTextIsAllowed)
     EXPECT_TRUE(box.lineEdit()->isReadOnly());
     EXPECT_FALSE(box.pick());
 }
+
+// Closing the dialog, picked or cancelled, makes the window that opened it active again with the
+// focus on the box that had it, as a desktop does; the offscreen platform would leave none.
+TEST_F(PickDialogTest, TheOpenerHasTheFocusAgainWhenTheDialogCloses)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1}});
+    QWidget window;
+    auto *other = new QLineEdit(&window);
+    auto *box = new LookupBox(&window);
+    box->setSource({colours.get(), QStringLiteral("colorNo"), kColourColumns, false, {}});
+    box->bind(lines.get(), QStringLiteral("colorNo"));
+    box->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const bool picked : {true, false}) {
+        box->lineEdit()->setFocus();
+        answerNextPickDialog([picked](PickDialog &dialog) {
+            dialog.selectShowing(QStringLiteral("深蓝"));
+            picked ? dialog.accept() : dialog.reject();
+        });
+        EXPECT_EQ(box->pick(), picked);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &window) << picked;
+        EXPECT_EQ(QApplication::focusWidget(), box->lineEdit()) << picked;
+    }
+    EXPECT_NE(QApplication::focusWidget(), other);
+}

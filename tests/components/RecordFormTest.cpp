@@ -7,6 +7,9 @@
 #include "components/DateBox.h"
 #include "components/RecordForm.h"
 
+#include "platform/ScriptedMessages.h"
+#include "store/Money.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -148,4 +151,41 @@ TEST_F(RecordFormTest, ControlsAreFoundByColumnOrCaption)
 
     s.inspector.setRowHidden(QStringLiteral("goodsid"), true);
     EXPECT_EQ(components::findBoundControl(&s.inspector, QStringLiteral("goodsid")), nullptr);
+}
+
+// A box of a numeric column writes only numbers that fit; leaving it with anything else is told
+// and keeps the box in edit, the dataset holding no wrapped or zeroed value.
+TEST_F(RecordFormTest, NumberBoxesRefuseWhatDoesNotFit)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 7, 10}});
+    RecordForm inspector(lines.get());
+    inspector.addRow(QStringLiteral("quantity"), QStringLiteral("数量"));
+    inspector.addRow(QStringLiteral("amount"), QStringLiteral("金额"));
+    inspector.resize(400, 200);
+    inspector.show();
+    platform::ScriptedMessages messages;
+    messages.setLenient(true);
+    inspector.binding().setMessages(&messages);
+    inspector.setEditable(true);
+    auto *quantity = qobject_cast<QLineEdit *>(inspector.editor(QStringLiteral("quantity")));
+    auto *amount = qobject_cast<QLineEdit *>(inspector.editor(QStringLiteral("amount")));
+    ASSERT_TRUE(quantity && amount);
+
+    quantity->setText(QStringLiteral("１２"));
+    amount->setText(QStringLiteral("-0.5"));
+    EXPECT_TRUE(inspector.binding().finishTyping());
+    EXPECT_EQ(lines->value(QStringLiteral("quantity")).toLongLong(), 12);
+    EXPECT_EQ(store::Money::fromVariant(lines->value(QStringLiteral("amount"))), store::Money::fromUnits(-5000));
+
+    for (const char *typed : {"abc", "1e20", "nan", "100000000000"}) {
+        messages.clear();
+        amount->setText(QString::fromUtf8(typed));
+        emit amount->editingFinished();
+        EXPECT_EQ(messages.shown().size(), 1) << typed;
+        EXPECT_EQ(amount->text(), QString::fromUtf8(typed)) << "the box keeps what was typed";
+        EXPECT_EQ(store::Money::fromVariant(lines->value(QStringLiteral("amount"))), store::Money::fromUnits(-5000)) << typed;
+        EXPECT_FALSE(inspector.binding().finishTyping()) << typed;
+    }
+    quantity->setText(QStringLiteral("1.5"));
+    EXPECT_EQ(lines->value(QStringLiteral("quantity")).toLongLong(), 12);
 }

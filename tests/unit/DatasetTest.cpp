@@ -3,6 +3,10 @@
 
 #include "TestSupport.h"
 
+#include "store/Money.h"
+
+#include <cmath>
+
 using store::Dataset;
 
 using DatasetTest = AccountSetTest;
@@ -258,4 +262,28 @@ TEST_F(DatasetTest, UnitsOfWorkNestAndRollBackTogether)
         ASSERT_TRUE(outer.commit());
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(district) FROM 地区")), QStringLiteral("一"));
+}
+
+// Whatever path a value takes into a row, a number that does not fit its column is refused and the
+// row keeps what it held; text is read as a person typed it.
+TEST_F(DatasetTest, ValuesThatDoNotFitTheirColumnAreRefused)
+{
+    sql(QStringLiteral("INSERT INTO stock (stockid, direction) VALUES (1, 1)"));
+    ASSERT_TRUE(module->dataset(QStringLiteral("wwTable50"))->open());
+    Dataset *lines = module->dataset(QStringLiteral("wwTable51"));
+    ASSERT_TRUE(lines->open());
+    lines->append();
+    ASSERT_TRUE(lines->setValue(QStringLiteral("x_1"), QStringLiteral("５")));
+    ASSERT_TRUE(lines->setValue(QStringLiteral("unitprice"), QStringLiteral("１２.５")));
+    const struct {
+        const char *column;
+        QVariant value;
+    } refused[] = {
+        {"x_1", QStringLiteral("abc")},   {"x_1", QStringLiteral("1.5")},       {"x_1", QStringLiteral("99999999999")},
+        {"unitprice", QStringLiteral("1e20")}, {"unitprice", 1e20},           {"unitprice", std::nan("")},
+    };
+    for (const auto &r : refused)
+        EXPECT_FALSE(lines->setValue(QString::fromUtf8(r.column), r.value)) << r.column << " " << r.value.toString().toStdString();
+    EXPECT_EQ(lines->value(QStringLiteral("x_1")).toLongLong(), 5);
+    EXPECT_EQ(store::Money::fromVariant(lines->value(QStringLiteral("unitprice"))), store::Money::fromUnits(125000));
 }

@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -116,14 +117,7 @@ void typeInto(QWidget *w, const QString &text)
         edit->setFocus();
         edit->selectAll();
         edit->clear();
-        // Key by key; a character without a key of its own (Chinese) comes as the text of a key
-        // event, as an input method delivers it.
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(edit, char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
+        typeText(edit, text);
         emit edit->editingFinished();
         return;
     }
@@ -133,6 +127,125 @@ void typeInto(QWidget *w, const QString &text)
         return;
     }
     failWith(QStringLiteral("the control takes no text"));
+}
+
+void typeText(QWidget *edit, const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (c >= 0x20 && c < 0x7F)
+            QTest::keyClick(edit, char(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+    }
+}
+
+namespace {
+
+// Delivered after everything queued before it, and after what that queues in turn: posted
+// events are kept in order of priority, and this one has the lowest.
+class SettleMarker final : public QObject {
+public:
+    bool reached = false;
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        reached = true;
+        return true;
+    }
+};
+
+} // namespace
+
+void settle()
+{
+    // Twice: the window-system events of the first round (activation, focus) queue work of their own.
+    for (int round = 0; round < 2; ++round) {
+        SettleMarker marker;
+        QCoreApplication::postEvent(&marker, new QEvent(QEvent::User), Qt::LowEventPriority);
+        for (int pass = 0; !marker.reached; ++pass) {
+            need(pass < 100000, QStringLiteral("the program never settles"));
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+    }
+}
+
+void personClick(QWidget *w, const QPoint &pos)
+{
+    QWidget *top = w->window();
+    const QPoint global = w->mapToGlobal(pos);
+    QWidget *target = top->childAt(top->mapFromGlobal(global));
+    if (!target)
+        target = w;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(global));
+}
+
+namespace {
+
+QString withoutAmpersand(QString text) { return text.remove(QLatin1Char('&')); }
+
+bool showsCaption(const QString &text, const QString &caption)
+{
+    return !text.isEmpty() && (text == caption || withoutAmpersand(text) == withoutAmpersand(caption));
+}
+
+// The first widget after ITEM in the layout holding it (searched from LAYOUT down).
+QWidget *widgetAfter(QLayout *layout, QWidget *item)
+{
+    if (!layout)
+        return nullptr;
+    bool seen = false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *entry = layout->itemAt(i);
+        if (seen && entry->widget())
+            return entry->widget();
+        if (entry->widget() == item)
+            seen = true;
+        else if (QWidget *found = widgetAfter(entry->layout(), item))
+            return found;
+    }
+    return nullptr;
+}
+
+QWidget *commonAncestor(QWidget *a, QWidget *b)
+{
+    for (QWidget *w = a; w; w = w->parentWidget())
+        if (w == b || w->isAncestorOf(b))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+QWidget *findList(QWidget *root, const QString &caption, QWidget **scope)
+{
+    const QList<QLabel *> labels = root->findChildren<QLabel *>();
+    const auto labelOf = [&](QWidget *grid) -> QLabel * {
+        for (QLabel *l : labels)
+            if (l->buddy() == grid && visibleTo(l, root))
+                return l;
+        return nullptr;
+    };
+    for (QWidget *w : root->findChildren<QWidget *>())
+        if (visibleTo(w, root) && showsCaption(w->property("listCaption").toString(), caption) && viewOf(w)) {
+            QLabel *label = labelOf(w);
+            *scope = label ? commonAncestor(label, w) : w->parentWidget();
+            return w;
+        }
+    for (QLabel *label : labels) {
+        if (!visibleTo(label, root) || !showsCaption(label->text(), caption))
+            continue;
+        QWidget *grid = label->buddy() && viewOf(label->buddy()) ? label->buddy() : nullptr;
+        if (!grid && label->parentWidget()) {
+            QWidget *next = widgetAfter(label->parentWidget()->layout(), label);
+            grid = next && viewOf(next) ? next : nullptr;
+        }
+        if (grid && visibleTo(grid, root)) {
+            *scope = commonAncestor(label, grid);
+            return grid;
+        }
+    }
+    return nullptr;
 }
 
 // The control bound to COLUMN (property "column") or captioned CAPTION (property "caption",
@@ -312,7 +425,8 @@ void clickRow(QAbstractItemView *view, int row)
     const QModelIndex index = firstShownIndex(view, row);
     view->scrollTo(index);
     view->setFocus();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    personClick(view->viewport(), view->visualRect(index).center());
+    settle();
     if (view->currentIndex().row() != row)
         view->setCurrentIndex(index);
 }
@@ -324,6 +438,39 @@ void doubleClickRow(QAbstractItemView *view, int row)
     const QPoint at = view->visualRect(index).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+namespace {
+
+// The cell editor open in VIEW (or its frozen-column overlay): the focused widget inside it,
+// taken up to the child of the viewport that holds it.
+QWidget *openEditor(QAbstractItemView *view)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == view || !view->isAncestorOf(focus))
+        return nullptr;
+    QWidget *editor = focus;
+    while (editor->parentWidget() && !qobject_cast<QAbstractItemView *>(editor->parentWidget()->parentWidget()))
+        editor = editor->parentWidget();
+    return qobject_cast<QAbstractItemView *>(editor) || editor->parentWidget() == nullptr ? nullptr : editor;
+}
+
+} // namespace
+
+QWidget *openCellEditor(QAbstractItemView *view, int column)
+{
+    const int row = view->currentIndex().row();
+    need(row >= 0, QStringLiteral("the grid has no current row"));
+    const QModelIndex index = view->model()->index(row, column);
+    view->scrollTo(index);
+    personClick(view->viewport(), view->visualRect(index).center());
+    settle();
+    need(view->currentIndex() == index, QStringLiteral("the click did not reach the cell"));
+    if (!openEditor(view)) {
+        sendKeys(QApplication::focusWidget() ? QApplication::focusWidget() : view, QStringLiteral("F2"));
+        settle();
+    }
+    return openEditor(view);
 }
 
 void typeIntoCell(QAbstractItemView *view, int column, const QString &text)
@@ -341,19 +488,20 @@ void typeIntoCell(QAbstractItemView *view, int column, const QString &text)
             view->model()->setData(index, text == QLatin1String("True") ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
         return;
     }
-    view->scrollTo(index);
-    view->setCurrentIndex(index);
-    view->setFocus();
-    view->edit(index);
-    QWidget *editor = view->indexWidget(index);
-    if (!editor)
-        editor = QApplication::focusWidget();
-    need(editor && editor != view, QStringLiteral("the cell cannot be edited"));
-    typeInto(editor, text);
-    // Leaving the cell finishes the edit.
-    QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget *, editor));
-    QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget *, editor),
-                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    QWidget *editor = openCellEditor(view, column);
+    need(editor, QStringLiteral("the cell cannot be edited"));
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (!edit)
+        edit = editor->findChild<QLineEdit *>();
+    need(edit && !edit->isReadOnly(), QStringLiteral("the cell is read-only"));
+    // What the cell holds is replaced by what is typed; Return leaves the cell, finishing the edit.
+    edit->setFocus();
+    edit->selectAll();
+    if (!edit->text().isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    typeText(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    settle();
 }
 
 } // namespace scenario::controls

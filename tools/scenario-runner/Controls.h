@@ -7,6 +7,7 @@
 
 #include "platform/MessageService.h"
 
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 
@@ -35,6 +36,19 @@ QWidget *findControl(QWidget *root, const QString &columnOrCaption);
 QWidget *findByProperty(QWidget *root, const char *property, const QString &value);
 QString shownText(QWidget *control);
 void typeInto(QWidget *control, const QString &text);
+// Types TEXT into the focused EDIT key by key, as a keyboard and an input method deliver it:
+// plain characters as key presses, any other character (Chinese, emoji) whole as the text of one.
+void typeText(QWidget *edit, const QString &text);
+
+// Lets the program finish what it has queued (deferred calls, window activation …), and what that
+// work queues in turn; never waits for time to pass.
+void settle();
+// A click of the left button at POS of W, landing on whatever a person's click there would hit
+// (an overlay, an open editor …).
+void personClick(QWidget *w, const QPoint &pos);
+// The list whose caption label shows CAPTION (with or without its "&"), or a grid whose
+// "listCaption" property is CAPTION; *SCOPE becomes the panel holding the list and its caption.
+QWidget *findList(QWidget *root, const QString &caption, QWidget **scope);
 
 QAbstractButton *findButton(QWidget *root, const QString &caption);
 void clickButton(QWidget *root, const QString &caption);
@@ -48,6 +62,9 @@ bool columnShown(QAbstractItemView *view, int column);
 int findRow(QAbstractItemView *view, const QString &text); // first row showing TEXT in any column
 void clickRow(QAbstractItemView *view, int row);
 void doubleClickRow(QAbstractItemView *view, int row);
+// Clicks the cell of COLUMN in the current row and opens its editor as a person does (a click,
+// and the edit key where the click alone did not open it); the editor, or nullptr.
+QWidget *openCellEditor(QAbstractItemView *view, int column);
 void typeIntoCell(QAbstractItemView *view, int column, const QString &text);
 
 } // namespace scenario::controls

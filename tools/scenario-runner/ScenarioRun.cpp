@@ -38,6 +38,7 @@
 #include <QToolButton>
 
 #include "Controls.h"
+#include "SetManagerDriver.h"
 
 namespace scenario {
 
@@ -52,8 +53,10 @@ ScenarioRun::ScenarioRun(QString path, QVector<Line> lines, RunOptions options)
     shell::SessionOptions sessionOptions;
     sessionOptions.programFolder = QCoreApplication::applicationDirPath();
     sessionOptions.splashMilliseconds = 0;
+    sessionOptions.backupFolder = m_folder.filePath(QStringLiteral("backup"));
     m_session = std::make_unique<shell::Session>(settings, *this, sessionOptions);
     m_session->printOutput().pdfFolder = m_folder.filePath(QStringLiteral("data"));
+    m_setManager = std::make_unique<SetManagerDriver>(*this);
 }
 
 ScenarioRun::~ScenarioRun() = default;
@@ -155,8 +158,13 @@ void ScenarioRun::runLine(const Line &line)
     } catch (const Failure &f) {
         fail(line.number, f.what);
     }
-    // Work the command queued for the event loop (a deferred pick …) still belongs to it.
-    QApplication::processEvents();
+    // Work the command queued for the event loop (a deferred pick, a window activated again …)
+    // still belongs to it: the line ends when the program has settled.
+    try {
+        settle();
+    } catch (const Failure &f) {
+        fail(line.number, f.what);
+    }
     m_running.removeLast();
     // Whatever this line expected must have opened by now.
     for (const Answer &a : std::as_const(m_answers))
@@ -173,6 +181,9 @@ void ScenarioRun::runLine(const Line &line)
 
 platform::MessageAnswer ScenarioRun::show(const platform::Message &message)
 {
+    // No window may show an empty message, whatever the scenario expects.
+    if (message.text.trimmed().isEmpty())
+        fail(m_currentLine, QStringLiteral("a message box with no text opened (caption %1)").arg(quoted(message.caption)));
     const auto safe = message.buttons == platform::MessageButtons::Ok ? platform::MessageAnswer::Ok
                       : message.buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::No
                                                                           : platform::MessageAnswer::Cancel;
@@ -184,7 +195,8 @@ platform::MessageAnswer ScenarioRun::show(const platform::Message &message)
         return safe;
     }
     const Answer answer = m_answers.takeFirst();
-    if (answer.text != message.text) {
+    const bool anyText = answer.text == QLatin1String("*"); // a text that comes from the database
+    if (!anyText && answer.text != message.text) {
         fail(answer.line, QStringLiteral("expected message %1, shown %2").arg(quoted(answer.text), quoted(message.text)));
         return safe;
     }
@@ -195,21 +207,18 @@ platform::MessageAnswer ScenarioRun::show(const platform::Message &message)
     return answer.reply;
 }
 
-QString ScenarioRun::openFileName(const QString &caption, const QString &)
+QString ScenarioRun::fileName(const platform::FileDialog &dialog)
 {
+    const QString &caption = dialog.caption;
     if (m_tearingDown)
         return {};
     if (m_answers.isEmpty() || m_answers.front().kind != Answer::Kind::File) {
-        fail(m_currentLine, QStringLiteral("file dialog %1 opened, but no file line answers it").arg(quoted(caption)));
+        fail(m_currentLine, QStringLiteral("file dialog %1 opened, but no file line answers it").arg(quoted(dialog.caption)));
         return {};
     }
     const QString path = m_answers.takeFirst().text;
-    if (path == QLatin1String("-"))
-        return {};
-    return QDir::isAbsolutePath(path) ? path : QDir(m_folder.filePath(QStringLiteral("data"))).filePath(path);
+    return path == QLatin1String("-") ? QString() : dataPath(path);
 }
-
-QString ScenarioRun::saveFileName(const QString &caption, const QString &filter) { return openFileName(caption, filter); }
 
 void ScenarioRun::answerPickDialog(QWidget *dialog)
 {
@@ -264,6 +273,7 @@ void ScenarioRun::teardown()
     }
     if (!m_running.isEmpty())
         return;
+    m_setManager->teardown();
     if (m_program) {
         if (QWidget *main = m_program->mainWindow())
             main->close();
@@ -279,6 +289,8 @@ QWidget *ScenarioRun::activeDialogOrChild() const
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
+    if (QWidget *page = m_setManager->page())
+        return page;
     if (m_program && m_program->mainWindow())
         return m_program->mainWindow()->activeChild();
     return nullptr;
@@ -291,8 +303,17 @@ QWidget *ScenarioRun::activeWindow() const
     return m_program ? m_program->mainWindow() : nullptr;
 }
 
+QWidget *ScenarioRun::buttonScope() const
+{
+    if (m_list && m_listScope && visibleTo(m_list, m_list->window()))
+        return m_listScope;
+    return activeWindow();
+}
+
 QWidget *ScenarioRun::workingGrid() const
 {
+    if (m_list && visibleTo(m_list, m_list->window()))
+        return m_list;
     QWidget *window = activeWindow();
     if (!window)
         return nullptr;
@@ -333,6 +354,8 @@ QString ScenarioRun::sqlResult(const QString &db, const QString &query, QString 
 void ScenarioRun::screenshot(int line)
 {
     QWidget *w = QApplication::activeModalWidget();
+    if (!w)
+        w = m_setManager->page();
     if (!w && m_program)
         w = m_program->mainWindow();
     if (!w)

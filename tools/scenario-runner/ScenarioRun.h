@@ -20,6 +20,7 @@ class QWidget;
 namespace shell {
 class Program;
 class Session;
+class TForm4;
 } // namespace shell
 
 namespace scenario {
@@ -39,6 +40,8 @@ struct Answer {
     int owner = 0; // the command line it belongs to
 };
 
+class SetManagerDriver;
+
 class ScenarioRun final : public QObject, public platform::MessageService {
     Q_OBJECT
 public:
@@ -51,10 +54,19 @@ public:
 
     // MessageService: answers from the expected answers.
     platform::MessageAnswer show(const platform::Message &message) override;
-    QString openFileName(const QString &caption, const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &filter) override;
+
+    // A command or check: acts on the windows, throws controls::Failure when it cannot.
+    using Handler = void (ScenarioRun::*)(const Line &line);
+    struct Command {
+        const char *name;
+        Handler run;
+    };
+
+protected:
+    QString fileName(const platform::FileDialog &dialog) override;
 
 private:
+    friend class SetManagerDriver;
     void tick();
     void scheduleTick(int ms = 1);
     void runLine(const Line &line);
@@ -63,13 +75,56 @@ private:
     void teardown();
     void screenshot(int line);
 
-    // Commands and checks; each throws a failure text through fail().
+    // The command tables (Commands.cpp): one entry per command word, one per check word.
+    static const QVector<Command> &commands();
+    static const QVector<Command> &checks();
     void execute(const Line &line);
     void check(const Line &line);
 
+    // Commands.
+    void account(const Line &line);
+    void sql(const Line &line);
+    void write(const Line &line);
+    void start(const Line &line);
+    void choose(const Line &line);
+    void login(const Line &line);
+    void nav(const Line &line);
+    void tool(const Line &line);
+    void menu(const Line &line);
+    void context(const Line &line);
+    void page(const Line &line);
+    void filter(const Line &line);
+    void field(const Line &line);
+    void pick(const Line &line);
+    void list(const Line &line);
+    void row(const Line &line);
+    void cell(const Line &line);
+    void key(const Line &line);
+    void click(const Line &line);
+    void close(const Line &line);
+    void quit(const Line &line);
+    // Checks.
+    void checkSql(const Line &line);
+    void checkField(const Line &line);
+    void checkCell(const Line &line);
+    void checkGrid(const Line &line); // footer, title, hidden
+    void checkRows(const Line &line);
+    void checkStatus(const Line &line);
+    void checkCaption(const Line &line);
+    void checkEnabled(const Line &line);
+    void checkNav(const Line &line);
+    void checkRunning(const Line &line);
+    void checkButton(const Line &line);
+    void checkFileDialog(const Line &line);
+    void checkPrinted(const Line &line);
+
+    shell::TForm4 *mainWindow() const;
+    shell::TForm4 *needMain() const;
     QWidget *activeWindow() const; // the active modal dialog, else the active child, else main
     QWidget *activeDialogOrChild() const;
-    QWidget *workingGrid() const;
+    QWidget *workingGrid() const;  // the list chosen by `list`, else the window's working grid
+    QWidget *buttonScope() const;  // where `click` looks for buttons
+    QString dataPath(const QString &path) const;
     QString sqlResult(const QString &db, const QString &query, QString *error);
 
     QString m_path;
@@ -78,6 +133,7 @@ private:
     QTemporaryDir m_folder;
     std::unique_ptr<shell::Session> m_session;
     std::unique_ptr<shell::Program> m_program;
+    std::unique_ptr<SetManagerDriver> m_setManager; // the account-set manager beside the main program
     QVector<Answer> m_answers;
     struct Running {
         int line;
@@ -90,6 +146,8 @@ private:
     QString m_failure;
     QEventLoop *m_loop = nullptr;
     int m_currentLine = 0;
+    QPointer<QWidget> m_list;      // the list chosen by `list`
+    QPointer<QWidget> m_listScope; // the panel holding that list, its caption and its buttons
 };
 
 } // namespace scenario
