@@ -2,9 +2,11 @@
 
 #include "maintenance/MaintenanceWindows.h"
 #include "masterdata/MasterDataWindows.h"
+#include "purchasing/OrderWindows.h"
 #include "purchasing/PurchaseReceiptWindow.h"
 #include "reports/ReportWindows.h"
 #include "sales/SalesDeliveryWindow.h"
+#include "sales/SalesOrderWindow.h"
 #include "shell/UsersWindow.h"
 #include "warehouse/StockDocumentWindow.h"
 #include "warehouse/WarehouseSheetWindows.h"
@@ -21,7 +23,11 @@ components::WindowCatalogue mainProgramWindows()
     warehouse::addWarehouseOutWindow(catalogue);
     warehouse::addWarehouseSheetWindows(catalogue);
     purchasing::addPurchaseReceiptWindow(catalogue);
+    purchasing::addPurchaseReturnWindow(catalogue);
+    purchasing::addPurchaseOrderWindow(catalogue);
     sales::addSalesDeliveryWindow(catalogue);
+    sales::addSalesReturnWindow(catalogue);
+    sales::addSalesOrderWindow(catalogue);
     maintenance::addMaintenanceWindows(catalogue);
     return catalogue;
 }

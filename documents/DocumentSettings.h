@@ -29,6 +29,7 @@ struct HeaderField {
     QString lookupDataset; // Lookup: the pick dialog's rows ("wwTable112") …
     QString lookupColumn;  // … the column taken ("warehousename") …
     QString lookupTitle;   // … and its title in the dialog ("仓库名称")
+    QVector<components::GridColumn> lookupShown; // what the dialog shows instead, when set
     bool editable = true;  // false: never editable (the number)
 
     static HeaderField text(const QString &caption, const QString &column, bool editable = true)
@@ -160,6 +161,7 @@ struct DocumentSettings {
     // The document print's header line, with %[column] placeholders for header columns
     // ("采购单号：%[no]    …"); %[date] prints the date part only.
     QString printHeader;
+    bool printsTemplate = true; // false: the grid is printed alone, without title and signature lines
 
     // The list's conditions, from the filter bar's criteria, the date range and the direction.
     store::ListFilter listFilter() const;

@@ -179,7 +179,9 @@ void DocumentWindow::buildDocumentPage(QWidget *page)
         if (field.kind == HeaderField::Kind::Lookup) {
             options.lookup.dataset = m_data.dataset(field.lookupDataset);
             options.lookup.column = field.lookupColumn;
-            options.lookup.columns = {{field.lookupColumn, field.lookupTitle, 160}};
+            options.lookup.columns = field.lookupShown.isEmpty()
+                                         ? QVector<components::GridColumn>{{field.lookupColumn, field.lookupTitle, 160}}
+                                         : field.lookupShown;
             options.lookup.freeText = false;
         }
         QWidget *editor = m_fields->addEditor(field.column, editorKind(field.kind), options, page);
@@ -678,8 +680,9 @@ void DocumentWindow::print(bool preview)
     components::DataGrid *grid = shownGrid();
     const bool document = grid != m_listGrid;
     components::GridPrinter printer(workbench().printOutput());
-    printer.setTemplate(components::GridPrinter::titleBlock(m_settings.kind().name, document ? m_settings.printHeader : QString()),
-                        components::GridPrinter::signatureBlock());
+    if (m_settings.printsTemplate)
+        printer.setTemplate(components::GridPrinter::titleBlock(m_settings.kind().name, document ? m_settings.printHeader : QString()),
+                            components::GridPrinter::signatureBlock());
     // Every header column of the shown document by its name; the date as its date part.
     QHash<QString, QString> values;
     for (int i = 0; i < m_header->columnCount(); ++i)

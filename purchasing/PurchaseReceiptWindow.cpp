@@ -11,18 +11,44 @@ namespace purchasing {
 using documents::FilterCriterion;
 using documents::HeaderField;
 
-documents::DocumentSettings purchaseReceiptSettings()
+namespace {
+
+// What tells the receipt and the return apart; both live in dbo.purchase.
+struct PurchaseSide {
+    QString binding;
+    QString name;        // "采购收货单"
+    QString numberLabel; // "采购单号"
+    QString headerDataset;
+    QString lineDataset;
+    int direction;
+    QString counter;
+    QStringList kinds; // the pick list of `type`
+    QString batchPost; // the window's batch post button, when it has one
+    QString dataOrder, captions; // its grid-tool buttons
+    bool genericPosting; // post and unpost with the general texts, unpost without a question
+};
+
+const PurchaseSide kReceipt{QStringLiteral("TForm17"), QStringLiteral("采购收货单"), QStringLiteral("采购单号"),
+                            store::datasets::kPurchaseReceipts, store::datasets::kPurchaseReceiptLines, 1,
+                            QStringLiteral("purchaseno_1"), {QStringLiteral("采购"), QStringLiteral("初始库存")},
+                            {}, QStringLiteral("Button28"), QStringLiteral("Button36"), false};
+
+const PurchaseSide kReturn{QStringLiteral("TForm26"), QStringLiteral("采购退货单"), QStringLiteral("退货单号"),
+                           store::datasets::kPurchaseReturns, store::datasets::kPurchaseReturnLines, -1,
+                           QStringLiteral("purchaseno_2"), {QStringLiteral("采购退货")},
+                           QStringLiteral("Button32"), QStringLiteral("Button29"), QStringLiteral("Button37"), true};
+
+documents::DocumentSettings purchaseSettings(const PurchaseSide &side)
 {
     documents::DocumentSettings s;
-    s.binding = QStringLiteral("TForm17");
+    s.binding = side.binding;
     s.listContextMenu = 1; // with post and unpost
-    s.rules = purchaseReceiptRules();
+    s.rules = purchaseRules(side.direction);
 
-    const QStringList kinds{QStringLiteral("采购"), QStringLiteral("初始库存")};
     // The warehouse has no control: it is chosen at audit and emptied by cancel audit.
     s.headerFields = {
-        HeaderField::text(QStringLiteral("采购单号"), QStringLiteral("no"), false),
-        HeaderField::choice(QStringLiteral("类    别"), QStringLiteral("type"), kinds),
+        HeaderField::text(side.numberLabel, QStringLiteral("no"), false),
+        HeaderField::choice(QStringLiteral("类    别"), QStringLiteral("type"), side.kinds),
         HeaderField::date(QStringLiteral("日    期"), QStringLiteral("date")),
         HeaderField::lookup(QStringLiteral("厂商名称"), QStringLiteral("supplier"), store::datasets::kSupplierPickList,
                             QStringLiteral("suppier"), QStringLiteral("厂商名称")),
@@ -65,23 +91,50 @@ documents::DocumentSettings purchaseReceiptSettings()
     s.required = documents::goodsDocumentRequired(QStringLiteral("采购"), {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")});
     s.auditAsksWarehouseWhileEmpty = QStringLiteral("warehouse");
 
+    if (side.genericPosting) {
+        documents::DocumentMessages &m = s.messages();
+        m.postFree = QStringLiteral("单据未审核，不能记帐！");
+        m.postAlready = QStringLiteral("单据已经记帐！");
+        m.postQuestion = QStringLiteral("是否确定记帐？");
+        m.posted = QStringLiteral("记帐成功！");
+        m.unpostFree = QStringLiteral("单据未记帐，不能反记帐！");
+        m.unpostQuestion.clear();
+        m.unposted = QStringLiteral("反记帐成功！");
+    }
+
     documents::CommandButtons &b = s.buttons;
-    b.dataOrder = QStringLiteral("Button28");
-    b.captions = QStringLiteral("Button36");
+    b.batchPost = side.batchPost;
+    b.dataOrder = side.dataOrder;
+    b.captions = side.captions;
 
     s.printHeader = documents::goodsDocumentPrintHeader(QStringLiteral("采购"), QStringLiteral("厂商名称"), QStringLiteral("supplier"));
     return s;
 }
+
+} // namespace
+
+documents::DocumentSettings purchaseReceiptSettings() { return purchaseSettings(kReceipt); }
+
+documents::DocumentSettings purchaseReturnSettings() { return purchaseSettings(kReturn); }
 
 TForm17::TForm17(components::Workbench &workbench, QWidget *parent)
     : DocumentWindow(purchaseReceiptSettings(), workbench, parent)
 {
 }
 
+TForm26::TForm26(components::Workbench &workbench, QWidget *parent)
+    : DocumentWindow(purchaseReturnSettings(), workbench, parent)
+{
+}
+
 void addPurchaseReceiptWindow(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(QStringLiteral("TForm17"),
-                              [](components::Workbench &workbench) { return new TForm17(workbench); });
+    catalogue.children.insert(kReceipt.binding, [](components::Workbench &workbench) { return new TForm17(workbench); });
+}
+
+void addPurchaseReturnWindow(components::WindowCatalogue &catalogue)
+{
+    catalogue.children.insert(kReturn.binding, [](components::Workbench &workbench) { return new TForm26(workbench); });
 }
 
 } // namespace purchasing

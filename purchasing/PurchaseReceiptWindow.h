@@ -1,7 +1,10 @@
 #pragma once
 // The purchase receipt window TForm17 ("采购收货单"): goods received from a supplier, and the
-// opening stock of a new account set (type "初始库存"). A setting of the document window; its
-// audit picks the warehouse when the receipt has none and writes the stock-in ledger document.
+// opening stock of a new account set (type "初始库存"); and the purchase return window TForm26
+// ("采购退货单"): goods sent back to a supplier, the receipt with the opposite direction in the
+// same tables. Both are one setting of the document window with their differences as data; their
+// audit picks the warehouse when the document has none and writes the ledger document (stock in
+// for a receipt, stock out for a return).
 
 #include "documents/DocumentWindow.h"
 
@@ -11,9 +14,8 @@ struct WindowCatalogue;
 
 namespace purchasing {
 
-// The receipt's settings; the purchase return is these with its own kind, buttons and stock
-// source put in.
 documents::DocumentSettings purchaseReceiptSettings();
+documents::DocumentSettings purchaseReturnSettings();
 
 class TForm17 final : public documents::DocumentWindow {
     Q_OBJECT
@@ -21,6 +23,13 @@ public:
     explicit TForm17(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
+class TForm26 final : public documents::DocumentWindow {
+    Q_OBJECT
+public:
+    explicit TForm26(components::Workbench &workbench, QWidget *parent = nullptr);
+};
+
 void addPurchaseReceiptWindow(components::WindowCatalogue &catalogue);
+void addPurchaseReturnWindow(components::WindowCatalogue &catalogue);
 
 } // namespace purchasing

@@ -13,35 +13,66 @@ using documents::HeaderField;
 
 namespace {
 
+// What tells the delivery and the return apart; both live in dbo.sales.
+struct SalesSide {
+    QString binding;
+    QString name;        // "销售发货单"
+    QString numberLabel; // "销售单号"
+    QString headerDataset;
+    QString lineDataset;
+    int direction;
+    QString counter;
+    QStringList kinds;     // the pick list of `type`
+    bool otherDiscount;    // the line grid carries the (hidden) "其他金额" column
+    bool saveWritesLastId; // save writes controlno.lastid beside the counter
+    QString deleteQuestion;
+    QString auditAsksWarehouseWhileEmpty; // the audit asks for the warehouse while this column is empty
+    QString batchAudit, dataOrder, captions; // the window's own buttons
+};
+
+const SalesSide kDelivery{QStringLiteral("TForm20"), QStringLiteral("销售发货单"), QStringLiteral("销售单号"),
+                          store::datasets::kSalesDeliveries, store::datasets::kSalesDeliveryLines, 1,
+                          QStringLiteral("salesno_1"), {QStringLiteral("零售"), QStringLiteral("批发")}, true, true,
+                          QStringLiteral("是否删除{name}{no}？"), QStringLiteral("warehouse"),
+                          // The main window does not route batch audit to the delivery.
+                          QStringLiteral("Button22"), QStringLiteral("Button30"), QStringLiteral("Button36")};
+
+// A return keeps the warehouse it already names (a reversal copies it with the auditor) and asks
+// only while no one has audited it.
+const SalesSide kReturn{QStringLiteral("TForm27"), QStringLiteral("销售退货单"), QStringLiteral("退货单号"),
+                        store::datasets::kSalesReturns, store::datasets::kSalesReturnLines, -1,
+                        QStringLiteral("salesno_2"), {QStringLiteral("批发"), QStringLiteral("零售")}, false, false,
+                        QStringLiteral("单据是否确定删除？"), QStringLiteral("audit"),
+                        {}, QStringLiteral("Button30"), QStringLiteral("Button37")};
+
 // The purchase layout with the discount columns after the unit price.
-QVector<components::GridColumn> salesLineColumns()
+QVector<components::GridColumn> salesLineColumns(bool otherDiscount)
 {
     const QVector<components::GridColumn> standard = documents::standardLineColumns();
     QVector<components::GridColumn> columns;
     for (const components::GridColumn &column : standard) {
         columns << column;
-        if (column.column == QLatin1String("unitprice"))
-            columns << components::GridColumn{QStringLiteral("discountrate"), QStringLiteral("折扣"), 50}
-                    << components::GridColumn{QStringLiteral("discount"), QStringLiteral("折扣金额"), 80}
-                    << components::GridColumn{QStringLiteral("otherdiscount"), QStringLiteral("其他金额"), 80};
+        if (column.column != QLatin1String("unitprice"))
+            continue;
+        columns << components::GridColumn{QStringLiteral("discountrate"), QStringLiteral("折扣"), 50}
+                << components::GridColumn{QStringLiteral("discount"), QStringLiteral("折扣金额"), 80};
+        if (otherDiscount)
+            columns << components::GridColumn{QStringLiteral("otherdiscount"), QStringLiteral("其他金额"), 80};
     }
     return columns;
 }
 
-} // namespace
-
-documents::DocumentSettings salesDeliverySettings()
+documents::DocumentSettings salesSettings(const SalesSide &side)
 {
     documents::DocumentSettings s;
-    s.binding = QStringLiteral("TForm20");
+    s.binding = side.binding;
     s.listContextMenu = 1; // with post and unpost
-    s.rules = salesDeliveryRules();
+    s.rules = salesRules(side.direction);
 
-    const QStringList kinds{QStringLiteral("零售"), QStringLiteral("批发")};
     // The warehouse has no control: it is chosen at audit and emptied by cancel audit.
     s.headerFields = {
-        HeaderField::text(QStringLiteral("销售单号"), QStringLiteral("no"), false),
-        HeaderField::choice(QStringLiteral("类    别"), QStringLiteral("type"), kinds),
+        HeaderField::text(side.numberLabel, QStringLiteral("no"), false),
+        HeaderField::choice(QStringLiteral("类    别"), QStringLiteral("type"), side.kinds),
         HeaderField::date(QStringLiteral("日    期"), QStringLiteral("date")),
         HeaderField::lookup(QStringLiteral("客户名称"), QStringLiteral("customer"), store::datasets::kCustomerPickList,
                             QStringLiteral("customer"), QStringLiteral("客户名称")),
@@ -55,7 +86,7 @@ documents::DocumentSettings salesDeliverySettings()
                         QStringLiteral("customer")},
         FilterCriterion{QStringLiteral("部 门"), QStringLiteral("department"), {}, store::datasets::kDepartmentPickList,
                         QStringLiteral("department")},
-        FilterCriterion{QStringLiteral("类 别"), QStringLiteral("type"), kinds, {}, {}},
+        FilterCriterion{QStringLiteral("类 别"), QStringLiteral("type"), side.kinds, {}, {}},
     };
 
     s.listColumns = {
@@ -75,7 +106,7 @@ documents::DocumentSettings salesDeliverySettings()
     };
     s.listSums = {QStringLiteral("quantitysum"), QStringLiteral("discountsum"), QStringLiteral("amountsum")};
 
-    s.lineColumns = salesLineColumns();
+    s.lineColumns = salesLineColumns(side.otherDiscount);
     s.hiddenLineColumns = {QStringLiteral("boxqty"), QStringLiteral("otherdiscount")};
     s.lineSums = documents::sizeColumnNames()
                  + QStringList{QStringLiteral("quantity"), QStringLiteral("discount"), QStringLiteral("amount")};
@@ -88,26 +119,42 @@ documents::DocumentSettings salesDeliverySettings()
                              QStringLiteral("quantity"), QStringLiteral("discount"), QStringLiteral("amount")};
 
     s.required = documents::goodsDocumentRequired(QStringLiteral("销售"), {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")});
-    s.auditAsksWarehouseWhileEmpty = QStringLiteral("warehouse");
+    s.auditAsksWarehouseWhileEmpty = side.auditAsksWarehouseWhileEmpty;
+    s.messages().deleteQuestion = side.deleteQuestion;
 
     documents::CommandButtons &b = s.buttons;
-    b.batchAudit = QStringLiteral("Button22"); // the window's own; the main window does not route it
-    b.dataOrder = QStringLiteral("Button30");
-    b.captions = QStringLiteral("Button36");
+    b.batchAudit = side.batchAudit;
+    b.dataOrder = side.dataOrder;
+    b.captions = side.captions;
 
     s.printHeader = documents::goodsDocumentPrintHeader(QStringLiteral("销售"), QStringLiteral("客户名称"), QStringLiteral("customer"));
     return s;
 }
+
+} // namespace
+
+documents::DocumentSettings salesDeliverySettings() { return salesSettings(kDelivery); }
+
+documents::DocumentSettings salesReturnSettings() { return salesSettings(kReturn); }
 
 TForm20::TForm20(components::Workbench &workbench, QWidget *parent)
     : DocumentWindow(salesDeliverySettings(), workbench, parent)
 {
 }
 
+TForm27::TForm27(components::Workbench &workbench, QWidget *parent)
+    : DocumentWindow(salesReturnSettings(), workbench, parent)
+{
+}
+
 void addSalesDeliveryWindow(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(QStringLiteral("TForm20"),
-                              [](components::Workbench &workbench) { return new TForm20(workbench); });
+    catalogue.children.insert(kDelivery.binding, [](components::Workbench &workbench) { return new TForm20(workbench); });
+}
+
+void addSalesReturnWindow(components::WindowCatalogue &catalogue)
+{
+    catalogue.children.insert(kReturn.binding, [](components::Workbench &workbench) { return new TForm27(workbench); });
 }
 
 } // namespace sales

@@ -1,7 +1,9 @@
 #pragma once
 // The sales delivery window TForm20 ("销售发货单"): goods delivered to a customer at sales prices
-// with a discount per line (in tenths). A setting of the document window; its audit picks the
-// warehouse when the delivery has none and writes the stock-out ledger document at net amounts.
+// with a discount per line (in tenths); and the sales return window TForm27 ("销售退货单"): goods
+// taken back from a customer, the delivery with the opposite direction in the same tables. Both
+// are one setting of the document window with their differences as data; their audit writes the
+// ledger document at net amounts (stock out for a delivery, stock in for a return).
 
 #include "documents/DocumentWindow.h"
 
@@ -11,9 +13,8 @@ struct WindowCatalogue;
 
 namespace sales {
 
-// The delivery's settings; the sales return is these with its own kind, buttons and stock source
-// put in, and without the "其他金额" column.
 documents::DocumentSettings salesDeliverySettings();
+documents::DocumentSettings salesReturnSettings();
 
 class TForm20 final : public documents::DocumentWindow {
     Q_OBJECT
@@ -21,6 +22,13 @@ public:
     explicit TForm20(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
+class TForm27 final : public documents::DocumentWindow {
+    Q_OBJECT
+public:
+    explicit TForm27(components::Workbench &workbench, QWidget *parent = nullptr);
+};
+
 void addSalesDeliveryWindow(components::WindowCatalogue &catalogue);
+void addSalesReturnWindow(components::WindowCatalogue &catalogue);
 
 } // namespace sales

@@ -90,12 +90,14 @@ QString Dataset::selectStatement(QVariantList &binds) const
         const dialect::Condition dates = dialect::dateTextBetween(quote(m_filter.dateColumn), m_dateFrom, m_dateTo);
         where << dates.sql;
         binds << dates.binds;
-        if (!m_filter.toDateColumn.isEmpty()) {
-            where << QStringLiteral("%1 BETWEEN %2 AND ?")
-                         .arg(dialect::dateText(quote(m_filter.toDateColumn)),
-                              dialect::dateText(quote(m_filter.dateColumn)));
-            binds << m_dateTo;
-        }
+    }
+    // The second date alone is enough here: a row with its own date lists only while its
+    // second date lies between that date and the to date.
+    if (!m_filter.toDateColumn.isEmpty() && !m_dateTo.isEmpty()) {
+        where << QStringLiteral("(coalesce(%2, '') = '' OR %1 BETWEEN %3 AND ?)")
+                     .arg(dialect::dateText(quote(m_filter.toDateColumn)), quote(m_filter.dateColumn),
+                          dialect::dateText(quote(m_filter.dateColumn)));
+        binds << m_dateTo;
     }
     if (!m_filter.direction.isEmpty()) {
         where << QStringLiteral("direction = ?");

@@ -26,7 +26,7 @@ struct ListFilter {
     QString dateColumn;      // within [from, to] when both ends are given, compared as text
     QString direction;       // only rows of this direction ("1" or "-1"), when set
     bool hideStopped = false; // pick lists: rows whose stopflag is set are hidden
-    QString toDateColumn;    // rows whose own date column lies between dateColumn and the to date
+    QString toDateColumn;    // with the to date (alone too): rows whose column lies between their dateColumn and it
 
     bool isEmpty() const { return fields.isEmpty() && dateColumn.isEmpty() && direction.isEmpty() && !hideStopped; }
 };

@@ -6,16 +6,17 @@
 
 namespace purchasing {
 
-documents::DocumentRules purchaseReceiptRules()
+documents::DocumentRules purchaseRules(int direction)
 {
+    const bool receipt = direction > 0;
     documents::DocumentRules r;
     documents::DocumentKind &k = r.kind;
-    k.name = QStringLiteral("采购收货单");
-    k.headerDataset = store::datasets::kPurchaseReceipts;
-    k.lineDataset = store::datasets::kPurchaseReceiptLines;
+    k.name = receipt ? QStringLiteral("采购收货单") : QStringLiteral("采购退货单");
+    k.headerDataset = receipt ? store::datasets::kPurchaseReceipts : store::datasets::kPurchaseReturns;
+    k.lineDataset = receipt ? store::datasets::kPurchaseReceiptLines : store::datasets::kPurchaseReturnLines;
     k.idColumn = QStringLiteral("purchaseid");
-    k.direction = 1;
-    k.counter = QStringLiteral("purchaseno_1");
+    k.direction = receipt ? 1 : -1;
+    k.counter = receipt ? QStringLiteral("purchaseno_1") : QStringLiteral("purchaseno_2");
     k.remarkColumn = QStringLiteral("demo");
     // The warehouse is chosen at audit and emptied by cancel audit.
     r.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};

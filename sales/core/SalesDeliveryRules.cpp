@@ -6,16 +6,18 @@
 
 namespace sales {
 
-documents::DocumentRules salesDeliveryRules()
+documents::DocumentRules salesRules(int direction)
 {
+    const bool delivery = direction > 0;
     documents::DocumentRules r;
     documents::DocumentKind &k = r.kind;
-    k.name = QStringLiteral("销售发货单");
-    k.headerDataset = store::datasets::kSalesDeliveries;
-    k.lineDataset = store::datasets::kSalesDeliveryLines;
+    k.name = delivery ? QStringLiteral("销售发货单") : QStringLiteral("销售退货单");
+    k.headerDataset = delivery ? store::datasets::kSalesDeliveries : store::datasets::kSalesReturns;
+    k.lineDataset = delivery ? store::datasets::kSalesDeliveryLines : store::datasets::kSalesReturnLines;
     k.idColumn = QStringLiteral("salesid");
-    k.direction = 1;
-    k.counter = QStringLiteral("salesno_1");
+    k.direction = delivery ? 1 : -1;
+    k.counter = delivery ? QStringLiteral("salesno_1") : QStringLiteral("salesno_2");
+    k.saveWritesLastId = delivery;
     k.negatedHeader = {QStringLiteral("quantitysum"), QStringLiteral("amountsum"), QStringLiteral("discountsum")};
     k.negatedLines = documents::sizeColumnNames()
                      + QStringList{QStringLiteral("quantity"), QStringLiteral("discount"), QStringLiteral("otherdiscount"),

@@ -8,6 +8,9 @@
 
 namespace sales {
 
-documents::DocumentRules salesDeliveryRules();
+// DIRECTION 1: the delivery ("销售发货单"); -1: the sales return ("销售退货单"), which shares
+// dbo.sales, brings goods back in at audit and writes no controlno.lastid at save.
+documents::DocumentRules salesRules(int direction);
+inline documents::DocumentRules salesDeliveryRules() { return salesRules(1); }
 
 } // namespace sales
