@@ -4,6 +4,8 @@
 #include "purchasing/PurchaseReceiptWindow.h"
 #include "reports/ReportWindows.h"
 #include "sales/SalesDeliveryWindow.h"
+#include "settlement/DeductionWindow.h"
+#include "settlement/SettlementWindow.h"
 #include "shell/UsersWindow.h"
 #include "warehouse/StockDocumentWindow.h"
 
@@ -18,6 +20,8 @@ components::WindowCatalogue mainProgramWindows()
     warehouse::addWarehouseInWindow(catalogue);
     warehouse::addWarehouseOutWindow(catalogue);
     purchasing::addPurchaseReceiptWindow(catalogue);
+    settlement::addSettlementWindows(catalogue);
+    settlement::addDeductionWindow(catalogue);
     sales::addSalesDeliveryWindow(catalogue);
     return catalogue;
 }

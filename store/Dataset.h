@@ -26,8 +26,11 @@ struct ListFilter {
     QString direction;       // only rows of this direction ("1" or "-1"), when set
     bool hideStopped = false; // pick lists: rows whose stopflag is set are hidden
     QString toDateColumn;    // rows whose own date column lies between dateColumn and the to date
+    QStringList setFlags;    // only rows with these boolean columns set …
+    QStringList clearFlags;  // … and these not set (null counts as not set)
 
-    bool isEmpty() const { return fields.isEmpty() && dateColumn.isEmpty() && direction.isEmpty() && !hideStopped; }
+    bool isEmpty() const { return fields.isEmpty() && dateColumn.isEmpty() && direction.isEmpty() && !hideStopped && setFlags.isEmpty()
+            && clearFlags.isEmpty(); }
 };
 
 class Dataset final : public QObject {
