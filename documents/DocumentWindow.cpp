@@ -390,7 +390,7 @@ void DocumentWindow::closing()
         m_lines->close();
     }
     if (m_own)
-        m_own->close();
+        m_own->release();
     m_header->cancel();
     m_header->close();
     m_header->clearFilterValues();

@@ -63,7 +63,7 @@ public:
         // The lines save stores with the header; false stops the save (the user was answered).
         virtual bool linesToStore(LineRows &lines) = 0;
         virtual void reread() = 0; // after save and cancel: the lines as stored
-        virtual void close() = 0;
+        virtual void release() = 0;
     };
 
 protected:

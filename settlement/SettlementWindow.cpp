@@ -386,7 +386,7 @@ bool SettlementWindow::linesToStore(documents::LineRows &lines)
 
 void SettlementWindow::reread() { m_allocations->refresh(); }
 
-void SettlementWindow::close()
+void SettlementWindow::release()
 {
     closeChoices();
     m_allocations->cancel();

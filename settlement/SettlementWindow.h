@@ -72,7 +72,7 @@ private:
     void setEditing(bool editing) override;
     bool linesToStore(documents::LineRows &lines) override;
     void reread() override;
-    void close() override;
+    void release() override;
 
     QWidget *buildChoices(Choices &choices, const QString &caption, const QString &dataset, const QString &noTitle);
     void openChoices();  // 选择采购单: both lists of the chosen partner
