@@ -27,12 +27,22 @@ const QString kEmployees = QStringLiteral("wwTable24");
 
 masterdata::WindowShape deductionShape()
 {
-    const auto column = [](const char *name) { return components::GridColumn{QString::fromLatin1(name), QString::fromLatin1(name)}; };
+    // The columns carry no labels of their own: the register gives them proper captions.
+    const QVector<QPair<QString, QString>> captions{
+        {QStringLiteral("no"), QStringLiteral("单据号")},        {QStringLiteral("date"), QStringLiteral("日期")},
+        {QStringLiteral("customer"), QStringLiteral("客户名称")}, {QStringLiteral("department"), QStringLiteral("部门名称")},
+        {QStringLiteral("employee"), QStringLiteral("经手人")},   {QStringLiteral("deductamount"), QStringLiteral("扣款金额")},
+        {QStringLiteral("memo"), QStringLiteral("备注")},
+    };
+    QVector<components::GridColumn> columns;
+    for (const auto &[name, caption] : captions)
+        columns.push_back({name, caption});
     PageShape page{
         .caption = QStringLiteral("扣款单"),
         .dataset = kDeductions,
         .hidden = {QStringLiteral("deductid"), QStringLiteral("madeby"), QStringLiteral("audit"), QStringLiteral("auditflag"),
                    QStringLiteral("tallyflag"), QStringLiteral("year"), QStringLiteral("month")},
+        .captions = captions,
         .lookups = {{QStringLiteral("customer"), kCustomers, QStringLiteral("customer"), {{QStringLiteral("customer"), QStringLiteral("客户名称")}}, {}},
                     {QStringLiteral("department"), kDepartments, QStringLiteral("department"), {{QStringLiteral("department"), QStringLiteral("部门名称")}}, {}},
                     {QStringLiteral("employee"), kEmployees, QStringLiteral("employee"), {{QStringLiteral("employee"), QStringLiteral("员工名称")}}, {}}},
@@ -41,8 +51,7 @@ masterdata::WindowShape deductionShape()
         .binding = QStringLiteral("TForm28"),
         .caption = QStringLiteral("扣款单"),
         .lists = {{QStringLiteral("扣款单"), kDeductions,
-                   {column("no"), column("date"), column("customer"), column("department"), column("employee"),
-                    column("deductamount"), column("memo")},
+                   columns,
                    {page}, {}}},
         .links = {{kCustomers, {}, {}, {}}, {kDepartments, {}, {}, {}}, {kEmployees, {}, {}, {}}},
     };

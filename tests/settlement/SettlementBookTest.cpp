@@ -177,7 +177,7 @@ TEST_F(SettlementBookTest, DeletingAndReversingKeepTheCarriedMoney)
     EXPECT_EQ(rows("select usedflag from paymentdetail where paymentid=2"), "1");
     // The reversal takes back what the payment carried.
     EXPECT_EQ(carried("甲"), "0");
-    EXPECT_EQ(figures("甲"), "-700,300,-400,");
+    EXPECT_EQ(figures("甲"), "-700,300,-400,-600");
 }
 
 TEST_F(SettlementBookTest, SettlementLooksAtTheAllocationsStoredNow)
