@@ -101,6 +101,7 @@ documents::DocumentSettings settlementSettings(const SettlementSide &side, const
     documents::DocumentMessages &m = s.messages();
     m.auditAlready = QStringLiteral("该单据已经审核，不能重复审核！");
     m.reverseFree = QStringLiteral("该单据未审核！");
+    s.rules.modifyRefusedWhen = {QStringLiteral("auditflag"), QStringLiteral("tallyflag")};
     s.rules.totals = {};
     s.rules.saveEffects = {std::make_shared<PartnerFigures>(side)};
     s.rules.auditEffects = {std::make_shared<BalanceAndSettlement>(side)};
