@@ -2,6 +2,7 @@
 
 #include "store/DataModule.h"
 #include "store/SqlDialect.h"
+#include "store/UnitOfWork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,9 +27,11 @@ QString sumUnits(const QString &expression)
     return QStringLiteral("coalesce(sum(%1), 0)").arg(units(expression));
 }
 
-// The rows of SQL with BINDS, each as its columns.
+// The rows of SQL with BINDS, each as its columns (the data module reads single values only).
 Fetched<QVector<QVariantList>> rows(store::TDataModule18 &data, const QString &sql, const QVariantList &binds)
 {
+    if (const QString blocked = store::UnitOfWork::blockedReason(data.connection()); !blocked.isEmpty())
+        return Outcome::failure(blocked);
     QSqlQuery q(data.connection());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
