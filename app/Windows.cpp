@@ -1,5 +1,6 @@
 #include "Windows.h"
 
+#include "maintenance/MaintenanceWindows.h"
 #include "masterdata/MasterDataWindows.h"
 #include "purchasing/PurchaseReceiptWindow.h"
 #include "reports/ReportWindows.h"
@@ -8,6 +9,7 @@
 #include "settlement/SettlementWindow.h"
 #include "shell/UsersWindow.h"
 #include "warehouse/StockDocumentWindow.h"
+#include "warehouse/WarehouseSheetWindows.h"
 
 namespace app {
 
@@ -19,10 +21,12 @@ components::WindowCatalogue mainProgramWindows()
     masterdata::addWindows(catalogue);
     warehouse::addWarehouseInWindow(catalogue);
     warehouse::addWarehouseOutWindow(catalogue);
+    warehouse::addWarehouseSheetWindows(catalogue);
     purchasing::addPurchaseReceiptWindow(catalogue);
     settlement::addSettlementWindows(catalogue);
     settlement::addDeductionWindow(catalogue);
     sales::addSalesDeliveryWindow(catalogue);
+    maintenance::addMaintenanceWindows(catalogue);
     return catalogue;
 }
 

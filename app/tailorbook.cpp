@@ -15,8 +15,9 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("tailorbook"));
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
     platform::DesktopMessages messages;
-    shell::Session session(platform::Settings(), messages, {QCoreApplication::applicationDirPath()});
-    shell::ensureDemoAccountSet(session);
+    shell::SessionOptions options;
+    options.programFolder = QCoreApplication::applicationDirPath();
+    shell::Session session(platform::Settings(), messages, options);
     shell::Program program(session, app::mainProgramWindows());
     if (!program.start())
         return 0;

@@ -52,9 +52,8 @@ DocumentLines::~DocumentLines() { close(); }
 
 void DocumentLines::open()
 {
-    m_colourMaster = m_colours->master();
-    m_colourMasterColumn = m_colours->masterColumn();
-    m_colourDetailColumn = m_colours->detailColumn();
+    for (store::Dataset *borrowed : {m_lines, m_goods, m_colours})
+        m_leases.push_back(std::make_unique<store::DatasetLease>(*borrowed));
     m_colours->setMaster(m_lines, kGoods, QStringLiteral("goodsID"));
     m_lines->open();
     m_sizes.read();
@@ -64,13 +63,9 @@ void DocumentLines::open()
 
 void DocumentLines::close()
 {
-    if (!m_colours)
-        return;
-    m_colours->close();
-    m_colours->setMaster(m_colourMaster, m_colourMasterColumn, m_colourDetailColumn);
-    m_goods->close();
-    m_lines->close();
-    m_colours = nullptr;
+    // The colours (a detail of the lines here) are given back first.
+    while (!m_leases.empty())
+        m_leases.pop_back();
 }
 
 void DocumentLines::setEditing(bool editing)
@@ -144,7 +139,8 @@ bool DocumentLines::recompute(bool tellRefusal)
         return false;
     }
     m_lines->setValue(QStringLiteral("quantity"), figures.quantity);
-    m_lines->setValue(QStringLiteral("amount"), figures.amount.toVariant());
+    if (rules.computesAmount)
+        m_lines->setValue(QStringLiteral("amount"), figures.amount.toVariant());
     if (!rules.discountColumn.isEmpty())
         m_lines->setValue(rules.discountColumn, figures.discount.toVariant());
     return true;
@@ -177,8 +173,9 @@ void DocumentLines::pickGoods()
     const LineRules &rules = m_settings.lines;
     if (dialog.exec() == QDialog::Accepted) {
         for (const QString &column : rules.goodsCopied)
-            m_lines->setValue(column, dialog.selectedValue(column));
-        m_lines->setValue(rules.priceColumn, dialog.selectedValue(rules.goodsPriceColumn));
+            m_lines->setValue(column, dialog.selectedValue(rules.goodsColumnOf.value(column, column)));
+        if (!rules.goodsPriceColumn.isEmpty())
+            m_lines->setValue(rules.priceColumn, dialog.selectedValue(rules.goodsPriceColumn));
     }
     // Picked or not, the line's colour and the sizes its goods do not use are emptied.
     showGoodsTitles();

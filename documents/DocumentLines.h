@@ -7,16 +7,19 @@
 #include "DocumentSettings.h"
 #include "core/SizeMatrix.h"
 
+#include "store/Dataset.h"
+
 #include <QObject>
-#include <QPointer>
+
+#include <memory>
+#include <vector>
 
 class QMenu;
 class QWidget;
 
 namespace store {
-class Dataset;
 class TDataModule18;
-} // namespace store
+}
 
 namespace components {
 class DataGrid;
@@ -74,9 +77,8 @@ private:
     components::DataGrid *m_grid;
     QMenu *m_menu;
     bool m_editing = false;
-    // The colour list's own master link, put back when the window closes.
-    QPointer<store::Dataset> m_colourMaster;
-    QString m_colourMasterColumn, m_colourDetailColumn;
+    // The shared datasets borrowed while open (the colours linked to the current line's goods).
+    std::vector<std::unique_ptr<store::DatasetLease>> m_leases;
 };
 
 } // namespace documents

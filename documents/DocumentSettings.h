@@ -11,6 +11,7 @@
 
 #include "store/Dataset.h"
 
+#include <QHash>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -99,8 +100,11 @@ struct CommandButtons {
 struct LineRules {
     QStringList goodsCopied{QStringLiteral("goodsid"), QStringLiteral("name"), QStringLiteral("modal"),
                             QStringLiteral("unit"), QStringLiteral("brand"), QStringLiteral("kind")};
+    // Line columns filled from a goods column of another name (line "band" from goods "brand").
+    QHash<QString, QString> goodsColumnOf;
     QString priceColumn = QStringLiteral("unitprice");
-    QString goodsPriceColumn = QStringLiteral("parchasedprice");
+    QString goodsPriceColumn = QStringLiteral("parchasedprice"); // "": a pick sets no price
+    bool computesAmount = true; // false: the amount is typed, not quantity × price
     QString discountRateColumn; // sales lines: "discountrate" (in tenths) …
     QString discountColumn;     // … and "discount"
     QStringList lockedColumns;  // read-only while editing (besides the size columns)

@@ -76,6 +76,12 @@ DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench 
 {
     const QString &name = m_settings.kind().name;
     setWindowTitle(name);
+    m_leases.push_back(std::make_unique<store::DatasetLease>(*m_header));
+    for (const HeaderField &field : m_settings.headerFields)
+        if (!field.lookupDataset.isEmpty())
+            m_leases.push_back(std::make_unique<store::DatasetLease>(*m_data.dataset(field.lookupDataset)));
+    if (!m_settings.auditAsksWarehouseWhileEmpty.isEmpty())
+        m_leases.push_back(std::make_unique<store::DatasetLease>(*m_data.dataset(store::datasets::kWarehousePickList)));
     m_header->clearFilterValues();
     m_header->setListFilter(m_settings.listFilter());
     m_header->open();
@@ -381,24 +387,12 @@ void DocumentWindow::closing()
         return;
     m_closed = true;
     // Whatever was being entered is dropped: nothing of it was stored.
-    if (m_lines) {
-        store::Dataset &lines = m_lines->dataset();
-        lines.beforePost = nullptr;
-        lines.afterPost = nullptr;
-        lines.cancel();
-        lines.setHoldsRows(false);
+    if (m_lines)
         m_lines->close();
-    }
     if (m_own)
         m_own->release();
-    m_header->cancel();
-    m_header->close();
-    m_header->clearFilterValues();
-    for (const HeaderField &field : m_settings.headerFields)
-        if (!field.lookupDataset.isEmpty())
-            m_data.dataset(field.lookupDataset)->close();
-    if (!m_settings.auditAsksWarehouseWhileEmpty.isEmpty())
-        m_data.dataset(store::datasets::kWarehousePickList)->close();
+    while (!m_leases.empty())
+        m_leases.pop_back();
 }
 
 // ---- messages and answers ----

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QVBoxLayout;
@@ -27,6 +28,7 @@ class QTabWidget;
 
 namespace store {
 class Dataset;
+class DatasetLease;
 class TDataModule18;
 } // namespace store
 
@@ -142,6 +144,9 @@ private:
     DocumentLines *m_lines = nullptr;
     OwnLines *m_own = nullptr;
     QVBoxLayout *m_documentLayout = nullptr;
+    // The shared datasets this window borrows (its headers, the pick lists of its fields), given
+    // back when it closes.
+    std::vector<std::unique_ptr<store::DatasetLease>> m_leases;
     QVector<QLabel *> m_panels;
     bool m_editing = false;
     bool m_closed = false;

@@ -60,7 +60,7 @@ MasterDataWindow::MasterDataWindow(WindowShape shape, components::Workbench &wor
     // The window's own links come first: inspectors lock a member's link to its category.
     for (const LinkShape &l : std::as_const(m_shape.links)) {
         Dataset *d = dataset(l.dataset);
-        m_savedLinks.push_back({d, d->master(), d->masterColumn(), d->detailColumn()});
+        lease(d);
         d->setMaster(l.master.isEmpty() ? nullptr : dataset(l.master), l.masterColumn, l.detailColumn);
     }
     build();
@@ -217,6 +217,7 @@ void MasterDataWindow::openDatasets()
         use(link.dataset);
     for (const QString &name : std::as_const(names)) {
         Dataset *d = dataset(name);
+        lease(d);
         if (d->isOpen())
             d->refresh();
         else
@@ -230,7 +231,6 @@ void MasterDataWindow::hookDatasets()
     for (const ListShape &list : std::as_const(m_shape.lists)) {
         for (const PageShape &page : list.pages) {
             Dataset *d = dataset(page.dataset);
-            m_hooks.push_back({d, d->beforePost, d->afterPost});
             d->beforePost = [this, &page](Dataset &rows) { return validate(page, rows); };
             d->afterPost = [this, &page](Dataset &rows) { stored(page, rows); };
             // The values a row had when its editing began, for the quotation check.
@@ -258,17 +258,18 @@ void MasterDataWindow::release()
     if (m_released)
         return;
     m_released = true;
-    for (const Hooks &h : std::as_const(m_hooks)) {
-        h.dataset->beforePost = h.beforePost;
-        h.dataset->afterPost = h.afterPost;
-    }
-    m_hooks.clear();
-    for (Dataset *d : std::as_const(m_opened)) {
+    for (Dataset *d : std::as_const(m_opened))
         disconnect(d, nullptr, this, nullptr);
-        d->close();
-    }
-    for (const Link &l : std::as_const(m_savedLinks))
-        l.dataset->setMaster(l.master, l.masterColumn, l.detailColumn);
+    while (!m_leases.empty())
+        m_leases.pop_back();
+}
+
+void MasterDataWindow::lease(Dataset *dataset)
+{
+    for (const auto &lease : m_leases)
+        if (lease->get() == dataset)
+            return;
+    m_leases.push_back(std::make_unique<store::DatasetLease>(*dataset));
 }
 
 // ---- life of the window -----------------------------------------------------------------

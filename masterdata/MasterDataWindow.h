@@ -13,7 +13,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <functional>
 
@@ -33,6 +35,7 @@ class MessageService;
 
 namespace store {
 class Dataset;
+class DatasetLease;
 class TDataModule18;
 } // namespace store
 
@@ -200,25 +203,12 @@ protected:
     QLabel *statusPanel(int index) const { return index < m_panels.size() ? m_panels[index] : nullptr; }
 
 private:
-    // A shared dataset's master link as the window found it.
-    struct Link {
-        store::Dataset *dataset;
-        store::Dataset *master;
-        QString masterColumn;
-        QString detailColumn;
-    };
-    // A dataset's posting moments as the window found them.
-    struct Hooks {
-        store::Dataset *dataset;
-        std::function<bool(store::Dataset &)> beforePost;
-        std::function<void(store::Dataset &)> afterPost;
-    };
-
     void build();
     QWidget *buildPage(const PageShape &page);
     void openDatasets();
     void hookDatasets();
     void release();
+    void lease(store::Dataset *dataset); // borrowed until the window closes (once per dataset)
     bool isEditing() const;
     bool isEditingRows() const override { return isEditing(); }
     void saveEdits() override { save(); }
@@ -248,8 +238,8 @@ private:
     QStatusBar *m_status = nullptr;
     QVector<QLabel *> m_panels;
     QVector<store::Dataset *> m_opened;  // every dataset the window opened, in opening order
-    QVector<Link> m_savedLinks;          // given back when the window closes
-    QVector<Hooks> m_hooks;              // likewise
+    // The shared datasets the window borrows — links, moments, opened — given back as they were.
+    std::vector<std::unique_ptr<store::DatasetLease>> m_leases;
     QHash<const store::Dataset *, QVector<QVariant>> m_originals; // rows being modified
     const PageShape *m_editing = nullptr;
     bool m_released = false;

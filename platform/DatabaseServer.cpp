@@ -4,14 +4,94 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <map>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace platform {
 
 namespace {
 const QString kSuffix = QStringLiteral(".db");
+const QString kUseSuffix = QStringLiteral("-use");
+
+// Who uses a database: every connection holds a shared lock on a small file beside it, and drop
+// and restore take that lock exclusively, so that neither swaps or removes a file under a
+// program that is using it. flock() locks belong to each opened file, so two connections of one
+// process count as two users, like two programs. (A Windows build takes the same locks with
+// LockFileEx; until there is one, only Unix systems take them.)
+class UseLock final {
+public:
+    enum class Mode { Shared, Exclusive };
+    UseLock() = default;
+    UseLock(const QString &databasePath, Mode mode)
+    {
+#ifdef Q_OS_UNIX
+        const QByteArray path = QFile::encodeName(databasePath + kUseSuffix);
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_fd < 0)
+            return; // a folder we cannot write: nobody can change the database there either
+        if (::flock(m_fd, (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+            m_busy = true;
+        }
+#else
+        Q_UNUSED(databasePath);
+        Q_UNUSED(mode);
+#endif
+    }
+    ~UseLock() { release(); }
+    UseLock(UseLock &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)), m_busy(other.m_busy) {}
+    UseLock &operator=(UseLock &&other) noexcept
+    {
+        release();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_busy = other.m_busy;
+        return *this;
+    }
+    bool busy() const { return m_busy; }
+    void release()
+    {
+#ifdef Q_OS_UNIX
+        if (m_fd >= 0)
+            ::close(m_fd);
+#endif
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_busy = false;
+};
+
+// The shared locks of the open connections, by connection name.
+QMutex g_locksMutex;
+std::map<QString, UseLock> &connectionLocks()
+{
+    static std::map<QString, UseLock> locks;
+    return locks;
+}
+
+QString inUseText(const QString &name, const QString &what)
+{
+    return QStringLiteral("数据库“%1”正在被使用（本程序或其他程序的连接），不能%2。").arg(name, what);
+}
+
+QString kindNoun(DatabaseKind kind)
+{
+    return kind == DatabaseKind::AccountSet ? QStringLiteral("帐套数据库") : QStringLiteral("帐套登记数据库");
+}
 
 QString uniqueConnectionName()
 {
@@ -82,50 +162,156 @@ int DatabaseServer::applicationId(DatabaseKind kind)
     return kind == DatabaseKind::AccountSet ? 0x54424B41 /* "TBKA" */ : 0x54424B53 /* "TBKS" */;
 }
 
-bool DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, QString *why)
+namespace {
+
+enum class FileState { Good, Unreadable, Damaged, OtherKind };
+
+// Reads a database file without writing to it: its header, its kind stamp and an integrity
+// check (the full one for backups, the quick one when connecting).
+FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QString *detail)
 {
-    auto fail = [why](const QString &reason) {
-        if (why)
-            *why = reason;
-        return false;
-    };
     QFile probe(file);
     if (!probe.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("无法读取备份文件：%1").arg(file));
+        return FileState::Unreadable;
     if (!probe.read(16).startsWith("SQLite format 3"))
-        return fail(QStringLiteral("不是有效的备份文件：%1").arg(file));
+        return FileState::Damaged;
     probe.close();
     return withFile(file, true, [&](QSqlDatabase &db) {
-        if (!db.open())
-            return fail(db.lastError().text());
+        if (!db.open()) {
+            *detail = db.lastError().text();
+            return FileState::Damaged;
+        }
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
-            return fail(q.lastError().text());
-        if (q.value(0).toInt() != applicationId(kind))
-            return fail(QStringLiteral("备份文件的类型不符：%1").arg(file));
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
-            return fail(QStringLiteral("备份文件已损坏：%1").arg(file));
-        return true;
+        if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
+            *detail = q.lastError().text();
+            return FileState::Damaged;
+        }
+        if (q.value(0).toInt() != DatabaseServer::applicationId(kind))
+            return FileState::OtherKind;
+        const QString check = fullCheck ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
+        if (!q.exec(check) || !q.next() || q.value(0).toString() != QLatin1String("ok")) {
+            *detail = q.lastError().text();
+            return FileState::Damaged;
+        }
+        return FileState::Good;
     });
 }
 
-ServerResult DatabaseServer::create(const QString &name, const QString &backupFile, DatabaseKind kind)
+} // namespace
+
+bool DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, QString *why)
+{
+    QString detail;
+    QString reason;
+    switch (inspect(file, kind, true, &detail)) {
+    case FileState::Good:
+        return true;
+    case FileState::Unreadable:
+        reason = QStringLiteral("无法读取备份文件：%1").arg(file);
+        break;
+    case FileState::Damaged:
+        reason = QStringLiteral("备份文件已损坏或不是有效的备份文件：%1").arg(file);
+        break;
+    case FileState::OtherKind:
+        reason = QStringLiteral("备份文件的类型不符：%1").arg(file);
+        break;
+    }
+    if (why)
+        *why = reason;
+    return false;
+}
+
+ServerResult DatabaseServer::check(const QString &name, DatabaseKind kind) const
+{
+    if (!exists(name))
+        return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
+    QString detail;
+    switch (inspect(filePath(name), kind, false, &detail)) {
+    case FileState::Good:
+        return {};
+    case FileState::Unreadable:
+        return ServerResult::failure(QStringLiteral("无法读取数据库“%1”的文件，请检查数据目录的权限。").arg(name));
+    case FileState::Damaged:
+        return ServerResult::failure(QStringLiteral("%1“%2”已损坏，无法打开。").arg(kindNoun(kind), name));
+    case FileState::OtherKind:
+        return ServerResult::failure(QStringLiteral("“%1”不是%2，无法打开。").arg(name, kindNoun(kind)));
+    }
+    return {};
+}
+
+std::optional<DatabaseKind> DatabaseServer::kindOf(const QString &name) const
+{
+    for (DatabaseKind kind : {DatabaseKind::AccountSet, DatabaseKind::System}) {
+        QString detail;
+        if (inspect(filePath(name), kind, false, &detail) == FileState::Good)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+bool DatabaseServer::inUse(const QString &name) const
+{
+    return exists(name) && UseLock(filePath(name), UseLock::Mode::Exclusive).busy();
+}
+
+void DatabaseServer::setBackupFolder(QString folder)
+{
+    m_backupFolder = std::move(folder);
+    if (!m_backupFolder.isEmpty())
+        QDir().mkpath(m_backupFolder);
+}
+
+bool DatabaseServer::isServerFile(const QString &path) const
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(m_folder).canonicalFilePath();
+    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty() || parent != folder)
+        return false;
+    QString file = info.fileName().toLower();
+    for (const char *sidecar : {"-wal", "-shm", "-use", "-journal", ".restoring", ".dropping", ".replaced"})
+        if (file.endsWith(QLatin1String(sidecar)))
+            file.chop(int(qstrlen(sidecar)));
+    return file.endsWith(kSuffix);
+}
+
+ServerResult DatabaseServer::create(const QString &name, const QString &backupFile, DatabaseKind kind,
+                                    const Preparation &prepare)
 {
     if (!isValidName(name))
         return ServerResult::failure(QStringLiteral("数据库名称无效：%1").arg(name));
     if (exists(name))
         return ServerResult::failure(QStringLiteral("数据库已经存在：%1").arg(name));
-    return restore(backupFile, name, kind);
+    return restore(backupFile, name, kind, prepare);
 }
 
-ServerResult DatabaseServer::drop(const QString &name)
+ServerResult DatabaseServer::drop(const QString &name, const std::function<QString()> &alongside)
 {
     if (!exists(name))
         return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
     const QString path = filePath(name);
-    removeWithSidecars(path);
-    if (QFileInfo::exists(path))
+    UseLock lock(path, UseLock::Mode::Exclusive);
+    if (lock.busy())
+        return ServerResult::failure(inUseText(name, QStringLiteral("删除")));
+    // Set the database aside first, so that it can be put back when the step alongside fails.
+    const QString aside = path + QStringLiteral(".dropping");
+    removeWithSidecars(aside);
+    QFile::remove(path + QStringLiteral("-shm"));
+    if (!QFile::rename(path, aside))
         return ServerResult::failure(QStringLiteral("无法删除数据库：%1").arg(name));
+    if (QFileInfo::exists(path + QStringLiteral("-wal")))
+        QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
+    if (alongside) {
+        const QString error = alongside();
+        if (!error.isEmpty()) {
+            QFile::rename(aside, path);
+            if (QFileInfo::exists(aside + QStringLiteral("-wal")))
+                QFile::rename(aside + QStringLiteral("-wal"), path + QStringLiteral("-wal"));
+            return ServerResult::failure(error);
+        }
+    }
+    removeWithSidecars(aside);
+    QFile::remove(path + kUseSuffix);
     return {};
 }
 
@@ -134,6 +320,10 @@ ServerResult DatabaseServer::backup(const QString &name, const QString &file) co
     if (!exists(name))
         return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
     const QString target = QFileInfo(file).absoluteFilePath();
+    if (isServerFile(target))
+        return ServerResult::failure(QStringLiteral("备份文件不能是数据库服务器自己的文件：%1").arg(file));
+    if (QFileInfo(target).isDir())
+        return ServerResult::failure(QStringLiteral("备份文件名是一个文件夹：%1").arg(file));
     const QString partial = target + QStringLiteral(".partial");
     QFile::remove(partial);
     QString error;
@@ -163,7 +353,8 @@ ServerResult DatabaseServer::backup(const QString &name, const QString &file) co
     return {};
 }
 
-ServerResult DatabaseServer::restore(const QString &file, const QString &name, DatabaseKind kind)
+ServerResult DatabaseServer::restore(const QString &file, const QString &name, DatabaseKind kind,
+                                     const Preparation &prepare)
 {
     if (!isValidName(name))
         return ServerResult::failure(QStringLiteral("数据库名称无效：%1").arg(name));
@@ -171,24 +362,51 @@ ServerResult DatabaseServer::restore(const QString &file, const QString &name, D
     if (!verifyBackup(file, kind, &why))
         return ServerResult::failure(why);
     const QString target = filePath(name);
+    UseLock lock(target, UseLock::Mode::Exclusive);
+    if (lock.busy())
+        return ServerResult::failure(inUseText(name, QStringLiteral("恢复")));
     const QString incoming = target + QStringLiteral(".restoring");
     removeWithSidecars(incoming);
     if (!QFile::copy(file, incoming))
         return ServerResult::failure(QStringLiteral("无法复制备份文件：%1").arg(file));
     QFile(incoming).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (prepare) {
+        const QString error = withFile(incoming, false, [&](QSqlDatabase &db) {
+            if (!db.open())
+                return db.lastError().text();
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            return prepare(db);
+        });
+        if (!error.isEmpty()) {
+            removeWithSidecars(incoming);
+            return ServerResult::failure(error);
+        }
+    }
     // The copy is checked again where it lies before it replaces anything.
     if (!verifyBackup(incoming, kind, &why)) {
         removeWithSidecars(incoming);
         return ServerResult::failure(why);
     }
-    // The journal files of the old database belong to it alone; the new file starts clean.
-    QFile::remove(target + QStringLiteral("-wal"));
-    QFile::remove(target + QStringLiteral("-shm"));
-    QFile::remove(target);
-    if (!QFile::rename(incoming, target)) {
+    // The old database (with its journal) is set aside until the new one is in its place.
+    const QString replaced = target + QStringLiteral(".replaced");
+    removeWithSidecars(replaced);
+    const bool hadOld = QFileInfo::exists(target);
+    if (hadOld && !QFile::rename(target, replaced)) {
         removeWithSidecars(incoming);
         return ServerResult::failure(QStringLiteral("无法恢复数据库：%1").arg(name));
     }
+    if (hadOld && QFileInfo::exists(target + QStringLiteral("-wal")))
+        QFile::rename(target + QStringLiteral("-wal"), replaced + QStringLiteral("-wal"));
+    QFile::remove(target + QStringLiteral("-shm"));
+    if (!QFile::rename(incoming, target)) {
+        if (hadOld) {
+            QFile::rename(replaced, target);
+            QFile::rename(replaced + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
+        }
+        removeWithSidecars(incoming);
+        return ServerResult::failure(QStringLiteral("无法恢复数据库：%1").arg(name));
+    }
+    removeWithSidecars(replaced);
     return {};
 }
 
@@ -212,9 +430,21 @@ QSqlDatabase DatabaseServer::open(const QString &name, QString *error) const
             *error = QStringLiteral("数据库不存在：%1").arg(name);
         return {};
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), uniqueConnectionName());
-    db.setDatabaseName(filePath(name));
+    const QString path = filePath(name);
+    UseLock lock(path, UseLock::Mode::Shared);
+    if (lock.busy()) {
+        if (error)
+            *error = QStringLiteral("数据库“%1”正在恢复或删除，请稍后再试。").arg(name);
+        return {};
+    }
+    const QString connection = uniqueConnectionName();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    {
+        QMutexLocker locked(&g_locksMutex);
+        connectionLocks().insert_or_assign(connection, std::move(lock));
+    }
     if (!db.open() || !configureConnection(db, error)) {
         if (error && error->isEmpty())
             *error = db.lastError().text();
@@ -224,13 +454,27 @@ QSqlDatabase DatabaseServer::open(const QString &name, QString *error) const
     return db;
 }
 
+QSqlDatabase DatabaseServer::open(const QString &name, DatabaseKind kind, QString *error) const
+{
+    const ServerResult checked = check(name, kind);
+    if (!checked.ok) {
+        if (error)
+            *error = checked.error;
+        return {};
+    }
+    return open(name, error);
+}
+
 void DatabaseServer::closeConnection(QSqlDatabase &db)
 {
     const QString connection = db.connectionName();
     db.close();
     db = QSqlDatabase();
-    if (!connection.isEmpty())
-        QSqlDatabase::removeDatabase(connection);
+    if (connection.isEmpty())
+        return;
+    QSqlDatabase::removeDatabase(connection);
+    QMutexLocker locked(&g_locksMutex);
+    connectionLocks().erase(connection);
 }
 
 } // namespace platform

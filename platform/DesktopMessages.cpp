@@ -1,6 +1,7 @@
 #include "DesktopMessages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,9 +41,12 @@ MessageAnswer DesktopMessages::show(const Message &message)
 QString DesktopMessages::fileName(const FileDialog &dialog)
 {
     QWidget *parent = QApplication::activeWindow();
+    const QString start = dialog.folder.isEmpty() ? dialog.proposedName
+                          : dialog.proposedName.isEmpty() ? dialog.folder
+                                                          : QDir(dialog.folder).filePath(dialog.proposedName);
     if (dialog.kind == FileDialog::Kind::Open)
-        return QFileDialog::getOpenFileName(parent, dialog.caption, dialog.proposedName, dialog.filter);
-    return QFileDialog::getSaveFileName(parent, dialog.caption, dialog.proposedName, dialog.filter);
+        return QFileDialog::getOpenFileName(parent, dialog.caption, start, dialog.filter);
+    return QFileDialog::getSaveFileName(parent, dialog.caption, start, dialog.filter);
 }
 
 } // namespace platform

@@ -26,6 +26,7 @@ struct FileDialog {
     QString caption;
     QString filter;
     QString proposedName; // the file name offered at first; empty for none
+    QString folder;       // where the dialog starts; empty for the last one used
 };
 
 class MessageService {
@@ -34,13 +35,15 @@ public:
 
     virtual MessageAnswer show(const Message &message) = 0;
     // Asks for a file; empty result: the dialog was cancelled. The last dialog asked for is kept.
-    QString openFileName(const QString &caption, const QString &filter, const QString &proposedName = {})
+    QString openFileName(const QString &caption, const QString &filter, const QString &proposedName = {},
+                         const QString &folder = {})
     {
-        return askFile({FileDialog::Kind::Open, caption, filter, proposedName});
+        return askFile({FileDialog::Kind::Open, caption, filter, proposedName, folder});
     }
-    QString saveFileName(const QString &caption, const QString &filter, const QString &proposedName = {})
+    QString saveFileName(const QString &caption, const QString &filter, const QString &proposedName = {},
+                         const QString &folder = {})
     {
-        return askFile({FileDialog::Kind::Save, caption, filter, proposedName});
+        return askFile({FileDialog::Kind::Save, caption, filter, proposedName, folder});
     }
     // The last file dialog opened (empty caption: none yet).
     const FileDialog &lastFileDialog() const { return m_lastFileDialog; }

@@ -159,6 +159,7 @@ SettlementWindow::SettlementWindow(const SettlementSide &side, const SettlementT
     : DocumentWindow(settlementSettings(side, texts), workbench, parent), m_side(side), m_texts(texts),
       m_book(workbench.data(), side), m_allocations(workbench.data().dataset(side.lineDataset))
 {
+    m_leases.push_back(std::make_unique<store::DatasetLease>(*m_allocations));
     m_allocations->open();
     m_allocations->setHoldsRows(true);
 
@@ -205,6 +206,7 @@ QWidget *SettlementWindow::buildChoices(Choices &choices, const QString &caption
 {
     auto *panel = new QWidget;
     choices.documents = workbench().data().dataset(dataset);
+    m_leases.push_back(std::make_unique<store::DatasetLease>(*choices.documents));
     store::ListFilter filter;
     filter.fields = {m_side.partnerColumn};
     filter.direction = &choices == &m_documents ? QStringLiteral("1") : QStringLiteral("-1");
@@ -389,10 +391,10 @@ void SettlementWindow::reread() { m_allocations->refresh(); }
 
 void SettlementWindow::release()
 {
-    closeChoices();
+    // Whatever was held is dropped: nothing of it was stored.
     m_allocations->cancel();
-    m_allocations->setHoldsRows(false);
-    m_allocations->close();
+    while (!m_leases.empty())
+        m_leases.pop_back();
 }
 
 void addSettlementWindows(components::WindowCatalogue &catalogue)

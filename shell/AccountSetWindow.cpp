@@ -64,7 +64,7 @@ void TForm2::registerSystemSource()
     }
     const QString database = platform::readDataSource(m_session.settings(), QStringLiteral("Ksoft")).database;
     QString error;
-    m_db = m_session.server().open(database, &error);
+    m_db = m_session.server().open(database, platform::DatabaseKind::System, &error);
     if (!m_db.isOpen()) {
         m_session.data().reportError(error);
         return;
@@ -90,6 +90,14 @@ void TForm2::choose()
 {
     if (!m_accounts || m_accounts->isEmpty())
         return;
+    // A damaged file, or one that holds no account set, is named as such and left untouched; the
+    // user may choose another account set.
+    const platform::ServerResult usable =
+        m_session.server().check(m_accounts->text(QStringLiteral("accountno")), platform::DatabaseKind::AccountSet);
+    if (!usable.ok) {
+        m_session.messages().show({usable.error, QStringLiteral("提示信息"), platform::MessageIcon::Warning});
+        return;
+    }
     auto &context = m_session.data().context;
     context.CurAccountNo = m_accounts->text(QStringLiteral("accountno"));
     context.CurAccountName = m_accounts->text(QStringLiteral("accountname"));

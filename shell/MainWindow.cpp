@@ -8,7 +8,9 @@
 #include "store/NavigationCatalogue.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +21,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -63,6 +67,7 @@ TForm4::TForm4(Session &session, components::WindowCatalogue catalogue, QWidget 
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("durere"));
+    m_baseLoopLevel = std::max(1, QThread::currentThread()->loopLevel());
     resize(1280, 800);
     setCentralWidget(m_area);
     m_area->installEventFilter(this); // children stay maximised when the client area resizes
@@ -519,7 +524,7 @@ void TForm4::openColourTable()
         return;
     }
     if (const auto run = m_catalogue.modals.value(QStringLiteral("TForm15")))
-        run(*this, this);
+        runDialog([&] { run(*this, this); });
 }
 
 void TForm4::openBackupRestore()
@@ -534,13 +539,15 @@ void TForm4::openBackupRestore()
     }
     if (!messages().confirm(QStringLiteral("请确定没有其他操作人员正在使用本系统再进行操作！")))
         return;
-    run(*this, this);
+    runDialog([&] { run(*this, this); });
 }
 
 void TForm4::changePassword()
 {
-    TForm37 window(m_session, this);
-    window.exec();
+    runDialog([this] {
+        TForm37 window(m_session, this);
+        window.exec();
+    });
 }
 
 void TForm4::changeUser()
@@ -548,13 +555,15 @@ void TForm4::changeUser()
     if (!messages().confirm(QStringLiteral("请关闭当前窗口再进行操作！")))
         return;
     closeChild(false);
-    TForm42 window(m_session, this);
-    connect(&window, &SignInWindow::userChanged, this, [this](int clientId) {
-        applyMenuRights(clientId, true);
-        navigationButton(6, 0)->setEnabled(clientId < 2);
-        m_panels[0]->setText(QStringLiteral("操作人员：") + data().context.CurUser);
+    runDialog([this] {
+        TForm42 window(m_session, this);
+        connect(&window, &SignInWindow::userChanged, this, [this](int clientId) {
+            applyMenuRights(clientId, true);
+            navigationButton(6, 0)->setEnabled(clientId < 2);
+            m_panels[0]->setText(QStringLiteral("操作人员：") + data().context.CurUser);
+        });
+        window.run();
     });
-    window.run();
 }
 
 void TForm4::route(Command command)
@@ -596,8 +605,46 @@ bool TForm4::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TForm4::runDialog(const std::function<void()> &dialog)
+{
+    ++m_ownDialogs;
+    dialog();
+    --m_ownDialogs;
+    // Closing was asked for while the dialog was open: its frame has returned, so close now.
+    if (m_ownDialogs == 0 && m_closePending)
+        close();
+}
+
+void TForm4::closeWhenDialogsReturned()
+{
+    if (!m_closePending)
+        return;
+    if (QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > m_baseLoopLevel) {
+        QTimer::singleShot(1, this, &TForm4::closeWhenDialogsReturned);
+        return;
+    }
+    close();
+}
+
 void TForm4::closeEvent(QCloseEvent *event)
 {
+    // A dialog still open runs in a frame below this call, and the window (with the dialog, its
+    // child) must not go away under it: the dialogs are closed first, and the window closes once
+    // their frames have returned.
+    if (QApplication::activeModalWidget()) {
+        event->ignore();
+        m_closePending = true;
+        while (QWidget *modal = QApplication::activeModalWidget()) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->hide();
+        }
+        if (m_ownDialogs == 0) // a dialog of a child window: wait until its frame has returned
+            QTimer::singleShot(0, this, &TForm4::closeWhenDialogsReturned);
+        return;
+    }
+    m_closePending = false;
     if (m_child) {
         const QString question = m_child->windowTitle() + QStringLiteral("尚未关闭，是否确定退出？");
         if (!messages().confirm(question)) {

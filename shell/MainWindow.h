@@ -16,6 +16,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -89,6 +91,9 @@ private:
     void setToolState(const QList<QAction *> &actions, ToolState state, QAction *summaryOf = nullptr);
     void updateSummaryRights();
     QAction *addTool(const QString &hint, const QString &icon);
+    // Runs a modal dialog of the main window's own; a close asked for meanwhile follows it.
+    void runDialog(const std::function<void()> &dialog);
+    void closeWhenDialogsReturned();
 
     Session &m_session;
     components::WindowCatalogue m_catalogue;
@@ -114,6 +119,9 @@ private:
     QPointer<store::Dataset> m_navigatorDataset;
     bool m_frozen = false;
     bool m_closingChild = false;
+    bool m_closePending = false; // closing waits for open dialogs to return
+    int m_ownDialogs = 0;
+    int m_baseLoopLevel = 1; // the event-loop level the window runs in, below every dialog
 };
 
 } // namespace shell

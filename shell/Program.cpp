@@ -33,6 +33,7 @@ void Program::showSplash()
 bool Program::start()
 {
     m_running = true;
+    prepareAccountSets(m_session);
     showSplash();
     {
         TForm2 choice(m_session);

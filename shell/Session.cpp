@@ -1,8 +1,6 @@
 #include "Session.h"
 
-#include <QDir>
-#include <QSqlError>
-#include <QSqlQuery>
+#include "platform/MessageService.h"
 
 namespace shell {
 
@@ -11,8 +9,11 @@ Session::Session(platform::Settings settings, platform::MessageService &messages
       m_messages(messages),
       m_options(std::move(options)),
       m_server(m_settings.dataFolder()),
+      m_accountSets(m_server, {m_options.programFolder}),
       m_data(m_server, m_messages)
 {
+    m_server.setBackupFolder(m_options.backupFolder.isEmpty() ? m_accountSets.files().defaultBackupFolder()
+                                                              : m_options.backupFolder);
 }
 
 bool Session::registerDataSource(const QString &name, const QString &database)
@@ -28,43 +29,26 @@ bool Session::registerDataSource(const QString &name, const QString &database)
     return platform::registerDataSource(m_settings, source);
 }
 
-QString Session::templateBackup() const { return QDir(m_options.programFolder).filePath(QStringLiteral("data/template")); }
-QString Session::systemBackup() const { return QDir(m_options.programFolder).filePath(QStringLiteral("data/system")); }
-
-QString createAccountSet(Session &session, const QString &code, const QString &name)
+void prepareAccountSets(Session &session)
 {
-    auto &server = session.server();
-    const QString system = QStringLiteral("system");
-    if (!server.exists(system)) {
-        const auto made = server.create(system, session.systemBackup(), platform::DatabaseKind::System);
-        if (!made.ok)
-            return made.error;
-    }
-    const auto made = server.create(code, session.templateBackup(), platform::DatabaseKind::AccountSet);
-    if (!made.ok)
-        return made.error;
-    QSqlDatabase db = server.open(system);
-    QString error;
-    {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO account (accountid, accountno, accountname) "
-                                 "SELECT coalesce(max(accountid), 0) + 1, ?, ? FROM account"));
-        q.addBindValue(code);
-        q.addBindValue(name);
-        if (!q.exec())
-            error = q.lastError().text();
-    }
-    platform::DatabaseServer::closeConnection(db);
-    if (!error.isEmpty())
-        server.drop(code); // an account set nobody can choose is no use; leave nothing behind
-    return error;
-}
-
-void ensureDemoAccountSet(Session &session)
-{
-    if (session.server().exists(QStringLiteral("system")))
+    accountsets::AccountSets &sets = session.accountSets();
+    if (sets.registryExists())
         return;
-    createAccountSet(session, QStringLiteral("001"), QStringLiteral("演示帐套"));
+    platform::MessageService &messages = session.messages();
+    const accountsets::RegistryResult registry = sets.ensureRegistry();
+    if (!registry.result.ok) {
+        messages.show({QStringLiteral("无法建立帐套登记数据库 system：") + registry.result.error, QStringLiteral("错误"),
+                       platform::MessageIcon::Error});
+        return;
+    }
+    if (!registry.recovered.isEmpty()) {
+        messages.show({accountsets::recoveredRegistryText(registry.recovered), QStringLiteral("提示信息"),
+                       platform::MessageIcon::Warning});
+        return;
+    }
+    const platform::ServerResult demo = sets.create(QStringLiteral("001"), QStringLiteral("演示帐套"));
+    if (!demo.ok)
+        messages.show({QStringLiteral("无法建立演示帐套：") + demo.error, QStringLiteral("错误"), platform::MessageIcon::Error});
 }
 
 } // namespace shell

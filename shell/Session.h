@@ -3,6 +3,7 @@
 // the message service, the data module and the sign-in attempts counter. Created by the
 // program's entry (or by the scenario runner, once per scenario file), never global.
 
+#include "accountsets/AccountSets.h"
 #include "platform/DatabaseServer.h"
 #include "platform/PrintOutput.h"
 #include "platform/Settings.h"
@@ -19,6 +20,7 @@ namespace shell {
 struct SessionOptions {
     QString programFolder;  // holds data/template and data/system
     int splashMilliseconds = 1500;
+    QString backupFolder;   // where backups go by default; empty: beside the program, else the user's
 };
 
 class Session final {
@@ -29,6 +31,7 @@ public:
 
     platform::Settings &settings() { return m_settings; }
     platform::DatabaseServer &server() { return m_server; }
+    accountsets::AccountSets &accountSets() { return m_accountSets; }
     platform::MessageService &messages() { return m_messages; }
     store::TDataModule18 &data() { return m_data; }
     const SessionOptions &options() const { return m_options; }
@@ -39,9 +42,6 @@ public:
     // and the account-set choice do; false when the settings cannot be written.
     bool registerDataSource(const QString &name, const QString &database);
 
-    QString templateBackup() const;
-    QString systemBackup() const;
-
     // Remaining password attempts of this run: the sign-in sets it to 3, every failure lowers
     // it, and the change of user shares it without resetting it.
     int attempts = 3;
@@ -51,14 +51,14 @@ private:
     platform::MessageService &m_messages;
     SessionOptions m_options;
     platform::DatabaseServer m_server;
+    accountsets::AccountSets m_accountSets;
     store::TDataModule18 m_data;
     platform::PrintOutput m_print;
 };
 
-// Creates the system database when missing and registers a new account set made from the
-// template, as the account-set manager's create task does. Empty on success, else the reason.
-QString createAccountSet(Session &session, const QString &code, const QString &name);
-// On a first run (no account set registered yet) creates the demo account set "001".
-void ensureDemoAccountSet(Session &session);
+// Before the account-set choice: on a first run (no registry and no account set yet) creates the
+// demo account set "001"; when the registry is missing but account sets are still in the data
+// folder, registers them again and tells the user. Failures are shown, never dropped.
+void prepareAccountSets(Session &session);
 
 } // namespace shell

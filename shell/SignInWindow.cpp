@@ -96,7 +96,9 @@ void SignInWindow::confirm()
             users->close();
             reject();
         } else {
+            // The program goes on with the previous user; the window has nothing left to do.
             messages.inform(QStringLiteral("不能更换操作人员！"));
+            reject();
         }
         return;
     }

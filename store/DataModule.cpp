@@ -93,7 +93,7 @@ bool TDataModule18::connectTo(const QString &database)
 {
     disconnect();
     QString error;
-    m_db = m_server.open(database, &error);
+    m_db = m_server.open(database, platform::DatabaseKind::AccountSet, &error);
     if (!m_db.isOpen()) {
         reportError(error);
         return false;

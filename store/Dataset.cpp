@@ -649,4 +649,26 @@ void Dataset::report(const QString &error)
         errorReport(error);
 }
 
+DatasetLease::DatasetLease(Dataset &dataset)
+    : m_dataset(&dataset), m_master(dataset.master()), m_masterColumn(dataset.masterColumn()),
+      m_detailColumn(dataset.detailColumn()), m_filter(dataset.listFilter()), m_holdsRows(dataset.holdsRows()),
+      m_beforePost(dataset.beforePost), m_afterPost(dataset.afterPost), m_postError(dataset.postError)
+{
+}
+
+DatasetLease::~DatasetLease()
+{
+    Dataset &d = *m_dataset;
+    d.cancel();
+    d.close();
+    d.setHoldsRows(m_holdsRows);
+    d.setListFilter(m_filter);
+    d.clearFilterValues();
+    d.beforePost = m_beforePost;
+    d.afterPost = m_afterPost;
+    d.postError = m_postError;
+    if (d.master() != m_master || d.masterColumn() != m_masterColumn || d.detailColumn() != m_detailColumn)
+        d.setMaster(m_master, m_masterColumn, m_detailColumn);
+}
+
 } // namespace store

@@ -183,4 +183,31 @@ private:
     QVariant m_loadedMasterValue; // the master's link value when the rows were read
 };
 
+// Borrows a shared dataset of the data module for the life of a window: what the borrower
+// changes of its set-up — master link, list filter and filter values, the posting moments,
+// holding rows — is put back, and the dataset closed, when the lease ends. Windows give shared
+// datasets back by construction, not by hand.
+class DatasetLease final {
+public:
+    explicit DatasetLease(Dataset &dataset);
+    ~DatasetLease();
+    DatasetLease(const DatasetLease &) = delete;
+    DatasetLease &operator=(const DatasetLease &) = delete;
+
+    Dataset &operator*() const { return *m_dataset; }
+    Dataset *operator->() const { return m_dataset; }
+    Dataset *get() const { return m_dataset; }
+
+private:
+    Dataset *m_dataset;
+    Dataset *m_master;
+    QString m_masterColumn;
+    QString m_detailColumn;
+    ListFilter m_filter;
+    bool m_holdsRows;
+    std::function<bool(Dataset &)> m_beforePost;
+    std::function<void(Dataset &)> m_afterPost;
+    std::function<bool(Dataset &, RefusalKind)> m_postError;
+};
+
 } // namespace store

@@ -39,6 +39,7 @@ const QVector<NavigationEntry> &navigationEntries()
         {4, 2, QStringLiteral("转仓单"), QStringLiteral("TForm23"), true},
         {4, 3, QStringLiteral("盘点单"), QStringLiteral("TForm25"), true},
         {4, 4, QStringLiteral("库存汇总表"), QStringLiteral("TForm35"), true},
+        {4, 5, QStringLiteral("装箱单"), QStringLiteral("TForm24"), true},
         {5, 0, QStringLiteral("付款单"), QStringLiteral("TForm32"), false},
         {5, 1, QStringLiteral("收款单"), QStringLiteral("TForm34"), false},
         {5, 2, QStringLiteral("利润表"), QStringLiteral("TForm46"), true},

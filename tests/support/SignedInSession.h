@@ -1,6 +1,6 @@
 #pragma once
 // A session of the main program as it stands after sign-in, for tests that build the main window
-// or its children directly: a fresh embedded server in a temporary folder, one account set "A1"
+// or its children directly: a fresh embedded server in a temporary folder, one account set "ABC"
 // made from the template, the data module connected to it and the administrator signed in.
 
 #include "shell/Session.h"

@@ -32,6 +32,7 @@
 #include <QToolButton>
 
 #include "Controls.h"
+#include "SetManagerDriver.h"
 
 namespace scenario {
 
@@ -105,6 +106,8 @@ const QVector<ScenarioRun::Command> &ScenarioRun::checks()
 
 void ScenarioRun::execute(const Line &line)
 {
+    if (m_setManager->execute(line))
+        return;
     for (const Command &c : commands())
         if (line.command() == QLatin1String(c.name)) {
             (this->*c.run)(line);
@@ -115,6 +118,8 @@ void ScenarioRun::execute(const Line &line)
 
 void ScenarioRun::check(const Line &line)
 {
+    if (m_setManager->check(line))
+        return;
     for (const Command &c : checks())
         if (line.arg(0) == QLatin1String(c.name)) {
             (this->*c.run)(line);
@@ -142,8 +147,8 @@ QString ScenarioRun::dataPath(const QString &path) const
 void ScenarioRun::account(const Line &line)
 {
     needArgs(line, 2);
-    const QString error = shell::createAccountSet(*m_session, line.arg(0), line.arg(1));
-    need(error.isEmpty(), QStringLiteral("cannot create account set: ") + error);
+    const platform::ServerResult made = m_session->accountSets().create(line.arg(0), line.arg(1));
+    need(made.ok, QStringLiteral("cannot create account set: ") + made.error);
 }
 
 void ScenarioRun::sql(const Line &line)
@@ -178,11 +183,8 @@ void ScenarioRun::write(const Line &line)
 
 void ScenarioRun::start(const Line &line)
 {
-    need(line.argCount() <= 1, QStringLiteral("start takes at most one argument"));
-    if (line.argCount() == 1) {
-        need(line.arg(0) == QLatin1String("setmanager"), QStringLiteral("unknown program %1").arg(line.arg(0)));
-        failWith(QStringLiteral("the account-set manager is not part of this build yet"));
-    }
+    // "start setmanager" is the account-set manager's driver's.
+    needArgs(line, 0);
     need(!m_program || !m_program->running(), QStringLiteral("the main program is already running"));
     m_program = std::make_unique<shell::Program>(*m_session, app::mainProgramWindows());
     m_program->start();

@@ -38,6 +38,7 @@
 #include <QToolButton>
 
 #include "Controls.h"
+#include "SetManagerDriver.h"
 
 namespace scenario {
 
@@ -52,8 +53,10 @@ ScenarioRun::ScenarioRun(QString path, QVector<Line> lines, RunOptions options)
     shell::SessionOptions sessionOptions;
     sessionOptions.programFolder = QCoreApplication::applicationDirPath();
     sessionOptions.splashMilliseconds = 0;
+    sessionOptions.backupFolder = m_folder.filePath(QStringLiteral("backup"));
     m_session = std::make_unique<shell::Session>(settings, *this, sessionOptions);
     m_session->printOutput().pdfFolder = m_folder.filePath(QStringLiteral("data"));
+    m_setManager = std::make_unique<SetManagerDriver>(*this);
 }
 
 ScenarioRun::~ScenarioRun() = default;
@@ -206,6 +209,7 @@ platform::MessageAnswer ScenarioRun::show(const platform::Message &message)
 
 QString ScenarioRun::fileName(const platform::FileDialog &dialog)
 {
+    const QString &caption = dialog.caption;
     if (m_tearingDown)
         return {};
     if (m_answers.isEmpty() || m_answers.front().kind != Answer::Kind::File) {
@@ -269,6 +273,7 @@ void ScenarioRun::teardown()
     }
     if (!m_running.isEmpty())
         return;
+    m_setManager->teardown();
     if (m_program) {
         if (QWidget *main = m_program->mainWindow())
             main->close();
@@ -284,6 +289,8 @@ QWidget *ScenarioRun::activeDialogOrChild() const
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
+    if (QWidget *page = m_setManager->page())
+        return page;
     if (m_program && m_program->mainWindow())
         return m_program->mainWindow()->activeChild();
     return nullptr;
@@ -347,6 +354,8 @@ QString ScenarioRun::sqlResult(const QString &db, const QString &query, QString 
 void ScenarioRun::screenshot(int line)
 {
     QWidget *w = QApplication::activeModalWidget();
+    if (!w)
+        w = m_setManager->page();
     if (!w && m_program)
         w = m_program->mainWindow();
     if (!w)

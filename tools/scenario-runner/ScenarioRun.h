@@ -40,6 +40,8 @@ struct Answer {
     int owner = 0; // the command line it belongs to
 };
 
+class SetManagerDriver;
+
 class ScenarioRun final : public QObject, public platform::MessageService {
     Q_OBJECT
 public:
@@ -64,6 +66,7 @@ protected:
     QString fileName(const platform::FileDialog &dialog) override;
 
 private:
+    friend class SetManagerDriver;
     void tick();
     void scheduleTick(int ms = 1);
     void runLine(const Line &line);
@@ -130,6 +133,7 @@ private:
     QTemporaryDir m_folder;
     std::unique_ptr<shell::Session> m_session;
     std::unique_ptr<shell::Program> m_program;
+    std::unique_ptr<SetManagerDriver> m_setManager; // the account-set manager beside the main program
     QVector<Answer> m_answers;
     struct Running {
         int line;

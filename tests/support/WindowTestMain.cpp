@@ -1,4 +1,4 @@
-// Runs the unit tests inside a Qt application on the offscreen platform.
+// Runs tests of windows inside a Qt application on the offscreen platform.
 #include <QApplication>
 
 #include <gtest/gtest.h>

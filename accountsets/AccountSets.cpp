@@ -1,0 +1,195 @@
+#include "AccountSets.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+namespace accountsets {
+
+namespace {
+
+const QString kRegistry = QStringLiteral("system");
+
+bool isRegistryName(const QString &code) { return code.compare(kRegistry, Qt::CaseInsensitive) == 0; }
+
+// Runs FN on a short-lived connection to the registry; the connection's or FN's error text.
+template <typename Fn>
+QString withRegistry(platform::DatabaseServer &server, Fn fn)
+{
+    QString error;
+    QSqlDatabase db = server.open(kRegistry, platform::DatabaseKind::System, &error);
+    if (!db.isOpen())
+        return error;
+    error = fn(db);
+    platform::DatabaseServer::closeConnection(db);
+    return error;
+}
+
+QString registerRow(QSqlDatabase &db, const QString &code, const QString &name)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO account (accountid, accountno, accountname) "
+                             "SELECT coalesce(max(accountid), 0) + 1, ?, ? FROM account"));
+    q.addBindValue(code);
+    q.addBindValue(name);
+    return q.exec() ? QString() : q.lastError().text();
+}
+
+} // namespace
+
+QString recoveredRegistryText(const QStringList &codes)
+{
+    return QStringLiteral("帐套登记数据库 system 不存在，已重新建立，并重新登记了数据目录中的帐套：%1。帐套名称暂以编码代替。")
+        .arg(codes.join(QStringLiteral("、")));
+}
+
+QString ProgramFiles::templateBackup() const { return QDir(programFolder).filePath(QStringLiteral("data/template")); }
+QString ProgramFiles::systemBackup() const { return QDir(programFolder).filePath(QStringLiteral("data/system")); }
+
+QString ProgramFiles::defaultBackupFolder() const
+{
+    const QString beside = QDir(programFolder).filePath(QStringLiteral("backup"));
+    if (!programFolder.isEmpty() && QDir().mkpath(beside) && QFileInfo(beside).isWritable())
+        return beside;
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/tailorbook/backup");
+    QDir().mkpath(own);
+    return own;
+}
+
+AccountSets::AccountSets(platform::DatabaseServer &server, ProgramFiles files)
+    : m_server(server), m_files(std::move(files))
+{
+}
+
+bool AccountSets::registryExists() const { return m_server.exists(kRegistry); }
+
+RegistryResult AccountSets::ensureRegistry()
+{
+    RegistryResult made;
+    if (registryExists())
+        return made;
+    QStringList found;
+    for (const QString &name : m_server.databases())
+        if (!isRegistryName(name) && m_server.check(name, platform::DatabaseKind::AccountSet).ok)
+            found << name;
+    // The registry and its rows appear together, or not at all.
+    made.result = m_server.create(kRegistry, m_files.systemBackup(), platform::DatabaseKind::System,
+                                  [&found](QSqlDatabase &db) {
+                                      for (const QString &code : found) {
+                                          const QString error = registerRow(db, code, code.left(10));
+                                          if (!error.isEmpty())
+                                              return error;
+                                      }
+                                      return QString();
+                                  });
+    made.created = made.result.ok;
+    if (made.created)
+        made.recovered = found;
+    return made;
+}
+
+QVector<AccountSet> AccountSets::list(QString *error) const
+{
+    QVector<AccountSet> sets;
+    const QString failed = withRegistry(m_server, [&sets](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT accountid, accountno, accountname, begindate FROM account ORDER BY accountno")))
+            return q.lastError().text();
+        while (q.next())
+            sets.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString().left(10)});
+        return QString();
+    });
+    if (error)
+        *error = failed;
+    return sets;
+}
+
+bool AccountSets::isRegistered(const QString &code, QString *error) const
+{
+    bool found = false;
+    const QString failed = withRegistry(m_server, [&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT count(*) FROM account WHERE accountno = ? COLLATE NOCASE"));
+        q.addBindValue(code.trimmed());
+        if (!q.exec() || !q.next())
+            return q.lastError().text();
+        found = q.value(0).toInt() > 0;
+        return QString();
+    });
+    if (error)
+        *error = failed;
+    return found;
+}
+
+bool AccountSets::isValidCode(const QString &code)
+{
+    static const QRegularExpression rule(QStringLiteral("^[A-Za-z]+[0-9]*$"));
+    return code.size() >= 3 && code.size() <= 10 && rule.match(code).hasMatch();
+}
+
+ServerResult AccountSets::create(const QString &code, const QString &name)
+{
+    // The manager's page holds new codes to isValidCode(); here only what a database name and the
+    // registry's column take (the demo account set is "001").
+    static const QRegularExpression letterOrDigits(QStringLiteral("^[A-Za-z0-9]{1,10}$"));
+    if (!letterOrDigits.match(code).hasMatch())
+        return ServerResult::failure(QStringLiteral("帐套编码由3-10位字母和数字组成！"));
+    const RegistryResult registry = ensureRegistry();
+    if (!registry.result.ok)
+        return registry.result;
+    QString error;
+    if (isRegistered(code, &error))
+        return ServerResult::failure(QStringLiteral("帐套编码不能重复！"));
+    if (!error.isEmpty())
+        return ServerResult::failure(error);
+    const ServerResult built = m_server.create(code, m_files.templateBackup(), platform::DatabaseKind::AccountSet);
+    if (!built.ok)
+        return built;
+    error = withRegistry(m_server, [&](QSqlDatabase &db) { return registerRow(db, code, name); });
+    if (!error.isEmpty()) {
+        m_server.drop(code); // a database that no registry row names is of no use to anyone
+        return ServerResult::failure(error);
+    }
+    return {};
+}
+
+ServerResult AccountSets::remove(const QString &code)
+{
+    if (isRegistryName(code))
+        return ServerResult::failure(QStringLiteral("system 是帐套登记数据库，不能作为帐套删除。"));
+    return m_server.drop(code, [this, &code] {
+        return withRegistry(m_server, [&code](QSqlDatabase &db) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("DELETE FROM account WHERE accountno = ? COLLATE NOCASE"));
+            q.addBindValue(code);
+            return q.exec() ? QString() : q.lastError().text();
+        });
+    });
+}
+
+ServerResult AccountSets::backup(const QString &code, const QString &file) const
+{
+    return m_server.backup(code, resolveBackupPath(file));
+}
+
+ServerResult AccountSets::restore(const QString &code, const QString &file)
+{
+    if (isRegistryName(code))
+        return ServerResult::failure(QStringLiteral("system 是帐套登记数据库，不能恢复为帐套。"));
+    return m_server.restore(resolveBackupPath(file), code, platform::DatabaseKind::AccountSet);
+}
+
+QString AccountSets::resolveBackupPath(const QString &typed) const
+{
+    const QString path = typed.trimmed();
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    const QString folder = m_server.backupFolder().isEmpty() ? m_files.defaultBackupFolder() : m_server.backupFolder();
+    return QDir(folder).filePath(path);
+}
+
+} // namespace accountsets

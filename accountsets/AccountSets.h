@@ -1,0 +1,88 @@
+#pragma once
+// The account sets on a server: the registry (table `account` of database `system`) and the
+// account-set databases it names. Creating, registering, listing, deleting, backing up and
+// restoring account sets happen here, once, for both programs; no widget is involved.
+
+#include "platform/DatabaseServer.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace accountsets {
+
+using platform::ServerResult;
+
+struct AccountSet {
+    int id = 0;
+    QString code; // also the name of its database
+    QString name;
+    QString beginDate; // yyyy-MM-dd
+};
+
+// What making the registry did: whether `system` was created now, and which account-set
+// databases already in the data folder it registered again.
+struct RegistryResult {
+    ServerResult result;
+    bool created = false;
+    QStringList recovered;
+};
+
+// What the user is told when the registry was made again for account sets it had lost.
+QString recoveredRegistryText(const QStringList &codes);
+
+// The backup files a program brings along in its folder ("data/template", "data/system") and
+// the default folder for backups.
+struct ProgramFiles {
+    QString programFolder;
+    QString templateBackup() const;
+    QString systemBackup() const;
+    // "backup/" in the program folder when it can be written, else a folder of the user's own;
+    // created when missing.
+    QString defaultBackupFolder() const;
+};
+
+class AccountSets final {
+public:
+    AccountSets(platform::DatabaseServer &server, ProgramFiles files);
+
+    platform::DatabaseServer &server() const { return m_server; }
+    const ProgramFiles &files() const { return m_files; }
+
+    bool registryExists() const;
+    // Creates `system` when it is missing, in one step from the system backup, and registers
+    // every undamaged account-set database already in the data folder (named by its code), so
+    // that account sets whose registry was lost can be chosen again.
+    RegistryResult ensureRegistry();
+
+    // The registered account sets in code order.
+    QVector<AccountSet> list(QString *error = nullptr) const;
+    // Whether CODE is registered, ignoring case; false with *error set when the registry
+    // cannot be read.
+    bool isRegistered(const QString &code, QString *error = nullptr) const;
+
+    // The rule for codes: a letter, then letters, then digits, 3 to 10 characters in all.
+    static bool isValidCode(const QString &code);
+
+    // Builds the account set's database from the template, then registers it (a code of at most
+    // 10 letters and digits, not yet registered); on any failure
+    // neither the database nor the row is left behind.
+    ServerResult create(const QString &code, const QString &name);
+    // Removes the registry row and drops the database together; refused while the database is
+    // in use, and then nothing changes.
+    ServerResult remove(const QString &code);
+    ServerResult backup(const QString &code, const QString &file) const;
+    // Replaces (or creates) the account set's database from a backup; refused while the database
+    // is in use or when the file is no good backup of an account set, and then nothing changes.
+    ServerResult restore(const QString &code, const QString &file);
+
+    // A typed file name as the backup and restore steps use it: blanks trimmed, a relative name
+    // taken in the server's backup folder.
+    QString resolveBackupPath(const QString &typed) const;
+
+private:
+    platform::DatabaseServer &m_server;
+    ProgramFiles m_files;
+};
+
+} // namespace accountsets

@@ -1,0 +1,115 @@
+#include "MaintenanceWindows.h"
+
+#include "components/WindowCatalogue.h"
+#include "components/Workbench.h"
+#include "store/DataModule.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace maintenance {
+
+BackupRestoreWindow::BackupRestoreWindow(components::Workbench &workbench, accountsets::BackupRestoreForm::Task task,
+                                         const QString &caption, const QString &nameLabel, const QString &fileLabel,
+                                         QWidget *parent)
+    : QDialog(parent), m_workbench(workbench)
+{
+    setWindowTitle(caption);
+    resize(420, 170);
+    store::TDataModule18 &data = workbench.data();
+    // A restore swaps the database file: no connection of this program may stay on the old one.
+    m_database = data.connectedDatabase();
+    data.disconnect();
+    m_sets = std::make_unique<accountsets::AccountSets>(data.server(),
+                                                        accountsets::ProgramFiles{QCoreApplication::applicationDirPath()});
+    m_form = new accountsets::BackupRestoreForm(task, nameLabel, fileLabel, *m_sets, workbench.messages(), this);
+    m_form->setAccountSet(data.context.CurAccountNo, data.context.CurAccountName);
+
+    auto *buttons = new QDialogButtonBox(this);
+    m_ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::ActionRole);
+    m_cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    m_ok->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &BackupRestoreWindow::confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_form);
+    layout->addStretch();
+    layout->addWidget(buttons);
+}
+
+BackupRestoreWindow::~BackupRestoreWindow()
+{
+    // The program goes on, with the same user, on the database as it now is.
+    if (!m_database.isEmpty())
+        m_workbench.data().connectTo(m_database);
+}
+
+void BackupRestoreWindow::confirm()
+{
+    using Outcome = accountsets::BackupRestoreForm::Outcome;
+    const Outcome outcome = m_form->perform();
+    // A restore that made the missing database leaves the window ready for another one.
+    if (outcome == Outcome::BackedUp || outcome == Outcome::Replaced) {
+        m_ok->setEnabled(false);
+        m_cancel->setText(QStringLiteral("完成"));
+    }
+}
+
+TForm38::TForm38(components::Workbench &workbench, QWidget *parent)
+    : BackupRestoreWindow(workbench, accountsets::BackupRestoreForm::Task::Backup, QStringLiteral("数据备份"),
+                          QStringLiteral("系统数据库名称"), QStringLiteral("数据库备份名称"), parent)
+{
+    setObjectName(QStringLiteral("TForm38"));
+}
+
+TForm39::TForm39(components::Workbench &workbench, QWidget *parent)
+    : BackupRestoreWindow(workbench, accountsets::BackupRestoreForm::Task::Restore, QStringLiteral("数据恢复"),
+                          QStringLiteral("恢复数据库名称"), QStringLiteral("备份数据库名称"), parent)
+{
+    setObjectName(QStringLiteral("TForm39"));
+}
+
+TForm29::TForm29(components::Workbench &workbench, QWidget *parent)
+    : QDialog(parent), m_workbench(workbench), m_backup(new QRadioButton(QStringLiteral("  数  据  备  份"), this))
+{
+    setObjectName(QStringLiteral("TForm29"));
+    setWindowTitle(QStringLiteral("备份和恢复"));
+    auto *restore = new QRadioButton(QStringLiteral("  数  据  恢  复"), this);
+    m_backup->setChecked(true);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::ActionRole);
+    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    connect(ok, &QPushButton::clicked, this, &TForm29::confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(accountsets::makeBanner(QStringLiteral("备份和恢复"), this));
+    layout->addWidget(m_backup);
+    layout->addWidget(restore);
+    layout->addWidget(buttons);
+}
+
+void TForm29::confirm()
+{
+    if (m_backup->isChecked()) {
+        TForm38 window(m_workbench, this);
+        window.exec();
+    } else {
+        TForm39 window(m_workbench, this);
+        window.exec();
+    }
+    accept();
+}
+
+void addMaintenanceWindows(components::WindowCatalogue &catalogue)
+{
+    catalogue.modals.insert(QStringLiteral("TForm29"), [](components::Workbench &workbench, QWidget *parent) {
+        TForm29 window(workbench, parent);
+        window.exec();
+    });
+}
+
+} // namespace maintenance

@@ -1,0 +1,71 @@
+#pragma once
+// Backup and restore of the current account set from inside the main program: the chooser
+// TForm29 "备份和恢复", the backup window TForm38 "数据备份" and the restore window TForm39
+// "数据恢复". While the backup or restore window is open the program holds no connection to the
+// account set; it connects again to the database as it then is when the window closes.
+
+#include "accountsets/BackupRestoreForm.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QPushButton;
+class QRadioButton;
+
+namespace components {
+class Workbench;
+struct WindowCatalogue;
+} // namespace components
+
+namespace maintenance {
+
+// The shape of TForm38 and TForm39: the shared backup or restore body with "确定" and "取消".
+class BackupRestoreWindow : public QDialog {
+    Q_OBJECT
+public:
+    ~BackupRestoreWindow() override;
+
+protected:
+    BackupRestoreWindow(components::Workbench &workbench, accountsets::BackupRestoreForm::Task task,
+                        const QString &caption, const QString &nameLabel, const QString &fileLabel, QWidget *parent);
+
+private:
+    void confirm();
+
+    components::Workbench &m_workbench;
+    QString m_database; // the connection given up while the window is open
+    std::unique_ptr<accountsets::AccountSets> m_sets;
+    accountsets::BackupRestoreForm *m_form = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+};
+
+class TForm38 final : public BackupRestoreWindow {
+    Q_OBJECT
+public:
+    TForm38(components::Workbench &workbench, QWidget *parent = nullptr);
+};
+
+class TForm39 final : public BackupRestoreWindow {
+    Q_OBJECT
+public:
+    TForm39(components::Workbench &workbench, QWidget *parent = nullptr);
+};
+
+// The chooser: backup or restore.
+class TForm29 final : public QDialog {
+    Q_OBJECT
+public:
+    TForm29(components::Workbench &workbench, QWidget *parent = nullptr);
+
+private:
+    void confirm();
+
+    components::Workbench &m_workbench;
+    QRadioButton *m_backup;
+};
+
+void addMaintenanceWindows(components::WindowCatalogue &catalogue);
+
+} // namespace maintenance

@@ -1,0 +1,473 @@
+#include "Pages.h"
+
+#include "Wizard.h"
+
+#include "platform/MessageService.h"
+#include "platform/Settings.h"
+#include "platform/SystemInfo.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHostInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace setmanager {
+
+namespace {
+
+const QString kInfo = QStringLiteral("信息提示");
+
+void inform(Manager &manager, const QString &text) { manager.messages().show({text, kInfo}); }
+
+// A refusal of the server, in its own words.
+void serverError(Manager &manager, const QString &text)
+{
+    manager.messages().show({text, QStringLiteral("错误"), platform::MessageIcon::Error});
+}
+
+// The busy cursor and a progress text while a long step runs; both go again on every way out.
+class Busy final {
+public:
+    explicit Busy(QLabel *progress) : m_progress(progress)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_progress->show();
+        m_progress->repaint();
+    }
+    ~Busy()
+    {
+        m_progress->hide();
+        QApplication::restoreOverrideCursor();
+    }
+    Busy(const Busy &) = delete;
+    Busy &operator=(const Busy &) = delete;
+
+private:
+    QLabel *m_progress;
+};
+
+QLabel *progressText(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->hide();
+    return label;
+}
+
+// A code as the create page takes it: a letter (turned to upper case), further letters, then
+// digits.
+class CodeValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        static const QRegularExpression shape(QStringLiteral("^([A-Za-z]+[0-9]*)?$"));
+        if (!input.isEmpty())
+            input[0] = input[0].toUpper();
+        return shape.match(input).hasMatch() ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
+
+// ---- task page ----
+
+TForm1::TForm1(Manager &manager)
+    : WizardPage(manager, {"TForm1", QStringLiteral("帐套管理"), QStringLiteral("上一步(&B)"), false,
+                           QStringLiteral("下一步（&N）")})
+{
+    for (const char *caption : {"创 建 数 据 帐 套", "删 除 数 据 帐 套", "备 份 数 据 帐 套", "恢 复 数 据 帐 套"}) {
+        auto *radio = new QRadioButton(QString::fromUtf8(caption), this);
+        m_tasks << radio;
+        body()->addWidget(radio);
+    }
+    m_tasks.front()->setChecked(true);
+    body()->addStretch();
+}
+
+void TForm1::showing() { dm().WinVersion = manager().settings().systemVersion(); }
+
+void TForm1::next()
+{
+    static const TDM1::Task tasks[] = {TDM1::Task::Create, TDM1::Task::Delete, TDM1::Task::Backup, TDM1::Task::Restore};
+    for (int i = 0; i < m_tasks.size(); ++i)
+        if (m_tasks[i]->isChecked())
+            dm().task = tasks[i];
+    manager().moveTo(Manager::Page::Server);
+}
+
+// ---- server page ----
+
+TForm2::TForm2(Manager &manager)
+    : WizardPage(manager, {"TForm2", QStringLiteral("帐套管理"), QStringLiteral("上一步（&B）"), true,
+                           QStringLiteral("下一步（&N）")}),
+      m_network(new QRadioButton(QStringLiteral("网络"), this)),
+      m_local(new QRadioButton(QStringLiteral("单机"), this)),
+      m_nameLabel(new QLabel(QStringLiteral("服务器名:"), this)),
+      m_name(new QComboBox(this)),
+      m_progress(progressText(QStringLiteral("正在创建相应的数据，请稍侯......"), this))
+{
+    auto *group = new QGroupBox(QStringLiteral("请选择登陆数据库服务器的信息"), this);
+    auto *choices = new QHBoxLayout(group);
+    choices->addWidget(m_network);
+    choices->addWidget(m_local);
+    auto *exclusive = new QButtonGroup(this); // neither is chosen at first
+    exclusive->addButton(m_network);
+    exclusive->addButton(m_local);
+    m_name->setEditable(true);
+    m_nameLabel->setBuddy(m_name);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_nameLabel);
+    row->addWidget(m_name, 1);
+    body()->addWidget(group);
+    body()->addLayout(row);
+    body()->addWidget(m_progress);
+    body()->addStretch();
+    connect(m_local, &QRadioButton::clicked, this, &TForm2::chooseLocal);
+    connect(m_network, &QRadioButton::clicked, this, &TForm2::chooseNetwork);
+}
+
+void TForm2::showing() { dm().programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
+
+void TForm2::chooseLocal()
+{
+    m_nameLabel->setText(QStringLiteral("计算机名："));
+    m_name->setEnabled(false);
+    const QString computer = platform::computerName();
+    if (!computer.isEmpty())
+        m_name->setEditText(computer);
+}
+
+void TForm2::chooseNetwork()
+{
+    m_nameLabel->setText(QStringLiteral("服务器名："));
+    m_name->setEnabled(true);
+    m_name->setEditText(QString());
+    m_name->setFocus();
+}
+
+void TForm2::back()
+{
+    dm().task = TDM1::Task::None;
+    manager().moveTo(Manager::Page::Task);
+}
+
+// A database server on the network is reached by name; this build serves the embedded server of
+// this machine only, so a network server found by its name still cannot be connected to.
+bool TForm2::checkNetworkServer(const QString &name)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QHostInfo host = QHostInfo::fromName(name);
+    QApplication::restoreOverrideCursor();
+    if (host.error() != QHostInfo::NoError || host.addresses().isEmpty()) {
+        inform(manager(), QStringLiteral("服务器连接失败！可能是所输入的服务器名有误，请重新输入。"));
+        return false;
+    }
+    inform(manager(), QStringLiteral("服务器连接失败！请检查数据库连接!"));
+    return false;
+}
+
+void TForm2::next()
+{
+    const QString name = m_name->currentText().trimmed();
+    if (name.isEmpty()) {
+        inform(manager(), m_network->isChecked() ? QStringLiteral("服务器名不能为空！") : QStringLiteral("计算机名不能为空！"));
+        if (m_name->isEnabled())
+            m_name->setFocus();
+        return;
+    }
+    if (m_network->isChecked() && !checkNetworkServer(name))
+        return;
+    switch (dm().task) {
+    case TDM1::Task::None:
+        return;
+    case TDM1::Task::Create: {
+        accountsets::RegistryResult registry;
+        {
+            Busy busy(m_progress);
+            registry = dm().accountSets().ensureRegistry();
+        }
+        if (!registry.result.ok) {
+            serverError(manager(), registry.result.error);
+            return;
+        }
+        if (!registry.recovered.isEmpty())
+            inform(manager(), accountsets::recoveredRegistryText(registry.recovered));
+        manager().moveTo(Manager::Page::Create);
+        return;
+    }
+    default:
+        manager().moveTo(Manager::Page::Choice);
+    }
+}
+
+// ---- the list of account sets ----
+
+AccountSetList::AccountSetList(QWidget *parent)
+    : QObject(parent), m_view(new QTableView(parent)), m_model(new QStandardItemModel(0, 3, this))
+{
+    m_model->setHorizontalHeaderLabels({QStringLiteral("帐套编码"), QStringLiteral("帐套名称"), QStringLiteral("创建日期")});
+    m_view->setModel(m_model);
+    m_view->setProperty("grid", true);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->verticalHeader()->hide();
+}
+
+QString AccountSetList::reload(accountsets::AccountSets &sets)
+{
+    QString error;
+    const QVector<accountsets::AccountSet> rows = sets.list(&error);
+    m_model->removeRows(0, m_model->rowCount());
+    for (const accountsets::AccountSet &set : rows)
+        m_model->appendRow({new QStandardItem(set.code), new QStandardItem(set.name), new QStandardItem(set.beginDate)});
+    if (m_model->rowCount() > 0)
+        m_view->selectRow(0);
+    return error;
+}
+
+QPair<QString, QString> AccountSetList::current() const
+{
+    const int row = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : 0;
+    if (row >= m_model->rowCount())
+        return {};
+    return {m_model->item(row, 0)->text(), m_model->item(row, 1)->text()};
+}
+
+// ---- create page ----
+
+TForm3::TForm3(Manager &manager)
+    : WizardPage(manager, {"TForm3", QStringLiteral("帐套管理"), QString(), true, QStringLiteral("下一步（&N）")}),
+      m_code(new QLineEdit(this)),
+      m_name(new QLineEdit(this)),
+      m_progress(progressText(QStringLiteral("数据库正在创建之中,请稍侯......"), this))
+{
+    auto *group = new QGroupBox(QStringLiteral("输入新建帐套的基本信息"), this);
+    auto *form = new QFormLayout(group);
+    form->addRow(new QLabel(QStringLiteral("编码由3-10位字符组成"), group));
+    auto *codeLabel = new QLabel(QStringLiteral("帐套编码"), group);
+    auto *nameLabel = new QLabel(QStringLiteral("帐套名称"), group);
+    codeLabel->setBuddy(m_code);
+    nameLabel->setBuddy(m_name);
+    form->addRow(codeLabel, m_code);
+    form->addRow(nameLabel, m_name);
+    // The width of the registry's columns: the code names the database as typed, never cut.
+    m_code->setMaxLength(10);
+    m_code->setValidator(new CodeValidator(m_code));
+    m_name->setMaxLength(10);
+    body()->addWidget(group);
+    body()->addWidget(m_progress);
+    body()->addStretch();
+    connect(m_code, &QLineEdit::editingFinished, this, &TForm3::checkUnique);
+    m_name->installEventFilter(this);
+}
+
+void TForm3::showing() { m_code->setFocus(); }
+
+bool TForm3::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_name && event->type() == QEvent::FocusIn)
+        checkLength();
+    return WizardPage::eventFilter(watched, event);
+}
+
+void TForm3::refuseCode(const QString &text)
+{
+    inform(manager(), text);
+    m_code->clear();
+    m_code->setFocus();
+}
+
+void TForm3::checkUnique()
+{
+    const QString code = m_code->text().trimmed();
+    if (code.isEmpty() || m_created)
+        return;
+    QString error;
+    if (dm().accountSets().isRegistered(code, &error))
+        refuseCode(QStringLiteral("帐套编码不能重复！"));
+}
+
+void TForm3::checkLength()
+{
+    if (!m_created && m_code->text().trimmed().size() < 3)
+        refuseCode(QStringLiteral("帐套编码由3-10位字母和数字组成！"));
+}
+
+void TForm3::next()
+{
+    const QString code = m_code->text().trimmed();
+    if (code.isEmpty()) {
+        inform(manager(), QStringLiteral("帐套编码不能为空！"));
+        return;
+    }
+    if (m_name->text().isEmpty()) {
+        inform(manager(), QStringLiteral("帐套名称不能为空！"));
+        return;
+    }
+    if (!accountsets::AccountSets::isValidCode(code)) {
+        refuseCode(QStringLiteral("帐套编码由3-10位字母和数字组成！"));
+        return;
+    }
+    // Checked again here: another program may have registered the code since the box was left.
+    QString error;
+    if (dm().accountSets().isRegistered(code, &error)) {
+        refuseCode(QStringLiteral("帐套编码不能重复！"));
+        return;
+    }
+    platform::ServerResult made;
+    {
+        Busy busy(m_progress);
+        made = dm().accountSets().create(code, m_name->text());
+    }
+    if (!made.ok) {
+        serverError(manager(), made.error);
+        return;
+    }
+    m_created = true;
+    manager().moveTo(Manager::Page::Finish);
+}
+
+// ---- finish page ----
+
+TForm5::TForm5(Manager &manager)
+    : WizardPage(manager, {"TForm5", QStringLiteral("帐套管理"), QString(), true, QStringLiteral("下一步（&N）"),
+                           QStringLiteral("完成")})
+{
+    auto *group = new QGroupBox(QStringLiteral("选择帐套"), this);
+    auto *layout = new QVBoxLayout(group);
+    m_list = new AccountSetList(group);
+    layout->addWidget(m_list->view());
+    body()->addWidget(group);
+    nextButton()->setEnabled(false);
+}
+
+void TForm5::showing()
+{
+    const QString error = m_list->reload(dm().accountSets());
+    if (!error.isEmpty())
+        serverError(manager(), error);
+}
+
+// ---- choice page ----
+
+TForm8::TForm8(Manager &manager)
+    : WizardPage(manager, {"TForm8", QStringLiteral("选择帐套"), QString(), true, QStringLiteral("下一步(&N)")})
+{
+    m_list = new AccountSetList(this);
+    body()->addWidget(m_list->view());
+    nextButton()->setDefault(true);
+    connect(m_list->view(), &QTableView::doubleClicked, this, [this] { next(); });
+}
+
+void TForm8::showing()
+{
+    const QString error = m_list->reload(dm().accountSets());
+    if (!error.isEmpty())
+        serverError(manager(), error);
+}
+
+void TForm8::next()
+{
+    const auto [code, name] = m_list->current();
+    dm().chosenCode = code;
+    dm().chosenName = name;
+    switch (dm().task) {
+    case TDM1::Task::Backup:
+        manager().moveTo(Manager::Page::Backup);
+        break;
+    case TDM1::Task::Restore:
+        manager().moveTo(Manager::Page::Restore);
+        break;
+    case TDM1::Task::Delete:
+        manager().moveTo(Manager::Page::Delete);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- backup and restore pages ----
+
+BackupRestorePage::BackupRestorePage(Manager &manager, const PageShape &shape, accountsets::BackupRestoreForm::Task task,
+                                     const QString &nameLabel, const QString &fileLabel)
+    : WizardPage(manager, shape),
+      m_form(new accountsets::BackupRestoreForm(task, nameLabel, fileLabel, manager.dm().accountSets(),
+                                                manager.messages(), this))
+{
+    body()->addWidget(m_form);
+    body()->addStretch();
+}
+
+void BackupRestorePage::showing() { m_form->setAccountSet(dm().chosenCode, dm().chosenName); }
+
+void BackupRestorePage::next()
+{
+    if (m_form->perform() != accountsets::BackupRestoreForm::Outcome::Unchanged)
+        finishTask();
+}
+
+TForm9::TForm9(Manager &manager)
+    : BackupRestorePage(manager, {"TForm9", QStringLiteral("数据备份"), QString(), true, QStringLiteral("下一步(&N)")},
+                        accountsets::BackupRestoreForm::Task::Backup, QStringLiteral("系统数据库名称"),
+                        QStringLiteral("备份数据库名称"))
+{
+}
+
+TForm12::TForm12(Manager &manager)
+    : BackupRestorePage(manager, {"TForm12", QStringLiteral("数据恢复"), QString(), true, QStringLiteral("下一步(&N)")},
+                        accountsets::BackupRestoreForm::Task::Restore, QStringLiteral("系统数据库"),
+                        QStringLiteral("备份数据库"))
+{
+}
+
+// ---- delete page ----
+
+TForm11::TForm11(Manager &manager)
+    : WizardPage(manager, {"TForm11", QStringLiteral("删除帐套"), QString(), true, QStringLiteral("下一步(&N)")}),
+      m_name(new QLineEdit(this))
+{
+    m_name->setReadOnly(true);
+    auto *label = new QLabel(QStringLiteral("帐套名称"), this);
+    label->setBuddy(m_name);
+    auto *row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(m_name, 1);
+    body()->addLayout(row);
+    body()->addStretch();
+}
+
+void TForm11::showing() { m_name->setText(dm().chosenName); }
+
+void TForm11::next()
+{
+    const auto answer = manager().messages().show({QStringLiteral("该操作将删除现有数据库，确认删除吗？"), QStringLiteral("警告"),
+                                                   platform::MessageIcon::Warning, platform::MessageButtons::YesNo});
+    if (answer == platform::MessageAnswer::Yes) {
+        // The registry row and the database go together, or neither does.
+        const platform::ServerResult removed = dm().accountSets().remove(dm().chosenCode);
+        if (!removed.ok) {
+            serverError(manager(), removed.error);
+            return;
+        }
+        inform(manager(), QStringLiteral("数据库删除成功！"));
+    }
+    finishTask();
+}
+
+} // namespace setmanager

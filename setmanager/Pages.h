@@ -1,0 +1,150 @@
+#pragma once
+// The pages of the account-set manager (see WizardPage for their common shape).
+
+#include "WizardPage.h"
+
+#include "accountsets/BackupRestoreForm.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace setmanager {
+
+// The task page: what the run of the wizard is for.
+class TForm1 final : public WizardPage {
+    Q_OBJECT
+public:
+    explicit TForm1(Manager &manager);
+    void showing() override;
+
+private:
+    void next() override;
+    QVector<QRadioButton *> m_tasks; // create, delete, back up, restore
+};
+
+// The server page: the embedded server of this machine ("单机"), or a server on the network.
+class TForm2 final : public WizardPage {
+    Q_OBJECT
+public:
+    explicit TForm2(Manager &manager);
+    void showing() override;
+
+private:
+    void back() override;
+    void next() override;
+    void chooseLocal();
+    void chooseNetwork();
+    bool checkNetworkServer(const QString &name);
+
+    QRadioButton *m_network;
+    QRadioButton *m_local;
+    QLabel *m_nameLabel;
+    QComboBox *m_name;
+    QLabel *m_progress;
+};
+
+// The account sets of the registry in a read-only grid, as the choice and finish pages show them.
+class AccountSetList final : public QObject {
+    Q_OBJECT
+public:
+    AccountSetList(QWidget *parent);
+    QTableView *view() const { return m_view; }
+    // Reads the registry again; the registry's error text when it cannot be read.
+    QString reload(accountsets::AccountSets &sets);
+    // Code and name of the current row; empty when the list is empty.
+    QPair<QString, QString> current() const;
+
+private:
+    QTableView *m_view;
+    QStandardItemModel *m_model;
+};
+
+// The create page: code and name of a new account set.
+class TForm3 final : public WizardPage {
+    Q_OBJECT
+public:
+    explicit TForm3(Manager &manager);
+    void showing() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void next() override;
+    void checkUnique();
+    void checkLength();
+    void refuseCode(const QString &text);
+
+    QLineEdit *m_code;
+    QLineEdit *m_name;
+    QLabel *m_progress;
+    bool m_created = false; // the page's task is done: leaving its boxes checks nothing more
+};
+
+// The finish page: the registry after a create.
+class TForm5 final : public WizardPage {
+    Q_OBJECT
+public:
+    explicit TForm5(Manager &manager);
+    void showing() override;
+
+private:
+    AccountSetList *m_list;
+};
+
+// The choice page: the account set to delete, back up or restore.
+class TForm8 final : public WizardPage {
+    Q_OBJECT
+public:
+    explicit TForm8(Manager &manager);
+    void showing() override;
+
+private:
+    void next() override;
+    AccountSetList *m_list;
+};
+
+// The shape of the backup and restore pages: the shared backup or restore body.
+class BackupRestorePage : public WizardPage {
+    Q_OBJECT
+public:
+    void showing() override;
+
+protected:
+    BackupRestorePage(Manager &manager, const PageShape &shape, accountsets::BackupRestoreForm::Task task,
+                      const QString &nameLabel, const QString &fileLabel);
+
+private:
+    void next() override;
+    accountsets::BackupRestoreForm *m_form;
+};
+
+class TForm9 final : public BackupRestorePage {
+    Q_OBJECT
+public:
+    explicit TForm9(Manager &manager);
+};
+
+class TForm12 final : public BackupRestorePage {
+    Q_OBJECT
+public:
+    explicit TForm12(Manager &manager);
+};
+
+// The delete page.
+class TForm11 final : public WizardPage {
+    Q_OBJECT
+public:
+    explicit TForm11(Manager &manager);
+    void showing() override;
+
+private:
+    void next() override;
+    QLineEdit *m_name;
+};
+
+} // namespace setmanager

@@ -1,0 +1,76 @@
+#include "Wizard.h"
+
+#include "Pages.h"
+
+namespace setmanager {
+
+TDM1::TDM1(platform::DatabaseServer &server, QString folder, QObject *parent)
+    : QObject(parent), programFolder(folder), m_sets(server, {std::move(folder)})
+{
+}
+
+Manager::Manager(platform::DatabaseServer &server, platform::Settings &settings, platform::MessageService &messages,
+                 QString programFolder, QObject *parent)
+    : QObject(parent), m_settings(settings), m_messages(messages), m_programFolder(std::move(programFolder))
+{
+    // In the order of the program's start; every page lives until the program ends.
+    m_dm = new TDM1(server, m_programFolder, this);
+    m_pages.resize(8);
+    m_pages[int(Page::Task)] = new TForm1(*this);
+    m_pages[int(Page::Finish)] = new TForm5(*this);
+    m_pages[int(Page::Server)] = new TForm2(*this);
+    m_pages[int(Page::Create)] = new TForm3(*this);
+    m_pages[int(Page::Choice)] = new TForm8(*this);
+    m_pages[int(Page::Backup)] = new TForm9(*this);
+    m_pages[int(Page::Delete)] = new TForm11(*this);
+    m_pages[int(Page::Restore)] = new TForm12(*this);
+}
+
+Manager::~Manager()
+{
+    for (const QPointer<WizardPage> &page : std::as_const(m_pages))
+        delete page.data();
+}
+
+void Manager::start()
+{
+    m_running = true;
+    WizardPage *first = m_pages[int(Page::Task)];
+    first->showing();
+    first->show();
+    first->activateWindow();
+}
+
+WizardPage *Manager::visiblePage() const
+{
+    if (!m_running)
+        return nullptr;
+    for (const QPointer<WizardPage> &page : m_pages)
+        if (page && page->isVisible())
+            return page;
+    return nullptr;
+}
+
+void Manager::moveTo(Page next)
+{
+    WizardPage *current = visiblePage();
+    WizardPage *page = m_pages[int(next)];
+    page->showing();
+    page->show();
+    page->activateWindow();
+    if (current && current != page)
+        current->hide();
+}
+
+void Manager::end()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    for (const QPointer<WizardPage> &page : std::as_const(m_pages))
+        if (page)
+            page->hide();
+    emit finished();
+}
+
+} // namespace setmanager

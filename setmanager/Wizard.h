@@ -1,0 +1,78 @@
+#pragma once
+// The account-set manager: a wizard of pages, one shown at a time, that creates the registry when
+// missing and creates, deletes, backs up and restores account sets on the server the main program
+// uses. TDM1 holds the wizard's state for the whole run; Manager creates the pages, moves between
+// them and ends the program.
+
+#include "accountsets/AccountSets.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVector>
+
+namespace platform {
+class MessageService;
+class Settings;
+} // namespace platform
+
+namespace setmanager {
+
+class WizardPage;
+
+// The wizard's data module: the chosen task and account set, the system version value and the
+// program folder, and the account sets of the server.
+class TDM1 final : public QObject {
+    Q_OBJECT
+public:
+    enum class Task { None, Create, Delete, Backup, Restore };
+
+    TDM1(platform::DatabaseServer &server, QString programFolder, QObject *parent = nullptr);
+
+    accountsets::AccountSets &accountSets() { return m_sets; }
+
+    Task task = Task::None;
+    QString chosenCode;
+    QString chosenName;
+    QString WinVersion;
+    QString programFolder;
+
+private:
+    accountsets::AccountSets m_sets;
+};
+
+class Manager final : public QObject {
+    Q_OBJECT
+public:
+    Manager(platform::DatabaseServer &server, platform::Settings &settings, platform::MessageService &messages,
+            QString programFolder, QObject *parent = nullptr);
+    ~Manager() override;
+
+    // Shows the task page.
+    void start();
+    bool running() const { return m_running; }
+    // The page shown now; nullptr once the program has ended.
+    WizardPage *visiblePage() const;
+
+    TDM1 &dm() { return *m_dm; }
+    platform::MessageService &messages() { return m_messages; }
+    platform::Settings &settings() { return m_settings; }
+
+    enum class Page { Task, Server, Create, Finish, Choice, Backup, Delete, Restore };
+    // Moving on shows the next page first, then hides the current one.
+    void moveTo(Page next);
+    // Ends the program: every page closes.
+    void end();
+
+signals:
+    void finished();
+
+private:
+    platform::Settings &m_settings;
+    platform::MessageService &m_messages;
+    TDM1 *m_dm;
+    QVector<QPointer<WizardPage>> m_pages; // by Page
+    QString m_programFolder;
+    bool m_running = false;
+};
+
+} // namespace setmanager

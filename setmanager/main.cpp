@@ -1,0 +1,28 @@
+// setmanager: the account-set manager, on the same server and settings as the main program.
+
+#include "Wizard.h"
+
+#include "accountsets/AccountSets.h"
+#include "platform/DatabaseServer.h"
+#include "platform/DesktopMessages.h"
+#include "platform/Settings.h"
+
+#include <QApplication>
+#include <QFont>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("setmanager"));
+    app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    app.setQuitOnLastWindowClosed(false); // the wizard ends itself, also while it changes pages
+    platform::DesktopMessages messages;
+    platform::Settings settings;
+    platform::DatabaseServer server(settings.dataFolder());
+    const QString folder = QCoreApplication::applicationDirPath();
+    server.setBackupFolder(accountsets::ProgramFiles{folder}.defaultBackupFolder());
+    setmanager::Manager manager(server, settings, messages, folder);
+    QObject::connect(&manager, &setmanager::Manager::finished, &app, &QApplication::quit, Qt::QueuedConnection);
+    manager.start();
+    return app.exec();
+}

@@ -1,0 +1,159 @@
+// The lifecycle's commands check the stored state again inside their own unit of work, so two
+// workstations on one account set never both audit, reverse or change a document, a save onto a
+// document changed or deleted meanwhile stores nothing, and a new document never takes over
+// lines stored under its id.
+
+#include "TestSupport.h"
+
+#include "../support/QueryRows.h"
+#include "documents/core/DocumentLifecycle.h"
+#include "documents/core/StockGeneration.h"
+#include "store/DatasetNames.h"
+
+using documents::CommandOutcome;
+using documents::DocumentLifecycle;
+
+namespace {
+
+documents::DocumentRules receiptRules()
+{
+    documents::DocumentRules rules;
+    documents::DocumentKind &k = rules.kind;
+    k.name = QStringLiteral("采购收货单");
+    k.headerDataset = store::datasets::kPurchaseReceipts;
+    k.lineDataset = store::datasets::kPurchaseReceiptLines;
+    k.idColumn = QStringLiteral("purchaseid");
+    k.direction = 1;
+    k.counter = QStringLiteral("purchaseno_1");
+    k.remarkColumn = QStringLiteral("demo");
+    rules.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
+    rules.auditEffects = {documents::StockGeneration::forDocument(k.name)};
+    return rules;
+}
+
+documents::ColumnValues header(int id, int code)
+{
+    return {{QStringLiteral("purchaseid"), id},
+            {QStringLiteral("no"), documents::DocumentKind::numberText(code)},
+            {QStringLiteral("code"), code},
+            {QStringLiteral("direction"), 1},
+            {QStringLiteral("type"), QStringLiteral("采购")},
+            {QStringLiteral("date"), QStringLiteral("2024-03-01")},
+            {QStringLiteral("employee"), QStringLiteral("张三")},
+            {QStringLiteral("warehouse"), QStringLiteral("一号仓")}};
+}
+
+// A line of goods G1 in COLOUR with QUANTITY pieces of the first size at 10.00.
+QVector<QVariant> line(const char *colour, int quantity)
+{
+    const store::TableDef &table = store::accountSetTable(QStringLiteral("purchasedetail"));
+    QVector<QVariant> values(table.columns.size());
+    values[table.position(QStringLiteral("goodsid"))] = QStringLiteral("G1");
+    values[table.position(QStringLiteral("colorno"))] = QString::fromUtf8(colour);
+    values[table.position(QStringLiteral("name"))] = QStringLiteral("衬衫");
+    values[table.position(QStringLiteral("x_1"))] = quantity;
+    values[table.position(QStringLiteral("quantity"))] = quantity;
+    values[table.position(QStringLiteral("unitprice"))] = 10;
+    values[table.position(QStringLiteral("amount"))] = 10 * quantity;
+    return values;
+}
+
+} // namespace
+
+class DocumentLifecycleTest : public AccountSetTest {
+protected:
+    void SetUp() override
+    {
+        AccountSetTest::SetUp();
+        other = std::make_unique<store::TDataModule18>(*server, messages);
+        ASSERT_TRUE(other->connectTo(QStringLiteral("T01")));
+        here = std::make_unique<DocumentLifecycle>(*module, receiptRules());
+        there = std::make_unique<DocumentLifecycle>(*other, receiptRules());
+    }
+    QString rows(const QString &query) { return testsupport::queryRows(module->connection(), query); }
+    void saveReceipt(int id, int code, const documents::LineRows &lines)
+    {
+        const CommandOutcome saved = here->save(header(id, code), lines, true);
+        ASSERT_TRUE(saved.done()) << saved.message.toStdString();
+    }
+
+    std::unique_ptr<store::TDataModule18> other; // a second workstation on the same account set
+    std::unique_ptr<DocumentLifecycle> here, there;
+};
+
+TEST_F(DocumentLifecycleTest, TwoWorkstationsAuditingOneReceiptCountItOnce)
+{
+    saveReceipt(1, 1, {line("R01", 5)});
+    EXPECT_TRUE(here->audit(1, {{QStringLiteral("audit"), QStringLiteral("甲")}}).done());
+    const CommandOutcome second = there->audit(1, {{QStringLiteral("audit"), QStringLiteral("乙")}});
+    EXPECT_EQ(second.result, CommandOutcome::Result::Refused);
+    EXPECT_EQ(second.message, QStringLiteral("该单据已经审核！"));
+    EXPECT_EQ(rows("select audit,(select count(*) from stock),(select sum(quantity) from stockdetail) from purchase"),
+              QStringLiteral("甲,1,5"));
+
+    // Batch audit on the other workstation leaves the audited one alone; a reversal happens once.
+    EXPECT_TRUE(there->batchAudit({1}, {}).done());
+    EXPECT_EQ(rows("select count(*) from stock"), QStringLiteral("1"));
+    EXPECT_TRUE(here->reverse(1).done());
+    EXPECT_EQ(there->reverse(1).message, QStringLiteral("该单据已冲销！"));
+    EXPECT_EQ(rows("select purchaseid,no,quantitysum,amountsum,demo,auditflag from purchase where purchaseid=2"),
+              QStringLiteral("2,00000002,-5,-50,冲销采购收货单00000001,0"));
+    EXPECT_EQ(rows("select colorno,x_1,quantity,unitprice,amount from purchasedetail where purchaseid=2"),
+              QStringLiteral("R01,-5,-5,10,-50"));
+}
+
+TEST_F(DocumentLifecycleTest, ASaveChecksTheStoredDocumentAgainAndStoresNothingWhenRefused)
+{
+    const struct {
+        const char *meanwhile;
+        CommandOutcome::Result result;
+        const char *message; // its start
+    } cases[] = {
+        {"update purchase set auditflag=1 where purchaseid=1", CommandOutcome::Result::Refused, "单据经审核或记帐，不能修改！"},
+        {"delete from purchase where purchaseid=1", CommandOutcome::Result::Refused, "采购收货单00000001已被删除"},
+        {"select 1", CommandOutcome::Result::Done, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        sql(QStringLiteral("delete from purchase"));
+        sql(QStringLiteral("delete from purchasedetail"));
+        saveReceipt(1, 1, {line("R01", 5)});
+        const QString before = rows("select count(*),(select group_concat(colorno||quantity) from purchasedetail) from purchase");
+        // The other workstation changes the document while it is being modified here.
+        ASSERT_TRUE(other->exec(QString::fromUtf8(c.meanwhile)).ok());
+        const CommandOutcome saved = here->save(header(1, 1), {line("R01", 50), line("B02", 1)}, false);
+        EXPECT_EQ(saved.result, c.result);
+        if (*c.message)
+            EXPECT_TRUE(saved.message.startsWith(QString::fromUtf8(c.message))) << saved.message.toStdString();
+        if (c.result == CommandOutcome::Result::Done) {
+            EXPECT_EQ(rows("select quantitysum,amountsum,(select group_concat(colorno||quantity) from purchasedetail) from purchase"),
+                      QStringLiteral("51,510,R0150,B021")); // header and lines agree
+        } else {
+            const QString stillThere = QString::fromUtf8(c.meanwhile).startsWith(QLatin1String("delete")) ? QStringLiteral("0,R015") : before;
+            EXPECT_EQ(rows("select count(*),(select group_concat(colorno||quantity) from purchasedetail) from purchase"), stillThere);
+        }
+    }
+}
+
+TEST_F(DocumentLifecycleTest, ANewDocumentNeverTakesOverLinesOrTheIdOfAnother)
+{
+    // Lines left under id 1 without a header (an earlier version's crash) are never met again.
+    sql(QStringLiteral("insert into purchasedetail(purchaseid,goodsid,colorno,quantity) values(1,'G9','Z99',100)"));
+    const store::Fetched<documents::NewNumber> first = here->prepareNew();
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(first.value().id, 2);
+    EXPECT_EQ(first.value().no, QStringLiteral("00000001"));
+
+    // Both workstations add a receipt at once; the second to save gets the next id and number.
+    const store::Fetched<documents::NewNumber> second = there->prepareNew();
+    ASSERT_EQ(second.value().id, 2);
+    ASSERT_TRUE(there->save(header(2, 1), {line("B02", 3)}, true).done());
+    const CommandOutcome saved = here->save(header(2, 1), {line("R01", 5)}, true);
+    ASSERT_TRUE(saved.done()) << saved.message.toStdString();
+    EXPECT_EQ(saved.id, QVariant(3));
+    EXPECT_EQ(saved.no, QStringLiteral("00000002"));
+    EXPECT_EQ(rows("select purchaseid,no,quantitysum,(select group_concat(colorno||quantity) from purchasedetail d "
+                   "where d.purchaseid=p.purchaseid) from purchase p order by purchaseid"),
+              QStringLiteral("2,00000001,3,B023;3,00000002,5,R015"));
+    EXPECT_EQ(rows("select quantity from purchasedetail where purchaseid=1"), QStringLiteral("100"));
+}

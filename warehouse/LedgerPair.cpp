@@ -1,0 +1,54 @@
+#include "LedgerPair.h"
+
+#include "store/DataModule.h"
+
+namespace warehouse {
+
+using store::Fetched;
+using store::Outcome;
+
+LedgerPair::LedgerPair(documents::StockSource first, documents::StockSource second)
+    : m_first(std::move(first)), m_second(std::move(second))
+{
+}
+
+Outcome LedgerPair::write(store::TDataModule18 &data, const QVariant &id) const
+{
+    if (Outcome written = m_first.write(data, id); !written)
+        return written;
+    return m_second.write(data, id);
+}
+
+Fetched<bool> LedgerPair::linked(store::TDataModule18 &data, const QVariant &id) const
+{
+    const Fetched<QVariant> links =
+        data.scalar(QStringLiteral("SELECT count(*) FROM stockorigin WHERE source = ? AND sourceid = ?"), {m_first.source().name, id});
+    if (!links)
+        return links.outcome();
+    return links.value().toInt() > 0;
+}
+
+Fetched<QString> LedgerPair::cancelRefusal(store::TDataModule18 &data, const QVariant &id) const
+{
+    for (const documents::StockGeneration *half : {&m_first, &m_second}) {
+        const Fetched<QString> refused = half->cancelRefusal(data, id);
+        if (!refused || !refused.value().isEmpty())
+            return refused;
+    }
+    return QString();
+}
+
+Outcome LedgerPair::takeBack(store::TDataModule18 &data, const QVariant &id) const
+{
+    const Fetched<bool> isLinked = linked(data, id);
+    if (!isLinked)
+        return isLinked.outcome();
+    // The links name both halves: the first half's take-back removes the pair. Looking the
+    // second half up afterwards would find an unlinked document of the same source text, which
+    // is not this audit's.
+    if (Outcome taken = m_first.takeBack(data, id); !taken || isLinked.value())
+        return taken;
+    return m_second.takeBack(data, id);
+}
+
+} // namespace warehouse

@@ -1,0 +1,319 @@
+#include "WarehouseSheetWindows.h"
+
+#include "LedgerPair.h"
+
+#include "components/WindowCatalogue.h"
+
+#include "store/DatasetNames.h"
+
+#include <algorithm>
+
+namespace warehouse {
+
+namespace {
+
+using components::Command;
+using components::GridColumn;
+using documents::FilterCriterion;
+using documents::HeaderField;
+using documents::RequiredField;
+using documents::StockSource;
+
+const QString kDepartment = QStringLiteral("department");
+const QString kEmployee = QStringLiteral("employee");
+
+// A header column that names a warehouse.
+struct SheetWarehouse {
+    QString column;        // "warehouseinid"
+    QString caption;       // on the document page: "转进仓库"
+    QString listCaption;   // in the list: "转入仓库"
+    QString filterCaption; // in the filter bar: "转进仓库"
+    QString required;      // save's message while it is empty
+};
+
+// What a sheet's lines carry besides the sizes.
+enum class LineFigures {
+    TypedAmount, // unit price and amount as typed (stocktaking)
+    RetailPrice, // the goods' retail price, the amount computed (transfer)
+    SizesOnly,   // boxes and sizes, no price (packing list)
+};
+
+// What tells the three windows apart.
+struct SheetSide {
+    QString binding{};
+    QString name{};   // "转仓单"
+    QString prefix{}; // "转仓": labels of the number and the date, the date's message
+    QString headerDataset{};
+    QString lineDataset{};
+    QString idColumn{};
+    QVector<SheetWarehouse> warehouses{};
+    QString dateCaption = QStringLiteral("日  期"); // of the filter bar
+    QString departmentFilter = QStringLiteral("部  门"); // caption of the department criterion
+    QString employeeFilter{};          // caption of the handler criterion; "" none
+    bool departmentRequired = false; // save refuses a sheet without a department
+    LineFigures figures = LineFigures::SizesOnly;
+    QVector<GridColumn> extraListColumns{};
+    int listContextMenu = 0;
+    bool listNamesPeople = true; // the status bar shows maker and auditor beside the count
+    bool auditNamesAuditor = true;
+    QStringList cancelAuditClears{};
+    QString deleteQuestion{};
+    QVector<StockSource> ledger{}; // the pair written at audit, taken back by cancel audit; none
+    QString dataOrderButton{};
+    QString captionsButton{};
+    QString printHeader{};
+};
+
+StockSource sheetLedgerSource(const QString &name, const QString &headerTable, const QString &idColumn)
+{
+    StockSource s;
+    s.name = name;
+    s.headerTable = headerTable;
+    s.lineTable = headerTable + QStringLiteral("detail");
+    s.idColumn = idColumn;
+    s.remarkColumn = QStringLiteral("memo");
+    // The sheet's lines have the ledger lines' layout but call the brand `band`.
+    s.linesByPosition = true;
+    return s;
+}
+
+SheetSide transferSide()
+{
+    return {
+        .binding = QStringLiteral("TForm23"),
+        .name = QStringLiteral("转仓单"),
+        .prefix = QStringLiteral("转仓"),
+        .headerDataset = store::datasets::kTransfers,
+        .lineDataset = store::datasets::kTransferLines,
+        .idColumn = QStringLiteral("stockmoveid"),
+        .warehouses = {{QStringLiteral("warehouseinid"), QStringLiteral("转进仓库"), QStringLiteral("转入仓库"),
+                        QStringLiteral("转进仓库"), QStringLiteral("转进仓库不能为空！")},
+                       {QStringLiteral("warehouseoutid"), QStringLiteral("转出仓库"), QStringLiteral("转出仓库"),
+                        QStringLiteral("转出仓库"), QStringLiteral("转出仓库不能为空！")}},
+        .dateCaption = QStringLiteral("日期"),
+        .departmentFilter = QStringLiteral("部门"),
+        .figures = LineFigures::RetailPrice,
+        .cancelAuditClears = {QStringLiteral("audit")},
+        .deleteQuestion = QStringLiteral("单据是否删除{name}{no}？"),
+        .ledger = transferStockSources(),
+        .dataOrderButton = QStringLiteral("Button35"),
+        .captionsButton = QStringLiteral("Button36"),
+        .printHeader = QStringLiteral("转仓单号：%[no]转仓日期：%[date]转入仓库：%[warehouseinid]转出仓库：%[warehouseoutid] "
+                                      "部门：%[department] 经手人：%[employee]"),
+    };
+}
+
+SheetSide packingListSide()
+{
+    return {
+        .binding = QStringLiteral("TForm24"),
+        .name = QStringLiteral("装箱单"),
+        .prefix = QStringLiteral("装箱"),
+        .headerDataset = store::datasets::kPackingLists,
+        .lineDataset = store::datasets::kPackingListLines,
+        .idColumn = QStringLiteral("boxupid"),
+        .departmentFilter = QStringLiteral("部  门"),
+        .employeeFilter = QStringLiteral("经手人"),
+        .departmentRequired = true,
+        .figures = LineFigures::SizesOnly,
+        .extraListColumns = {{QStringLiteral("salesorderno"), QStringLiteral("销售订单号"), 90}},
+        .listNamesPeople = false,
+        .auditNamesAuditor = false,
+        .deleteQuestion = QStringLiteral("单据是否删除{name}{no}？"),
+        .dataOrderButton = QStringLiteral("Button35"),
+        .captionsButton = QStringLiteral("Button36"),
+        // No print header: the grid of the page shown under the title.
+    };
+}
+
+SheetSide stocktakingSide()
+{
+    return {
+        .binding = QStringLiteral("TForm25"),
+        .name = QStringLiteral("盘点单"),
+        .prefix = QStringLiteral("盘点"),
+        .headerDataset = store::datasets::kStocktakings,
+        .lineDataset = store::datasets::kStocktakingLines,
+        .idColumn = QStringLiteral("stocktakingid"),
+        .warehouses = {{QStringLiteral("warehouse"), QStringLiteral("仓库名称"), QStringLiteral("仓库名称"),
+                        QStringLiteral("仓  库"), QStringLiteral("仓库名称不能为空！")}},
+        .figures = LineFigures::TypedAmount,
+        .listContextMenu = 2, // add, delete, reverse, audit, cancel audit
+        .cancelAuditClears = {}, // the auditor's name stays
+        .deleteQuestion = QStringLiteral("单据是否确定删除{no}？"),
+        .ledger = stocktakingStockSources(),
+        .dataOrderButton = QStringLiteral("Button34"),
+        .captionsButton = QStringLiteral("Button36"),
+        .printHeader = QStringLiteral("盘点单号：%[no]盘点日期：%[date]盘点仓库：%[warehouse] 部门：%[department] 经手人：%[employee]"),
+    };
+}
+
+documents::DocumentSettings sheetSettings(const SheetSide &side)
+{
+    documents::DocumentSettings s;
+    s.binding = side.binding;
+    documents::DocumentKind &k = s.kind();
+    k.name = side.name;
+    k.headerDataset = side.headerDataset;
+    k.lineDataset = side.lineDataset;
+    k.idColumn = side.idColumn;
+    k.numbering = documents::Numbering::GreatestKey;
+    k.counter.clear();
+    k.hasCode = false;
+    k.saveWritesLastId = false;
+
+    s.headerFields = {
+        HeaderField::text(side.prefix + QStringLiteral("单号"), QStringLiteral("no"), false),
+        HeaderField::date(QStringLiteral("日    期"), QStringLiteral("date")),
+    };
+    for (const SheetWarehouse &w : side.warehouses)
+        s.headerFields << HeaderField::lookup(w.caption, w.column, store::datasets::kWarehousePickList,
+                                              QStringLiteral("warehousename"), QStringLiteral("仓库名称"));
+    s.headerFields << HeaderField::department() << HeaderField::employee()
+                   << HeaderField::text(QStringLiteral("备    注"), QStringLiteral("memo"));
+
+    s.dateCaption = side.dateCaption;
+    for (const SheetWarehouse &w : side.warehouses)
+        s.filters << FilterCriterion{w.filterCaption, w.column, {}, store::datasets::kWarehousePickList, QStringLiteral("warehousename")};
+    s.filters << FilterCriterion{side.departmentFilter, kDepartment, {}, store::datasets::kDepartmentPickList, kDepartment};
+    if (!side.employeeFilter.isEmpty())
+        s.filters << FilterCriterion{side.employeeFilter, kEmployee, {}, store::datasets::kEmployeePickList, kEmployee};
+
+    const bool amounts = side.figures != LineFigures::SizesOnly;
+    s.listColumns = {
+        {QStringLiteral("no"), QStringLiteral("单据号"), 90},
+        {QStringLiteral("date"), QStringLiteral("日期"), 80},
+    };
+    for (const SheetWarehouse &w : side.warehouses)
+        s.listColumns << GridColumn{w.column, w.listCaption, 90};
+    s.listColumns << documents::departmentColumn() << documents::employeeColumn()
+                  << GridColumn{QStringLiteral("quantitysum"), QStringLiteral("数量"), 60};
+    s.listSums = {QStringLiteral("quantitysum")};
+    // The stocktaking sheet has no amount total: its amounts are typed per line.
+    if (side.figures == LineFigures::RetailPrice) {
+        s.listColumns << GridColumn{QStringLiteral("amountsum"), QStringLiteral("金额"), 90};
+        s.listSums << QStringLiteral("amountsum");
+    }
+    s.listColumns << GridColumn{QStringLiteral("madeby"), QStringLiteral("制单"), 60}
+                  << GridColumn{QStringLiteral("audit"), QStringLiteral("审核"), 60}
+                  << GridColumn{QStringLiteral("memo"), QStringLiteral("备注"), 160};
+    s.listColumns << side.extraListColumns;
+    s.listContextMenu = side.listContextMenu;
+    if (!side.listNamesPeople)
+        s.listStatus.clear();
+
+    s.lineColumns = documents::standardLineColumns();
+    s.lineSums = documents::sizeColumnNames() + QStringList{QStringLiteral("quantity")};
+    documents::LineRules &lines = s.lines;
+    lines.lockedColumns = {QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit"), QStringLiteral("quantity")};
+    if (amounts) {
+        s.hiddenLineColumns = {QStringLiteral("boxqty")};
+        s.lineSums << QStringLiteral("amount");
+        lines.goodsCopied = {QStringLiteral("goodsid"), QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit"),
+                             QStringLiteral("band"), QStringLiteral("kind")};
+        lines.goodsColumnOf = {{QStringLiteral("band"), QStringLiteral("brand")}};
+    } else {
+        s.lineColumns.erase(std::remove_if(s.lineColumns.begin(), s.lineColumns.end(),
+                                           [](const GridColumn &c) {
+                                               return c.column == QLatin1String("unitprice") || c.column == QLatin1String("amount");
+                                           }),
+                            s.lineColumns.end());
+        lines.goodsCopied = {QStringLiteral("goodsid"), QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit")};
+    }
+    if (side.figures == LineFigures::RetailPrice) {
+        lines.goodsPriceColumn = QStringLiteral("retailprice");
+        lines.lockedColumns << QStringLiteral("amount");
+    } else {
+        lines.goodsPriceColumn.clear();
+        lines.computesAmount = false;
+    }
+
+    s.required = {{QStringLiteral("date"), side.prefix + QStringLiteral("日期不能为空！")}};
+    for (const SheetWarehouse &w : side.warehouses)
+        s.required << RequiredField{w.column, w.required};
+    if (side.departmentRequired)
+        s.required << RequiredField{kDepartment, QStringLiteral("部门名称不能为空！")};
+    s.required << RequiredField{kEmployee, QStringLiteral("经手人不能为空！")}
+               << RequiredField{QStringLiteral("goodsid"), QStringLiteral("货品编码不能为空！"), true}
+               << RequiredField{QStringLiteral("colorno"), QStringLiteral("货品颜色不能为空！"), true};
+
+    s.rules.cancelAuditClears = side.cancelAuditClears;
+    if (side.ledger.size() == 2)
+        s.rules.auditEffects << std::make_shared<LedgerPair>(side.ledger[0], side.ledger[1]);
+    s.auditNamesAuditor = side.auditNamesAuditor;
+    s.auditAsksWarehouseWhileEmpty.clear(); // the sheet names its warehouses itself
+    // No posting: nothing here sets `tallyflag`.
+    s.modes.unavailable = {Command::Post, Command::BatchPost, Command::Unpost};
+    s.messages().deleteQuestion = side.deleteQuestion;
+
+    s.buttons.dataOrder = side.dataOrderButton;
+    s.buttons.captions = side.captionsButton;
+    s.printHeader = side.printHeader;
+    return s;
+}
+
+} // namespace
+
+QVector<StockSource> transferStockSources()
+{
+    StockSource in = sheetLedgerSource(QStringLiteral("转仓单"), QStringLiteral("stockmove"), QStringLiteral("stockmoveid"));
+    in.direction = 1;
+    in.type = QStringLiteral("转仓进仓");
+    in.counter = QStringLiteral("stockno_1");
+    in.warehouseColumn = QStringLiteral("warehouseinid");
+    StockSource out = in;
+    out.direction = -1;
+    out.type = QStringLiteral("转仓出仓");
+    out.counter = QStringLiteral("stockno_2");
+    out.warehouseColumn = QStringLiteral("warehouseoutid");
+    return {in, out};
+}
+
+QVector<StockSource> stocktakingStockSources()
+{
+    QStringList sizeRaised;
+    for (const QString &size : documents::sizeColumnNames())
+        sizeRaised << QStringLiteral("coalesce(%1, 0) <> 0").arg(size);
+    StockSource surplus = sheetLedgerSource(QStringLiteral("盘点单"), QStringLiteral("stocktaking"), QStringLiteral("stocktakingid"));
+    surplus.direction = 1;
+    surplus.type = QStringLiteral("盘盈");
+    surplus.counter = QStringLiteral("stockno_1");
+    // A line whose sizes add up to zero (one size for another) still corrects each size.
+    surplus.lineCondition = QStringLiteral("coalesce(quantity, 0) > 0 OR (coalesce(quantity, 0) = 0 AND (%1))")
+                                .arg(sizeRaised.join(QStringLiteral(" OR ")));
+    StockSource deficit = surplus;
+    deficit.direction = -1;
+    deficit.type = QStringLiteral("盘亏");
+    deficit.counter = QStringLiteral("stockno_2");
+    deficit.lineCondition = QStringLiteral("coalesce(quantity, 0) < 0");
+    deficit.negatedLines = documents::sizeColumnNames() + QStringList{QStringLiteral("quantity"), QStringLiteral("amount")};
+    return {surplus, deficit};
+}
+
+documents::DocumentSettings transferSettings() { return sheetSettings(transferSide()); }
+documents::DocumentSettings packingListSettings() { return sheetSettings(packingListSide()); }
+documents::DocumentSettings stocktakingSettings() { return sheetSettings(stocktakingSide()); }
+
+TForm23::TForm23(components::Workbench &workbench, QWidget *parent)
+    : DocumentWindow(transferSettings(), workbench, parent)
+{
+}
+
+TForm24::TForm24(components::Workbench &workbench, QWidget *parent)
+    : DocumentWindow(packingListSettings(), workbench, parent)
+{
+}
+
+TForm25::TForm25(components::Workbench &workbench, QWidget *parent)
+    : DocumentWindow(stocktakingSettings(), workbench, parent)
+{
+}
+
+void addWarehouseSheetWindows(components::WindowCatalogue &catalogue)
+{
+    catalogue.children.insert(QStringLiteral("TForm23"), [](components::Workbench &workbench) { return new TForm23(workbench); });
+    catalogue.children.insert(QStringLiteral("TForm24"), [](components::Workbench &workbench) { return new TForm24(workbench); });
+    catalogue.children.insert(QStringLiteral("TForm25"), [](components::Workbench &workbench) { return new TForm25(workbench); });
+}
+
+} // namespace warehouse
