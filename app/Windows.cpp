@@ -7,6 +7,8 @@
 #include "reports/ReportWindows.h"
 #include "sales/SalesDeliveryWindow.h"
 #include "sales/SalesOrderWindow.h"
+#include "settlement/DeductionWindow.h"
+#include "settlement/SettlementWindow.h"
 #include "shell/UsersWindow.h"
 #include "warehouse/StockDocumentWindow.h"
 #include "warehouse/WarehouseSheetWindows.h"
@@ -25,6 +27,8 @@ components::WindowCatalogue mainProgramWindows()
     purchasing::addPurchaseReceiptWindow(catalogue);
     purchasing::addPurchaseReturnWindow(catalogue);
     purchasing::addPurchaseOrderWindow(catalogue);
+    settlement::addSettlementWindows(catalogue);
+    settlement::addDeductionWindow(catalogue);
     sales::addSalesDeliveryWindow(catalogue);
     sales::addSalesReturnWindow(catalogue);
     sales::addSalesOrderWindow(catalogue);

@@ -115,6 +115,7 @@ struct LineRules {
 enum class LinePart {
     Goods, // goods lines with the size matrix
     None,  // the document has no lines
+    Own,   // lines the document's window builds itself (DocumentWindow::setOwnLines)
 };
 
 // Which toolbar states the window applies as its mode changes.

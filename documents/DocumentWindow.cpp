@@ -204,9 +204,20 @@ void DocumentWindow::buildDocumentPage(QWidget *page)
     if (m_settings.linePart == LinePart::Goods) {
         m_lines = new DocumentLines(m_data, m_settings, page);
         layout->addWidget(m_lines->grid(), 1);
+    } else if (m_settings.linePart == LinePart::Own) {
+        m_documentLayout = layout; // the document's window adds its lines
     } else {
         layout->addStretch(1);
     }
+}
+
+void DocumentWindow::setOwnLines(QWidget *part, OwnLines *lines)
+{
+    m_own = lines;
+    if (m_documentLayout)
+        m_documentLayout->addWidget(part, 1);
+    bindNavigator();
+    refreshStatus();
 }
 
 void DocumentWindow::buildCommands()
@@ -275,6 +286,8 @@ bool DocumentWindow::selectListedDocument()
 
 components::DataGrid *DocumentWindow::shownGrid() const
 {
+    if (m_pages->currentIndex() == DocumentPage && m_own)
+        return m_own->grid();
     return m_pages->currentIndex() == DocumentPage && m_lines ? m_lines->grid() : m_listGrid;
 }
 
@@ -304,6 +317,8 @@ void DocumentWindow::bindNavigator()
 {
     if (m_editing)
         workbench().attachNavigator(nullptr);
+    else if (m_own && m_pages->currentIndex() == DocumentPage)
+        workbench().attachNavigator(m_own->grid()->dataset());
     else if (m_pages->currentIndex() == ListPage || !m_lines)
         workbench().attachNavigator(m_pages->currentIndex() == ListPage ? m_header : nullptr);
     else
@@ -326,7 +341,7 @@ void DocumentWindow::refreshStatus()
     if (m_closed)
         return;
     const bool list = m_pages->currentIndex() == ListPage;
-    const int count = list ? m_header->rowCount() : m_lines ? m_lines->dataset().rowCount() : 0;
+    const int count = list ? m_header->rowCount() : m_lines ? m_lines->dataset().rowCount() : m_own ? m_own->count() : 0;
     m_panels[0]->setText(QStringLiteral("当前记录:") + QString::number(count));
     for (int i = 1; i < m_panels.size(); ++i) {
         const auto status = m_settings.listStatus.value(i - 1);
@@ -350,6 +365,8 @@ void DocumentWindow::enterEdit()
     m_fields->setReadOnly(false);
     if (m_lines)
         m_lines->setEditing(true);
+    if (m_own)
+        m_own->setEditing(true);
     bindNavigator();
     refreshStatus();
 }
@@ -360,6 +377,8 @@ void DocumentWindow::leaveEdit()
     m_fields->setReadOnly(true);
     if (m_lines)
         m_lines->setEditing(false);
+    if (m_own)
+        m_own->setEditing(false);
     bindNavigator();
     refreshStatus();
 }
@@ -372,6 +391,8 @@ void DocumentWindow::closing()
     // Whatever was being entered is dropped: nothing of it was stored.
     if (m_lines)
         m_lines->close();
+    if (m_own)
+        m_own->release();
     while (!m_leases.empty())
         m_leases.pop_back();
 }
@@ -451,6 +472,8 @@ void DocumentWindow::add()
         m_header->setValue(QStringLiteral("code"), number.value().code);
     if (kind.direction != 0)
         m_header->setValue(QStringLiteral("direction"), kind.direction);
+    if (m_own)
+        m_own->documentAdded();
     enterEdit();
 }
 
@@ -518,6 +541,8 @@ void DocumentWindow::save()
         }
         lines = allRows(lineSet);
     }
+    if (m_own && !m_own->linesToStore(lines))
+        return;
     const bool isNew = m_header->state() == store::Dataset::State::Insert;
     const CommandOutcome outcome = m_lifecycle.save(rowValues(*m_header), lines, isNew);
     if (!outcome.done()) {
@@ -533,6 +558,8 @@ void DocumentWindow::save()
     m_header->acceptStored(m_settings.kind().idColumn, outcome.id);
     if (m_lines)
         m_lines->dataset().refresh();
+    if (m_own)
+        m_own->reread();
     leaveEdit();
 }
 
@@ -547,6 +574,8 @@ void DocumentWindow::cancel()
     m_header->cancel(); // the lines follow the header shown now
     if (m_lines)
         m_lines->dataset().refresh(); // what was held is dropped
+    if (m_own)
+        m_own->reread();
     leaveEdit();
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 class QLabel;
+class QVBoxLayout;
 class QTabWidget;
 
 namespace store {
@@ -52,7 +53,26 @@ public:
     void closing() override;
     QWidget *workingGrid() const override;
 
+    // The lines part of a document whose window builds its own (LinePart::Own): what the
+    // document window asks of it as the document is added, edited, saved and left.
+    class OwnLines {
+    public:
+        virtual ~OwnLines() = default;
+        virtual components::DataGrid *grid() const = 0; // the document page's working grid
+        virtual int count() const = 0;                  // "当前记录:" on the document page
+        virtual void documentAdded() = 0;               // a new document was appended
+        virtual void setEditing(bool editing) = 0;
+        // The lines save stores with the header; false stops the save (the user was answered).
+        virtual bool linesToStore(LineRows &lines) = 0;
+        virtual void reread() = 0; // after save and cancel: the lines as stored
+        virtual void release() = 0;
+    };
+
 protected:
+    // Places PART under the header fields of the document page and hands LINES the line
+    // commands (LinePart::Own; called from the document's constructor).
+    void setOwnLines(QWidget *part, OwnLines *lines);
+
     // The audit of the selected document is about to store VALUES (auditflag, audit, warehouse);
     // a document may add to them, or return false to abandon the audit.
     virtual bool prepareAudit(ColumnValues &values);
@@ -122,6 +142,8 @@ private:
     components::DataGrid *m_listGrid = nullptr;
     components::DataBinding *m_fields = nullptr;
     DocumentLines *m_lines = nullptr;
+    OwnLines *m_own = nullptr;
+    QVBoxLayout *m_documentLayout = nullptr;
     // The shared datasets this window borrows (its headers, the pick lists of its fields), given
     // back when it closes.
     std::vector<std::unique_ptr<store::DatasetLease>> m_leases;

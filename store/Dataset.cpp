@@ -105,6 +105,10 @@ QString Dataset::selectStatement(QVariantList &binds) const
     }
     if (m_filter.hideStopped)
         where << QStringLiteral("coalesce(stopflag, 0) = 0");
+    for (const QString &flag : m_filter.setFlags)
+        where << QStringLiteral("coalesce(%1, 0) <> 0").arg(quote(flag));
+    for (const QString &flag : m_filter.clearFlags)
+        where << QStringLiteral("coalesce(%1, 0) = 0").arg(quote(flag));
 
     QString sql = QStringLiteral("SELECT %1 AS %2, * FROM %3").arg(dialect::rowIdentity(), kRowId, quote(m_table));
     if (!where.isEmpty())

@@ -27,8 +27,11 @@ struct ListFilter {
     QString direction;       // only rows of this direction ("1" or "-1"), when set
     bool hideStopped = false; // pick lists: rows whose stopflag is set are hidden
     QString toDateColumn;    // with the to date (alone too): rows whose column lies between their dateColumn and it
+    QStringList setFlags;    // only rows with these boolean columns set …
+    QStringList clearFlags;  // … and these not set (null counts as not set)
 
-    bool isEmpty() const { return fields.isEmpty() && dateColumn.isEmpty() && direction.isEmpty() && !hideStopped; }
+    bool isEmpty() const { return fields.isEmpty() && dateColumn.isEmpty() && direction.isEmpty() && !hideStopped && setFlags.isEmpty()
+            && clearFlags.isEmpty(); }
 };
 
 class Dataset final : public QObject {

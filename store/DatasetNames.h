@@ -14,6 +14,7 @@ inline const QString kEmployeePickList = QStringLiteral("wwTable34");
 inline const QString kCustomerPickList = QStringLiteral("wwTable110");
 inline const QString kSupplierPickList = QStringLiteral("wwTable111");
 inline const QString kWarehousePickList = QStringLiteral("wwTable112");
+inline const QString kSettlementMethods = QStringLiteral("wwTable22");
 inline const QString kGoodsColours = QStringLiteral("wwTable7"); // colours of the current line's goods
 inline const QString kSettlementMethods = QStringLiteral("wwTable22");
 
@@ -45,5 +46,10 @@ inline const QString kStocktakings = QStringLiteral("wwTable59");
 inline const QString kStocktakingLines = QStringLiteral("wwTable60");
 inline const QString kPayments = QStringLiteral("wwTable67");
 inline const QString kPaymentAllocations = QStringLiteral("wwTable68");
+// The purchase (sales) documents a payment (receipt) may settle: receipts and returns.
+inline const QString kPayablePurchases = QStringLiteral("wwTable74");
+inline const QString kPayablePurchaseReturns = QStringLiteral("wwTable75");
+inline const QString kReceivableSales = QStringLiteral("wwTable81");
+inline const QString kReceivableSalesReturns = QStringLiteral("wwTable82");
 
 } // namespace store::datasets

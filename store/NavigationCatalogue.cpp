@@ -45,6 +45,7 @@ const QVector<NavigationEntry> &navigationEntries()
         {5, 0, QStringLiteral("付款单"), QStringLiteral("TForm32"), false},
         {5, 1, QStringLiteral("收款单"), QStringLiteral("TForm34"), false},
         {5, 2, QStringLiteral("利润表"), QStringLiteral("TForm46"), true},
+        {5, 3, QStringLiteral("扣款单"), QStringLiteral("TForm28"), false},
         {6, 0, QStringLiteral("人员权限"), QStringLiteral("TForm33"), false},
         {6, 1, QStringLiteral("备份恢复"), QStringLiteral("TForm29"), false},
     };

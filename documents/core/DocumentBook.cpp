@@ -192,6 +192,9 @@ Outcome DocumentBook::replaceLines(const QVariant &id, const LineRows &lines) co
     if (m_lineTable.isEmpty())
         return {};
     const store::TableDef &def = store::accountSetTable(m_lineTable);
+    // The first column and the link column take the header's id (they are one column in most
+    // line tables; an allocation line keeps the id as its own text key as well).
+    const auto isLink = [this](const QString &name) { return name.compare(m_kind.idColumn, Qt::CaseInsensitive) == 0; };
     if (Outcome removed = m_data.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quote(m_lineTable), quote(m_kind.idColumn)),
                                       {id});
         !removed)
@@ -206,7 +209,7 @@ Outcome DocumentBook::replaceLines(const QVariant &id, const LineRows &lines) co
     for (const QVector<QVariant> &line : lines) {
         QVariantList binds;
         for (int i = 0; i < def.columns.size(); ++i)
-            binds << (i == 0 ? id : store::dialect::toStored(def.columns[i].type, line.value(i)));
+            binds << (i == 0 || isLink(def.columns[i].name) ? id : store::dialect::toStored(def.columns[i].type, line.value(i)));
         if (Outcome stored = m_data.exec(insert, binds); !stored)
             return stored;
     }
@@ -305,18 +308,24 @@ Fetched<NewNumber> DocumentBook::reverse(const QVariant &id) const
     if (!m_lineTable.isEmpty()) {
         const store::TableDef &lines = store::accountSetTable(m_lineTable);
         QStringList lineTargets, lineSources;
+        QVariantList lineBinds;
         for (int i = 0; i < lines.columns.size(); ++i) {
             const QString &name = lines.columns[i].name;
             lineTargets << quote(name);
-            lineSources << (i == 0 ? QStringLiteral("?")
-                            : m_kind.negatedLines.contains(name, Qt::CaseInsensitive) ? QStringLiteral("-%1").arg(quote(name))
+            // The first column and the link column name the copy.
+            if (i == 0 || name.compare(m_kind.idColumn, Qt::CaseInsensitive) == 0) {
+                lineSources << QStringLiteral("?");
+                lineBinds << copy.id;
+            } else {
+                lineSources << (m_kind.negatedLines.contains(name, Qt::CaseInsensitive) ? QStringLiteral("-%1").arg(quote(name))
                                                                                        : quote(name));
+            }
         }
         if (Outcome copied = m_data.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1%4 ORDER BY %5")
                                              .arg(quote(m_lineTable), lineTargets.join(QStringLiteral(", ")),
                                                   lineSources.join(QStringLiteral(", ")), where,
                                                   store::dialect::rowIdentity()),
-                                         {copy.id, id});
+                                         lineBinds << id);
             !copied)
             return copied;
     }

@@ -2,7 +2,7 @@
 // What a document's commands write beside its own rows, inside the command's unit of work: an
 // audit effect writes at audit (one or two ledger documents, a partner's balance) and takes it
 // back when the audit is cancelled; a save effect writes with the save (an order's advance) and
-// goes with a deleted document. A document's rules hold its effects as a list, so a new kind of
+// goes with a deleted document (and may follow a reversal). A document's rules hold its effects as a list, so a new kind of
 // side effect is one class, not a change to the lifecycle.
 
 #include "store/Outcome.h"
@@ -25,6 +25,8 @@ public:
     virtual store::Fetched<QString> cancelRefusal(store::TDataModule18 &data, const QVariant &id) const = 0;
     // Takes back what write() wrote for ID.
     virtual store::Outcome takeBack(store::TDataModule18 &data, const QVariant &id) const = 0;
+    // Whether batch audit writes it too (a settlement's balance is written by the single audit only).
+    virtual bool atBatchAudit() const { return true; }
 };
 
 class SaveEffect {
@@ -34,6 +36,11 @@ public:
     virtual store::Outcome saved(store::TDataModule18 &data, const QVariant &id) const = 0;
     // The free document ID is about to be deleted.
     virtual store::Outcome removing(store::TDataModule18 &data, const QVariant &id) const = 0;
+    // The document ID has just been reversed by its negative copy COPYID.
+    virtual store::Outcome reversed(store::TDataModule18 &, const QVariant & /*id*/, const QVariant & /*copyId*/) const
+    {
+        return {};
+    }
 };
 
 } // namespace documents

@@ -246,7 +246,9 @@ CommandOutcome DocumentLifecycle::batchAudit(const QVariantList &ids, const Colu
         if (written.value() == 0)
             continue;
         for (const auto &effect : m_rules.auditEffects)
-            if (Outcome effectWritten = effect->write(m_data, id); !effectWritten)
+            if (!effect->atBatchAudit())
+                continue;
+            else if (Outcome effectWritten = effect->write(m_data, id); !effectWritten)
                 return CommandOutcome::failed(effectWritten);
     }
     if (Outcome committed = work.commit(); !committed)
@@ -302,6 +304,9 @@ CommandOutcome DocumentLifecycle::reverse(const QVariant &id)
         if (!written)
             return written.outcome();
         copy = written.value();
+        for (const auto &effect : m_rules.saveEffects)
+            if (Outcome followed = effect->reversed(m_data, id, copy.id); !followed)
+                return followed;
         return {};
     });
     if (outcome.done()) {

@@ -1,0 +1,133 @@
+#include "DeductionWindow.h"
+
+#include "core/SettlementBook.h"
+
+#include "documents/FilterBar.h"
+
+#include "components/DataGrid.h"
+#include "components/WindowCatalogue.h"
+
+#include "store/DataModule.h"
+#include "store/Dataset.h"
+#include "store/DatasetNames.h"
+
+#include <QVBoxLayout>
+
+namespace settlement {
+
+using masterdata::PageShape;
+
+namespace {
+
+const QString kDeductions = store::datasets::kDeductions;
+// Pick dialogs over every customer, department and employee, whatever their category.
+const QString kCustomers = QStringLiteral("wwTable17");
+const QString kDepartments = QStringLiteral("wwTable20");
+const QString kEmployees = QStringLiteral("wwTable24");
+
+masterdata::WindowShape deductionShape()
+{
+    // The columns carry no labels of their own: the register gives them proper captions.
+    const QVector<QPair<QString, QString>> captions{
+        {QStringLiteral("no"), QStringLiteral("单据号")},        {QStringLiteral("date"), QStringLiteral("日期")},
+        {QStringLiteral("customer"), QStringLiteral("客户名称")}, {QStringLiteral("department"), QStringLiteral("部门名称")},
+        {QStringLiteral("employee"), QStringLiteral("经手人")},   {QStringLiteral("deductamount"), QStringLiteral("扣款金额")},
+        {QStringLiteral("memo"), QStringLiteral("备注")},
+    };
+    QVector<components::GridColumn> columns;
+    for (const auto &[name, caption] : captions)
+        columns.push_back({name, caption});
+    PageShape page{
+        .caption = QStringLiteral("扣款单"),
+        .dataset = kDeductions,
+        .hidden = {QStringLiteral("deductid"), QStringLiteral("madeby"), QStringLiteral("audit"), QStringLiteral("auditflag"),
+                   QStringLiteral("tallyflag"), QStringLiteral("year"), QStringLiteral("month")},
+        .captions = captions,
+        .lookups = {{QStringLiteral("customer"), kCustomers, QStringLiteral("customer"), {{QStringLiteral("customer"), QStringLiteral("客户名称")}}, {}},
+                    {QStringLiteral("department"), kDepartments, QStringLiteral("department"), {{QStringLiteral("department"), QStringLiteral("部门名称")}}, {}},
+                    {QStringLiteral("employee"), kEmployees, QStringLiteral("employee"), {{QStringLiteral("employee"), QStringLiteral("员工名称")}}, {}}},
+    };
+    return masterdata::WindowShape{
+        .binding = QStringLiteral("TForm28"),
+        .caption = QStringLiteral("扣款单"),
+        .lists = {{QStringLiteral("扣款单"), kDeductions,
+                   columns,
+                   {page}, {}}},
+        .links = {{kCustomers, {}, {}, {}}, {kDepartments, {}, {}, {}}, {kEmployees, {}, {}, {}}},
+    };
+}
+
+// The filter bar's criteria: the date range, the customer and the department.
+documents::DocumentSettings filterCriteria()
+{
+    documents::DocumentSettings s;
+    s.dateCaption = QStringLiteral("日 期");
+    s.filters = {
+        documents::FilterCriterion{QStringLiteral("客  户"), QStringLiteral("customer"), {}, store::datasets::kCustomerPickList,
+                                   QStringLiteral("customer")},
+        documents::FilterCriterion{QStringLiteral("部  门"), QStringLiteral("department"), {}, store::datasets::kDepartmentPickList,
+                                   QStringLiteral("department")},
+    };
+    return s;
+}
+
+} // namespace
+
+TForm28::TForm28(components::Workbench &workbench, QWidget *parent)
+    : MasterDataWindow(deductionShape(), workbench, parent)
+{
+    m_filter = new documents::FilterBar(data(), filterCriteria(), this);
+    if (auto *column = qobject_cast<QVBoxLayout *>(layout()))
+        column->insertWidget(0, m_filter);
+    connect(m_filter, &documents::FilterBar::applied, this, [this] { reread(); });
+    if (auto *list = findChild<components::DataGrid *>(); list && list->dataset() == dataset(kDeductions)) {
+        list->setFooterText(QStringLiteral("no"), QStringLiteral("合计"));
+        list->setFooterSums({QStringLiteral("deductamount")});
+        list->freezeColumns(1);
+    }
+    // A deduction is deleted at once, without a question.
+    addCommand(QStringLiteral("Button3"), [this] { removeAtOnce(); });
+    refreshStatus();
+}
+
+void TForm28::reread()
+{
+    store::Dataset *rows = dataset(kDeductions);
+    m_filter->applyTo(*rows);
+    rows->refresh();
+    refreshStatus();
+}
+
+void TForm28::removeAtOnce()
+{
+    store::Dataset *rows = dataset(kDeductions);
+    if (rows->isEditing() || rows->isEmpty())
+        return;
+    rows->remove();
+    refreshStatus();
+}
+
+void TForm28::added(const PageShape &, store::Dataset &rows)
+{
+    // The greatest stored key plus 1, over the whole table: the rows listed play no part.
+    const store::Fetched<qint64> key = nextDeductionKey(data());
+    if (!key) {
+        data().reportError(key.outcome());
+        return;
+    }
+    rows.setValue(QStringLiteral("deductid"), QString::number(key.value()));
+    rows.setValue(QStringLiteral("no"), documents::DocumentKind::numberText(key.value()));
+}
+
+QStringList TForm28::statusTexts() const
+{
+    return {QStringLiteral("当前记录:") + QString::number(dataset(kDeductions)->rowCount())};
+}
+
+void addDeductionWindow(components::WindowCatalogue &catalogue)
+{
+    catalogue.children.insert(QStringLiteral("TForm28"),
+                              [](components::Workbench &workbench) { return new TForm28(workbench); });
+}
+
+} // namespace settlement

@@ -1,0 +1,34 @@
+#include "SettlementEffects.h"
+
+#include "SettlementBook.h"
+
+namespace settlement {
+
+store::Outcome PartnerFigures::saved(store::TDataModule18 &data, const QVariant &) const
+{
+    // Every partner, not only this payment's: a modified payment may have changed its partner.
+    return SettlementBook(data, m_side).storePartnerFigures();
+}
+
+store::Outcome PartnerFigures::removing(store::TDataModule18 &data, const QVariant &id) const
+{
+    return SettlementBook(data, m_side).storePartnerFigures(id);
+}
+
+store::Outcome PartnerFigures::reversed(store::TDataModule18 &data, const QVariant &, const QVariant &) const
+{
+    return SettlementBook(data, m_side).storePartnerFigures();
+}
+
+store::Outcome BalanceAndSettlement::write(store::TDataModule18 &data, const QVariant &id) const
+{
+    const SettlementBook book(data, m_side);
+    const store::Fetched<QString> partner = book.partnerOf(id);
+    if (!partner)
+        return partner.outcome();
+    if (store::Outcome balanced = book.storeBalance(partner.value()); !balanced)
+        return balanced;
+    return book.settle(id);
+}
+
+} // namespace settlement

@@ -1,0 +1,39 @@
+#pragma once
+// What a payment's (receipt's) commands write beside its own rows: its save, delete and
+// reversal keep every partner's running figures true to the stored payments; its single audit
+// recomputes the partner's balance and settles a fully paid document. No widgets here.
+
+#include "SettlementSide.h"
+
+#include "documents/core/DocumentEffects.h"
+
+#include <memory>
+
+namespace settlement {
+
+class PartnerFigures final : public documents::SaveEffect {
+public:
+    explicit PartnerFigures(const SettlementSide &side) : m_side(side) {}
+    store::Outcome saved(store::TDataModule18 &data, const QVariant &id) const override;
+    store::Outcome removing(store::TDataModule18 &data, const QVariant &id) const override;
+    store::Outcome reversed(store::TDataModule18 &data, const QVariant &id, const QVariant &copyId) const override;
+
+private:
+    const SettlementSide &m_side;
+};
+
+// The single audit only: batch audit writes neither balance nor settlement, and cancelling the
+// audit leaves both as they are.
+class BalanceAndSettlement final : public documents::AuditEffect {
+public:
+    explicit BalanceAndSettlement(const SettlementSide &side) : m_side(side) {}
+    store::Outcome write(store::TDataModule18 &data, const QVariant &id) const override;
+    store::Fetched<QString> cancelRefusal(store::TDataModule18 &, const QVariant &) const override { return QString(); }
+    store::Outcome takeBack(store::TDataModule18 &, const QVariant &) const override { return {}; }
+    bool atBatchAudit() const override { return false; }
+
+private:
+    const SettlementSide &m_side;
+};
+
+} // namespace settlement

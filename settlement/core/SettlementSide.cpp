@@ -1,0 +1,57 @@
+#include "SettlementSide.h"
+
+#include "store/DatasetNames.h"
+
+namespace settlement {
+
+const SettlementSide &SettlementSide::payments()
+{
+    static const SettlementSide side{
+        QStringLiteral("付款单"), store::datasets::kPayments, store::datasets::kPaymentAllocations,
+        QStringLiteral("paymentdetail"), QStringLiteral("paymentinvoice"), QStringLiteral("paymentid"),
+        QStringLiteral("paymentinvoiceid"), QStringLiteral("supplier"), QStringLiteral("paymentamount"),
+        QStringLiteral("prepaymentamount"), QStringLiteral("purchaseorderid"),
+        QStringLiteral("purchaseno"), QStringLiteral("purchaseid"), QStringLiteral("apamount"),
+        QStringLiteral("paidamount"), QStringLiteral("rsamount"), QStringLiteral("paymentamount"),
+        QStringLiteral("purchase"),
+        QStringLiteral("供应商"), QStringLiteral("suppier"), QStringLiteral("paymentamount"),
+        QStringLiteral("prepaymentamount"), QStringLiteral("lastpaymentamount"), QStringLiteral("balance"),
+        QStringLiteral("采购订单预付款"),
+    };
+    return side;
+}
+
+const SettlementSide &SettlementSide::receipts()
+{
+    static const SettlementSide side{
+        QStringLiteral("收款单"), store::datasets::kReceipts, store::datasets::kReceiptAllocations,
+        QStringLiteral("receival"), QStringLiteral("receivalinvoice"), QStringLiteral("receivalid"),
+        QStringLiteral("receivalinvoiceid"), QStringLiteral("customer"), QStringLiteral("receivalamount"),
+        QStringLiteral("prereceivalamount"), QStringLiteral("salesorderid"),
+        QStringLiteral("salesno"), QStringLiteral("salesid"), QStringLiteral("aramount"),
+        QStringLiteral("receivedamount"), QStringLiteral("rsamount"), QStringLiteral("receivalamount"),
+        QStringLiteral("sales"),
+        QStringLiteral("客户"), QStringLiteral("customer"), QStringLiteral("receivedamount"),
+        QStringLiteral("prereceivalamount"), QStringLiteral("lastreceivedamount"), QStringLiteral("balance"),
+        QStringLiteral("销售订单预收款"),
+    };
+    return side;
+}
+
+documents::DocumentKind SettlementSide::kind() const
+{
+    documents::DocumentKind k;
+    k.name = name;
+    k.headerDataset = headerDataset;
+    k.lineDataset = lineDataset;
+    k.idColumn = idColumn;
+    k.numbering = documents::Numbering::GreatestKey;
+    k.hasCode = false;
+    k.saveWritesLastId = false;
+    k.remarkColumn = QStringLiteral("memo");
+    k.negatedHeader = {amountColumn, carriedColumn};
+    k.negatedLines = {appliedColumn};
+    return k;
+}
+
+} // namespace settlement

@@ -1,0 +1,267 @@
+// The settlement book: the allocation rule (a table of cases), and over a real account set the
+// payments' carried money, the supplier's figures and balance, settlement at audit, reversal,
+// the order advances and the deduction numbering — every amount exact to the fourth decimal.
+
+#include "TestSupport.h"
+
+#include "../support/QueryRows.h"
+#include "documents/core/DocumentLifecycle.h"
+#include "settlement/core/OrderAdvance.h"
+#include "settlement/core/SettlementBook.h"
+#include "settlement/core/SettlementEffects.h"
+
+using settlement::Allocation;
+using settlement::AllocationInput;
+using settlement::SettlementBook;
+using settlement::SettlementSide;
+using store::Money;
+
+namespace {
+
+Money m(const char *text) { return Money::fromVariant(QString::fromLatin1(text)); }
+
+struct AllocationCase {
+    const char *what;
+    const char *due;
+    int direction;
+    bool anyStored;
+    const char *firstStoredDue;
+    const char *storedApplied;
+    const char *available;
+    // due, settled, open, applied
+    const char *expected[4];
+};
+
+const AllocationCase kAllocationCases[] = {
+    {"first payment of a receipt", "1000", 1, false, "0", "0", "600", {"1000", "0", "1000", "600"}},
+    {"second payment: what is open", "1000", 1, true, "1000", "600", "500", {"1000", "600", "400", "400"}},
+    {"exactly what is open", "1000", 1, true, "1000", "600", "400", {"1000", "600", "400", "400"}},
+    {"a return paid with nothing", "-300", -1, false, "0", "0", "0", {"-300", "0", "-300", "-300"}},
+    {"earlier lines of the other direction", "1000", 1, true, "-1000", "600", "2000", {"1000", "0", "1000", "1000"}},
+    {"a return's earlier lines count", "-300", -1, true, "-300", "-100", "0", {"-300", "-100", "-200", "-200"}},
+    {"four decimals kept", "333.3333", 1, true, "333.3333", "111.1111", "1000", {"333.3333", "111.1111", "222.2222", "222.2222"}},
+    {"less money than open", "333.3333", 1, false, "0", "0", "0.0001", {"333.3333", "0", "333.3333", "0.0001"}},
+};
+
+QString u(const char *text) { return QString::fromUtf8(text); }
+
+} // namespace
+
+TEST(AllocationRule, TableOfCases)
+{
+    for (const AllocationCase &c : kAllocationCases) {
+        AllocationInput input;
+        input.due = m(c.due);
+        input.direction = c.direction;
+        input.anyStored = c.anyStored;
+        input.firstStoredDue = m(c.firstStoredDue);
+        input.storedApplied = m(c.storedApplied);
+        input.available = m(c.available);
+        const Allocation a = settlement::allocate(input);
+        const Money got[4] = {a.due, a.settled, a.open, a.applied};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(got[i], m(c.expected[i])) << c.what << " figure " << i;
+    }
+}
+
+// A supplier 甲 with an audited receipt of 1000 (id 1, number 00000001) and an audited return
+// of 300 that shares its number (id 2), and the payment's lifecycle with its settlement rules.
+class SettlementBookTest : public AccountSetTest {
+protected:
+    void SetUp() override
+    {
+        AccountSetTest::SetUp();
+        sql(u("insert into 供应商(suppier) values('甲'),('乙')"));
+        sql(u("insert into purchase(purchaseid,no,code,direction,supplier,amountsum,auditflag,tallyflag) values"
+              "(1,'00000001',1,1,'甲',1000,1,0),(2,'00000001',1,-1,'甲',300,1,0)"));
+        documents::DocumentRules rules;
+        rules.kind = side().kind();
+        rules.totals = {};
+        rules.saveEffects = {std::make_shared<settlement::PartnerFigures>(side())};
+        rules.auditEffects = {std::make_shared<settlement::BalanceAndSettlement>(side())};
+        lifecycle = std::make_unique<documents::DocumentLifecycle>(*module, rules);
+        book = std::make_unique<SettlementBook>(*module, side());
+    }
+
+    static const SettlementSide &side() { return SettlementSide::payments(); }
+
+    // Saves payment ID of SUPPLIER paying AMOUNT (new or modified), allocated to the document
+    // NO/DOCUMENTID as the window allocates it; returns the applied amount.
+    QString pay(int id, const char *supplier, const char *amount, const char *no = "00000001", int documentId = 1,
+                bool isNew = true)
+    {
+        const QVariant self = isNew ? QVariant() : QVariant(id);
+        const store::Fetched<Money> carried = book->carried(u(supplier), self);
+        EXPECT_TRUE(carried.ok());
+        const store::Fetched<Allocation> a =
+            book->allocation(u(no), documentId, self, m(amount) + carried.value());
+        EXPECT_TRUE(a.ok());
+        const documents::ColumnValues header{{"paymentid", id},
+                                             {"no", documents::DocumentKind::numberText(id)},
+                                             {"date", "2024-03-01"},
+                                             {"supplier", u(supplier)},
+                                             {"employee", u("张三")},
+                                             {"paymentamount", m(amount).toVariant()},
+                                             {"prepaymentamount", carried.value().toVariant()}};
+        const documents::LineRows lines{{QString::number(id), id, u(no), a.value().due.toVariant(),
+                                         a.value().settled.toVariant(), a.value().open.toVariant(),
+                                         a.value().applied.toVariant(), QVariant(), QString::number(documentId)}};
+        const documents::CommandOutcome saved = lifecycle->save(header, lines, isNew);
+        EXPECT_TRUE(saved.done()) << saved.message.toStdString();
+        return a.value().applied.toPlainString();
+    }
+
+    QString carried(const char *supplier)
+    {
+        const store::Fetched<Money> c = book->carried(u(supplier));
+        EXPECT_TRUE(c.ok());
+        return c.value().toPlainString();
+    }
+    // The supplier's figures: amount, brought in, applied, balance.
+    QString figures(const char *supplier)
+    {
+        return rows(u("select paymentamount,prepaymentamount,lastpaymentamount,balance from 供应商 where suppier='%1'")
+                        .arg(u(supplier)));
+    }
+    QString rows(const QString &query) { return testsupport::queryRows(module->connection(), query); }
+
+    std::unique_ptr<documents::DocumentLifecycle> lifecycle;
+    std::unique_ptr<SettlementBook> book;
+};
+
+TEST_F(SettlementBookTest, PaymentsAllocateCarryAndSettleAtAudit)
+{
+    EXPECT_EQ(pay(1, "甲", "600"), "600");
+    EXPECT_EQ(carried("甲"), "0");
+    EXPECT_EQ(figures("甲"), "600,0,600,");
+    EXPECT_EQ(pay(2, "甲", "500"), "400");
+    EXPECT_EQ(rows("select paidamount,rsamount,paymentamount from paymentinvoice where paymentid=2"), "600,400,400");
+    EXPECT_EQ(carried("甲"), "100");
+    EXPECT_EQ(figures("甲"), "500,0,400,");
+
+    ASSERT_TRUE(lifecycle->audit(2, {{"audit", "admin"}}).done());
+    EXPECT_EQ(rows("select tallyflag from purchase where purchaseid=1"), "1");
+    // 1000 of documents, less 300 returned, less 1100 paid.
+    EXPECT_EQ(figures("甲"), "500,0,400,-400");
+}
+
+TEST_F(SettlementBookTest, ModifiedPaymentDoesNotCountItselfOrBringItsOwnMoneyTwice)
+{
+    pay(1, "甲", "600");
+    pay(2, "甲", "500");
+    // Paying 900 instead: its own stored 400 is not "already paid".
+    EXPECT_EQ(pay(2, "甲", "900", "00000001", 1, false), "400");
+    EXPECT_EQ(carried("甲"), "500");
+    // Editing the earlier payment keeps what the later one carried forward.
+    EXPECT_EQ(pay(1, "甲", "600", "00000001", 1, false), "600");
+    EXPECT_EQ(carried("甲"), "500");
+    EXPECT_EQ(figures("甲"), "900,0,400,");
+}
+
+TEST_F(SettlementBookTest, DeletingAndReversingKeepTheCarriedMoney)
+{
+    pay(1, "甲", "600");
+    pay(2, "甲", "500");
+    ASSERT_TRUE(lifecycle->remove(2).done());
+    EXPECT_EQ(carried("甲"), "0");
+    EXPECT_EQ(figures("甲"), "600,0,600,");
+
+    pay(2, "甲", "700"); // applies the 400 still open, carries 300
+    ASSERT_TRUE(lifecycle->audit(2, {{"audit", "admin"}}).done());
+    const documents::CommandOutcome reversed = lifecycle->reverse(2);
+    ASSERT_TRUE(reversed.done()) << reversed.message.toStdString();
+    EXPECT_EQ(rows("select paymentid,no,paymentamount,prepaymentamount,memo,auditflag from paymentdetail where paymentid=3"),
+              u("3,00000003,-700,0,冲销付款单00000002,0"));
+    EXPECT_EQ(rows("select paymentinvoiceid,paymentid,purchaseno,purchaseid,paymentamount from paymentinvoice where paymentid=3"),
+              "3,3,00000001,1,-400");
+    EXPECT_EQ(rows("select usedflag from paymentdetail where paymentid=2"), "1");
+    // The reversal takes back what the payment carried.
+    EXPECT_EQ(carried("甲"), "0");
+    EXPECT_EQ(figures("甲"), "-700,300,-400,-600");
+}
+
+TEST_F(SettlementBookTest, SettlementLooksAtTheAllocationsStoredNow)
+{
+    pay(1, "甲", "600");
+    pay(2, "甲", "400");
+    ASSERT_TRUE(lifecycle->remove(1).done());
+    ASSERT_TRUE(lifecycle->audit(2, {{"audit", "admin"}}).done());
+    EXPECT_EQ(rows("select tallyflag from purchase where purchaseid=1"), "0");
+}
+
+TEST_F(SettlementBookTest, BatchAuditWritesNeitherBalanceNorSettlement)
+{
+    pay(1, "甲", "1000");
+    ASSERT_TRUE(lifecycle->batchAudit({1}, {}).done());
+    EXPECT_EQ(rows("select auditflag,audit from paymentdetail where paymentid=1"), "1,");
+    EXPECT_EQ(rows("select tallyflag from purchase where purchaseid=1"), "0");
+    EXPECT_EQ(figures("甲"), "1000,0,1000,");
+}
+
+TEST_F(SettlementBookTest, DocumentsAreMatchedByNumberAndId)
+{
+    pay(1, "甲", "600");
+    // The return shares the receipt's number: the receipt's payment is not "already paid" on it.
+    EXPECT_EQ(pay(2, "甲", "0", "00000001", 2), "-300");
+    EXPECT_EQ(rows("select apamount,paidamount,rsamount from paymentinvoice where paymentid=2"), "-300,0,-300");
+    EXPECT_EQ(carried("甲"), "300");
+}
+
+TEST_F(SettlementBookTest, ChangingTheSupplierMovesTheCarriedMoney)
+{
+    pay(1, "甲", "600");
+    pay(2, "甲", "500");
+    // Payment 2 now belongs to 乙 with no allocation.
+    ASSERT_TRUE(lifecycle->save({{"paymentid", 2}, {"no", "0000002"}, {"supplier", u("乙")}, {"paymentamount", 500}},
+                                {{"2", 2}}, false).done());
+    EXPECT_EQ(carried("甲"), "0");
+    EXPECT_EQ(carried("乙"), "500");
+    EXPECT_EQ(figures("甲"), "600,0,600,");
+    EXPECT_EQ(figures("乙"), "500,0,0,");
+}
+
+TEST_F(SettlementBookTest, OrderAdvanceIsAPaymentWithAnEmptyLine)
+{
+    pay(1, "甲", "600");
+    settlement::OrderAdvance advance{"2024-03-02", u("甲"), u("采购部"), u("张三"), "01", "0000005", m("250.1234")};
+    const store::Fetched<qint64> id = settlement::writeOrderAdvance(*module, side(), advance);
+    ASSERT_TRUE(id.ok()) << id.error().toStdString();
+    EXPECT_EQ(id.value(), 2);
+    EXPECT_EQ(rows("select no,supplier,purchaseorderid,paymentamount,memo,coalesce(auditflag,0) from paymentdetail where paymentid=2"),
+              u("00000002,甲,0000005,250.1234,采购订单预付款,0"));
+    EXPECT_EQ(rows("select paymentinvoiceid,paymentid,purchaseno,paymentamount from paymentinvoice where paymentid=2"), "2,2,,");
+    EXPECT_EQ(carried("甲"), "250.1234");
+    // The next payment brings the advance in.
+    EXPECT_EQ(pay(3, "甲", "0"), "250.1234");
+}
+
+TEST_F(SettlementBookTest, ReceiptsAreTheSameBookOnTheSalesSide)
+{
+    sql(u("insert into 客户(customer) values('丙')"));
+    sql(u("insert into sales(salesid,no,code,direction,customer,amountsum,auditflag,tallyflag) values(1,'00000001',1,1,'丙',800,1,0)"));
+    const SettlementBook receipts(*module, SettlementSide::receipts());
+    const store::Fetched<Allocation> a = receipts.allocation("00000001", 1, {}, m("500"));
+    ASSERT_TRUE(a.ok());
+    EXPECT_EQ(a.value().applied, m("500"));
+    EXPECT_EQ(a.value().open, m("800"));
+    sql("insert into receival(receivalid,no,customer,receivalamount) values(1,'0000001','丙',500)");
+    sql("insert into receivalinvoice(receivalinvoiceid,receivalid,salesno,salesid,aramount,receivalamount) values('1',1,'00000001','1',800,500)");
+    ASSERT_TRUE(receipts.storePartnerFigures().ok());
+    ASSERT_TRUE(receipts.storeBalance(u("丙")).ok());
+    EXPECT_EQ(rows(u("select receivedamount,prereceivalamount,lastreceivedamount,balance from 客户 where customer='丙'")),
+              "500,0,500,300");
+}
+
+TEST_F(SettlementBookTest, DeductionKeyIsTheGreatestStoredKeyAsANumber)
+{
+    const auto next = [&] {
+        const store::Fetched<qint64> key = settlement::nextDeductionKey(*module);
+        EXPECT_TRUE(key.ok());
+        return key.value();
+    };
+    EXPECT_EQ(next(), 1);
+    sql("insert into deduct(deductid,no) values('9','00000009'),('10','000000010'),('2','00000002')");
+    EXPECT_EQ(next(), 11);
+    sql("delete from deduct where deductid='10'");
+    EXPECT_EQ(next(), 10);
+}
