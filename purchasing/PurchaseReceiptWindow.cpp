@@ -16,26 +16,19 @@ namespace {
 // What tells the receipt and the return apart; both live in dbo.purchase.
 struct PurchaseSide {
     QString binding;
-    QString name;        // "采购收货单"
+    int direction;       // of its rules (purchaseRules): 1 the receipt, -1 the return
     QString numberLabel; // "采购单号"
-    QString headerDataset;
-    QString lineDataset;
-    int direction;
-    QString counter;
-    QStringList kinds; // the pick list of `type`
-    QString batchPost; // the window's batch post button, when it has one
+    QStringList kinds;   // the pick list of `type`
+    QString batchPost;   // the window's batch post button, when it has one
     QString dataOrder, captions; // its grid-tool buttons
     bool genericPosting; // post and unpost with the general texts, unpost without a question
 };
 
-const PurchaseSide kReceipt{QStringLiteral("TForm17"), QStringLiteral("采购收货单"), QStringLiteral("采购单号"),
-                            store::datasets::kPurchaseReceipts, store::datasets::kPurchaseReceiptLines, 1,
-                            QStringLiteral("purchaseno_1"), {QStringLiteral("采购"), QStringLiteral("初始库存")},
-                            {}, QStringLiteral("Button28"), QStringLiteral("Button36"), false};
+const PurchaseSide kReceipt{QStringLiteral("TForm17"), 1, QStringLiteral("采购单号"),
+                            {QStringLiteral("采购"), QStringLiteral("初始库存")}, {}, QStringLiteral("Button28"),
+                            QStringLiteral("Button36"), false};
 
-const PurchaseSide kReturn{QStringLiteral("TForm26"), QStringLiteral("采购退货单"), QStringLiteral("退货单号"),
-                           store::datasets::kPurchaseReturns, store::datasets::kPurchaseReturnLines, -1,
-                           QStringLiteral("purchaseno_2"), {QStringLiteral("采购退货")},
+const PurchaseSide kReturn{QStringLiteral("TForm26"), -1, QStringLiteral("退货单号"), {QStringLiteral("采购退货")},
                            QStringLiteral("Button32"), QStringLiteral("Button29"), QStringLiteral("Button37"), true};
 
 documents::DocumentSettings purchaseSettings(const PurchaseSide &side)

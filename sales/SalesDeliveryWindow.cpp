@@ -16,32 +16,25 @@ namespace {
 // What tells the delivery and the return apart; both live in dbo.sales.
 struct SalesSide {
     QString binding;
-    QString name;        // "销售发货单"
-    QString numberLabel; // "销售单号"
-    QString headerDataset;
-    QString lineDataset;
-    int direction;
-    QString counter;
+    int direction;         // of its rules (salesRules): 1 the delivery, -1 the return
+    QString numberLabel;   // "销售单号"
     QStringList kinds;     // the pick list of `type`
     bool otherDiscount;    // the line grid carries the (hidden) "其他金额" column
-    bool saveWritesLastId; // save writes controlno.lastid beside the counter
     QString deleteQuestion;
     QString auditAsksWarehouseWhileEmpty; // the audit asks for the warehouse while this column is empty
     QString batchAudit, dataOrder, captions; // the window's own buttons
 };
 
-const SalesSide kDelivery{QStringLiteral("TForm20"), QStringLiteral("销售发货单"), QStringLiteral("销售单号"),
-                          store::datasets::kSalesDeliveries, store::datasets::kSalesDeliveryLines, 1,
-                          QStringLiteral("salesno_1"), {QStringLiteral("零售"), QStringLiteral("批发")}, true, true,
+const SalesSide kDelivery{QStringLiteral("TForm20"), 1, QStringLiteral("销售单号"),
+                          {QStringLiteral("零售"), QStringLiteral("批发")}, true,
                           QStringLiteral("是否删除{name}{no}？"), QStringLiteral("warehouse"),
                           // The main window does not route batch audit to the delivery.
                           QStringLiteral("Button22"), QStringLiteral("Button30"), QStringLiteral("Button36")};
 
 // A return keeps the warehouse it already names (a reversal copies it with the auditor) and asks
 // only while no one has audited it.
-const SalesSide kReturn{QStringLiteral("TForm27"), QStringLiteral("销售退货单"), QStringLiteral("退货单号"),
-                        store::datasets::kSalesReturns, store::datasets::kSalesReturnLines, -1,
-                        QStringLiteral("salesno_2"), {QStringLiteral("批发"), QStringLiteral("零售")}, false, false,
+const SalesSide kReturn{QStringLiteral("TForm27"), -1, QStringLiteral("退货单号"),
+                        {QStringLiteral("批发"), QStringLiteral("零售")}, false,
                         QStringLiteral("单据是否确定删除？"), QStringLiteral("audit"),
                         {}, QStringLiteral("Button30"), QStringLiteral("Button37")};
 

@@ -16,7 +16,6 @@ inline const QString kSupplierPickList = QStringLiteral("wwTable111");
 inline const QString kWarehousePickList = QStringLiteral("wwTable112");
 inline const QString kSettlementMethods = QStringLiteral("wwTable22");
 inline const QString kGoodsColours = QStringLiteral("wwTable7"); // colours of the current line's goods
-inline const QString kSettlementMethods = QStringLiteral("wwTable22");
 
 // Document headers and their lines.
 inline const QString kPurchaseOrders = QStringLiteral("wwTable27");

@@ -6,7 +6,7 @@
 
 #include "../support/QueryRows.h"
 #include "documents/core/DocumentLifecycle.h"
-#include "settlement/core/OrderAdvance.h"
+#include "documents/core/SettlementRows.h"
 #include "settlement/core/SettlementBook.h"
 #include "settlement/core/SettlementEffects.h"
 
@@ -223,8 +223,10 @@ TEST_F(SettlementBookTest, ChangingTheSupplierMovesTheCarriedMoney)
 TEST_F(SettlementBookTest, OrderAdvanceIsAPaymentWithAnEmptyLine)
 {
     pay(1, "甲", "600");
-    settlement::OrderAdvance advance{"2024-03-02", u("甲"), u("采购部"), u("张三"), "01", "0000005", m("250.1234")};
-    const store::Fetched<qint64> id = settlement::writeOrderAdvance(*module, side(), advance);
+    // Written as the purchase order's save writes it: the one writer of settlement rows.
+    const documents::SettlementValues advance{QStringLiteral("2024-03-02"), u("甲"), u("采购部"), u("张三"), "01",
+                                              "0000005", m("250.1234"), u("采购订单预付款")};
+    const store::Fetched<qint64> id = documents::writeSettlement(*module, documents::paymentSide(), advance);
     ASSERT_TRUE(id.ok()) << id.error().toStdString();
     EXPECT_EQ(id.value(), 2);
     EXPECT_EQ(rows("select no,supplier,purchaseorderid,paymentamount,memo,coalesce(auditflag,0) from paymentdetail where paymentid=2"),
