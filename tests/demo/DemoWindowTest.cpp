@@ -5,6 +5,7 @@
 #include "app/Windows.h"
 #include "components/ChildWindow.h"
 #include "components/DataGrid.h"
+#include "platform/DatabaseServer.h"
 #include "platform/ScriptedMessages.h"
 #include "shell/MainWindow.h"
 #include "shell/Session.h"
@@ -43,14 +44,24 @@ protected:
                                       QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromUtf8(table)));
     }
 
+    // The rows of QUERY on the registry database `system` (which the data module, made for
+    // account sets, does not open).
+    QString registry(const QString &query)
+    {
+        QSqlDatabase db = session->server().open(QStringLiteral("system"));
+        EXPECT_TRUE(db.isOpen());
+        const QString rows = testsupport::queryRows(db, query);
+        platform::DatabaseServer::closeConnection(db);
+        return rows;
+    }
+
     // As the account-set choice and the sign-in leave it.
     void signIn(const QString &database)
     {
         store::SessionContext &context = session->data().context;
-        ASSERT_TRUE(session->data().connectTo(QStringLiteral("system")));
-        const QStringList account = testsupport::queryRows(session->data().connection(),
-                                                           QStringLiteral("SELECT accountname, substr(coalesce(begindate, ''), 1, 10) "
-                                                                          "FROM account WHERE accountno = '%1'").arg(database))
+        const QStringList account = registry(QStringLiteral("SELECT accountname, substr(coalesce(begindate, ''), 1, 10) "
+                                                            "FROM account WHERE accountno = '%1'")
+                                                  .arg(database))
                                         .split(QLatin1Char(','));
         ASSERT_EQ(account.size(), 2);
         context.CurAccountNo = database;
@@ -78,8 +89,7 @@ TEST_F(DemoWindowTest, FirstRunFillsTheDemoAccountSetAndNoOther)
         EXPECT_NE(count(QStringLiteral("001"), table), QStringLiteral("0")) << table;
         EXPECT_EQ(count(QStringLiteral("002"), table), QStringLiteral("0")) << table;
     }
-    EXPECT_TRUE(session->data().connectTo(QStringLiteral("system")));
-    EXPECT_EQ(testsupport::queryRows(session->data().connection(), QStringLiteral("SELECT accountno, accountname FROM account ORDER BY accountno")),
+    EXPECT_EQ(registry(QStringLiteral("SELECT accountno, accountname FROM account ORDER BY accountno")),
               QStringLiteral("001,演示帐套;002,新帐套"));
 }
 
