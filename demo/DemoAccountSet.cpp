@@ -299,17 +299,11 @@ Outcome DocumentWriter::postUntil(const QDate &until)
             sql += QStringLiteral(" AND direction = ?");
             binds << k.direction;
         }
-        QSqlQuery q(m_data.connection());
-        q.prepare(sql + QStringLiteral(" ORDER BY %1").arg(quote(k.idColumn)));
-        for (const QVariant &bind : binds)
-            q.addBindValue(bind);
-        if (!q.exec())
-            return Outcome::of(q.lastError());
-        QVariantList ids;
-        while (q.next())
-            ids << q.value(0);
-        if (!ids.isEmpty())
-            if (Outcome posted = fromCommand(lifecycle->batchPost(ids)); !posted)
+        const store::Fetched<QVariantList> ids = m_data.column(sql + QStringLiteral(" ORDER BY %1").arg(quote(k.idColumn)), binds);
+        if (!ids)
+            return ids.outcome();
+        if (!ids.value().isEmpty())
+            if (Outcome posted = fromCommand(lifecycle->batchPost(ids.value())); !posted)
                 return posted;
     }
     return {};

@@ -197,6 +197,24 @@ Fetched<QVariant> TDataModule18::scalar(const QString &sql, const QVariantList &
     return q.next() ? q.value(0) : QVariant();
 }
 
+Fetched<QVariantList> TDataModule18::column(const QString &sql, const QVariantList &binds)
+{
+    if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
+        return Outcome::failure(blocked);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return Outcome::of(q.lastError());
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        return Outcome::of(q.lastError());
+    QVariantList values;
+    while (q.next())
+        values << q.value(0);
+    return values;
+}
+
 Fetched<int> TDataModule18::nextId(const QString &queryName)
 {
     const DatasetDefinition *def = findDatasetDefinition(queryName);

@@ -63,6 +63,8 @@ public:
     Outcome exec(const QString &sql, const QVariantList &binds = {});
     // The first column of the first row (null when there is none), or the failure.
     Fetched<QVariant> scalar(const QString &sql, const QVariantList &binds = {});
+    // The first column of every row, in order, or the failure.
+    Fetched<QVariantList> column(const QString &sql, const QVariantList &binds = {});
     // Greatest value of an id query (wwQuery2 …) plus 1; 1 for an empty table.
     Fetched<int> nextId(const QString &queryName);
 

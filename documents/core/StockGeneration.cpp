@@ -227,18 +227,12 @@ Outcome StockGeneration::write(store::TDataModule18 &data, const QVariant &id) c
 
 Fetched<QVariantList> StockGeneration::written(store::TDataModule18 &data, const QVariant &id) const
 {
-    QSqlQuery q(data.connection());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT stockid FROM stockorigin WHERE source = ? AND sourceid = ? ORDER BY stockid"));
-    q.addBindValue(m_source.name);
-    q.addBindValue(id);
-    if (!q.exec())
-        return Outcome::of(q.lastError());
+    const Fetched<QVariantList> linked =
+        data.column(QStringLiteral("SELECT stockid FROM stockorigin WHERE source = ? AND sourceid = ? ORDER BY stockid"),
+                    {m_source.name, id});
+    if (!linked || !linked.value().isEmpty())
+        return linked;
     QVariantList ids;
-    while (q.next())
-        ids << q.value(0);
-    if (!ids.isEmpty())
-        return ids;
 
     // An audit stored before ledger documents were linked to their source: the oldest unlinked
     // ledger document with its source text, direction and type.
