@@ -3,6 +3,7 @@
 #include "Session.h"
 
 #include "platform/MessageService.h"
+#include "platform/PasswordDigest.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -55,19 +56,20 @@ void TForm37::confirm()
         messages.inform(QStringLiteral("确认密码不相同，请确认！！"));
         return;
     }
-    // The old password is compared by the server, under the database's text comparison.
-    const store::Fetched<QVariant> found = data.scalar(
-        QStringLiteral("select clientid from clientright where (clientname=?) and (password=?)"), {user, oldPassword});
-    if (!found) {
-        data.reportError(found.outcome());
+    // The old password is checked as the sign-in checks it, exactly and with case (a stored
+    // digest cannot be compared by the server).
+    const store::Fetched<QVariant> stored = data.scalar(
+        QStringLiteral("select password from clientright where (clientname=?)"), {user});
+    if (!stored) {
+        data.reportError(stored.outcome());
         return;
     }
-    if (!found.value().isValid()) {
+    if (!stored.value().isValid() || !platform::checkPassword(stored.value().toString(), oldPassword).matches) {
         messages.inform(QStringLiteral("原密码错误，你不能修改") + user + QStringLiteral("用户的密码！"));
         return;
     }
     if (const store::Outcome changed = data.exec(QStringLiteral("update clientright set password=? where (clientname=?)"),
-                                                 {newPassword, user});
+                                                 {platform::digestPassword(newPassword), user});
         !changed) {
         data.reportError(changed);
         return;

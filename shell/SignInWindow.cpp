@@ -3,6 +3,7 @@
 #include "Session.h"
 
 #include "platform/MessageService.h"
+#include "platform/PasswordDigest.h"
 
 #include "components/LookupBox.h"
 
@@ -109,13 +110,17 @@ void SignInWindow::confirm()
         m_user->setFocus();
         return;
     }
-    if (users->text(QStringLiteral("password")) != m_password->text()) {
+    const platform::PasswordCheck password =
+        platform::checkPassword(users->text(QStringLiteral("password")), m_password->text());
+    if (!password.matches) {
         messages.inform(QStringLiteral("请确认登录的密码是否正确！"));
         --m_session.attempts;
         m_password->clear();
         m_password->setFocus();
         return;
     }
+    if (password.storedInClear)
+        storeDigest(users->value(QStringLiteral("clientid")), m_password->text());
     auto &context = m_session.data().context;
     context.CurUser = users->text(QStringLiteral("clientname"));
     if (m_mode == Mode::SignIn)
@@ -127,6 +132,18 @@ void SignInWindow::confirm()
     if (m_mode == Mode::ChangeUser)
         emit userChanged(users->value(QStringLiteral("clientid")).toInt());
     accept();
+}
+
+void SignInWindow::storeDigest(const QVariant &clientId, const QString &password)
+{
+    // A password still kept in clear is replaced by its digest now that it is known to be
+    // right. The user signs in either way; a refused write is reported and tried again next time.
+    auto &data = m_session.data();
+    if (const store::Outcome stored =
+            data.exec(QStringLiteral("update clientright set password=? where clientid=?"),
+                      {platform::digestPassword(password), clientId});
+        !stored)
+        data.reportError(stored);
 }
 
 } // namespace shell

@@ -4,6 +4,7 @@
 // the session keeps for the whole run.
 
 #include <QDialog>
+#include <QVariant>
 
 class QLineEdit;
 
@@ -34,6 +35,7 @@ signals:
 private:
     bool prepare();
     void confirm();
+    void storeDigest(const QVariant &clientId, const QString &password);
 
     Session &m_session;
     Mode m_mode;

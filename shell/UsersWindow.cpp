@@ -4,6 +4,7 @@
 #include "components/RecordForm.h"
 #include "components/Workbench.h"
 #include "platform/MessageService.h"
+#include "platform/PasswordDigest.h"
 #include "store/DataModule.h"
 
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ TForm33::TForm33(components::Workbench &workbench, QWidget *parent)
     m_form = new components::RecordForm(m_users, this);
     m_form->addRow(QStringLiteral("no"), QStringLiteral("用户编码"));
     m_form->addRow(QStringLiteral("clientname"), QStringLiteral("用户名称"));
-    m_form->addRow(QStringLiteral("password"), QStringLiteral("密码"));
+    m_form->addRow(QStringLiteral("password"), QStringLiteral("密码"), components::EditorKind::Password);
     m_form->addRow(QStringLiteral("unauditflag"), QStringLiteral("取消审核标志"), components::EditorKind::CheckBox);
     m_form->setEditable(false);
 
@@ -159,6 +160,10 @@ void TForm33::save()
         messages.inform(QStringLiteral("用户名称不能为空！"));
         return;
     }
+    // A password typed here is stored as its digest; one already stored stays as it is.
+    if (const QString password = m_users->text(QStringLiteral("password"));
+        !password.isEmpty() && !platform::isPasswordDigest(password))
+        m_users->setValue(QStringLiteral("password"), platform::digestPassword(password));
     // The rights rows and the user row are stored together: a refused user row (a duplicate
     // name or code) must not leave rights rows behind for a user that does not exist.
     store::UnitOfWork work(workbench().data().connection());
