@@ -99,8 +99,12 @@ bool TDataModule18::connectTo(const QString &database)
         return false;
     }
     // An account set made by an earlier version gets the tables and indexes it lacks.
-    if (const QString upgraded = upgradeSchema(m_db); !upgraded.isEmpty()) {
-        reportError(upgraded);
+    // Each workstation builds its reports in work tables of its own connection.
+    QString prepared = upgradeSchema(m_db);
+    if (prepared.isEmpty())
+        prepared = createWorkTables(m_db);
+    if (!prepared.isEmpty()) {
+        reportError(prepared);
         platform::DatabaseServer::closeConnection(m_db);
         return false;
     }

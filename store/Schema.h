@@ -32,6 +32,9 @@ struct TableDef {
     QVector<QStringList> otherKeys;
     // Plain indexes for the lookups and filters the system runs, each a list of columns.
     QVector<QStringList> indexes;
+    // A report's work table: every connection fills and reads a private table of this shape
+    // under the same name, so that two workstations' reports never mix their rows.
+    bool workTable = false;
 
     int position(const QString &column) const; // case-insensitive, -1 when absent
 };
@@ -55,6 +58,10 @@ enum class DatabaseContent { AccountSet, System };
 // Creates every table (and the fixed rows) of an empty database of that content on DB.
 // Returns an empty string on success, else the database's error text.
 QString createSchema(QSqlDatabase &db, DatabaseContent content);
+// Gives the connection DB its own empty copy of every report work table, which its statements
+// then reach by the plain table name in place of the stored one. Returns an empty string on
+// success, else the error.
+QString createWorkTables(QSqlDatabase &db);
 // Brings an account set made by an earlier version up to the schema: creates the tables and
 // indexes it lacks, in one transaction. Returns an empty string on success, else the error.
 QString upgradeSchema(QSqlDatabase &db);

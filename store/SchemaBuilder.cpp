@@ -49,6 +49,15 @@ QString createSchema(QSqlDatabase &db, DatabaseContent content)
     return {};
 }
 
+QString createWorkTables(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    for (const TableDef &table : accountSetTables())
+        if (table.workTable && !q.exec(dialect::createConnectionTable(table)))
+            return q.lastError().text();
+    return {};
+}
+
 QString upgradeSchema(QSqlDatabase &db)
 {
     QSqlQuery q(db);

@@ -141,15 +141,21 @@ Columns workColumns(const char *idColumn)
 }
 
 // stemp*/ptemp*: lines of sales or purchase documents, signed by direction.
+TableDef workTable(TableDef t)
+{
+    t.workTable = true;
+    return t;
+}
+
 TableDef tradeWorkTable(const char *name, const char *idColumn)
 {
-    return table(name, workColumns(idColumn) + Columns{col("amount", Money), col("brand"), col("kind")});
+    return workTable(table(name, workColumns(idColumn) + Columns{col("amount", Money), col("brand"), col("kind")}));
 }
 
 // temp*/stockdetailtemp*: stock lines, quantities only.
 TableDef stockWorkTable(const char *name, const char *idColumn)
 {
-    return table(name, workColumns(idColumn) + Columns{col("brand"), col("kind")});
+    return workTable(table(name, workColumns(idColumn) + Columns{col("brand"), col("kind")}));
 }
 
 QVector<TableDef> buildAccountSetTables()
@@ -776,7 +782,7 @@ QVector<TableDef> buildAccountSetTables()
                {"stockid"});
     t.back().indexes << QStringList{QStringLiteral("source"), QStringLiteral("sourceid")};
 
-    // ---- report work tables (shared scratch space, no keys) ----
+    // ---- report work tables (scratch space private to each connection, no keys) ----
 
     for (const char *name : {"stemp1", "stemp2", "stemp3"})
         t << tradeWorkTable(name, "salesid");
@@ -787,7 +793,7 @@ QVector<TableDef> buildAccountSetTables()
     for (const char *name : {"stockdetailtemp1", "stockdetailtemp2", "stockdetailtemp3"})
         t << stockWorkTable(name, "stockbalanceid");
 
-    t << table("crossreport", workColumns("salesid")
+    t << workTable(table("crossreport", workColumns("salesid")
                                   + Columns{
                                       col("unitprice", Money),
                                       col("pamount", Money),
@@ -795,7 +801,7 @@ QVector<TableDef> buildAccountSetTables()
                                       col("cross", Money),
                                       col("band"),
                                       col("kind"),
-                                  });
+                                  }));
 
     // Lists read one direction of a shared header table in key order.
     for (TableDef &table : t)

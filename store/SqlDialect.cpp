@@ -27,9 +27,10 @@ QString quote(const QString &identifier)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-QStringList createTable(const TableDef &table, bool onlyMissing)
+namespace {
+
+QString columnList(const TableDef &table)
 {
-    const QString ifMissing = onlyMissing ? QStringLiteral("IF NOT EXISTS ") : QString();
     QStringList columns;
     for (const ColumnDef &c : table.columns) {
         QString line = quote(c.name) + QLatin1Char(' ') + columnType(c.type);
@@ -39,8 +40,16 @@ QStringList createTable(const TableDef &table, bool onlyMissing)
             line += QStringLiteral(" DEFAULT (datetime('now', 'localtime'))");
         columns << line;
     }
+    return columns.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QStringList createTable(const TableDef &table, bool onlyMissing)
+{
+    const QString ifMissing = onlyMissing ? QStringLiteral("IF NOT EXISTS ") : QString();
     QStringList statements;
-    statements << QStringLiteral("CREATE TABLE %1%2 (%3)").arg(ifMissing, quote(table.name), columns.join(QStringLiteral(", ")));
+    statements << QStringLiteral("CREATE TABLE %1%2 (%3)").arg(ifMissing, quote(table.name), columnList(table));
     QVector<QStringList> keys;
     if (!table.key.isEmpty())
         keys << table.key;
@@ -64,6 +73,13 @@ QStringList createTable(const TableDef &table, bool onlyMissing)
                           .arg(ifMissing, quote(indexName), quote(table.name), indexColumns.join(QStringLiteral(", ")));
     }
     return statements;
+}
+
+QString createConnectionTable(const TableDef &table)
+{
+    // A temporary table lives as long as the connection, is seen by it alone, and is found
+    // before a stored table of the same name.
+    return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)").arg(quote(table.name), columnList(table));
 }
 
 QString rowIdentity() { return QStringLiteral("rowid"); }

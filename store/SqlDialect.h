@@ -19,6 +19,9 @@ namespace dialect {
 QString columnType(ColumnType type);
 // CREATE TABLE (and index) statements for one table; IF NOT EXISTS when ONLYMISSING.
 QStringList createTable(const TableDef &table, bool onlyMissing = false);
+// CREATE statement for a table of TABLE's shape that only the connection running it sees, for
+// as long as it is open, under TABLE's name (keys and indexes left out). Kept when it exists.
+QString createConnectionTable(const TableDef &table);
 // Transactions: the outermost one takes the write lock at its start, so that what it reads
 // stays true until it commits; savepoints nest inside it.
 QString beginTransaction();

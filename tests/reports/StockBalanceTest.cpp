@@ -225,6 +225,35 @@ TEST_F(StockBalanceTest, NoSelectedHeaderLeavesEveryWorkTableEmpty)
     EXPECT_EQ(count("temp2"), 0);
 }
 
+TEST_F(StockBalanceTest, TwoWorkstationsBuildApart)
+{
+    add(Header{1, "采购", "2024-03-01", "W1", 1, 1});
+    add(Header{2, "采购", "2024-03-01", "W2", 1, 1});
+    add(line(1, "A", "01", 5));
+    add(line(2, "B", "02", 7));
+    // A second workstation on the same account set builds another warehouse's stock after this
+    // one has built its own, and empties its tables again: this one's result stays as built.
+    store::TDataModule18 other(*server, messages);
+    ASSERT_TRUE(other.connectTo(QStringLiteral("T01")));
+    ASSERT_EQ(build({"W1", {}, {}, {}}).rows, 1);
+    StockBalance otherBalance(other.connection());
+    ASSERT_EQ(otherBalance.build({"W2", {}, {}, {}}).rows, 1);
+    EXPECT_EQ(result(), QStringList{"A,01,衬衫,M,件,5,null,null,null,null,null,null,null,5,null,null"});
+    ASSERT_TRUE(otherBalance.clear());
+    EXPECT_EQ(count("stockdetailtemp3"), 1);
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT count(*) FROM stockdetailtemp3")).value().toInt(), 0);
+    // The stored work tables take no rows: a backup carries none of a report's scratch.
+    QString error;
+    QSqlDatabase plain = server->open(QStringLiteral("T01"), &error);
+    ASSERT_TRUE(plain.isOpen()) << error.toStdString();
+    {
+        QSqlQuery q(plain);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM stockdetailtemp3")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
+    platform::DatabaseServer::closeConnection(plain);
+}
+
 TEST_F(StockBalanceTest, CriteriaMatchWholeTextExactly)
 {
     add(Header{1, "采购", "2024-03-01", "W1", 1, 1});

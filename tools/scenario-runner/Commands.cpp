@@ -154,17 +154,15 @@ void ScenarioRun::account(const Line &line)
 void ScenarioRun::sql(const Line &line)
 {
     needArgs(line, 2);
-    auto &server = m_session->server();
     QString error;
-    QSqlDatabase c = server.open(line.arg(0), &error);
-    need(c.isOpen(), QStringLiteral("cannot open database %1: %2").arg(line.arg(0), error));
-    bool ok;
-    {
-        QSqlQuery sql(c);
-        ok = sql.exec(line.arg(1));
-        error = sql.lastError().text();
-    }
-    platform::DatabaseServer::closeConnection(c);
+    bool ok = false;
+    need(onDatabase(line.arg(0), &error,
+                    [&](QSqlDatabase &c) {
+                        QSqlQuery sql(c);
+                        ok = sql.exec(line.arg(1));
+                        error = sql.lastError().text();
+                    }),
+         QStringLiteral("cannot open database %1: %2").arg(line.arg(0), error));
     need(ok, QStringLiteral("statement failed: ") + error);
 }
 

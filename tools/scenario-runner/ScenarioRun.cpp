@@ -327,27 +327,38 @@ QWidget *ScenarioRun::workingGrid() const
     return nullptr;
 }
 
+bool ScenarioRun::onDatabase(const QString &db, QString *error, const std::function<void(QSqlDatabase &)> &use)
+{
+    const store::TDataModule18 &data = m_session->data();
+    if (data.isConnected() && data.connectedDatabase().compare(db, Qt::CaseInsensitive) == 0) {
+        QSqlDatabase own = data.connection();
+        use(own);
+        return true;
+    }
+    QSqlDatabase c = m_session->server().open(db, error);
+    if (!c.isOpen())
+        return false;
+    use(c);
+    platform::DatabaseServer::closeConnection(c);
+    return true;
+}
+
 QString ScenarioRun::sqlResult(const QString &db, const QString &query, QString *error)
 {
-    auto &server = m_session->server();
-    QSqlDatabase c = server.open(db, error);
-    if (!c.isOpen())
-        return {};
     QStringList rows;
-    {
+    onDatabase(db, error, [&](QSqlDatabase &c) {
         QSqlQuery sql(c);
         if (!sql.exec(query)) {
             *error = sql.lastError().text();
-        } else {
-            while (sql.next()) {
-                QStringList columns;
-                for (int i = 0; i < sql.record().count(); ++i)
-                    columns << sqlText(sql.value(i));
-                rows << columns.join(QLatin1Char(','));
-            }
+            return;
         }
-    }
-    platform::DatabaseServer::closeConnection(c);
+        while (sql.next()) {
+            QStringList columns;
+            for (int i = 0; i < sql.record().count(); ++i)
+                columns << sqlText(sql.value(i));
+            rows << columns.join(QLatin1Char(','));
+        }
+    });
     return rows.join(QLatin1Char(';'));
 }
 

@@ -8,10 +8,12 @@
 #include "platform/MessageService.h"
 
 #include <QObject>
+#include <QSqlDatabase>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class QEventLoop;
@@ -126,6 +128,9 @@ private:
     QWidget *buttonScope() const;  // where `click` looks for buttons
     QString dataPath(const QString &path) const;
     QString sqlResult(const QString &db, const QString &query, QString *error);
+    // Runs USE on a connection to DB: the main program's own while it is connected to DB (its
+    // report work tables are private to it), else a connection of its own for the call.
+    bool onDatabase(const QString &db, QString *error, const std::function<void(QSqlDatabase &)> &use);
 
     QString m_path;
     QVector<Line> m_lines;
