@@ -10,6 +10,7 @@
 
 #include "platform/DatabaseServer.h"
 #include "reports/LineSums.h"
+#include "store/Schema.h"
 #include "store/SqlDialect.h"
 
 #include <QCommandLineParser>
@@ -255,6 +256,9 @@ int main(int argc, char **argv)
         QSqlDatabase db = server.open(name, &error);
         if (!db.isOpen())
             stop(QStringLiteral("cannot open %1: %2").arg(name, error));
+        // The reports build into the connection's own work tables, as in the main program.
+        if (const QString made = store::createWorkTables(db); !made.isEmpty())
+            stop(QStringLiteral("cannot make the work tables: ") + made);
 
         const double generate =
             reuse ? 0.0 : seconds([&] { error = benchmark::generateDocuments(db, shape); });
