@@ -178,7 +178,14 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (m_grid->m_rowColour && !(option->state & QStyle::State_Selected)) {
+        if (option->state & QStyle::State_Selected)
+            return;
+        if (!m_grid->m_columnColours.isEmpty()) {
+            const QColor colour = m_grid->m_columnColours.value(key(m_grid->dataset()->columnName(index.column())));
+            if (colour.isValid())
+                option->backgroundBrush = colour;
+        }
+        if (m_grid->m_rowColour) {
             const QColor colour = m_grid->m_rowColour(index.row());
             if (colour.isValid())
                 option->backgroundBrush = colour;
@@ -946,6 +953,13 @@ void DataGrid::onCurrentRowChanged(const QModelIndex &current)
 void DataGrid::setRowColour(std::function<QColor(int row)> colour)
 {
     m_rowColour = std::move(colour);
+    viewport()->update();
+    m_frozen->viewport()->update();
+}
+
+void DataGrid::setColumnColour(const QString &column, const QColor &colour)
+{
+    m_columnColours.insert(key(column), colour);
     viewport()->update();
     m_frozen->viewport()->update();
 }

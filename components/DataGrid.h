@@ -97,6 +97,8 @@ public:
     QString cellText(int row, const QString &column) const; // as shown, e.g. "1,234.50"
     QString currentColumn() const;
     void setRowColour(std::function<QColor(int row)> colour);
+    // A column's own background; a row colour, where it gives one, paints over it.
+    void setColumnColour(const QString &column, const QColor &colour);
     void setContextMenu(QMenu *menu); // nullptr detaches it
     QMenu *contextMenu() const { return m_contextMenu; }
 
@@ -164,6 +166,7 @@ private:
     QHash<QString, QString> m_footerTexts; // lower-case name -> fixed text
     QHash<QString, QString> m_sums;        // lower-case name -> shown sum
     std::function<QColor(int)> m_rowColour;
+    QHash<QString, QColor> m_columnColours;
     QPointer<QMenu> m_contextMenu;
     platform::MessageService *m_messages = nullptr;
     QPointer<QWidget> m_refused; // an editor whose refusal is being told

@@ -113,6 +113,8 @@ ReportWindow::ReportWindow(const ReportWindowSettings &settings, components::Wor
     m_result->open();
     m_sizes->showGroupTitles();
     m_grid->freezeColumns(settings.frozen);
+    for (auto it = settings.columnColours.cbegin(); it != settings.columnColours.cend(); ++it)
+        m_grid->setColumnColour(it.key(), it.value());
     showStatus();
     workbench.attachNavigator(m_result);
     workbench.applyPreset(settings.preset);

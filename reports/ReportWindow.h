@@ -15,6 +15,7 @@
 #include "components/Workbench.h"
 #include "store/Schema.h"
 
+#include <QColor>
 #include <QHash>
 #include <QStringList>
 #include <QVector>
@@ -70,6 +71,7 @@ struct ReportWindowSettings {
     QStringList summed;
     int frozen = 0; // columns frozen when the window opens
     QHash<QString, store::ColumnType> shownTypes; // see store::Dataset::setShownTypes
+    QHash<QString, QColor> columnColours; // backgrounds of single columns
     // Status bar panel 1: PLACE followed by the text of the selection criterion on
     // PLACECOLUMN, or by ALL when it is empty.
     QString place;

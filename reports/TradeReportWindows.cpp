@@ -173,6 +173,9 @@ const ReportWindowSettings &grossProfitWindowSettings()
         w.summed = {QStringLiteral("quantity"), QStringLiteral("pamount"), QStringLiteral("amount"), QStringLiteral("cross")};
         w.frozen = 1;
         w.shownTypes = {{QStringLiteral("unitprice"), store::ColumnType::Number}}; // no display format
+        const QColor figures(0xE6, 0xFF, 0xFF); // the quantity, cost, sales and profit columns
+        for (const char *column : {"quantity", "pamount", "amount", "cross"})
+            w.columnColours.insert(QString::fromLatin1(column), figures);
         w.preset = components::ToolbarPreset::Button5;
         w.summary = [](components::Workbench &workbench, QWidget *parent) {
             TForm47 summary(workbench, parent);

@@ -371,3 +371,30 @@ TEST_F(DataGridTest, PickColumnsOpenAnEditorWithAPickButton)
     grid.setReadOnly(true);
     EXPECT_EQ(grid.openEditor(QStringLiteral("goodsid")), nullptr);
 }
+
+TEST_F(DataGridTest, ColumnBackgroundsArePaintedUnderTheRowColour)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1},
+              {QStringLiteral("G2"), QStringLiteral("长裤"), 2, 2},
+              {QStringLiteral("G3"), QStringLiteral("外套"), 3, 3}});
+    DataGrid grid(lines.get());
+    grid.setColumns(kColumns);
+    grid.resize(600, 300);
+    grid.show();
+    const QColor figures(0xE6, 0xFF, 0xFF);
+    const QColor highlight(Qt::yellow);
+    grid.setColumnColour(QStringLiteral("Amount"), figures); // names ignore case
+    grid.setRowColour([&](int row) { return row == 2 ? highlight : QColor(); });
+
+    // A corner of each cell, away from its text; row 0 is the current (selected) row.
+    const QImage shot = grid.viewport()->grab().toImage();
+    auto background = [&](int row, const char *column) {
+        const QRect cell = grid.visualRect(grid.model()->index(row, lines->columnIndex(QString::fromLatin1(column))));
+        return QColor(shot.pixel(cell.topLeft() + QPoint(2, 2)));
+    };
+    EXPECT_EQ(background(1, "amount"), figures);
+    EXPECT_NE(background(1, "name"), figures);
+    EXPECT_EQ(background(2, "amount"), highlight);
+    EXPECT_EQ(background(2, "name"), highlight);
+    EXPECT_NE(background(0, "amount"), figures);
+}

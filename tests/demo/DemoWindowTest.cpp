@@ -28,7 +28,7 @@ protected:
     {
         platform::Settings settings(folder.filePath(QStringLiteral("settings.ini")));
         settings.setDataFolder(folder.filePath(QStringLiteral("data")));
-        session = std::make_unique<shell::Session>(settings, messages, shell::SessionOptions{QStringLiteral(TB_BIN_DIR), 0});
+        session = std::make_unique<shell::Session>(settings, messages, shell::SessionOptions{QStringLiteral(TB_BIN_DIR), 0, {}});
     }
 
     void TearDown() override
