@@ -141,6 +141,25 @@ bool TForm33::copyCatalogue()
     return copied.ok();
 }
 
+bool TForm33::takeFreeId()
+{
+    auto &data = workbench().data();
+    const store::Fetched<QVariant> greatest = data.scalar(QStringLiteral("select max(clientid) from clientright"));
+    if (!greatest) {
+        data.reportError(greatest.outcome());
+        return false;
+    }
+    const int id = greatest.value().toInt() + 1;
+    const QVariant begun = m_users->value(QStringLiteral("clientid"));
+    if (begun.toInt() == id)
+        return true;
+    // The code offered with the id follows it, unless it was typed over.
+    if (m_users->text(QStringLiteral("no")) == begun.toString())
+        m_users->setValue(QStringLiteral("no"), QString::number(id));
+    m_users->setValue(QStringLiteral("clientid"), id);
+    return true;
+}
+
 void TForm33::save()
 {
     auto &messages = workbench().messages();
@@ -167,6 +186,8 @@ void TForm33::save()
     // The rights rows and the user row are stored together: a refused user row (a duplicate
     // name or code) must not leave rights rows behind for a user that does not exist.
     store::UnitOfWork work(workbench().data().connection());
+    if (m_users->state() == store::Dataset::State::Insert && !takeFreeId())
+        return;
     const bool firstSave = !m_users->value(QStringLiteral("usedflag")).toBool();
     if (firstSave) {
         if (!copyCatalogue())

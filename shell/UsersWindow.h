@@ -42,6 +42,9 @@ private:
     void pageChanged(int index);
     void showCount();
     bool copyCatalogue();
+    // A new user's id, taken again inside the save's unit of work: another workstation may have
+    // added a user since this one was begun, and two users sharing an id would share rights rows.
+    bool takeFreeId();
 
     store::Dataset *m_users;
     store::Dataset *m_rights;
