@@ -8,12 +8,13 @@
 //
 // Usage: receipt-worker DATAFOLDER ACCOUNTSET WORKER ROUNDS SECONDS
 
+#include "DocumentRows.h"
+
 #include "documents/core/DocumentLifecycle.h"
 #include "platform/DatabaseServer.h"
 #include "platform/ScriptedMessages.h"
 #include "purchasing/core/PurchaseReceiptRules.h"
 #include "store/DataModule.h"
-#include "store/Schema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,20 +27,6 @@ using documents::CommandOutcome;
 namespace {
 
 QTextStream out(stdout);
-
-QVector<QVariant> receiptLine(const QString &colour, int quantity)
-{
-    const store::TableDef &table = store::accountSetTable(QStringLiteral("purchasedetail"));
-    QVector<QVariant> values(table.columns.size());
-    values[table.position(QStringLiteral("goodsid"))] = QStringLiteral("G1");
-    values[table.position(QStringLiteral("colorno"))] = colour;
-    values[table.position(QStringLiteral("name"))] = QStringLiteral("衬衫");
-    values[table.position(QStringLiteral("x_1"))] = quantity;
-    values[table.position(QStringLiteral("quantity"))] = quantity;
-    values[table.position(QStringLiteral("unitprice"))] = 10;
-    values[table.position(QStringLiteral("amount"))] = 10 * quantity;
-    return values;
-}
 
 bool report(const char *command, const CommandOutcome &outcome)
 {
@@ -82,9 +69,9 @@ int main(int argc, char *argv[])
             continue;
         }
         const int quantity = worker * 1000 + round + 1;
-        documents::LineRows lines{receiptLine(QStringLiteral("R01"), quantity)};
+        documents::LineRows lines{testsupport::purchaseLine(QStringLiteral("R01"), quantity)};
         if (round % 2)
-            lines.push_back(receiptLine(QStringLiteral("B02"), 1));
+            lines.push_back(testsupport::purchaseLine(QStringLiteral("B02"), 1));
         const documents::ColumnValues header{{QStringLiteral("purchaseid"), number.value().id},
                                              {QStringLiteral("no"), number.value().no},
                                              {QStringLiteral("code"), number.value().code},

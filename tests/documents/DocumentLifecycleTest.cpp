@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 
+#include "../support/DocumentRows.h"
 #include "../support/QueryRows.h"
 #include "documents/core/DocumentLifecycle.h"
 #include "documents/core/StockGeneration.h"
@@ -43,19 +44,9 @@ documents::ColumnValues header(int id, int code)
             {QStringLiteral("warehouse"), QStringLiteral("一号仓")}};
 }
 
-// A line of goods G1 in COLOUR with QUANTITY pieces of the first size at 10.00.
 QVector<QVariant> line(const char *colour, int quantity)
 {
-    const store::TableDef &table = store::accountSetTable(QStringLiteral("purchasedetail"));
-    QVector<QVariant> values(table.columns.size());
-    values[table.position(QStringLiteral("goodsid"))] = QStringLiteral("G1");
-    values[table.position(QStringLiteral("colorno"))] = QString::fromUtf8(colour);
-    values[table.position(QStringLiteral("name"))] = QStringLiteral("衬衫");
-    values[table.position(QStringLiteral("x_1"))] = quantity;
-    values[table.position(QStringLiteral("quantity"))] = quantity;
-    values[table.position(QStringLiteral("unitprice"))] = 10;
-    values[table.position(QStringLiteral("amount"))] = 10 * quantity;
-    return values;
+    return testsupport::purchaseLine(QString::fromUtf8(colour), quantity);
 }
 
 } // namespace
