@@ -38,15 +38,15 @@ LineSumSettings settings(const char *headers, const char *lines, const char *id,
 }
 
 // The average purchase price of a goods item in ten-thousandths: the exact quotient of the
-// amount sum U over the quantity sum Q (both of column alias P), rounded to the nearest with
+// amount sum U over the quantity sum Q (p.amountunits and p.quantity), rounded to the nearest with
 // ties to even; 0 when Q is 0. Integer arithmetic only, so no binary fraction enters it.
 QString averagePriceUnits()
 {
-    const QString u = QStringLiteral("abs(p.u)"), q = QStringLiteral("abs(p.q)");
+    const QString u = QStringLiteral("abs(p.amountunits)"), q = QStringLiteral("abs(p.quantity)");
     const QString whole = QStringLiteral("(%1 / %2)").arg(u, q);
     const QString twiceRest = QStringLiteral("(2 * (%1 % %2))").arg(u, q);
-    return QStringLiteral("CASE WHEN coalesce(p.q, 0) = 0 THEN 0 "
-                          "ELSE (CASE WHEN (p.u < 0) = (p.q < 0) THEN 1 ELSE -1 END) * (%1 + CASE "
+    return QStringLiteral("CASE WHEN coalesce(p.quantity, 0) = 0 THEN 0 "
+                          "ELSE (CASE WHEN (p.amountunits < 0) = (p.quantity < 0) THEN 1 ELSE -1 END) * (%1 + CASE "
                           "WHEN %2 > %3 OR (%2 = %3 AND %1 % 2 = 1) THEN 1 ELSE 0 END) END")
         .arg(whole, twiceRest, q);
 }
@@ -157,11 +157,9 @@ QString LineSums::statement() const
     QString from = QStringLiteral("s");
     if (s.purchaseCost) {
         // The average purchase price of every goods item sold, over all its purchase lines as
-        // stored (whatever their document, colour or audit state), read for those goods only.
-        with += QStringLiteral(", p AS (SELECT goodsid, sum(quantity) AS q, sum(%1) AS u FROM purchasedetail "
-                               "WHERE goodsid IN (SELECT goodsid FROM s) GROUP BY goodsid), "
-                               "c AS (SELECT s.*, %2 AS price FROM s LEFT JOIN p ON p.goodsid = s.goodsid)")
-                    .arg(moneyUnits(QStringLiteral("amount")), averagePriceUnits());
+        // stored (whatever their document, colour or audit state), from their kept sums.
+        with += QStringLiteral(", c AS (SELECT s.*, %1 AS price FROM s LEFT JOIN purchasecost p ON p.goodsid = s.goodsid)")
+                    .arg(averagePriceUnits());
         from = QStringLiteral("c");
         const QString cost = QStringLiteral("coalesce(s.quantity, 0) * s.price");
         picked << moneyFromUnits(QStringLiteral("s.price")) << moneyFromUnits(cost)

@@ -21,6 +21,14 @@ struct ColumnDef {
     bool defaultsToNow = false; // a new row without a value takes the time of its creation
 };
 
+// One column of a table of kept sums: the sum of SOURCE over the source table's rows of a key,
+// in ten-thousandths when MONEY (so that it is exact at any size).
+struct KeptSum {
+    QString column;
+    QString source;
+    bool money = false;
+};
+
 struct TableDef {
     QString name;
     QVector<ColumnDef> columns;
@@ -35,6 +43,11 @@ struct TableDef {
     // A report's work table: every connection fills and reads a private table of this shape
     // under the same name, so that two workstations' reports never mix their rows.
     bool workTable = false;
+    // A table of kept sums: one row per value of its key (one column) holding the sums of
+    // KEPTFROM's rows of that value, kept by the database itself on every insert, update and
+    // delete of KEPTFROM, so that a reader never has to add the source up.
+    QString keptFrom;
+    QVector<KeptSum> keptSums;
 
     int position(const QString &column) const; // case-insensitive, -1 when absent
 };

@@ -7,7 +7,18 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace store {
+
+namespace {
+
+QStringList keeping(const TableDef &table)
+{
+    return table.keptFrom.isEmpty() ? QStringList() : dialect::keepSums(table);
+}
+
+} // namespace
 
 QString createSchema(QSqlDatabase &db, DatabaseContent content)
 {
@@ -23,7 +34,7 @@ QString createSchema(QSqlDatabase &db, DatabaseContent content)
     if (!db.transaction())
         return db.lastError().text();
     for (const TableDef &table : tables)
-        for (const QString &statement : dialect::createTable(table))
+        for (const QString &statement : dialect::createTable(table) + keeping(table))
             if (!run(statement))
                 return q.lastError().text();
     if (accountSet) {
@@ -61,15 +72,25 @@ QString createWorkTables(QSqlDatabase &db)
 QString upgradeSchema(QSqlDatabase &db)
 {
     QSqlQuery q(db);
+    const QStringList existing = db.tables();
+    auto lacks = [&existing](const QString &table) {
+        return std::none_of(existing.cbegin(), existing.cend(),
+                            [&table](const QString &t) { return t.compare(table, Qt::CaseInsensitive) == 0; });
+    };
     if (!db.transaction())
         return db.lastError().text();
-    for (const TableDef &table : accountSetTables())
-        for (const QString &statement : dialect::createTable(table, true))
+    for (const TableDef &table : accountSetTables()) {
+        QStringList statements = dialect::createTable(table, true) + keeping(table);
+        // Kept sums made now start from what their source already holds.
+        if (!table.keptFrom.isEmpty() && lacks(table.name))
+            statements << dialect::fillKeptSums(table);
+        for (const QString &statement : statements)
             if (!q.exec(statement)) {
                 const QString error = q.lastError().text();
                 db.rollback();
                 return error;
             }
+    }
     if (!db.commit())
         return db.lastError().text();
     return {};

@@ -515,12 +515,17 @@ QVector<TableDef> buildAccountSetTables()
                         col("paymentendflag", Boolean),
                     });
 
-    // The reports select headers by date range first; the gross-profit report reads the
-    // average purchase price of each goods item from the lines alone.
+    // The reports select headers by date range first.
     t.last().indexes = {{QStringLiteral("date")}};
     t << detail("purchasedetail", "purchaseid",
                 {unitPrice(), amount(), lineMemo(), sizeIndex(), col("brand"), col("kind")});
-    t.last().indexes = {{QStringLiteral("goodsid"), QStringLiteral("quantity"), QStringLiteral("amount")}};
+    // Every purchase line of a goods item added up, whatever its document, colour or audit
+    // state: the gross-profit report's average purchase price is amountunits / quantity.
+    t << table("purchasecost", {required("goodsid"), col("quantity", Integer), col("amountunits", Integer)},
+               {"goodsid"});
+    t.last().keptFrom = QStringLiteral("purchasedetail");
+    t.last().keptSums = {{QStringLiteral("quantity"), QStringLiteral("quantity"), false},
+                         {QStringLiteral("amountunits"), QStringLiteral("amount"), true}};
 
     // ---- sales ----
 

@@ -82,6 +82,53 @@ QString createConnectionTable(const TableDef &table)
     return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)").arg(quote(table.name), columnList(table));
 }
 
+QStringList keepSums(const TableDef &table)
+{
+    const QString key = quote(table.key.value(0));
+    const QString target = quote(table.name), source = quote(table.keptFrom);
+    QStringList columns{key}, watched{key}, added, taken, setAdded;
+    for (const KeptSum &sum : table.keptSums) {
+        const QString column = quote(sum.column);
+        auto value = [&](const char *row) {
+            const QString field = QLatin1String(row) + QLatin1Char('.') + quote(sum.source);
+            return QStringLiteral("coalesce(%1, 0)").arg(sum.money ? moneyUnits(field) : field);
+        };
+        columns << column;
+        watched << quote(sum.source);
+        added << value("NEW");
+        setAdded << QStringLiteral("%1 = %1 + excluded.%1").arg(column);
+        taken << QStringLiteral("%1 = %1 - %2").arg(column, value("OLD"));
+    }
+    // A row without a key counts nowhere: the insert selects nothing for it, the update finds
+    // no row for it. (The WHERE also keeps the upsert's ON from being read as a join's.)
+    const QString add = QStringLiteral("INSERT INTO %1 (%2) SELECT NEW.%3, %4 WHERE NEW.%3 IS NOT NULL "
+                                       "ON CONFLICT (%3) DO UPDATE SET %5;")
+                            .arg(target, columns.join(QStringLiteral(", ")), key, added.join(QStringLiteral(", ")),
+                                 setAdded.join(QStringLiteral(", ")));
+    const QString take = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = OLD.%3;").arg(target, taken.join(QStringLiteral(", ")), key);
+    auto trigger = [&](const char *suffix, const QString &event, const QString &body) {
+        return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN %4 END")
+            .arg(quote(table.name + QLatin1Char('_') + QLatin1String(suffix)), event, source, body);
+    };
+    return {trigger("insert", QStringLiteral("INSERT"), add),
+            trigger("delete", QStringLiteral("DELETE"), take),
+            trigger("update", QStringLiteral("UPDATE OF ") + watched.join(QStringLiteral(", ")), take + QLatin1Char(' ') + add)};
+}
+
+QString fillKeptSums(const TableDef &table)
+{
+    const QString key = quote(table.key.value(0));
+    QStringList columns{key}, sums{key};
+    for (const KeptSum &sum : table.keptSums) {
+        columns << quote(sum.column);
+        const QString field = quote(sum.source);
+        sums << QStringLiteral("coalesce(sum(%1), 0)").arg(sum.money ? moneyUnits(field) : field);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5 IS NOT NULL GROUP BY %5")
+        .arg(quote(table.name), columns.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")),
+             quote(table.keptFrom), key);
+}
+
 QString rowIdentity() { return QStringLiteral("rowid"); }
 
 QString exactTextEquals(const QString &column) { return column + QStringLiteral(" = ? COLLATE BINARY"); }

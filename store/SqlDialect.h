@@ -22,6 +22,11 @@ QStringList createTable(const TableDef &table, bool onlyMissing = false);
 // CREATE statement for a table of TABLE's shape that only the connection running it sees, for
 // as long as it is open, under TABLE's name (keys and indexes left out). Kept when it exists.
 QString createConnectionTable(const TableDef &table);
+// For a table of kept sums (TableDef::keptFrom): the statements that keep it up to date with
+// its source from now on (kept when they exist), and the one that fills the empty table from
+// the source's rows.
+QStringList keepSums(const TableDef &table);
+QString fillKeptSums(const TableDef &table);
 // Transactions: the outermost one takes the write lock at its start, so that what it reads
 // stays true until it commits; savepoints nest inside it.
 QString beginTransaction();

@@ -105,3 +105,42 @@ TEST(SystemDatabase, NewAccountRowTakesItsCreationTime)
     }
     platform::DatabaseServer::closeConnection(db);
 }
+
+// The purchase lines' kept sums follow every write of the lines, and an account set made before
+// they existed gets them filled from the lines it holds.
+TEST_F(SchemaTest, PurchaseCostKeepsTheSumsOfThePurchaseLines)
+{
+    const QString fromLines = QStringLiteral(
+        "SELECT group_concat(g || ':' || q || ':' || u, ' ') FROM (SELECT upper(goodsid) AS g, sum(quantity) AS q, "
+        "coalesce(CAST(round(sum(amount) * 10000) AS INTEGER), 0) AS u FROM purchasedetail GROUP BY goodsid ORDER BY 1)");
+    const QString kept = QStringLiteral(
+        "SELECT group_concat(g || ':' || q || ':' || u, ' ') FROM (SELECT upper(goodsid) AS g, quantity AS q, "
+        "amountunits AS u FROM purchasecost WHERE quantity <> 0 OR amountunits <> 0 ORDER BY 1)");
+    auto line = [this](int id, const char *goods, const char *colour, int quantity, const char *amount) {
+        sql(QStringLiteral("INSERT INTO purchasedetail (purchaseid, goodsid, colorno, quantity, amount) "
+                           "VALUES (%1, '%2', '%3', %4, %5)")
+                .arg(id).arg(QLatin1String(goods), QLatin1String(colour)).arg(quantity).arg(QLatin1String(amount)));
+    };
+    line(1, "A1", "01", 10, "200.0001");
+    line(1, "A1", "02", 6, "150.5");
+    line(2, "a1", "01", 4, "99.9999"); // the same goods item, spelt in small letters
+    line(2, "B2", "01", -3, "-45");    // a reversal copy's negative line
+    line(3, "C3", "01", 5, "NULL");
+    EXPECT_EQ(scalar(kept), QStringLiteral("A1:20:4505000 B2:-3:-450000 C3:5:0"));
+    EXPECT_EQ(scalar(kept), scalar(fromLines));
+
+    sql(QStringLiteral("UPDATE purchasedetail SET goodsid = 'B2', quantity = 7, amount = 70 WHERE purchaseid = 1 AND colorno = '02'"));
+    sql(QStringLiteral("UPDATE purchasedetail SET memo = 'x'")); // a column the sums do not read
+    sql(QStringLiteral("DELETE FROM purchasedetail WHERE purchaseid = 3"));
+    EXPECT_EQ(scalar(kept), QStringLiteral("A1:14:3000000 B2:4:250000"));
+    EXPECT_EQ(scalar(kept), scalar(fromLines));
+
+    // An older account set: the table and its keeping are made at connect, filled from the lines.
+    sql(QStringLiteral("DROP TABLE purchasecost"));
+    const QString name = module->connectedDatabase();
+    module->disconnect();
+    ASSERT_TRUE(module->connectTo(name));
+    EXPECT_EQ(scalar(kept), QStringLiteral("A1:14:3000000 B2:4:250000"));
+    line(4, "b2", "03", 1, "0.0001");
+    EXPECT_EQ(scalar(kept), QStringLiteral("A1:14:3000000 B2:5:250001"));
+}

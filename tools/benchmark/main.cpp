@@ -135,8 +135,10 @@ QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &binds)
 }
 
 // The yardstick: the plain GROUP BY over the selected lines joined to their headers (for the
-// gross profit, with the purchase sums of the goods sold), every row read to the end.
-Totals baseline(QSqlDatabase db, const Report &report, const reports::Criteria &criteria)
+// gross profit, with the purchase sums of the goods sold), every row read to the end. The
+// purchase sums come from the purchase lines themselves when FROMLINES (the check of the
+// build's sums), else from their kept sums, as the build reads them (the timed yardstick).
+Totals baseline(QSqlDatabase db, const Report &report, const reports::Criteria &criteria, bool fromLines = false)
 {
     const reports::LineSumSettings &s = report.settings;
     const store::dialect::Condition where = reports::LineSums::selection(criteria);
@@ -148,11 +150,15 @@ Totals baseline(QSqlDatabase db, const Report &report, const reports::Criteria &
     QString sql = QStringLiteral("SELECT d.goodsid AS goodsid, %1 FROM %2 h JOIN %3 d ON d.%4 = h.%4 WHERE %5 "
                                  "GROUP BY d.colorno, d.goodsid")
                       .arg(sums.join(QStringLiteral(", ")), s.headers, s.lines, s.id, where.sql);
-    if (s.purchaseCost)
+    if (s.purchaseCost && fromLines)
         sql = QStringLiteral("WITH s AS (%1) SELECT s.*, p.q, p.u FROM s LEFT JOIN "
                              "(SELECT goodsid, sum(quantity) AS q, sum(%2) AS u FROM purchasedetail "
                              " WHERE goodsid IN (SELECT goodsid FROM s) GROUP BY goodsid) p ON p.goodsid = s.goodsid")
                   .arg(sql, moneyUnits(QStringLiteral("amount")));
+    else if (s.purchaseCost)
+        sql = QStringLiteral("WITH s AS (%1) SELECT s.*, p.quantity, p.amountunits FROM s "
+                             "LEFT JOIN purchasecost p ON p.goodsid = s.goodsid")
+                  .arg(sql);
     QSqlQuery q = run(db, sql, where.binds);
     Totals t;
     const int columns = int(sums.size());
@@ -256,7 +262,10 @@ int main(int argc, char **argv)
         QSqlDatabase db = server.open(name, &error);
         if (!db.isOpen())
             stop(QStringLiteral("cannot open %1: %2").arg(name, error));
-        // The reports build into the connection's own work tables, as in the main program.
+        // The account set is brought up to the schema and the reports build into the
+        // connection's own work tables, as in the main program.
+        if (const QString upgraded = store::upgradeSchema(db); !upgraded.isEmpty())
+            stop(QStringLiteral("cannot bring the account set up to the schema: ") + upgraded);
         if (const QString made = store::createWorkTables(db); !made.isEmpty())
             stop(QStringLiteral("cannot make the work tables: ") + made);
 
@@ -279,7 +288,7 @@ int main(int argc, char **argv)
                 // An untimed round of each first, which also checks that both give the same sums.
                 const reports::BuildResult first = build(db, report, criteria);
                 const Totals fromBuild = built(db, report);
-                const Totals fromBaseline = baseline(db, report, criteria);
+                const Totals fromBaseline = baseline(db, report, criteria, true);
                 if (!(fromBuild == fromBaseline))
                     stop(QStringLiteral("%1 (%2): the build's sums %3 differ from the baseline's %4")
                              .arg(QLatin1String(report.name), narrow ? "narrow" : "all", fromBuild.text(),
