@@ -137,7 +137,7 @@ TEST_F(PagedDatasetTest, PagesCountsSumsAndPositionsMatchTheRowsReadWhole)
             {{QStringLiteral("supplier")}, "'b", false},
             {{QStringLiteral("supplier")}, "\"a\"", false},
             {{QStringLiteral("supplier")}, "B'S", true},
-            {{QStringLiteral("no"), QStringLiteral("amountsum")}, "3,1", false},
+            {{QStringLiteral("no"), QStringLiteral("amountsum")}, "1,2", false},
             {{QStringLiteral("amountsum")}, "27.", false},
             {{QStringLiteral("date")}, "2024-03-3", false},
             {{QStringLiteral("supplier")}, "' OR 1=1 --", false},
