@@ -543,39 +543,33 @@ QString DataGrid::footerTextAt(int logical) const { return footerText(dataset()-
 store::Money DataGrid::footerSum(const QString &column) const
 {
     const int logical = logicalIndex(column);
-    store::Money total;
-    for (int row = 0; logical >= 0 && row < dataset()->rowCount(); ++row)
-        total += store::Money::fromVariant(dataset()->valueAt(row, logical));
-    return total;
+    return logical < 0 ? store::Money() : dataset()->columnSum(logical).total;
 }
 
-QString DataGrid::sumText(int logical) const
+QString DataGrid::sumText(int logical, const store::Dataset::ColumnSum &sum) const
 {
     const store::Dataset *ds = dataset();
-    store::Money total;
-    bool whole = true; // every value a whole number
-    for (int row = 0; row < ds->rowCount(); ++row) {
-        const store::Money value = store::Money::fromVariant(ds->valueAt(row, logical));
-        whole = whole && value.units() % store::Money::kScale == 0;
-        total += value;
-    }
     switch (ds->columnType(logical)) {
     case store::ColumnType::Money:
-        return total.toDisplayString();
+        return sum.total.toDisplayString();
     case store::ColumnType::Integer:
     case store::ColumnType::Number:
-        return total.toPlainString();
+        return sum.total.toPlainString();
     default: // values of a statement: integers stay integers, anything else is money
-        return whole ? total.toPlainString() : total.toDisplayString();
+        return sum.whole ? sum.total.toPlainString() : sum.total.toDisplayString();
     }
 }
 
 void DataGrid::recomputeSums()
 {
     m_sums.clear();
+    QVector<int> logicals;
     for (const QString &column : std::as_const(m_sumColumns))
-        if (const int logical = logicalIndex(column); logical >= 0)
-            m_sums.insert(key(column), sumText(logical));
+        logicals << logicalIndex(column);
+    const QVector<store::Dataset::ColumnSum> sums = dataset()->columnSums(logicals); // one pass
+    for (int i = 0; i < logicals.size(); ++i)
+        if (logicals[i] >= 0)
+            m_sums.insert(key(m_sumColumns[i]), sumText(logicals[i], sums[i]));
     const bool shown = !m_sumColumns.isEmpty() || !m_footerTexts.isEmpty();
     if (shown == m_footer->isHidden()) {
         m_footer->setVisible(shown);

@@ -7,6 +7,7 @@
 
 #include "GridColumn.h"
 
+#include "store/Dataset.h"
 #include "store/Money.h"
 
 #include <QHash>
@@ -139,7 +140,7 @@ private:
     bool takesInput(int logical) const;
     void runPick(const QString &column);
     void showContextMenu(const QPoint &globalPos);
-    QString sumText(int logical) const;
+    QString sumText(int logical, const store::Dataset::ColumnSum &sum) const;
     QString footerTextAt(int logical) const;
     QString editText(const QModelIndex &index) const;
     static EditTrigger withoutDelay(EditTrigger trigger);

@@ -127,11 +127,7 @@ int LookupBox::sourceRowOf(const QString &value) const
         return -1;
     if (!source->isOpen())
         source->open();
-    const int column = source->columnIndex(m_source.column);
-    for (int row = 0; column >= 0 && row < source->rowCount(); ++row)
-        if (source->valueAt(row, column).toString().compare(value, Qt::CaseInsensitive) == 0)
-            return row;
-    return -1;
+    return source->rowOf(m_source.column, value, true);
 }
 
 void LookupBox::accept(const QString &value, bool fromSource)

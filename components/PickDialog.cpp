@@ -65,27 +65,12 @@ void PickDialog::setCurrentValue(const QVariant &value)
 
 void PickDialog::setSearchLabel(const QString &label) { m_searchLabel->setText(label); }
 
-bool PickDialog::moveToFirst(const std::function<bool(const QString &cell)> &matches)
-{
-    const QStringList columns = m_grid->shownColumns();
-    for (int row = 0; row < m_grid->rowCount(); ++row)
-        for (const QString &column : columns)
-            if (matches(m_grid->cellText(row, column)))
-                return m_source->setCurrentRow(row);
-    return false;
-}
-
 bool PickDialog::search(const QString &text)
 {
-    if (text.isEmpty())
-        return false;
-    return moveToFirst([&text](const QString &cell) { return cell.contains(text, Qt::CaseInsensitive); });
+    return !text.isEmpty() && m_source->locateShowing(m_grid->shownColumns(), text, false);
 }
 
-bool PickDialog::selectShowing(const QString &text)
-{
-    return moveToFirst([&text](const QString &cell) { return cell == text; });
-}
+bool PickDialog::selectShowing(const QString &text) { return m_source->locateShowing(m_grid->shownColumns(), text, true); }
 
 QVariant PickDialog::selectedValue(const QString &column) const
 {

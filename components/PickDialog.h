@@ -55,7 +55,6 @@ protected:
 
 private:
     void giveBackFocus();
-    bool moveToFirst(const std::function<bool(const QString &cell)> &matches);
 
     store::Dataset *m_source;
     QString m_keyColumn;

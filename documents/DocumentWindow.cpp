@@ -84,6 +84,7 @@ DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench 
         m_leases.push_back(std::make_unique<store::DatasetLease>(*m_data.dataset(store::datasets::kWarehousePickList)));
     m_header->clearFilterValues();
     m_header->setListFilter(m_settings.listFilter());
+    m_header->setPaged(true); // a document list grows without bound
     m_header->open();
 
     m_pages = new QTabWidget(this);

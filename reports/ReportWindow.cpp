@@ -195,6 +195,7 @@ void ReportWindow::makeGrid()
     m_result->setListFilter(filter);
     m_result->clearFilterValues();
     m_result->setShownTypes(m_settings.shownTypes);
+    m_result->setPaged(true);
 
     m_grid = new components::DataGrid(m_result, this);
     m_grid->setColumns(m_settings.leading + SizeColumns::gridColumns() + m_settings.trailing);
@@ -311,6 +312,7 @@ void ReportWindow::closing()
     m_result->clearFilterValues();
     m_result->setListFilter({});
     m_result->setShownTypes({});
+    m_result->setPaged(false);
 }
 
 } // namespace reports

@@ -153,8 +153,10 @@ std::unique_ptr<Dataset> TDataModule18::build(const QString &name)
     if (!def->master.isEmpty())
         d->setMaster(dataset(def->master), def->masterColumn, def->order);
     for (const FilterShape &shape : filterShapes())
-        if (shape.dataset == def->name)
+        if (shape.dataset == def->name) {
             d->setListFilter(shape.filter);
+            d->setPaged(true); // registers and pick lists grow without bound
+        }
     for (const RefusalMessages &r : refusalMessages()) {
         if (!r.datasets.contains(def->name))
             continue;

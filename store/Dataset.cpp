@@ -72,6 +72,23 @@ QString Dataset::selectStatement(QVariantList &binds) const
 {
     if (!m_statement.isEmpty())
         return m_statement;
+    const QStringList where = conditions(binds);
+    QString sql = QStringLiteral("SELECT %1 AS %2, * FROM %3").arg(dialect::rowIdentity(), kRowId, dialect::quote(m_table));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return sql + QStringLiteral(" ORDER BY ") + orderColumns().join(QStringLiteral(", "));
+}
+
+QStringList Dataset::orderColumns() const
+{
+    QStringList order;
+    for (const QString &c : m_order.isEmpty() && m_definition ? m_definition->key : m_order)
+        order << dialect::quote(c);
+    return order << dialect::rowIdentity();
+}
+
+QStringList Dataset::conditions(QVariantList &binds) const
+{
     using dialect::quote;
     QStringList where;
     if (m_master) {
@@ -82,9 +99,10 @@ QString Dataset::selectStatement(QVariantList &binds) const
         const QString text = filterValue(field);
         if (text.isEmpty())
             continue;
-        // The filter bar matches whole text exactly, letter case included.
-        where << dialect::exactTextEquals(quote(field));
-        binds << text;
+        // The filter bar matches whole text exactly, letter case included; the plain comparison
+        // lets an index on the column narrow the rows first.
+        where << QStringLiteral("(%1 = ? AND %2)").arg(quote(field), dialect::exactTextEquals(quote(field)));
+        binds << text << text;
     }
     if (!m_filter.dateColumn.isEmpty() && !m_dateFrom.isEmpty() && !m_dateTo.isEmpty()) {
         const dialect::Condition dates = dialect::dateTextBetween(quote(m_filter.dateColumn), m_dateFrom, m_dateTo);
@@ -109,16 +127,7 @@ QString Dataset::selectStatement(QVariantList &binds) const
         where << QStringLiteral("coalesce(%1, 0) <> 0").arg(quote(flag));
     for (const QString &flag : m_filter.clearFlags)
         where << QStringLiteral("coalesce(%1, 0) = 0").arg(quote(flag));
-
-    QString sql = QStringLiteral("SELECT %1 AS %2, * FROM %3").arg(dialect::rowIdentity(), kRowId, quote(m_table));
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    QStringList order;
-    for (const QString &c : m_order.isEmpty() && m_definition ? m_definition->key : m_order)
-        order << quote(c);
-    order << dialect::rowIdentity();
-    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    return sql;
+    return where;
 }
 
 bool Dataset::loadColumns()
@@ -141,7 +150,34 @@ bool Dataset::load(const QVariant &keepId)
     const QString sql = selectStatement(binds);
     QVector<Row> rows;
     const bool fromDefinition = loadColumns();
-    if (m_master && (!m_master->isOpen() || m_master->isEmpty())) {
+    const bool noMasterRow = m_master && (!m_master->isOpen() || m_master->isEmpty());
+    m_pagedOpen = m_paged && m_definition && m_statement.isEmpty() && !m_holdsRows;
+    m_addedAt = -1;
+    m_added = {};
+    m_pinned = {};
+    dropPages();
+    if (m_pagedOpen) {
+        for (auto it = m_shownTypes.cbegin(); it != m_shownTypes.cend(); ++it)
+            if (const int position = columnIndex(it.key()); position >= 0)
+                m_types[position] = it.value();
+        m_rows.clear();
+        m_stored = 0;
+        if (!noMasterRow && !countStored())
+            return false;
+        m_heldChanges = false;
+        m_loadedMasterValue = m_master ? m_master->value(m_masterColumn) : QVariant();
+        int current = m_stored > 0 ? 0 : -1;
+        if (keepId.isValid() && m_stored > 0)
+            if (const int kept = firstStored(dialect::rowIdentity() + QStringLiteral(" = ?"), {keepId}); kept >= 0)
+                current = kept;
+        m_state = State::Browse;
+        m_current = -1;
+        emit rowsReset();
+        setCurrent(current, true);
+        emit stateChanged();
+        return true;
+    }
+    if (noMasterRow) {
         // A detail of an empty master shows nothing.
     } else {
         QSqlQuery q(database());
@@ -205,6 +241,326 @@ bool Dataset::load(const QVariant &keepId)
     return true;
 }
 
+// ---- paged reading ----
+
+bool Dataset::exec(QSqlQuery &query, const QString &sql, const QVariantList &binds) const
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        report(dialect::errorText(query.lastError()));
+        return false;
+    }
+    for (const QVariant &b : binds)
+        query.addBindValue(b);
+    if (!query.exec()) {
+        report(dialect::errorText(query.lastError()));
+        return false;
+    }
+    return true;
+}
+
+QStringList Dataset::storedConditions(QVariantList &binds) const
+{
+    QStringList where = conditions(binds);
+    // The row added here is shown where it was added, not where the order would put it.
+    if (m_addedAt >= 0 && m_added.id.isValid()) {
+        where << dialect::rowIdentity() + QStringLiteral(" <> ?");
+        binds << m_added.id;
+    }
+    if (where.isEmpty())
+        where << QStringLiteral("1 = 1");
+    return where;
+}
+
+bool Dataset::countStored()
+{
+    QVariantList binds;
+    const QStringList where = storedConditions(binds);
+    QSqlQuery q(database());
+    if (!exec(q, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(dialect::quote(m_table), where.join(QStringLiteral(" AND "))), binds))
+        return false;
+    m_stored = q.next() ? q.value(0).toInt() : 0;
+    return true;
+}
+
+void Dataset::dropPages()
+{
+    m_pages.clear();
+    m_storedSums.clear();
+}
+
+Dataset::Row Dataset::readRow(const QSqlQuery &query) const
+{
+    Row row;
+    row.id = query.value(0);
+    row.values.resize(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i)
+        row.values[i] = dialect::fromStored(m_types[i], query.value(i + 1));
+    return row;
+}
+
+bool Dataset::orderNeverNull() const
+{
+    if (!m_definition)
+        return false;
+    for (const QString &c : m_order.isEmpty() ? m_definition->key : m_order) {
+        const int position = m_definition->position(c);
+        if (position < 0 || !m_definition->columns[position].required)
+            return false;
+    }
+    return true;
+}
+
+QString Dataset::orderComparison(const QString &comparison) const
+{
+    const QStringList order = orderColumns();
+    QStringList marks;
+    for (int i = 0; i < order.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("(%1) %2 (%3)").arg(order.join(QStringLiteral(", ")), comparison, marks.join(QStringLiteral(", ")));
+}
+
+// A page next to a kept one continues from that page's boundary row, so that reading the rows
+// one after another never steps over the rows before them again. Otherwise it is counted from
+// the nearer end: going to the last row never steps over every row before it.
+Dataset::Page Dataset::readPage(int page) const
+{
+    const int start = page * kPageRows;
+    const int count = std::min(kPageRows, m_stored - start);
+    Page read;
+    if (count <= 0)
+        return read;
+    QVariantList binds;
+    QStringList where = storedConditions(binds);
+    bool backwards = m_stored - start - count < start;
+    bool offset = true;
+    if (orderNeverNull()) {
+        const auto before = m_pages.find(page - 1), after = m_pages.find(page + 1);
+        if (before != m_pages.end() && !before->second.lastKey.isEmpty()) {
+            where << orderComparison(QStringLiteral(">"));
+            binds << before->second.lastKey;
+            backwards = offset = false;
+        } else if (after != m_pages.end() && !after->second.firstKey.isEmpty()) {
+            where << orderComparison(QStringLiteral("<"));
+            binds << after->second.firstKey;
+            backwards = true;
+            offset = false;
+        }
+    }
+    QStringList order = orderColumns();
+    const QString keys = order.join(QStringLiteral(", "));
+    if (backwards)
+        for (QString &c : order)
+            c += QStringLiteral(" DESC");
+    binds << count;
+    if (offset)
+        binds << (backwards ? m_stored - start - count : start);
+    QSqlQuery q(database());
+    if (!exec(q, QStringLiteral("SELECT %1 AS %2, *, %3 FROM %4 WHERE %5 ORDER BY %6 LIMIT ?%7")
+                     .arg(dialect::rowIdentity(), kRowId, keys, dialect::quote(m_table), where.join(QStringLiteral(" AND ")),
+                          order.join(QStringLiteral(", ")), offset ? QStringLiteral(" OFFSET ?") : QString()),
+              binds))
+        return read;
+    read.rows.reserve(count);
+    QVector<QVariantList> rowKeys;
+    const int keyStart = 1 + int(m_columns.size());
+    const int keyCount = int(orderColumns().size());
+    while (q.next()) {
+        read.rows.push_back(readRow(q));
+        QVariantList key;
+        for (int i = 0; i < keyCount; ++i)
+            key << q.value(keyStart + i);
+        rowKeys.push_back(key);
+    }
+    if (backwards) {
+        std::reverse(read.rows.begin(), read.rows.end());
+        std::reverse(rowKeys.begin(), rowKeys.end());
+    }
+    if (!rowKeys.isEmpty()) {
+        read.firstKey = rowKeys.front();
+        read.lastKey = rowKeys.back();
+    }
+    return read;
+}
+
+const Dataset::Row *Dataset::storedRow(int stored) const
+{
+    if (stored < 0 || stored >= m_stored)
+        return nullptr;
+    const int page = stored / kPageRows;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        if (int(m_pages.size()) >= kKeptPages) {
+            auto oldest = m_pages.begin();
+            for (auto p = m_pages.begin(); p != m_pages.end(); ++p)
+                if (p->second.used < oldest->second.used)
+                    oldest = p;
+            m_pages.erase(oldest);
+        }
+        it = m_pages.emplace(page, readPage(page)).first;
+    }
+    it->second.used = ++m_pageClock;
+    const int offset = stored - page * kPageRows;
+    return offset < it->second.rows.size() ? &it->second.rows[offset] : nullptr;
+}
+
+void Dataset::pin()
+{
+    m_pinned = {};
+    if (m_current < 0 || m_current == m_addedAt)
+        return;
+    const int stored = m_addedAt >= 0 && m_current > m_addedAt ? m_current - 1 : m_current;
+    if (const Row *row = storedRow(stored)) {
+        m_pinned = *row;
+    } else {
+        m_pinned.values.resize(m_columns.size());
+    }
+}
+
+// Rows before a row are those whose order values come first: the ordered columns compared one
+// after another, a null before any value, as the engine orders them (one row-value comparison
+// when no ordered column can be null).
+int Dataset::firstStored(const QString &condition, const QVariantList &conditionBinds) const
+{
+    QVariantList binds;
+    QStringList where = storedConditions(binds);
+    where << QStringLiteral("(%1)").arg(condition);
+    binds << conditionBinds;
+    const QStringList order = orderColumns();
+    QSqlQuery first(database());
+    if (!exec(first, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1 LIMIT 1")
+                         .arg(order.join(QStringLiteral(", ")), dialect::quote(m_table), where.join(QStringLiteral(" AND "))),
+              binds))
+        return -1;
+    if (!first.next())
+        return -1;
+    QStringList before;
+    QVariantList beforeBinds;
+    QStringList equalSoFar;
+    QVariantList equalBinds;
+    const bool rowValues = orderNeverNull();
+    if (rowValues) {
+        before << orderComparison(QStringLiteral("<"));
+        for (int i = 0; i < order.size(); ++i)
+            beforeBinds << first.value(i);
+    }
+    for (int i = 0; !rowValues && i < order.size(); ++i) {
+        const QVariant v = first.value(i);
+        if (!v.isNull()) {
+            before << (equalSoFar + QStringList{QStringLiteral("(%1 IS NULL OR %1 < ?)").arg(order[i])})
+                          .join(QStringLiteral(" AND "));
+            beforeBinds << equalBinds << v;
+            equalSoFar << QStringLiteral("%1 = ?").arg(order[i]);
+            equalBinds << v;
+        } else {
+            equalSoFar << QStringLiteral("%1 IS NULL").arg(order[i]);
+        }
+    }
+    QVariantList countBinds;
+    QStringList counted = storedConditions(countBinds);
+    counted << QStringLiteral("(%1)").arg(before.isEmpty() ? QStringLiteral("0") : before.join(QStringLiteral(" OR ")));
+    countBinds << beforeBinds;
+    QSqlQuery count(database());
+    if (!exec(count, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(dialect::quote(m_table), counted.join(QStringLiteral(" AND "))),
+              countBinds)
+        || !count.next())
+        return -1;
+    return count.value(0).toInt();
+}
+
+// The first row that MATCHES (read in memory) or, paged, meets CONDITION in the database.
+int Dataset::rowMatching(const std::function<bool(const Row &)> &matches, const QString &condition,
+                         const QVariantList &binds) const
+{
+    if (!m_pagedOpen) {
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (matches(m_rows[i]))
+                return i;
+        return -1;
+    }
+    const int stored = m_stored > 0 ? firstStored(condition, binds) : -1;
+    const int found = stored < 0 ? -1 : shownPosition(stored);
+    if (m_addedAt >= 0 && (found < 0 || m_addedAt < found) && matches(*rowAt(m_addedAt)))
+        return m_addedAt;
+    return found;
+}
+
+// The sums asked for together are read in one pass over the listed rows.
+void Dataset::readStoredSums(const QVector<int> &positions) const
+{
+    QVector<int> missing;
+    for (int c : positions)
+        if (!m_storedSums.contains(c) && !missing.contains(c))
+            missing << c;
+    if (missing.isEmpty())
+        return;
+    QHash<int, ColumnSum> sums;
+    for (int c : std::as_const(missing))
+        sums.insert(c, ColumnSum());
+    if (m_stored > 0) {
+        QStringList aggregates;
+        for (int c : std::as_const(missing)) {
+            const QString units = dialect::moneyUnits(dialect::quote(m_columns[c]));
+            aggregates << QStringLiteral("coalesce(sum(%1), 0)").arg(units)
+                       << QStringLiteral("count(CASE WHEN %1 % %2 <> 0 THEN 1 END)").arg(units).arg(Money::kScale);
+        }
+        QVariantList binds;
+        const QStringList where = storedConditions(binds);
+        QSqlQuery q(database());
+        if (exec(q, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                        .arg(aggregates.join(QStringLiteral(", ")), dialect::quote(m_table), where.join(QStringLiteral(" AND "))),
+                 binds)
+            && q.next())
+            for (int i = 0; i < missing.size(); ++i) {
+                ColumnSum &sum = sums[missing[i]];
+                sum.total = Money::fromUnits(q.value(2 * i).toLongLong());
+                sum.whole = q.value(2 * i + 1).toLongLong() == 0;
+            }
+    }
+    m_storedSums.insert(sums);
+}
+
+Dataset::ColumnSum Dataset::columnSum(int position) const { return columnSums({position}).front(); }
+
+QVector<Dataset::ColumnSum> Dataset::columnSums(const QVector<int> &positions) const
+{
+    QVector<int> valid;
+    for (int c : positions)
+        if (c >= 0 && c < m_columns.size())
+            valid << c;
+    if (m_pagedOpen)
+        readStoredSums(valid);
+    QVector<ColumnSum> result;
+    for (int position : positions) {
+        ColumnSum sum;
+        if (position < 0 || position >= m_columns.size()) {
+            result << sum;
+            continue;
+        }
+        const auto add = [&sum, position](const Row &row, int sign) {
+            const Money value = Money::fromVariant(row.values[position]);
+            if (sign > 0)
+                sum.whole = sum.whole && value.units() % Money::kScale == 0;
+            sum.total += sign > 0 ? value : -value;
+        };
+        if (!m_pagedOpen) {
+            for (const Row &row : m_rows)
+                add(row, 1);
+        } else {
+            sum = m_storedSums.value(position);
+            // What is shown but not stored as shown: the row added here, the row being edited.
+            if (m_addedAt >= 0)
+                add(m_added, 1);
+            if (m_state == State::Edit && m_current != m_addedAt) {
+                add(m_pinned, 1);
+                add(m_original, -1);
+            }
+        }
+        result << sum;
+    }
+    return result;
+}
+
 // A statement's result has no column definitions: a column whose values are all whole numbers
 // reads as integers, one whose values are all numbers as numbers, so grids align and sum them.
 void Dataset::inferStatementTypes()
@@ -241,6 +597,11 @@ void Dataset::close()
     if (!isOpen())
         return;
     m_rows.clear();
+    dropPages();
+    m_stored = 0;
+    m_addedAt = -1;
+    m_added = m_pinned = {};
+    m_pagedOpen = false;
     m_current = -1;
     m_eof = m_bof = true;
     m_state = State::Inactive;
@@ -253,8 +614,8 @@ bool Dataset::refresh()
 {
     if (isEditing())
         cancel();
-    const QVariant keep = (m_current >= 0 && m_current < m_rows.size()) ? m_rows[m_current].id : QVariant();
-    return load(keep);
+    const Row *current = rowAt(m_current);
+    return load(current ? current->id : QVariant());
 }
 
 void Dataset::onMasterMoved()
@@ -274,12 +635,36 @@ void Dataset::setCurrent(int row, bool force)
     if (!force && row == m_current)
         return;
     m_current = row;
+    if (m_pagedOpen)
+        pin();
     emit currentChanged();
+}
+
+int Dataset::rowCount() const { return m_pagedOpen ? m_stored + (m_addedAt >= 0 ? 1 : 0) : int(m_rows.size()); }
+
+const Dataset::Row *Dataset::rowAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return nullptr;
+    if (!m_pagedOpen)
+        return &m_rows[row];
+    if (row == m_addedAt)
+        return &m_added;
+    if (row == m_current)
+        return &m_pinned;
+    return storedRow(m_addedAt >= 0 && row > m_addedAt ? row - 1 : row);
+}
+
+Dataset::Row &Dataset::currentRowRef()
+{
+    if (!m_pagedOpen)
+        return m_rows[m_current];
+    return m_current == m_addedAt ? m_added : m_pinned;
 }
 
 bool Dataset::setCurrentRow(int row)
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= rowCount())
         return false;
     if (isEditing() && row != m_current && !post())
         return false;
@@ -290,7 +675,7 @@ bool Dataset::setCurrentRow(int row)
 
 void Dataset::first()
 {
-    if (m_rows.isEmpty()) {
+    if (isEmpty()) {
         m_eof = m_bof = true;
         return;
     }
@@ -300,17 +685,17 @@ void Dataset::first()
 
 void Dataset::last()
 {
-    if (m_rows.isEmpty()) {
+    if (isEmpty()) {
         m_eof = m_bof = true;
         return;
     }
-    setCurrentRow(int(m_rows.size()) - 1);
+    setCurrentRow(rowCount() - 1);
     m_eof = true;
 }
 
 void Dataset::next()
 {
-    if (m_current + 1 >= m_rows.size()) {
+    if (m_current + 1 >= rowCount()) {
         m_eof = true;
         return;
     }
@@ -328,19 +713,87 @@ void Dataset::prior()
 
 bool Dataset::locate(const QString &column, const QVariant &value, bool caseInsensitive)
 {
+    const int row = rowOf(column, value, caseInsensitive);
+    return row >= 0 && setCurrentRow(row);
+}
+
+int Dataset::rowOf(const QString &column, const QVariant &value, bool caseInsensitive) const
+{
     const int c = columnIndex(column);
     if (c < 0)
-        return false;
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const QVariant &v = m_rows[i].values[c];
-        const bool match = caseInsensitive ? sameText(v.toString(), value.toString())
-                                           : (v.toString() == value.toString());
-        if (match) {
-            setCurrentRow(i);
-            return true;
-        }
+        return -1;
+    const QString wanted = value.toString();
+    const auto matches = [&](const Row &row) {
+        const QString text = row.values[c].toString();
+        return caseInsensitive ? sameText(text, wanted) : text == wanted;
+    };
+    // As text, the way the values read here compare; the plain comparison first, so that an
+    // index on the column finds the row.
+    const QString quoted = dialect::quote(m_columns[c]);
+    QString condition;
+    QVariantList binds;
+    switch (m_types[c]) {
+    case ColumnType::Text:
+        condition = caseInsensitive ? QStringLiteral("%1 = ? COLLATE NOCASE").arg(quoted)
+                                    : QStringLiteral("%1 = ? AND %2").arg(quoted, dialect::exactTextEquals(quoted));
+        binds << wanted;
+        if (!caseInsensitive)
+            binds << wanted;
+        break;
+    case ColumnType::Integer:
+        condition = QStringLiteral("%1 = ? AND CAST(%1 AS TEXT) = ?").arg(quoted);
+        binds << wanted << wanted;
+        break;
+    default:
+        condition = QStringLiteral("CAST(%1 AS TEXT) = ?").arg(quoted);
+        binds << wanted;
     }
-    return false;
+    return rowMatching(matches, condition, binds);
+}
+
+bool Dataset::locateShowing(const QStringList &columns, const QString &text, bool exact)
+{
+    QVector<int> positions;
+    QStringList shown;
+    QVariantList binds;
+    for (const QString &column : columns) {
+        const int c = columnIndex(column);
+        if (c < 0)
+            continue;
+        positions << c;
+        const QString cell = dialect::shownText(m_types[c], dialect::quote(m_columns[c]));
+        shown << (exact ? QStringLiteral("coalesce(%1, '') = ? COLLATE BINARY").arg(cell)
+                        : QStringLiteral("instr(lower(coalesce(%1, '')), lower(?)) > 0").arg(cell));
+        binds << text;
+    }
+    if (positions.isEmpty())
+        return false;
+    const auto matches = [&](const Row &row) {
+        for (int c : std::as_const(positions)) {
+            const QString cell = shownText(m_types[c], row.values[c]);
+            if (exact ? cell == text : cell.contains(text, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    };
+    const int row = rowMatching(matches, shown.join(QStringLiteral(" OR ")), binds);
+    return row >= 0 && setCurrentRow(row);
+}
+
+QString Dataset::shownText(ColumnType type, const QVariant &v)
+{
+    switch (type) {
+    case ColumnType::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case ColumnType::Money:
+        return v.isNull() ? QString() : Money::fromVariant(v).toDisplayString();
+    case ColumnType::DateTime:
+        return v.toString().left(10);
+    case ColumnType::Number:
+        return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15);
+    default:
+        return v.isNull() ? QString() : v.toString();
+    }
 }
 
 QString Dataset::columnName(int position) const
@@ -368,12 +821,7 @@ const ColumnDef *Dataset::columnDef(int position) const
     return &m_definition->columns[position];
 }
 
-QVariant Dataset::value(int position) const
-{
-    if (m_current < 0 || m_current >= m_rows.size() || position < 0 || position >= m_columns.size())
-        return {};
-    return m_rows[m_current].values[position];
-}
+QVariant Dataset::value(int position) const { return valueAt(m_current, position); }
 
 QVariant Dataset::value(const QString &column) const { return value(columnIndex(column)); }
 
@@ -388,9 +836,10 @@ QString Dataset::text(const QString &column) const
 
 QVariant Dataset::valueAt(int row, int position) const
 {
-    if (row < 0 || row >= m_rows.size() || position < 0 || position >= m_columns.size())
+    if (position < 0 || position >= m_columns.size())
         return {};
-    return m_rows[row].values[position];
+    const Row *r = rowAt(row);
+    return r && position < r->values.size() ? r->values[position] : QVariant();
 }
 
 bool Dataset::setValue(int position, const QVariant &value)
@@ -408,7 +857,7 @@ bool Dataset::setValue(int position, const QVariant &value)
     QVariant stored = dialect::fromStored(m_types[position], dialect::toStored(m_types[position], *typed));
     if (m_types[position] == ColumnType::Text && !m_definition)
         stored = value;
-    m_rows[m_current].values[position] = stored;
+    currentRowRef().values[position] = stored;
     emit rowChanged(m_current);
     return true;
 }
@@ -424,13 +873,32 @@ void Dataset::startNewRow(int position)
     for (int i = 0; i < m_columns.size(); ++i)
         if (m_types[i] == ColumnType::Boolean)
             row.values[i] = false;
-    m_rows.insert(position, row);
-    m_state = State::Insert;
-    m_current = position;
-    m_eof = m_bof = false;
     // A new detail row belongs to the master's current row.
     if (m_master)
-        m_rows[position].values[columnIndex(m_detailColumn)] = m_master->value(m_masterColumn);
+        row.values[columnIndex(m_detailColumn)] = m_master->value(m_masterColumn);
+    if (m_pagedOpen) {
+        // One row at a time is added to a paged list; the one added before goes back to its
+        // place in the order.
+        if (m_addedAt >= 0) {
+            const QVariant id = m_added.id;
+            m_addedAt = -1;
+            m_added = {};
+            dropPages();
+            countStored();
+            const int stored = firstStored(dialect::rowIdentity() + QStringLiteral(" = ?"), {id});
+            if (stored >= 0 && stored < position)
+                --position;
+            position = std::min(position, m_stored);
+        }
+        m_addedAt = position;
+        m_added = row;
+    } else {
+        m_rows.insert(position, row);
+    }
+    m_state = State::Insert;
+    m_current = position;
+    m_pinned = {};
+    m_eof = m_bof = false;
     emit rowsReset();
     emit currentChanged();
     emit stateChanged();
@@ -440,7 +908,7 @@ void Dataset::append()
 {
     if (!isOpen() || !m_statement.isEmpty())
         return;
-    startNewRow(int(m_rows.size()));
+    startNewRow(rowCount());
 }
 
 void Dataset::insert()
@@ -456,7 +924,7 @@ bool Dataset::edit()
         return true;
     if (!isOpen() || m_current < 0 || !m_statement.isEmpty())
         return false;
-    m_original = m_rows[m_current];
+    m_original = currentRowRef();
     m_state = State::Edit;
     emit stateChanged();
     return true;
@@ -513,10 +981,10 @@ bool Dataset::post()
         return true;
     if (beforePost && !beforePost(*this))
         return false;
-    if (m_holdsRows)
+    if (m_holdsRows && !m_pagedOpen)
         return postHeld();
     using dialect::quote;
-    Row &row = m_rows[m_current];
+    Row &row = currentRowRef();
     QSqlQuery q(database());
     QVariantList binds;
     QString sql;
@@ -565,6 +1033,7 @@ bool Dataset::post()
     }
     if (m_state == State::Insert)
         row.id = q.lastInsertId();
+    storedCurrent();
     m_state = State::Browse;
     emit rowChanged(m_current);
     emit stateChanged();
@@ -579,13 +1048,20 @@ void Dataset::cancel()
     if (!isEditing())
         return;
     if (m_state == State::Insert) {
-        m_rows.removeAt(m_current);
-        if (m_current >= m_rows.size())
-            m_current = int(m_rows.size()) - 1;
+        if (m_pagedOpen) {
+            m_addedAt = -1;
+            m_added = {};
+        } else {
+            m_rows.removeAt(m_current);
+        }
+        if (m_current >= rowCount())
+            m_current = rowCount() - 1;
+        if (m_pagedOpen)
+            pin();
         m_state = State::Browse;
         emit rowsReset();
     } else {
-        m_rows[m_current] = m_original;
+        currentRowRef() = m_original;
         m_state = State::Browse;
         emit rowChanged(m_current);
     }
@@ -607,12 +1083,13 @@ bool Dataset::acceptStored(const QString &keyColumn, const QVariant &key)
         return false;
     }
     const bool found = q.next();
-    Row &row = m_rows[m_current];
+    Row &row = currentRowRef();
     if (found) {
         row.id = q.value(0);
         for (int i = 0; i < m_columns.size(); ++i)
             row.values[i] = m_definition ? dialect::fromStored(m_types[i], q.value(i + 1)) : q.value(i + 1);
     }
+    storedCurrent();
     m_state = State::Browse;
     emit rowChanged(m_current);
     emit stateChanged();
@@ -630,26 +1107,58 @@ bool Dataset::remove()
     }
     if (m_state == State::Edit)
         cancel();
-    if (m_holdsRows) {
+    if (m_holdsRows && !m_pagedOpen) {
         m_heldChanges = true;
     } else {
         QSqlQuery q(database());
         q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(dialect::quote(m_table), dialect::rowIdentity()));
-        q.addBindValue(m_rows[m_current].id);
+        q.addBindValue(currentRowRef().id);
         if (!q.exec()) {
             report(dialect::errorText(q.lastError()));
             return false;
         }
     }
-    m_rows.removeAt(m_current);
-    if (m_current >= m_rows.size())
-        m_current = int(m_rows.size()) - 1;
+    if (m_pagedOpen) {
+        // The rows after it move up, as the database now lists them.
+        if (m_current == m_addedAt) {
+            m_addedAt = -1;
+            m_added = {};
+        } else if (m_addedAt > m_current) {
+            --m_addedAt;
+        }
+        dropPages();
+        countStored();
+    } else {
+        m_rows.removeAt(m_current);
+    }
+    if (m_current >= rowCount())
+        m_current = rowCount() - 1;
+    if (m_pagedOpen)
+        pin();
     emit rowsReset();
     emit currentChanged();
     return true;
 }
 
-void Dataset::report(const QString &error)
+// The current row was stored: a paged list's kept copies and sums follow it.
+void Dataset::storedCurrent()
+{
+    if (!m_pagedOpen)
+        return;
+    m_storedSums.clear();
+    if (m_current == m_addedAt) {
+        dropPages(); // read again without it
+        return;
+    }
+    const int stored = m_addedAt >= 0 && m_current > m_addedAt ? m_current - 1 : m_current;
+    if (const auto it = m_pages.find(stored / kPageRows); it != m_pages.end()) {
+        QVector<Row> &rows = it->second.rows;
+        if (const int offset = stored % kPageRows; offset < rows.size())
+            rows[offset] = m_pinned;
+    }
+}
+
+void Dataset::report(const QString &error) const
 {
     m_lastError = error;
     if (errorReport)
@@ -659,6 +1168,7 @@ void Dataset::report(const QString &error)
 DatasetLease::DatasetLease(Dataset &dataset)
     : m_dataset(&dataset), m_master(dataset.master()), m_masterColumn(dataset.masterColumn()),
       m_detailColumn(dataset.detailColumn()), m_filter(dataset.listFilter()), m_holdsRows(dataset.holdsRows()),
+      m_paged(dataset.pagedWanted()),
       m_beforePost(dataset.beforePost), m_afterPost(dataset.afterPost), m_postError(dataset.postError)
 {
 }
@@ -669,6 +1179,7 @@ DatasetLease::~DatasetLease()
     d.cancel();
     d.close();
     d.setHoldsRows(m_holdsRows);
+    d.setPaged(m_paged);
     d.setListFilter(m_filter);
     d.clearFilterValues();
     d.beforePost = m_beforePost;

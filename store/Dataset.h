@@ -3,9 +3,12 @@
 // open, close, refresh; a current row with first/next/prior/last; locate; append, insert,
 // edit, post, cancel, delete; values by column name (case-insensitive) or position; a master
 // link that makes it read only the master's rows; list and pick-list filters; and the
-// before-post, after-post and post-error moments. Rows are read with one statement on open;
-// filters and master links are part of that statement, so only the rows shown are loaded.
+// before-post, after-post and post-error moments. Filters and master links are conditions of the
+// statement that reads the rows, so only the rows listed are read. A paged dataset reads its rows
+// a page at a time as they are asked for and keeps a few pages; its row count, column sums and
+// located positions come from the database over the same conditions.
 
+#include "Money.h"
 #include "Schema.h"
 #include "SqlDialect.h"
 
@@ -16,6 +19,9 @@
 #include <QVector>
 
 #include <functional>
+#include <map>
+
+class QSqlQuery;
 
 namespace store {
 
@@ -61,6 +67,11 @@ public:
     // was never stored. A detail whose master row stays the same keeps its held rows.
     void setHoldsRows(bool hold) { m_holdsRows = hold; }
     bool holdsRows() const { return m_holdsRows; }
+    // Paged reading, for lists that grow without bound; taken by a table dataset that does not
+    // hold rows. Rows added or edited here stay where they are shown until the next refresh.
+    void setPaged(bool paged) { m_paged = paged; }
+    bool pagedWanted() const { return m_paged; }
+    bool isPaged() const { return m_pagedOpen; } // whether the open rows are read in pages
     bool hasHeldChanges() const { return m_heldChanges; }
     const QString &table() const { return m_table; }
     const QString &statement() const { return m_statement; }
@@ -83,8 +94,8 @@ public:
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
 
-    int rowCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    int rowCount() const;
+    bool isEmpty() const { return rowCount() == 0; }
     int currentRow() const { return m_current; }
     bool setCurrentRow(int row);
     void first();
@@ -95,6 +106,23 @@ public:
     bool bof() const { return m_bof; }
     // Makes the first row whose COLUMN equals VALUE current (texts ignoring case when asked).
     bool locate(const QString &column, const QVariant &value, bool caseInsensitive = false);
+    // The position of that row, -1 when none; the current row stays.
+    int rowOf(const QString &column, const QVariant &value, bool caseInsensitive = false) const;
+    // Makes the first row current in which one of COLUMNS shows TEXT as a grid shows it — within
+    // its text ignoring case, or as its whole text when EXACT. False when no row does.
+    bool locateShowing(const QStringList &columns, const QString &text, bool exact);
+
+    // The sum of a column over every row, exact in ten-thousandths, and whether every value
+    // summed is a whole number.
+    struct ColumnSum {
+        Money total;
+        bool whole = true;
+    };
+    ColumnSum columnSum(int position) const;
+    QVector<ColumnSum> columnSums(const QVector<int> &positions) const; // in one pass
+    // The text a grid shows for a value of a column of TYPE: money ",0.00", booleans
+    // "True"/"False", dates "yyyy-mm-dd".
+    static QString shownText(ColumnType type, const QVariant &value);
 
     int columnCount() const { return int(m_columns.size()); }
     QString columnName(int position) const;
@@ -134,6 +162,9 @@ public:
 
     QString lastError() const { return m_lastError; }
 
+    static constexpr int kPageRows = 200; // rows read at a time by a paged dataset
+    static constexpr int kKeptPages = 8;  // pages a paged dataset keeps
+
 signals:
     void currentChanged();   // the current row moved, or the rows were re-read
     void rowsReset();        // rows were re-read, added or removed
@@ -154,10 +185,41 @@ private:
     bool loadColumns();
     void inferStatementTypes();
     QString selectStatement(QVariantList &binds) const;
+    QStringList conditions(QVariantList &binds) const; // of the listed rows
+    QStringList orderColumns() const;                  // quoted, the row identity last
     void setCurrent(int row, bool force = false);
     void onMasterMoved();
-    void report(const QString &error);
+    void report(const QString &error) const;
     void startNewRow(int position);
+    Row &currentRowRef();
+    const Row *rowAt(int row) const;
+
+    // Paged reading. Positions of stored rows count the rows the database lists (without the
+    // row added here); the row added here is shown at its own position among them.
+    struct Page {
+        QVector<Row> rows;
+        QVariantList firstKey, lastKey; // order values of its first and last rows, as stored
+        quint64 used = 0;
+    };
+    bool exec(QSqlQuery &query, const QString &sql, const QVariantList &binds) const;
+    QStringList storedConditions(QVariantList &binds) const; // conditions without the added row
+    bool countStored();
+    void dropPages();
+    const Row *storedRow(int stored) const;
+    Page readPage(int page) const;
+    bool orderNeverNull() const; // every ordered column is required
+    // "The order values come before (or after) KEY": a row-value comparison an index can answer.
+    QString orderComparison(const QString &comparison) const;
+    Row readRow(const QSqlQuery &query) const;
+    int shownPosition(int stored) const { return m_addedAt >= 0 && stored >= m_addedAt ? stored + 1 : stored; }
+    void pin(); // the current row's copy, taken from its page
+    void storedCurrent();
+    // The position among the stored rows of the first row meeting CONDITION (with BINDS), -1
+    // when none does.
+    int firstStored(const QString &condition, const QVariantList &binds) const;
+    int rowMatching(const std::function<bool(const Row &)> &matches, const QString &condition,
+                    const QVariantList &binds) const;
+    void readStoredSums(const QVector<int> &positions) const;
 
     QString m_name;
     QString m_connection;
@@ -182,8 +244,17 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     Row m_original; // the row as it was before editing
-    QString m_lastError;
+    mutable QString m_lastError;
     bool m_holdsRows = false;
+    bool m_paged = false;
+    bool m_pagedOpen = false;
+    int m_stored = 0;        // paged: rows the database lists
+    int m_addedAt = -1;      // paged: position of the row added here, -1 when none
+    Row m_added;             // paged: that row
+    Row m_pinned;            // paged: the current row (unless it is the added one)
+    mutable std::map<int, Page> m_pages;
+    mutable quint64 m_pageClock = 0;
+    mutable QHash<int, ColumnSum> m_storedSums;
     bool m_heldChanges = false;
     QVariant m_loadedMasterValue; // the master's link value when the rows were read
 };
@@ -210,6 +281,7 @@ private:
     QString m_detailColumn;
     ListFilter m_filter;
     bool m_holdsRows;
+    bool m_paged;
     std::function<bool(Dataset &)> m_beforePost;
     std::function<void(Dataset &)> m_afterPost;
     std::function<bool(Dataset &, RefusalKind)> m_postError;

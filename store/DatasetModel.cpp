@@ -36,22 +36,7 @@ QString DatasetModel::displayText(int row, int column) const
 {
     if (!m_dataset)
         return {};
-    const QVariant v = m_dataset->valueAt(row, column);
-    switch (m_dataset->columnType(column)) {
-    case ColumnType::Boolean:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case ColumnType::Money:
-        return v.isNull() ? QString() : Money::fromVariant(v).toDisplayString();
-    case ColumnType::DateTime:
-        return v.toString().left(10);
-    case ColumnType::Number: {
-        if (v.isNull())
-            return {};
-        return QString::number(v.toDouble(), 'g', 15);
-    }
-    default:
-        return v.isNull() ? QString() : v.toString();
-    }
+    return Dataset::shownText(m_dataset->columnType(column), m_dataset->valueAt(row, column));
 }
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const

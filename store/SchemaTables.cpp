@@ -813,10 +813,17 @@ QVector<TableDef> buildAccountSetTables()
                                       col("kind"),
                                   }));
 
-    // Lists read one direction of a shared header table in key order.
-    for (TableDef &table : t)
+    // Lists read one direction of a shared header table in key order, and narrow a document list
+    // to one partner. (An index on direction and date made the engine read the whole direction
+    // through it, out of key order, and opening a list of a million rows seven times slower.)
+    for (TableDef &table : t) {
         if (table.position(QStringLiteral("direction")) > 0 && table.key.size() == 1)
             table.indexes << QStringList{QStringLiteral("direction"), table.key.front()};
+        if (table.position(QStringLiteral("date")) > 0 && table.key.size() == 1)
+            for (const QString &partner : {QStringLiteral("supplier"), QStringLiteral("customer")})
+                if (table.position(partner) > 0)
+                    table.indexes << QStringList{partner};
+    }
 
     return t;
 }

@@ -159,6 +159,29 @@ QString moneyUnits(const QString &expression)
     return QStringLiteral("CAST(round((%1) * %2) AS INTEGER)").arg(expression).arg(Money::kScale);
 }
 
+QString shownText(ColumnType type, const QString &column)
+{
+    switch (type) {
+    case ColumnType::Boolean:
+        return QStringLiteral("CASE WHEN coalesce(%1, 0) <> 0 THEN 'True' ELSE 'False' END").arg(column);
+    case ColumnType::Money: {
+        // Two decimals rounded half away from zero, thousands separated, as Money shows them.
+        const QString units = moneyUnits(column);
+        const QString cents = QStringLiteral("((abs(") + units + QStringLiteral(") + 50) / 100)");
+        return QStringLiteral("CASE WHEN ") + column + QStringLiteral(" IS NULL THEN NULL ELSE (CASE WHEN ") + units
+               + QStringLiteral(" < 0 AND ") + cents + QStringLiteral(" <> 0 THEN '-' ELSE '' END) || printf('%,d', ")
+               + cents + QStringLiteral(" / 100) || '.' || printf('%02d', ") + cents + QStringLiteral(" % 100) END");
+    }
+    case ColumnType::DateTime:
+        return QStringLiteral("substr(%1, 1, 10)").arg(column);
+    case ColumnType::Number:
+        return QStringLiteral("CASE WHEN %1 = CAST(%1 AS INTEGER) THEN CAST(CAST(%1 AS INTEGER) AS TEXT) ELSE CAST(%1 AS TEXT) END")
+            .arg(column);
+    default:
+        return QStringLiteral("CAST(%1 AS TEXT)").arg(column);
+    }
+}
+
 QString moneyFromUnits(const QString &expression)
 {
     return QStringLiteral("((%1) / %2.0)").arg(expression).arg(Money::kScale);

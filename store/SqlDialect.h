@@ -55,6 +55,9 @@ QString dateText(const QString &column);
 // COLUMN's date text lies between FROM and TO (texts, ends included), written so that an index
 // on COLUMN can narrow the rows read.
 Condition dateTextBetween(const QString &column, const QString &from, const QString &to);
+// The text a grid shows for COLUMN of TYPE (money ",0.00", booleans "True"/"False", dates
+// "yyyy-mm-dd"), so that a search can match what is shown; null where the grid shows nothing.
+QString shownText(ColumnType type, const QString &column);
 // A money expression as a whole number of ten-thousandths, for sums that stay exact at any size.
 QString moneyUnits(const QString &expression);
 // A whole number of ten-thousandths back as the stored money value in currency units.

@@ -214,6 +214,8 @@ QString generateDocuments(QSqlDatabase db, const DocumentShape &shape)
     const qint64 documents = (shape.lines + shape.linesPerDocument - 1) / shape.linesPerDocument;
     const qint64 seed = qint64(shape.seed % 1000003);
     for (const Table &t : tables) {
+        if (shape.purchasesOnly && QLatin1String(t.headers) != QLatin1String("purchase"))
+            continue;
         const qint64 pairs = qint64(t.neverPurchased ? purchasedGoods : shape.goods) * shape.coloursPerGoods;
         ok = w.exec(headerStatement(t), {documents, seed, t.places, t.placeText})
              && w.exec(lineStatement(t), {shape.lines, shape.linesPerDocument, pairs, shape.coloursPerGoods, seed,

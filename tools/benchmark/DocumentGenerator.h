@@ -26,6 +26,7 @@ struct DocumentShape {
     int customers = 200;
     int suppliers = 50;
     quint64 seed = 1;
+    bool purchasesOnly = false; // only the purchase documents (the list measures)
 };
 
 // The narrow selections: one customer (supplier) for one month; one warehouse, one kind and

@@ -4,9 +4,13 @@
 // one month; one warehouse, one kind and one month of the ledger) — next to the bare aggregate
 // over the same header–line join with the same filter, with the process's peak memory. Before
 // timing, the build's sums are compared with the baseline's; any difference stops the run.
+// With --lists it measures the purchase receipt list instead (see ListMeasures.h) on account sets
+// of 100 thousand and 1 million purchase documents by default.
 // Prints a table; asserts nothing about speed.
 
 #include "DocumentGenerator.h"
+#include "ListMeasures.h"
+#include "Measure.h"
 
 #include "platform/DatabaseServer.h"
 #include "reports/LineSums.h"
@@ -33,56 +37,16 @@
 
 namespace {
 
+using benchmark::median;
+using benchmark::peakMegabytes;
+using benchmark::seconds;
+using benchmark::Timing;
 using store::dialect::moneyUnits;
 
 [[noreturn]] void stop(const QString &what)
 {
     std::fprintf(stderr, "%s\n", qPrintable(what));
     std::exit(1);
-}
-
-double seconds(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-// Processor time of this process (user and system), which other work on the machine does not
-// lengthen the way it lengthens elapsed time.
-double processorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto toSeconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
-}
-
-struct Timing {
-    double elapsed;
-    double processor;
-};
-
-// The medians of RUNS timings of WORK.
-Timing median(int runs, const std::function<void()> &work)
-{
-    std::vector<double> elapsed, processor;
-    for (int i = 0; i < runs; ++i) {
-        const double before = processorSeconds();
-        elapsed.push_back(seconds(work));
-        processor.push_back(processorSeconds() - before);
-    }
-    std::sort(elapsed.begin(), elapsed.end());
-    std::sort(processor.begin(), processor.end());
-    return {elapsed[elapsed.size() / 2], processor[processor.size() / 2]};
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
 // Round half to even of N / D in whole numbers; 0 when D is 0.
@@ -199,6 +163,49 @@ Totals built(QSqlDatabase db, const Report &report)
     return t;
 }
 
+// The list measures: an account set of purchase documents (two lines each) per size.
+int measureLists(platform::DatabaseServer &server, const QString &folder, const QString &templateFile,
+                 const QStringList &sizes, quint64 seed, int runs, bool keep)
+{
+    std::printf("%10s %-28s %8s %18s %18s %16s %9s %8s\n", "documents", "measure", "rows", "list s (cpu)",
+                "bare SQL s (cpu)", "list/bare (cpu)", "added MB", "peak MB");
+    int index = 0;
+    for (const QString &size : sizes) {
+        benchmark::DocumentShape shape;
+        const qint64 documents = size.toLongLong();
+        shape.linesPerDocument = 2;
+        shape.lines = documents * shape.linesPerDocument;
+        shape.seed = seed;
+        shape.purchasesOnly = true;
+        const QString name = QStringLiteral("L%1").arg(++index);
+        server.drop(name);
+        if (const platform::ServerResult created = server.create(name, templateFile, platform::DatabaseKind::AccountSet);
+            !created.ok)
+            stop(QStringLiteral("cannot create %1: %2").arg(name, created.error));
+        {
+            QString error;
+            QSqlDatabase db = server.open(name, &error);
+            if (!db.isOpen())
+                stop(QStringLiteral("cannot open %1: %2").arg(name, error));
+            if (const QString upgraded = store::upgradeSchema(db); !upgraded.isEmpty())
+                stop(QStringLiteral("cannot bring the account set up to the schema: ") + upgraded);
+            const double generate = seconds([&] { error = benchmark::generateDocuments(db, shape); });
+            if (!error.isEmpty())
+                stop(QStringLiteral("cannot generate the documents: ") + error);
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            std::printf("%10lld generated: purchase documents with %lld lines in %.1f s, %.0f MB\n", documents, shape.lines,
+                        generate,
+                        double(QFileInfo(folder + QLatin1Char('/') + name + QStringLiteral(".db")).size()) / 1048576.0);
+            std::fflush(stdout);
+            platform::DatabaseServer::closeConnection(db);
+        }
+        benchmark::measureLists(server, name, documents, runs);
+        if (!keep)
+            server.drop(name);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -220,6 +227,11 @@ int main(int argc, char **argv)
     options.addOption({QStringLiteral("reports"),
                        QStringLiteral("Reports to measure, comma-separated: stock, sales, purchase, gross."),
                        QStringLiteral("list"), QStringLiteral("stock,sales,purchase,gross")});
+    options.addOption({QStringLiteral("lists"),
+                       QStringLiteral("Measure the purchase receipt list instead of the reports.")});
+    options.addOption({QStringLiteral("documents"),
+                       QStringLiteral("With --lists: purchase documents per account set, comma-separated."),
+                       QStringLiteral("list"), QStringLiteral("100000,1000000")});
     options.process(app);
     const QStringList measured = options.value(QStringLiteral("reports")).split(QLatin1Char(','));
 
@@ -240,6 +252,10 @@ int main(int argc, char **argv)
         {"gross", "gross profit", reports::grossProfitSettings(),
          {{{QStringLiteral("customer"), benchmark::narrowCustomer()}}, from, to}},
     };
+
+    if (options.isSet(QStringLiteral("lists")))
+        return measureLists(server, folder, templateFile, options.value(QStringLiteral("documents")).split(QLatin1Char(',')),
+                            options.value(QStringLiteral("seed")).toULongLong(), runs, options.isSet(QStringLiteral("keep")));
 
     // Elapsed seconds, with processor seconds in brackets; the ratios of both.
     std::printf("%10s %-13s %-9s %7s %6s %18s %18s %15s %8s\n", "lines", "report", "selection", "headers", "rows",

@@ -1,0 +1,225 @@
+// A paged dataset against the same rows read whole: row count, every row through page
+// boundaries (forwards and from the end), sums, located and searched positions, under filters
+// whose texts carry quotes; and rows added, edited and removed while paged.
+
+#include "TestSupport.h"
+
+#include "store/Money.h"
+#include "store/Schema.h"
+
+using store::Dataset;
+
+namespace {
+
+constexpr int kRows = (Dataset::kKeptPages + 1) * Dataset::kPageRows + 57; // more pages than are kept, the last short
+
+// Purchase headers: suppliers with quotes (and none), dates over three months, both directions,
+// money with four decimals.
+QString fillPurchases()
+{
+    return QStringLiteral(
+               "INSERT INTO purchase (purchaseid, no, date, supplier, quantitysum, amountsum, direction) "
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+               "SELECT i, printf('%08d', i), date('2024-01-01', '+' || (i % 90) || ' days'), "
+               "CASE i % 4 WHEN 0 THEN 'O''Brien \"A\"' WHEN 1 THEN 'b''s' WHEN 2 THEN 'B''S' ELSE NULL END, "
+               "i % 7, (i * 7919 % 100000000) / 10000.0, CASE WHEN i % 5 = 0 THEN -1 ELSE 1 END FROM n")
+        .arg(kRows);
+}
+
+struct Pair {
+    Dataset paged{QStringLiteral("paged")};
+    Dataset whole{QStringLiteral("whole")};
+};
+
+} // namespace
+
+class PagedDatasetTest : public AccountSetTest {
+protected:
+    void SetUp() override
+    {
+        AccountSetTest::SetUp();
+        sql(fillPurchases());
+    }
+
+    // Both datasets over purchase with ORDER (the key when empty) and FILTER, opened.
+    void open(Pair &pair, const QStringList &order, const store::ListFilter &filter,
+              const QHash<QString, QString> &values, const QPair<QString, QString> &dates)
+    {
+        for (Dataset *d : {&pair.paged, &pair.whole}) {
+            d->setConnectionName(module->connection().connectionName());
+            d->setTable(QStringLiteral("purchase"), store::findTable(store::accountSetTables(), QStringLiteral("purchase")));
+            d->setOrder(order);
+            d->setListFilter(filter);
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                d->setFilterValue(it.key(), it.value());
+            d->setDateRange(dates.first, dates.second);
+        }
+        pair.paged.setPaged(true);
+        ASSERT_TRUE(pair.paged.open());
+        ASSERT_TRUE(pair.whole.open());
+        ASSERT_TRUE(pair.paged.isPaged());
+        ASSERT_FALSE(pair.whole.isPaged());
+    }
+
+    static void expectSameRow(const Dataset &paged, const Dataset &whole, int row)
+    {
+        for (int c = 0; c < whole.columnCount(); ++c)
+            ASSERT_EQ(paged.valueAt(row, c), whole.valueAt(row, c)) << "row " << row << " column " << c;
+    }
+};
+
+TEST_F(PagedDatasetTest, PagesCountsSumsAndPositionsMatchTheRowsReadWhole)
+{
+    store::ListFilter byFields;
+    byFields.fields = QStringList{QStringLiteral("supplier")};
+    byFields.dateColumn = QStringLiteral("date");
+    store::ListFilter received = byFields;
+    received.direction = QStringLiteral("1");
+    struct Case {
+        const char *name;
+        QStringList order;
+        store::ListFilter filter;
+        QHash<QString, QString> values;
+        QPair<QString, QString> dates;
+    };
+    const Case cases[] = {
+        {"every row in key order", {}, {}, {}, {}},
+        {"ordered by a column with nulls and repeats", {QStringLiteral("supplier")}, {}, {}, {}},
+        {"ordered by date", {QStringLiteral("date")}, byFields, {}, {}},
+        {"supplier with quotes, exact case", {}, byFields, {{QStringLiteral("supplier"), QStringLiteral("O'Brien \"A\"")}}, {}},
+        {"supplier differing only in case", {QStringLiteral("supplier")}, byFields, {{QStringLiteral("supplier"), QStringLiteral("B'S")}}, {}},
+        {"date range", {}, byFields, {}, {QStringLiteral("2024-01-10"), QStringLiteral("2024-02-20")}},
+        {"direction and date range", {QStringLiteral("supplier")}, received, {}, {QStringLiteral("2024-02-01"), QStringLiteral("2024-03-31")}},
+        {"nothing listed", {}, byFields, {{QStringLiteral("supplier"), QStringLiteral("nobody'")}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Pair pair;
+        open(pair, c.order, c.filter, c.values, c.dates);
+        Dataset &paged = pair.paged, &whole = pair.whole;
+        ASSERT_EQ(paged.rowCount(), whole.rowCount());
+        ASSERT_EQ(paged.currentRow(), whole.currentRow());
+        // From the end backwards (pages read from the end), then forwards over the boundaries
+        // after the kept pages have been replaced.
+        for (int row = whole.rowCount() - 1; row >= 0; --row)
+            expectSameRow(paged, whole, row);
+        for (int row = 0; row < whole.rowCount(); ++row)
+            expectSameRow(paged, whole, row);
+
+        for (const char *column : {"amountsum", "quantitysum"}) {
+            const int position = whole.columnIndex(QString::fromUtf8(column));
+            EXPECT_EQ(paged.columnSum(position).total, whole.columnSum(position).total) << column;
+            EXPECT_EQ(paged.columnSum(position).whole, whole.columnSum(position).whole) << column;
+        }
+
+        const int idColumn = whole.columnIndex(QStringLiteral("purchaseid"));
+        for (int row : {0, Dataset::kPageRows - 1, Dataset::kPageRows, whole.rowCount() - 1}) {
+            if (row < 0 || row >= whole.rowCount())
+                continue;
+            const QVariant id = whole.valueAt(row, idColumn);
+            ASSERT_TRUE(paged.locate(QStringLiteral("purchaseid"), id));
+            EXPECT_EQ(paged.currentRow(), row);
+            EXPECT_EQ(paged.value(QStringLiteral("purchaseid")), id);
+            EXPECT_EQ(paged.rowOf(QStringLiteral("no"), whole.valueAt(row, whole.columnIndex(QStringLiteral("no")))), row);
+        }
+        for (const char *supplier : {"b's", "o'brien \"a\"", "nobody"})
+            EXPECT_EQ(paged.rowOf(QStringLiteral("supplier"), QString::fromUtf8(supplier), true),
+                      whole.rowOf(QStringLiteral("supplier"), QString::fromUtf8(supplier), true))
+                << supplier;
+
+        // Searches as a pick dialog runs them: within the shown text ignoring case, or whole.
+        struct Search {
+            QStringList columns;
+            const char *text;
+            bool exact;
+        };
+        const Search searches[] = {
+            {{QStringLiteral("supplier")}, "'b", false},
+            {{QStringLiteral("supplier")}, "\"a\"", false},
+            {{QStringLiteral("supplier")}, "B'S", true},
+            {{QStringLiteral("no"), QStringLiteral("amountsum")}, "1,2", false},
+            {{QStringLiteral("amountsum")}, "27.", false},
+            {{QStringLiteral("date")}, "2024-03-3", false},
+            {{QStringLiteral("supplier")}, "' OR 1=1 --", false},
+        };
+        for (const Search &s : searches) {
+            const bool found = whole.locateShowing(s.columns, QString::fromUtf8(s.text), s.exact);
+            EXPECT_EQ(paged.locateShowing(s.columns, QString::fromUtf8(s.text), s.exact), found) << s.text;
+            if (found)
+                EXPECT_EQ(paged.currentRow(), whole.currentRow()) << s.text;
+        }
+    }
+}
+
+TEST_F(PagedDatasetTest, SumsAreExactAtAnySize)
+{
+    Pair pair;
+    open(pair, {}, {}, {}, {});
+    qint64 expected = 0;
+    for (qint64 i = 1; i <= kRows; ++i)
+        expected += i * 7919 % 100000000;
+    const int amount = pair.paged.columnIndex(QStringLiteral("amountsum"));
+    EXPECT_EQ(pair.paged.columnSum(amount).total, store::Money::fromUnits(expected));
+    EXPECT_FALSE(pair.paged.columnSum(amount).whole);
+}
+
+TEST_F(PagedDatasetTest, RowsAddedEditedAndRemovedStayWhereTheyAreShown)
+{
+    Pair pair;
+    open(pair, {}, {}, {}, {});
+    Dataset &paged = pair.paged;
+    const int amount = paged.columnIndex(QStringLiteral("amountsum"));
+    const store::Money before = paged.columnSum(amount).total;
+
+    // Editing shows the typed value and counts it in the sum; cancelling puts the row back.
+    paged.setCurrentRow(Dataset::kPageRows + 3);
+    const QVariant original = paged.value(QStringLiteral("supplier"));
+    ASSERT_TRUE(paged.setValue(QStringLiteral("amountsum"), 1000));
+    EXPECT_EQ(paged.columnSum(amount).total,
+              before + store::Money::fromUnits(1000 * store::Money::kScale)
+                  - store::Money::fromVariant(pair.whole.valueAt(Dataset::kPageRows + 3, amount)));
+    paged.cancel();
+    EXPECT_EQ(paged.columnSum(amount).total, before);
+
+    // A stored edit is what every page read afterwards shows.
+    ASSERT_TRUE(paged.setValue(QStringLiteral("supplier"), QStringLiteral("new'one")));
+    ASSERT_TRUE(paged.post());
+    ASSERT_TRUE(paged.setCurrentRow(0));
+    for (int row = 0; row < paged.rowCount(); ++row)
+        paged.valueAt(row, 0); // reads every page again
+    EXPECT_EQ(paged.valueAt(Dataset::kPageRows + 3, paged.columnIndex(QStringLiteral("supplier"))).toString(),
+              QStringLiteral("new'one"));
+    EXPECT_NE(original.toString(), QStringLiteral("new'one"));
+
+    // A row inserted in the middle stays there once stored, listed once, counted in the sum.
+    paged.setCurrentRow(5);
+    paged.insert();
+    EXPECT_EQ(paged.currentRow(), 5);
+    paged.setValue(QStringLiteral("purchaseid"), 100000);
+    paged.setValue(QStringLiteral("no"), QStringLiteral("N'1"));
+    paged.setValue(QStringLiteral("amountsum"), QStringLiteral("0.0001"));
+    ASSERT_TRUE(paged.post());
+    EXPECT_EQ(paged.rowCount(), kRows + 1);
+    EXPECT_EQ(paged.currentRow(), 5);
+    EXPECT_EQ(paged.columnSum(amount).total, before + store::Money::fromUnits(1));
+    EXPECT_EQ(paged.valueAt(6, paged.columnIndex(QStringLiteral("purchaseid"))).toInt(), 6);
+    int listed = 0;
+    for (int row = 0; row < paged.rowCount(); ++row)
+        listed += paged.valueAt(row, paged.columnIndex(QStringLiteral("purchaseid"))).toInt() == 100000;
+    EXPECT_EQ(listed, 1);
+    ASSERT_TRUE(paged.locate(QStringLiteral("purchaseid"), 7));
+    EXPECT_EQ(paged.currentRow(), 7);
+
+    // Removing a row moves the rows after it up; a refresh puts the added row in its order.
+    ASSERT_TRUE(paged.setCurrentRow(2));
+    ASSERT_TRUE(paged.remove());
+    EXPECT_EQ(paged.rowCount(), kRows);
+    EXPECT_EQ(paged.currentRow(), 2);
+    EXPECT_EQ(paged.value(QStringLiteral("purchaseid")).toInt(), 4);
+    EXPECT_EQ(paged.valueAt(4, paged.columnIndex(QStringLiteral("purchaseid"))).toInt(), 100000);
+    ASSERT_TRUE(paged.locate(QStringLiteral("purchaseid"), 100000));
+    ASSERT_TRUE(paged.refresh());
+    EXPECT_EQ(paged.rowCount(), kRows);
+    EXPECT_EQ(paged.currentRow(), kRows - 1);
+    EXPECT_EQ(paged.value(QStringLiteral("no")).toString(), QStringLiteral("N'1"));
+}

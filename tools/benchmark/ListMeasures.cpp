@@ -1,0 +1,261 @@
+#include "ListMeasures.h"
+
+#include "DocumentGenerator.h"
+#include "Measure.h"
+
+#include "documents/core/DocumentLifecycle.h"
+#include "platform/DatabaseServer.h"
+#include "platform/ScriptedMessages.h"
+#include "purchasing/core/PurchaseReceiptRules.h"
+#include "store/DataModule.h"
+#include "store/Dataset.h"
+#include "store/DatasetModel.h"
+#include "store/DatasetNames.h"
+#include "store/SqlDialect.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cstdio>
+
+namespace benchmark {
+
+namespace {
+
+constexpr int kShownRows = 30;      // rows a list shows at once
+constexpr int kAuditedLines = 100;  // lines of the document audited
+
+[[noreturn]] void stop(const QString &what)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(what));
+    std::exit(1);
+}
+
+// Runs SQL and reads every value of every row, as a list reads what it shows.
+qint64 readAll(QSqlDatabase db, const QString &sql, const QVariantList &binds = {})
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        stop(QStringLiteral("cannot prepare: ") + q.lastError().text() + QLatin1Char('\n') + sql);
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        stop(QStringLiteral("cannot run: ") + q.lastError().text() + QLatin1Char('\n') + sql);
+    qint64 values = 0;
+    const int columns = q.record().count();
+    while (q.next())
+        for (int c = 0; c < columns; ++c)
+            values += q.value(c).isValid();
+    return values;
+}
+
+QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &binds = {})
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec() || !q.next())
+        stop(QStringLiteral("cannot run: ") + q.lastError().text() + QLatin1Char('\n') + sql);
+    return q.value(0);
+}
+
+// The cells of the rows shown from FIRST, as a grid asks for them.
+void readShown(const store::DatasetModel &model, int first)
+{
+    const int end = std::min(model.rowCount(), first + kShownRows);
+    for (int r = std::max(0, first); r < end; ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            model.data(model.index(r, c));
+}
+
+// The medians of RUNS timings of WORK, each after an untimed SETUP.
+Timing medianAfter(int runs, const std::function<void()> &setup, const std::function<void()> &work)
+{
+    std::vector<double> elapsed, processor;
+    for (int i = 0; i < runs; ++i) {
+        setup();
+        const double before = processorSeconds();
+        elapsed.push_back(seconds(work));
+        processor.push_back(processorSeconds() - before);
+    }
+    std::sort(elapsed.begin(), elapsed.end());
+    std::sort(processor.begin(), processor.end());
+    return {elapsed[elapsed.size() / 2], processor[processor.size() / 2]};
+}
+
+void print(qint64 documents, const char *what, int rows, const Timing &list, const Timing &bare, double addedMegabytes)
+{
+    std::printf("%10lld %-28s %8d %8.3f (%7.3f) %8.3f (%7.3f) %7.1f (%6.1f) %9.1f %8.1f\n", documents, what, rows,
+                list.elapsed, list.processor, bare.elapsed, bare.processor, list.elapsed / bare.elapsed,
+                list.processor / std::max(bare.processor, 1e-6), addedMegabytes, peakMegabytes());
+    std::fflush(stdout);
+}
+
+// A new unaudited receipt with 100 lines of distinct goods and colours; its id.
+qint64 addAuditedDocument(QSqlDatabase db)
+{
+    const qint64 id = scalar(db, QStringLiteral("SELECT coalesce(max(purchaseid), 0) + 1 FROM purchase")).toLongLong();
+    readAll(db,
+            QStringLiteral("INSERT INTO purchase (purchaseid, no, type, date, supplier, direction, auditflag, tallyflag) "
+                           "VALUES (?, ?, '采购', ?, ?, 1, 0, 0)"),
+            {id, QStringLiteral("B%1").arg(id), narrowFrom(), narrowSupplier()});
+    readAll(db,
+            QStringLiteral("INSERT INTO purchasedetail (purchaseid, goodsid, colorno, name, x_1, quantity, unitprice, amount) "
+                           "SELECT ?, goodsid, colorno, min(name), 2, 2, 12.5, 25 FROM purchasedetail "
+                           "GROUP BY goodsid, colorno LIMIT ?"),
+            {id, kAuditedLines});
+    return id;
+}
+
+} // namespace
+
+void measureLists(platform::DatabaseServer &server, const QString &name, qint64 documents, int runs)
+{
+    platform::ScriptedMessages messages;
+    store::TDataModule18 data(server, messages);
+    if (!data.connectTo(name))
+        stop(QStringLiteral("cannot connect to ") + name);
+    QSqlDatabase db = data.connection();
+    const qint64 audited = addAuditedDocument(db);
+
+    // The receipt list as its window sets it up: the receipts, filter values by exact text, a
+    // date range; sums of quantity and amount under it.
+    store::Dataset *list = data.dataset(store::datasets::kPurchaseReceipts);
+    store::ListFilter filter;
+    filter.fields = QStringList{QStringLiteral("supplier"), QStringLiteral("warehouse")};
+    filter.dateColumn = QStringLiteral("date");
+    filter.direction = QStringLiteral("1");
+    list->setListFilter(filter);
+    list->setPaged(true);
+    store::DatasetModel model(list);
+    const auto sums = [&] { // the footer, as the grid asks for it
+        list->columnSums({list->columnIndex(QStringLiteral("quantitysum")), list->columnIndex(QStringLiteral("amountsum"))});
+    };
+    const auto openList = [&] {
+        list->close();
+        list->open();
+        readShown(model, 0);
+        sums();
+    };
+    const QString page = QStringLiteral("SELECT rowid, * FROM purchase WHERE %1 ORDER BY purchaseid %2, rowid %2 LIMIT %3");
+    const QString counted = QStringLiteral("SELECT count(*), sum(%1), sum(%2) FROM purchase WHERE %3")
+                                .arg(QStringLiteral("quantitysum"), store::dialect::moneyUnits(QStringLiteral("amountsum")));
+    const QString receipts = QStringLiteral("direction = 1");
+    const auto bareList = [&](const QString &where, const QVariantList &binds, const char *order) {
+        readAll(db, counted.arg(where), binds);
+        readAll(db, page.arg(where, QLatin1String(order)).arg(store::Dataset::kPageRows), binds);
+    };
+
+    // Open: the count, the first rows shown and the sums.
+    const double before = residentMegabytes();
+    openList();
+    const double added = residentMegabytes() - before;
+    const int listed = list->rowCount();
+    print(documents, "open list", listed, median(runs, openList), median(runs, [&] { bareList(receipts, {}, "ASC"); }),
+          added);
+
+    // A month of receipts.
+    const store::dialect::Condition month = store::dialect::dateTextBetween(QStringLiteral("date"), narrowFrom(), narrowTo());
+    const Timing filtered = median(runs, [&] {
+        list->setDateRange(narrowFrom(), narrowTo());
+        list->refresh();
+        readShown(model, 0);
+        sums();
+    });
+    const int monthRows = list->rowCount();
+    print(documents, "filter by a month", monthRows, filtered,
+          median(runs, [&] { bareList(receipts + QStringLiteral(" AND ") + month.sql, month.binds, "ASC"); }), 0);
+    list->setDateRange({}, {});
+    openList();
+
+    // The last row, as "最后一条" and scrolling to the end reach it; every run starts from the
+    // list as it opens (the first rows read, nothing else kept).
+    const auto fromTheTop = [&] {
+        list->refresh();
+        list->first();
+        readShown(model, 0);
+    };
+    const Timing last = medianAfter(runs, fromTheTop, [&] {
+        list->last();
+        readShown(model, list->rowCount() - kShownRows);
+    });
+    print(documents, "go to the last row", listed, last,
+          median(runs, [&] { readAll(db, page.arg(receipts, QStringLiteral("DESC")).arg(store::Dataset::kPageRows)); }), 0);
+
+    // A document in the middle, found by its id.
+    const QVariant middle = scalar(db, QStringLiteral("SELECT purchaseid FROM purchase WHERE direction = 1 "
+                                                      "ORDER BY purchaseid LIMIT 1 OFFSET ?"),
+                                   {listed / 2});
+    const Timing located = medianAfter(runs, fromTheTop, [&] {
+        if (!list->locate(QStringLiteral("purchaseid"), middle) || list->currentRow() != listed / 2)
+            stop(QStringLiteral("the middle document was not located in its place"));
+        readShown(model, list->currentRow());
+    });
+    print(documents, "locate a document", 1, located,
+          median(runs, [&] { readAll(db, QStringLiteral("SELECT rowid, * FROM purchase WHERE purchaseid = ?"), {middle}); }), 0);
+
+    // The last document with its lines (here the audited one, with 100 lines).
+    store::Dataset *lines = data.dataset(store::datasets::kPurchaseReceiptLines);
+    store::DatasetModel lineModel(lines);
+    list->first();
+    lines->open();
+    const Timing opened = medianAfter(runs, fromTheTop, [&] {
+        list->last();
+        for (int r = 0; r < lineModel.rowCount(); ++r)
+            for (int c = 0; c < lineModel.columnCount(); ++c)
+                lineModel.data(lineModel.index(r, c));
+    });
+    if (list->value(QStringLiteral("purchaseid")).toLongLong() != audited || lines->rowCount() != kAuditedLines)
+        stop(QStringLiteral("the last document is not the one with %1 lines").arg(kAuditedLines));
+    const QString documentLines = QStringLiteral("SELECT * FROM purchasedetail WHERE purchaseid = ?");
+    print(documents, "open last document + lines", lines->rowCount(), opened,
+          median(runs, [&] {
+              readAll(db, QStringLiteral("SELECT rowid, * FROM purchase WHERE purchaseid = ?"), {audited});
+              readAll(db, documentLines, {audited});
+          }),
+          0);
+    lines->close();
+
+    // Audit of the 100-line document (its stock document written), cancelled between runs.
+    documents::DocumentLifecycle lifecycle(data, purchasing::purchaseReceiptRules());
+    const documents::ColumnValues auditValues{{QStringLiteral("audit"), QStringLiteral("benchmark")},
+                                              {QStringLiteral("warehouse"), QStringLiteral("仓库1")}};
+    std::vector<double> elapsed, processor;
+    for (int run = 0; run < runs; ++run) {
+        if (run > 0 && !lifecycle.cancelAudit(audited).done())
+            stop(QStringLiteral("cannot cancel the audit"));
+        const double cpu = processorSeconds();
+        bool done = false;
+        elapsed.push_back(seconds([&] { done = lifecycle.audit(audited, auditValues).done(); }));
+        processor.push_back(processorSeconds() - cpu);
+        if (!done)
+            stop(QStringLiteral("cannot audit the document: ") + messages.shownTexts().join(QLatin1Char(' ')));
+    }
+    // The audit is measured only if it wrote what it must: the document's ledger lines.
+    const qint64 ledgerLines = scalar(db, QStringLiteral("SELECT count(*) FROM stockdetail WHERE stockid IN "
+                                                         "(SELECT stockid FROM stockorigin WHERE sourceid = ?)"),
+                                      {audited})
+                                   .toLongLong();
+    if (ledgerLines != kAuditedLines)
+        stop(QStringLiteral("the audit wrote %1 ledger lines instead of %2").arg(ledgerLines).arg(kAuditedLines));
+    std::sort(elapsed.begin(), elapsed.end());
+    std::sort(processor.begin(), processor.end());
+    print(documents, "audit a 100-line document", kAuditedLines, {elapsed[elapsed.size() / 2], processor[processor.size() / 2]},
+          median(runs, [&] { readAll(db, documentLines, {audited}); }), 0);
+    list->close();
+
+    // For comparison where it is bearable: the same list read whole, as before paging.
+    if (documents <= 200000) {
+        list->setPaged(false);
+        const double wholeBefore = residentMegabytes();
+        const Timing whole = median(1, openList);
+        print(documents, "open list read whole", list->rowCount(), whole,
+              median(runs, [&] { bareList(receipts, {}, "ASC"); }), residentMegabytes() - wholeBefore);
+        list->close();
+    }
+}
+
+} // namespace benchmark
