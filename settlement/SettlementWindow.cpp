@@ -55,6 +55,7 @@ const SettlementTexts &paymentTexts()
         .dueTitle = QStringLiteral("应付金额"),
         .overpaid = {},
         .printPartnerCaption = QStringLiteral("厂商名称"),
+        .exportDialog = {}, // the grids' own
     };
     return texts;
 }
