@@ -2,7 +2,7 @@
 
 #include "ChildWindow.h"
 #include "DataGrid.h"
-#include "LongWork.h"
+#include "platform/LongWork.h"
 
 #include "platform/MessageService.h"
 #include "store/Dataset.h"
@@ -364,7 +364,7 @@ ExportFormat exportFormatOf(const QString &file)
                                                                                            : ExportFormat::Workbook;
 }
 
-ExportResult exportGrid(const DataGrid &grid, const QString &file, ExportFormat format, LongWork *progress)
+ExportResult exportGrid(const DataGrid &grid, const QString &file, ExportFormat format, platform::LongWork *progress)
 {
     std::unique_ptr<Sink> sink;
     if (format == ExportFormat::Csv)
@@ -465,7 +465,7 @@ void exportWithDialog(DataGrid &grid, platform::MessageService &messages)
     else if (suffix != QLatin1String("xlsx") && suffix != QLatin1String("csv"))
         file += QStringLiteral(".xlsx");
 
-    LongWork work(&grid, QStringLiteral("正在导出……"), LongWork::Cancel::Allowed);
+    platform::LongWork work(&grid, QStringLiteral("正在导出……"), platform::LongWork::Cancel::Allowed);
     const ExportResult result = exportGrid(grid, file, exportFormatOf(file), &work);
     if (!result.ok && !result.cancelled)
         messages.show({QStringLiteral("导出失败！\r") + result.error, QStringLiteral("提示信息"),

@@ -12,13 +12,13 @@
 class QWidget;
 
 namespace platform {
+class LongWork;
 class MessageService;
 }
 
 namespace components {
 
 class DataGrid;
-class LongWork;
 
 enum class ExportFormat { Workbook, Csv };
 
@@ -35,7 +35,8 @@ ExportFormat exportFormatOf(const QString &file);
 // Writes GRID into FILE. The file is written beside under another name and takes FILE's place
 // only when complete, so a failure or a cancel leaves an earlier FILE as it was. PROGRESS, when
 // given, is stepped once per row and may cancel.
-ExportResult exportGrid(const DataGrid &grid, const QString &file, ExportFormat format, LongWork *progress = nullptr);
+ExportResult exportGrid(const DataGrid &grid, const QString &file, ExportFormat format,
+                        platform::LongWork *progress = nullptr);
 
 // The save dialog of the export: its title and the file types it offers (Qt filter texts; the
 // first is chosen at first). By default "导出到Excel" with a workbook and a text.

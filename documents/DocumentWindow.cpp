@@ -8,7 +8,7 @@
 #include "components/DataBinding.h"
 #include "components/DataGrid.h"
 #include "components/GridPrinter.h"
-#include "components/LongWork.h"
+#include "platform/LongWork.h"
 #include "components/PickDialog.h"
 #include "components/Workbench.h"
 
@@ -642,7 +642,7 @@ void DocumentWindow::batchAudit()
 void DocumentWindow::runBatch(const QString &label,
                               const std::function<CommandOutcome(const DocumentLifecycle::BatchProgress &)> &batch)
 {
-    components::LongWork work(this, label, components::LongWork::Cancel::Allowed);
+    platform::LongWork work(this, label, platform::LongWork::Cancel::Allowed);
     CommandOutcome outcome;
     {
         const auto watch = work.watch(m_data.connection());

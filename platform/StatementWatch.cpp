@@ -8,8 +8,9 @@
 namespace platform {
 
 namespace {
-// Engine steps between two calls: small enough for a smooth bar, large enough to cost nothing.
-constexpr int kSteps = 4000;
+// Engine steps between two calls: often enough to keep the windows painting, rare enough to
+// cost next to nothing (the call itself only reads a clock until it is time to paint).
+constexpr int kSteps = 1000;
 } // namespace
 
 StatementWatch::StatementWatch(const QSqlDatabase &db, std::function<bool()> keepGoing)

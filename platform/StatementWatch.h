@@ -1,6 +1,6 @@
 #pragma once
 // StatementWatch: while it lives, a function is called now and then as statements run on one
-// connection (every few thousand steps of the database engine). Returning false interrupts the
+// connection (every thousand steps of the database engine). Returning false interrupts the
 // statement running then: it fails, and the unit of work around it rolls back whole. Long
 // builds use it to keep the windows painting and to honour a cancel. On a connection that is
 // not SQLite's it does nothing.

@@ -3,7 +3,7 @@
 #include "components/BoundControl.h"
 #include "components/DataGrid.h"
 #include "components/DateBox.h"
-#include "components/LongWork.h"
+#include "platform/LongWork.h"
 #include "components/LookupBox.h"
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
@@ -237,7 +237,7 @@ void ReportWindow::execute()
     if (m_outOfDate) {
         // The build runs on the window's connection (its work tables are private to it) with a
         // progress dialog; a cancel interrupts it and its unit of work leaves the earlier result.
-        components::LongWork work(this, QStringLiteral("正在查询……"), components::LongWork::Cancel::Allowed);
+        platform::LongWork work(this, QStringLiteral("正在查询……"), platform::LongWork::Cancel::Allowed);
         BuildResult built;
         {
             const auto watch = work.watch(workbench().data().connection());

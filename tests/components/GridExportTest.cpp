@@ -6,7 +6,7 @@
 
 #include "components/DataGrid.h"
 #include "components/GridExport.h"
-#include "components/LongWork.h"
+#include "platform/LongWork.h"
 
 #include "SheetFiles.h"
 
@@ -141,7 +141,7 @@ TEST_F(GridExportTest, FailedOrCancelledExportLeavesTheEarlierFile)
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("earlier");
         }
-        components::LongWork work(nullptr, QStringLiteral("正在导出……"), components::LongWork::Cancel::Allowed);
+        platform::LongWork work(nullptr, QStringLiteral("正在导出……"), platform::LongWork::Cancel::Allowed);
         work.cancel();
         const components::ExportResult result = components::exportGrid(*grid, file, c.format, &work);
         EXPECT_FALSE(result.ok);

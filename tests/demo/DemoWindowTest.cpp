@@ -9,7 +9,7 @@
 #include "components/DataGrid.h"
 #include "components/DateBox.h"
 #include "components/GridExport.h"
-#include "components/LongWork.h"
+#include "platform/LongWork.h"
 #include "platform/DatabaseServer.h"
 #include "platform/ScriptedMessages.h"
 #include "shell/MainWindow.h"
@@ -286,7 +286,7 @@ TEST_F(DemoWindowTest, ACancelledReportBuildLeavesTheEarlierResult)
     // stays in the work table and the grid.
     selectDates(report, QStringLiteral("2026-09-01"), QStringLiteral("2026-09-30"));
     QTimer::singleShot(0, report, [report] {
-        if (auto *work = report->findChild<components::LongWork *>())
+        if (auto *work = report->findChild<platform::LongWork *>())
             work->cancel();
     });
     execute->click();

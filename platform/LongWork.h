@@ -19,10 +19,8 @@ class QProgressDialog;
 class QWidget;
 
 namespace platform {
-class StatementWatch;
-}
 
-namespace components {
+class StatementWatch;
 
 class LongWork final : public QObject {
     Q_OBJECT
@@ -42,7 +40,7 @@ public:
     // As the dialog's "取消" does (where cancelling is allowed).
     void cancel();
     // Calls step() while statements run on DB; a cancel interrupts the running statement.
-    std::unique_ptr<platform::StatementWatch> watch(const QSqlDatabase &db);
+    std::unique_ptr<StatementWatch> watch(const QSqlDatabase &db);
     // Whether the progress dialog has been shown.
     bool dialogShown() const { return m_dialog != nullptr; }
 
@@ -62,4 +60,4 @@ private:
     bool m_cancelled = false;
 };
 
-} // namespace components
+} // namespace platform

@@ -1,12 +1,12 @@
 #include "LongWork.h"
 
-#include "platform/StatementWatch.h"
+#include "StatementWatch.h"
 
 #include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 
-namespace components {
+namespace platform {
 
 namespace {
 constexpr qint64 kShowAfterMs = 500;  // shorter work shows no dialog
@@ -72,9 +72,9 @@ bool LongWork::step(qint64 done)
     return !m_cancelled;
 }
 
-std::unique_ptr<platform::StatementWatch> LongWork::watch(const QSqlDatabase &db)
+std::unique_ptr<StatementWatch> LongWork::watch(const QSqlDatabase &db)
 {
-    return std::make_unique<platform::StatementWatch>(db, [this] { return step(); });
+    return std::make_unique<StatementWatch>(db, [this] { return step(); });
 }
 
 void LongWork::showDialog()
@@ -94,4 +94,4 @@ void LongWork::showDialog()
     m_dialog->show();
 }
 
-} // namespace components
+} // namespace platform
