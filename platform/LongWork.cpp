@@ -25,10 +25,7 @@ LongWork::LongWork(QWidget *parent, const QString &label, Cancel cancel)
 
 LongWork::~LongWork()
 {
-    if (m_dialog) {
-        m_dialog->hide();
-        delete m_dialog;
-    }
+    delete m_dialog.data();
 }
 
 void LongWork::setTotal(qint64 total) { m_total = std::max<qint64>(0, total); }
@@ -42,9 +39,8 @@ void LongWork::cancel()
 bool LongWork::step(qint64 done)
 {
     m_done = done < 0 ? m_done + 1 : done;
-    // The first step paints at once, the others now and then: processing events costs more
-    // than the work's own small steps.
-    // Never nested: events processed here must not run while an earlier step processes them.
+    // The first step paints at once, the others now and then (processing events costs more than
+    // the work's own small steps), and never from inside events an earlier step is processing.
     if (m_inEvents || (m_paintedOnce && m_lastPaint.elapsed() < kPaintEveryMs))
         return !m_cancelled;
     m_inEvents = true;

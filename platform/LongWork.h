@@ -10,12 +10,12 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <memory>
 
-class QProgressDialog;
 class QWidget;
 
 namespace platform {
@@ -41,8 +41,6 @@ public:
     void cancel();
     // Calls step() while statements run on DB; a cancel interrupts the running statement.
     std::unique_ptr<StatementWatch> watch(const QSqlDatabase &db);
-    // Whether the progress dialog has been shown.
-    bool dialogShown() const { return m_dialog != nullptr; }
 
 private:
     void showDialog();
@@ -50,7 +48,7 @@ private:
     QPointer<QWidget> m_parent;
     QString m_label;
     Cancel m_cancelMode;
-    QProgressDialog *m_dialog = nullptr;
+    QPointer<QProgressDialog> m_dialog;
     QElapsedTimer m_clock;     // since the work began
     QElapsedTimer m_lastPaint; // since the windows last painted
     bool m_paintedOnce = false;
