@@ -46,13 +46,25 @@ QString recoveredRegistryText(const QStringList &codes)
         .arg(codes.join(QStringLiteral("、")));
 }
 
-QString ProgramFiles::templateBackup() const { return QDir(programFolder).filePath(QStringLiteral("data/template")); }
-QString ProgramFiles::systemBackup() const { return QDir(programFolder).filePath(QStringLiteral("data/system")); }
+bool ProgramFiles::besideProgram() const
+{
+    return !programFolder.isEmpty() && QFileInfo::exists(QDir(programFolder).filePath(QStringLiteral("data/template")));
+}
+
+QString ProgramFiles::dataFolder() const
+{
+    const QDir program(programFolder);
+    return QDir::cleanPath(program.filePath(besideProgram() ? QStringLiteral("data")
+                                                            : QStringLiteral(TB_INSTALLED_DATA_FROM_PROGRAM)));
+}
+
+QString ProgramFiles::templateBackup() const { return QDir(dataFolder()).filePath(QStringLiteral("template")); }
+QString ProgramFiles::systemBackup() const { return QDir(dataFolder()).filePath(QStringLiteral("system")); }
 
 QString ProgramFiles::defaultBackupFolder() const
 {
     const QString beside = QDir(programFolder).filePath(QStringLiteral("backup"));
-    if (!programFolder.isEmpty() && QDir().mkpath(beside) && QFileInfo(beside).isWritable())
+    if (besideProgram() && QDir().mkpath(beside) && QFileInfo(beside).isWritable())
         return beside;
     const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/tailorbook/backup");

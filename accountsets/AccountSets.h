@@ -31,14 +31,19 @@ struct RegistryResult {
 // What the user is told when the registry was made again for account sets it had lost.
 QString recoveredRegistryText(const QStringList &codes);
 
-// The backup files a program brings along in its folder ("data/template", "data/system") and
-// the default folder for backups.
+// The backup files a program brings along ("template", "system") and the default folder for
+// backups. In the build tree they lie in "data/" beside the program; an installed program finds
+// them read-only in its share folder ("../share/tailorbook" from its own folder).
 struct ProgramFiles {
     QString programFolder;
+    // True when the backup files lie beside the program (the build tree): only then does the
+    // program's folder belong to the user who built it.
+    bool besideProgram() const;
+    QString dataFolder() const;
     QString templateBackup() const;
     QString systemBackup() const;
-    // "backup/" in the program folder when it can be written, else a folder of the user's own;
-    // created when missing.
+    // "backup/" in the program folder in the build tree when it can be written, else a folder of
+    // the user's own; created when missing. An installed program never writes beside itself.
     QString defaultBackupFolder() const;
 };
 

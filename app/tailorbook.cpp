@@ -13,6 +13,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("tailorbook"));
+    app.setDesktopFileName(QStringLiteral("tailorbook")); // the installed desktop entry, for its icon
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
     platform::DesktopMessages messages;
     shell::SessionOptions options;

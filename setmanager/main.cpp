@@ -14,6 +14,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("setmanager"));
+    app.setDesktopFileName(QStringLiteral("setmanager")); // the installed desktop entry, for its icon
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
     app.setQuitOnLastWindowClosed(false); // the wizard ends itself, also while it changes pages
     platform::DesktopMessages messages;

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -60,7 +61,7 @@ protected:
     void closeEvent(QCloseEvent *event) override { event->ignore(); } // it refuses to close
 };
 
-QString entryKey(int group, int position) { return store::NavigationEntry{group, position, {}, {}, false}.menuId(); }
+QString entryKey(int group, int position) { return store::NavigationEntry{group, position, {}, {}, false, {}}.menuId(); }
 
 } // namespace
 
@@ -105,7 +106,7 @@ void TForm4::buildNavigation()
             auto *button = new QToolButton(page);
             button->setText(e.caption);
             button->setObjectName(QStringLiteral("nav") + e.menuId());
-            button->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+            button->setIcon(QIcon(QStringLiteral(":/navigation/%1.svg").arg(e.icon)));
             button->setIconSize(QSize(24, 24));
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             button->setAutoRaise(true);

@@ -18,7 +18,7 @@ class MessageService;
 namespace shell {
 
 struct SessionOptions {
-    QString programFolder;  // holds data/template and data/system
+    QString programFolder;  // the program's own folder (see accountsets::ProgramFiles)
     int splashMilliseconds = 1500;
     QString backupFolder;   // where backups go by default; empty: beside the program, else the user's
 };

@@ -14,6 +14,7 @@ struct NavigationEntry {
     QString caption;
     QString window;  // class of the child window it opens
     bool sizeCheck;  // refuses to open while no size group exists
+    QString icon;    // the picture that says what it opens, ":/navigation/<icon>.svg"
 
     // The rights code: group digit, then the position as two digits ("101").
     QString menuId() const;

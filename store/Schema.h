@@ -40,6 +40,9 @@ struct TableDef {
     QVector<QStringList> otherKeys;
     // Plain indexes for the lookups and filters the system runs, each a list of columns.
     QVector<QStringList> indexes;
+    // Indexes for whole-text, case-sensitive criteria (the reports' "warehouse = W, these dates"):
+    // their text columns are ordered exactly, so that an exact comparison can use them.
+    QVector<QStringList> exactIndexes;
     // A report's work table: every connection fills and reads a private table of this shape
     // under the same name, so that two workstations' reports never mix their rows.
     bool workTable = false;

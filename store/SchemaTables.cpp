@@ -515,8 +515,9 @@ QVector<TableDef> buildAccountSetTables()
                         col("paymentendflag", Boolean),
                     });
 
-    // The reports select headers by date range first.
+    // The reports select headers by date range first, or by supplier and date range.
     t.last().indexes = {{QStringLiteral("date")}};
+    t.last().exactIndexes = {{QStringLiteral("supplier"), QStringLiteral("date")}};
     t << detail("purchasedetail", "purchaseid",
                 {unitPrice(), amount(), lineMemo(), sizeIndex(), col("brand"), col("kind")});
     // Every purchase line of a goods item added up, whatever its document, colour or audit
@@ -586,7 +587,9 @@ QVector<TableDef> buildAccountSetTables()
                         col("receivalendflag", Boolean),
                     });
 
-    t.last().indexes = {{QStringLiteral("date")}}; // the reports' date ranges
+    // The reports' date ranges, alone or for one customer.
+    t.last().indexes = {{QStringLiteral("date")}};
+    t.last().exactIndexes = {{QStringLiteral("customer"), QStringLiteral("date")}};
     t << detail("salesdetail", "salesid",
                 {
                     unitPrice(),
@@ -618,7 +621,9 @@ QVector<TableDef> buildAccountSetTables()
                         col("code", Integer),
                         col("direction", Integer),
                     });
-    t.last().indexes = {{QStringLiteral("date")}}; // the stock query's date range
+    // The stock query's date range, alone or for one warehouse.
+    t.last().indexes = {{QStringLiteral("date")}};
+    t.last().exactIndexes = {{QStringLiteral("warehouse"), QStringLiteral("date")}};
 
     // Transfer, stocktaking and purchase lines are copied into stock lines position by
     // position, so their tails match this one.

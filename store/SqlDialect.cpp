@@ -64,14 +64,22 @@ QStringList createTable(const TableDef &table, bool onlyMissing)
         statements << QStringLiteral("CREATE UNIQUE INDEX %1%2 ON %3 (%4)")
                           .arg(ifMissing, quote(indexName), quote(table.name), keyColumns.join(QStringLiteral(", ")));
     }
-    for (const QStringList &index : table.indexes) {
+    auto index = [&](const QStringList &columns, bool exact) {
         QStringList indexColumns;
-        for (const QString &c : index)
-            indexColumns << quote(c);
-        const QString indexName = QStringLiteral("index_%1_%2").arg(table.name, index.join(QLatin1Char('_')));
+        for (const QString &c : columns) {
+            const int at = table.position(c);
+            const bool text = at >= 0 && table.columns[at].type == ColumnType::Text;
+            indexColumns << (exact && text ? exactTextKey(quote(c)) : quote(c));
+        }
+        const QString indexName = QStringLiteral("index_%1_%2%3")
+                                      .arg(table.name, exact ? QStringLiteral("exact_") : QString(), columns.join(QLatin1Char('_')));
         statements << QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)")
                           .arg(ifMissing, quote(indexName), quote(table.name), indexColumns.join(QStringLiteral(", ")));
-    }
+    };
+    for (const QStringList &columns : table.indexes)
+        index(columns, false);
+    for (const QStringList &columns : table.exactIndexes)
+        index(columns, true);
     return statements;
 }
 
@@ -131,7 +139,9 @@ QString fillKeptSums(const TableDef &table)
 
 QString rowIdentity() { return QStringLiteral("rowid"); }
 
-QString exactTextEquals(const QString &column) { return column + QStringLiteral(" = ? COLLATE BINARY"); }
+QString exactTextEquals(const QString &column) { return exactTextKey(column) + QStringLiteral(" = ?"); }
+
+QString exactTextKey(const QString &column) { return column + QStringLiteral(" COLLATE BINARY"); }
 
 QString dateText(const QString &column) { return QStringLiteral("substr(%1, 1, 10)").arg(column); }
 

@@ -48,6 +48,8 @@ struct Condition {
 // "COLUMN equals the bound text exactly": whole text, letter case included (text columns are
 // declared case-insensitive).
 QString exactTextEquals(const QString &column);
+// COLUMN ordered and compared exactly, as an exact comparison and an exact index read it.
+QString exactTextKey(const QString &column);
 // A date-time column as "yyyy-mm-dd" text (stored dates may carry a time after the date).
 QString dateText(const QString &column);
 // COLUMN's date text lies between FROM and TO (texts, ends included), written so that an index

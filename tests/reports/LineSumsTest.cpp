@@ -381,6 +381,34 @@ TEST_F(LineSumsTest, CodesWithQuotesAreValuesAndCriteriaMatchWholeTextExactly)
     EXPECT_EQ(result(sales()), QStringList{"O'K1,0'1,奥'克,M,件,3,null,null,null,null,null,null,null,3,13.3456,红'牌,null"});
 }
 
+// A narrow selection (one partner or warehouse, one month) reads its headers through the index
+// made for exact criteria, not through every header of the month.
+TEST_F(LineSumsTest, ANarrowSelectionReadsItsHeadersThroughTheExactIndex)
+{
+    struct Case {
+        const char *headers, *column, *index;
+    };
+    const Case cases[] = {
+        {"sales", "customer", "index_sales_exact_customer_date"},
+        {"purchase", "supplier", "index_purchase_exact_supplier_date"},
+        {"stock", "warehouse", "index_stock_exact_warehouse_date"},
+    };
+    for (const Case &c : cases) {
+        const auto where = LineSums::selection(Criteria{{{QString::fromLatin1(c.column), QStringLiteral("甲")}},
+                                                        QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")});
+        QSqlQuery plan(module->connection());
+        ASSERT_TRUE(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 h WHERE %2")
+                                     .arg(QLatin1String(c.headers), where.sql)));
+        for (const QVariant &bind : where.binds)
+            plan.addBindValue(bind);
+        ASSERT_TRUE(plan.exec());
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        EXPECT_TRUE(steps.join(QLatin1Char('\n')).contains(QLatin1String(c.index))) << steps.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST_F(LineSumsTest, AFailedBuildLeavesTheEarlierResultWhole)
 {
     add(sales(), Header{1, "零售", "2024-03-01", "甲", 1, 1});

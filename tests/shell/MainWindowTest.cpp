@@ -5,9 +5,12 @@
 #include "platform/ScriptedMessages.h"
 #include "shell/MainWindow.h"
 #include "shell/Session.h"
+#include "store/NavigationCatalogue.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -143,6 +146,26 @@ TEST_F(MainWindowTest, PresetsSwitchTheToolbarGroups)
     EXPECT_FALSE(main->toolAction(QStringLiteral("取消审核"))->isEnabled());
     EXPECT_FALSE(main->toolAction(QStringLiteral("库存汇总查询"))->isEnabled());
     EXPECT_TRUE(main->toolAction(QStringLiteral("销售汇总查询"))->isEnabled());
+}
+
+// Each navigation entry shows a picture of its own: drawn (not empty) and unlike every other's.
+TEST_F(MainWindowTest, EveryNavigationEntryShowsAPictureOfItsOwn)
+{
+    QHash<QByteArray, QString> seen; // picture bytes -> entry
+    for (const store::NavigationEntry &e : store::navigationEntries()) {
+        QToolButton *button = main->navigationButton(e.group, e.position);
+        ASSERT_NE(button, nullptr) << e.menuId().toStdString();
+        const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
+        ASSERT_FALSE(picture.isNull()) << e.caption.toStdString();
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                drawn += qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_GT(drawn, picture.width() * picture.height() / 10) << e.caption.toStdString();
+        const QByteArray bytes(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes());
+        EXPECT_FALSE(seen.contains(bytes)) << e.caption.toStdString() << " looks like " << seen.value(bytes).toStdString();
+        seen.insert(bytes, e.caption);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "accountsets/AccountSets.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -186,4 +187,58 @@ TEST_F(AccountSetsTest, ABackupNeverOverwritesAFileOfTheServer)
     EXPECT_TRUE(server.check(QStringLiteral("XYZ"), DatabaseKind::AccountSet).ok);
     // Any other file in the data folder may be a backup.
     EXPECT_TRUE(sets.backup(QStringLiteral("ABC"), data(QStringLiteral("ABCbk_data"))).ok);
+}
+
+// The two places a program finds its backup files: "data/" beside it in the build tree, the
+// share folder of its prefix once installed. An installed program reads them there and writes
+// its backups to the user's own folder, leaving its prefix as it was.
+TEST_F(AccountSetsTest, AProgramFindsItsFilesBuiltOrInstalledAndWritesOnlyWhereItMay)
+{
+    struct Layout {
+        const char *name;
+        const char *dataFolder; // below the prefix
+        const char *backups;    // the default backup folder, below the prefix or the user's data
+        bool prefixUnchanged;
+    };
+    const Layout layouts[] = {
+        {"build tree", "bin/data", "prefix:bin/backup", false},
+        {"installed", "share/tailorbook", "user:tailorbook/backup", true},
+    };
+    for (const Layout &layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        QTemporaryDir prefix, user;
+        qputenv("XDG_DATA_HOME", user.path().toUtf8());
+        const QString dataFolder = prefix.filePath(QString::fromLatin1(layout.dataFolder));
+        ASSERT_TRUE(QDir().mkpath(dataFolder));
+        ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("bin"))));
+        ASSERT_TRUE(QFile::copy(templateBackup(), dataFolder + QStringLiteral("/template")));
+        ASSERT_TRUE(QFile::copy(systemBackup(), dataFolder + QStringLiteral("/system")));
+        const auto files = [&prefix] {
+            QStringList all;
+            QDirIterator it(prefix.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                all << it.next();
+            all.sort();
+            return all;
+        };
+        const QStringList before = files();
+
+        const accountsets::ProgramFiles program{prefix.filePath(QStringLiteral("bin"))};
+        EXPECT_EQ(program.dataFolder(), dataFolder);
+        const QString backups = QString::fromLatin1(layout.backups);
+        const QString expected = backups.startsWith(QLatin1String("prefix:")) ? prefix.filePath(backups.mid(7))
+                                                                              : user.filePath(backups.mid(5));
+        EXPECT_EQ(program.defaultBackupFolder(), expected);
+        EXPECT_TRUE(QFileInfo(expected).isDir());
+
+        QTemporaryDir serverFolder;
+        DatabaseServer own(serverFolder.path());
+        AccountSets installed(own, program);
+        ASSERT_TRUE(installed.ensureRegistry().created);
+        ASSERT_TRUE(installed.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);
+        if (layout.prefixUnchanged) {
+            EXPECT_EQ(files(), before);
+        }
+        qunsetenv("XDG_DATA_HOME");
+    }
 }
