@@ -183,16 +183,18 @@ ServerResult AccountSets::remove(const QString &code)
     });
 }
 
-ServerResult AccountSets::backup(const QString &code, const QString &file) const
+ServerResult AccountSets::backup(const QString &code, const QString &file,
+                                 const platform::DatabaseServer::KeepGoing &keepGoing) const
 {
-    return m_server.backup(code, resolveBackupPath(file));
+    return m_server.backup(code, resolveBackupPath(file), keepGoing);
 }
 
-ServerResult AccountSets::restore(const QString &code, const QString &file)
+ServerResult AccountSets::restore(const QString &code, const QString &file,
+                                  const platform::DatabaseServer::KeepGoing &keepGoing)
 {
     if (isRegistryName(code))
         return ServerResult::failure(QStringLiteral("system 是帐套登记数据库，不能恢复为帐套。"));
-    return m_server.restore(resolveBackupPath(file), code, platform::DatabaseKind::AccountSet);
+    return m_server.restore(resolveBackupPath(file), code, platform::DatabaseKind::AccountSet, {}, keepGoing);
 }
 
 QString AccountSets::resolveBackupPath(const QString &typed) const

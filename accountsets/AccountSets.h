@@ -76,10 +76,14 @@ public:
     // Removes the registry row and drops the database together; refused while the database is
     // in use, and then nothing changes.
     ServerResult remove(const QString &code);
-    ServerResult backup(const QString &code, const QString &file) const;
+    // KEEPGOING, when given, is asked now and then; false stops the backup or restore and
+    // nothing changes.
+    ServerResult backup(const QString &code, const QString &file,
+                        const platform::DatabaseServer::KeepGoing &keepGoing = {}) const;
     // Replaces (or creates) the account set's database from a backup; refused while the database
     // is in use or when the file is no good backup of an account set, and then nothing changes.
-    ServerResult restore(const QString &code, const QString &file);
+    ServerResult restore(const QString &code, const QString &file,
+                         const platform::DatabaseServer::KeepGoing &keepGoing = {});
 
     // A typed file name as the backup and restore steps use it: blanks trimmed, a relative name
     // taken in the server's backup folder.

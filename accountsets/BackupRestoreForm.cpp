@@ -1,5 +1,6 @@
 #include "BackupRestoreForm.h"
 
+#include "platform/LongWork.h"
 #include "platform/MessageService.h"
 
 #include <QApplication>
@@ -153,10 +154,12 @@ BackupRestoreForm::Outcome BackupRestoreForm::backup(const QString &path)
     if (!m_messages.confirm(QStringLiteral("确定要备份数据库吗?)")))
         return Outcome::Unchanged;
     setBusy(true);
-    const ServerResult done = m_sets.backup(m_code, path);
+    platform::LongWork work(this, QStringLiteral("正在备份……"), platform::LongWork::Cancel::Allowed);
+    const ServerResult done = m_sets.backup(m_code, path, [&work] { return work.step(); });
     setBusy(false);
     if (!done.ok) {
-        failure(done.error);
+        if (!work.cancelled()) // a cancelled backup left everything as it was: nothing to tell
+            failure(done.error);
         return Outcome::Unchanged;
     }
     m_messages.inform(QStringLiteral("数据库备份完毕！"));
@@ -180,10 +183,12 @@ BackupRestoreForm::Outcome BackupRestoreForm::restore(const QString &path)
     // The file is checked and the new database built beside the old one, which it replaces
     // only when complete: a refusal leaves the account set exactly as it was.
     setBusy(true);
-    const ServerResult done = m_sets.restore(m_code, path);
+    platform::LongWork work(this, QStringLiteral("正在恢复……"), platform::LongWork::Cancel::Allowed);
+    const ServerResult done = m_sets.restore(m_code, path, [&work] { return work.step(); });
     setBusy(false);
     if (!done.ok) {
-        failure(done.error);
+        if (!work.cancelled())
+            failure(done.error);
         return Outcome::Unchanged;
     }
     if (!existing) {

@@ -2,6 +2,7 @@
 
 #include "BoundControl.h"
 #include "ChildWindow.h"
+#include "GridExport.h"
 
 #include "platform/MessageService.h"
 #include "store/Dataset.h"
@@ -317,6 +318,11 @@ DataGrid::DataGrid(store::Dataset *dataset, QWidget *parent)
     : QTableView(parent), m_model(new store::DatasetModel(dataset, this)), m_delegate(new GridDelegate(this))
 {
     setProperty("grid", true);
+    m_exportAction = new QAction(QStringLiteral("导出到Excel..."), this);
+    connect(m_exportAction, &QAction::triggered, this, [this] {
+        if (platform::MessageService *m = messages())
+            exportWithDialog(*this, *m);
+    });
     setUpView(*this);
     setModel(m_model);
     setItemDelegate(m_delegate);
@@ -970,10 +976,22 @@ void DataGrid::setContextMenu(QMenu *menu)
 
 void DataGrid::contextMenuEvent(QContextMenuEvent *event) { showContextMenu(event->globalPos()); }
 
+QList<QAction *> DataGrid::contextActions() const
+{
+    QList<QAction *> actions = m_contextMenu ? m_contextMenu->actions() : QList<QAction *>();
+    return actions << m_exportAction;
+}
+
 void DataGrid::showContextMenu(const QPoint &globalPos)
 {
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     if (m_contextMenu)
-        m_contextMenu->popup(globalPos);
+        menu->addActions(m_contextMenu->actions());
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    menu->addAction(m_exportAction);
+    menu->popup(globalPos);
 }
 
 } // namespace components

@@ -102,6 +102,8 @@ public:
     void setColumnColour(const QString &column, const QColor &colour);
     void setContextMenu(QMenu *menu); // nullptr detaches it
     QMenu *contextMenu() const { return m_contextMenu; }
+    // What the context menu offers: the window's entries, then "导出到Excel..." (every grid).
+    QList<QAction *> contextActions() const;
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
@@ -169,6 +171,7 @@ private:
     std::function<QColor(int)> m_rowColour;
     QHash<QString, QColor> m_columnColours;
     QPointer<QMenu> m_contextMenu;
+    QAction *m_exportAction;
     platform::MessageService *m_messages = nullptr;
     QPointer<QWidget> m_refused; // an editor whose refusal is being told
     QPointer<QWidget> m_keep;    // an editor refused by the commit that comes before its close

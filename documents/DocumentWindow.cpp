@@ -8,10 +8,12 @@
 #include "components/DataBinding.h"
 #include "components/DataGrid.h"
 #include "components/GridPrinter.h"
+#include "platform/LongWork.h"
 #include "components/PickDialog.h"
 #include "components/Workbench.h"
 
 #include "platform/MessageService.h"
+#include "platform/StatementWatch.h"
 #include "store/DataModule.h"
 #include "store/DatasetNames.h"
 
@@ -634,7 +636,25 @@ void DocumentWindow::batchAudit()
     }
     const int audited = m_header->columnIndex(kAuditFlag);
     const QVariantList ids = listedIds([&](int row) { return !m_header->valueAt(row, audited).toBool(); });
-    show(m_lifecycle.batchAudit(ids, values), selectedId());
+    runBatch(QStringLiteral("正在批量审核……"),
+             [&](const DocumentLifecycle::BatchProgress &progress) { return m_lifecycle.batchAudit(ids, values, progress); });
+}
+
+void DocumentWindow::runBatch(const QString &label,
+                              const std::function<CommandOutcome(const DocumentLifecycle::BatchProgress &)> &batch)
+{
+    platform::LongWork work(this, label, platform::LongWork::Cancel::Allowed);
+    CommandOutcome outcome;
+    {
+        const auto watch = work.watch(m_data.connection());
+        outcome = batch([&work](int done, int total) {
+            work.setTotal(total);
+            return work.step(done);
+        });
+    }
+    if (!outcome.done() && work.cancelled())
+        return;
+    show(outcome, selectedId());
 }
 
 void DocumentWindow::cancelAudit()
@@ -668,7 +688,8 @@ void DocumentWindow::batchPost()
     const QVariantList ids = listedIds([&](int row) {
         return m_header->valueAt(row, audited).toBool() && !m_header->valueAt(row, posted).toBool();
     });
-    show(m_lifecycle.batchPost(ids), selectedId());
+    runBatch(QStringLiteral("正在批量记帐……"),
+             [&](const DocumentLifecycle::BatchProgress &progress) { return m_lifecycle.batchPost(ids, progress); });
 }
 
 void DocumentWindow::unpost()

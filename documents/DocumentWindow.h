@@ -130,6 +130,9 @@ private:
     bool confirmed(const QString &question);
     // Shows what a command answered; true when it was done. The list is re-read first.
     bool show(const CommandOutcome &outcome, const QVariant &select = {});
+    // Runs a batch command with a progress dialog that may cancel it: a cancelled batch stored
+    // nothing and is not told.
+    void runBatch(const QString &label, const std::function<CommandOutcome(const DocumentLifecycle::BatchProgress &)> &batch);
     QString pickWarehouse(const QString &current);
     components::DataGrid *shownGrid() const;
 

@@ -1,5 +1,7 @@
 #include "DatabaseServer.h"
 
+#include "StatementWatch.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QUuid>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #ifdef Q_OS_UNIX
@@ -106,6 +109,28 @@ void removeWithSidecars(const QString &path)
     QFile::remove(path + QStringLiteral("-shm"));
 }
 
+// Copies FROM into the new file TO piece by piece, asking KEEPGOING between the pieces. A copy
+// that fails or is stopped leaves no TO.
+bool copyFile(const QString &from, const QString &to, const DatabaseServer::KeepGoing &keepGoing)
+{
+    if (!keepGoing)
+        return QFile::copy(from, to);
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || out.exists() || !out.open(QIODevice::WriteOnly))
+        return false;
+    bool ok = true;
+    while (ok && !in.atEnd()) {
+        const QByteArray piece = in.read(4 << 20);
+        ok = in.error() == QFileDevice::NoError && out.write(piece) == piece.size() && keepGoing();
+    }
+    ok = ok && out.flush();
+    out.close();
+    if (!ok)
+        QFile::remove(to);
+    return ok;
+}
+
 // Runs fn on a short-lived connection to a file, removing the connection afterwards.
 template <typename Fn>
 auto withFile(const QString &path, bool readOnly, Fn fn)
@@ -168,7 +193,8 @@ enum class FileState { Good, Unreadable, Damaged, OtherKind };
 
 // Reads a database file without writing to it: its header, its kind stamp and an integrity
 // check (the full one for backups, the quick one when connecting).
-FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QString *detail)
+FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QString *detail,
+                  const DatabaseServer::KeepGoing &keepGoing = {})
 {
     QFile probe(file);
     if (!probe.open(QIODevice::ReadOnly))
@@ -181,6 +207,9 @@ FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QStrin
             *detail = db.lastError().text();
             return FileState::Damaged;
         }
+        std::optional<StatementWatch> watch;
+        if (keepGoing)
+            watch.emplace(db, keepGoing);
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
             *detail = q.lastError().text();
@@ -199,11 +228,11 @@ FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QStrin
 
 } // namespace
 
-bool DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, QString *why)
+bool DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, QString *why, const KeepGoing &keepGoing)
 {
     QString detail;
     QString reason;
-    switch (inspect(file, kind, true, &detail)) {
+    switch (inspect(file, kind, true, &detail, keepGoing)) {
     case FileState::Good:
         return true;
     case FileState::Unreadable:
@@ -315,7 +344,7 @@ ServerResult DatabaseServer::drop(const QString &name, const std::function<QStri
     return {};
 }
 
-ServerResult DatabaseServer::backup(const QString &name, const QString &file) const
+ServerResult DatabaseServer::backup(const QString &name, const QString &file, const KeepGoing &keepGoing) const
 {
     if (!exists(name))
         return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
@@ -333,6 +362,9 @@ ServerResult DatabaseServer::backup(const QString &name, const QString &file) co
     bool ok;
     {
         // VACUUM INTO writes a consistent, compacted copy of the database while others use it.
+        std::optional<StatementWatch> watch;
+        if (keepGoing)
+            watch.emplace(db, keepGoing);
         QSqlQuery q(db);
         q.prepare(QStringLiteral("VACUUM INTO ?"));
         q.addBindValue(partial);
@@ -354,12 +386,12 @@ ServerResult DatabaseServer::backup(const QString &name, const QString &file) co
 }
 
 ServerResult DatabaseServer::restore(const QString &file, const QString &name, DatabaseKind kind,
-                                     const Preparation &prepare)
+                                     const Preparation &prepare, const KeepGoing &keepGoing)
 {
     if (!isValidName(name))
         return ServerResult::failure(QStringLiteral("数据库名称无效：%1").arg(name));
     QString why;
-    if (!verifyBackup(file, kind, &why))
+    if (!verifyBackup(file, kind, &why, keepGoing))
         return ServerResult::failure(why);
     const QString target = filePath(name);
     UseLock lock(target, UseLock::Mode::Exclusive);
@@ -367,7 +399,7 @@ ServerResult DatabaseServer::restore(const QString &file, const QString &name, D
         return ServerResult::failure(inUseText(name, QStringLiteral("恢复")));
     const QString incoming = target + QStringLiteral(".restoring");
     removeWithSidecars(incoming);
-    if (!QFile::copy(file, incoming))
+    if (!copyFile(file, incoming, keepGoing))
         return ServerResult::failure(QStringLiteral("无法复制备份文件：%1").arg(file));
     QFile(incoming).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (prepare) {
@@ -383,7 +415,7 @@ ServerResult DatabaseServer::restore(const QString &file, const QString &name, D
         }
     }
     // The copy is checked again where it lies before it replaces anything.
-    if (!verifyBackup(incoming, kind, &why)) {
+    if (!verifyBackup(incoming, kind, &why, keepGoing)) {
         removeWithSidecars(incoming);
         return ServerResult::failure(why);
     }

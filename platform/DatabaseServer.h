@@ -38,6 +38,9 @@ public:
     // A step run on a new database before it takes its place (rows to add …); an error text
     // keeps the database from being made at all.
     using Preparation = std::function<QString(QSqlDatabase &)>;
+    // Asked now and then while a backup, restore or check runs; false stops it, leaving every
+    // database and an earlier backup file as they were.
+    using KeepGoing = std::function<bool()>;
 
     // Creates NAME by restoring a backup file (e.g. the template) into the folder.
     ServerResult create(const QString &name, const QString &backupFile, DatabaseKind kind,
@@ -47,12 +50,12 @@ public:
     ServerResult drop(const QString &name, const std::function<QString()> &alongside = {});
     // Writes a complete, consistent copy of NAME into FILE while it may be in use. A file of the
     // server itself (a database or its journal) is never a backup target.
-    ServerResult backup(const QString &name, const QString &file) const;
+    ServerResult backup(const QString &name, const QString &file, const KeepGoing &keepGoing = {}) const;
     // Replaces (or creates) NAME from FILE. The file is verified first — a readable database
     // of KIND that passes its integrity check — and the old database stays untouched until the
     // new one is complete. Refused while a connection (of any program) uses NAME.
     ServerResult restore(const QString &file, const QString &name, DatabaseKind kind,
-                         const Preparation &prepare = {});
+                         const Preparation &prepare = {}, const KeepGoing &keepGoing = {});
 
     // Whether a connection of this or another program is open on NAME.
     bool inUse(const QString &name) const;
@@ -70,7 +73,8 @@ public:
     static void closeConnection(QSqlDatabase &db);
 
     // Checks that FILE is a database file of KIND; the reason in *why when not.
-    static bool verifyBackup(const QString &file, DatabaseKind kind, QString *why = nullptr);
+    static bool verifyBackup(const QString &file, DatabaseKind kind, QString *why = nullptr,
+                             const KeepGoing &keepGoing = {});
     static int applicationId(DatabaseKind kind);
 
     static bool isValidName(const QString &name);

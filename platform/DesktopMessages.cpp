@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -46,7 +48,18 @@ QString DesktopMessages::fileName(const FileDialog &dialog)
                                                           : QDir(dialog.folder).filePath(dialog.proposedName);
     if (dialog.kind == FileDialog::Kind::Open)
         return QFileDialog::getOpenFileName(parent, dialog.caption, start, dialog.filter);
-    return QFileDialog::getSaveFileName(parent, dialog.caption, start, dialog.filter);
+    QString chosenFilter;
+    const QString name = QFileDialog::getSaveFileName(parent, dialog.caption, start, dialog.filter, &chosenFilter);
+    return withChosenSuffix(name, chosenFilter);
+}
+
+QString DesktopMessages::withChosenSuffix(const QString &name, const QString &chosenFilter)
+{
+    if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+        return name;
+    static const QRegularExpression single(QStringLiteral("\\(\\*\\.(\\w+)\\)\\s*$"));
+    const QRegularExpressionMatch match = single.match(chosenFilter);
+    return match.hasMatch() ? name + QLatin1Char('.') + match.captured(1) : name;
 }
 
 } // namespace platform

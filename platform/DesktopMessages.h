@@ -11,6 +11,10 @@ class DesktopMessages final : public MessageService {
 public:
     MessageAnswer show(const Message &message) override;
 
+    // A file name typed without a suffix takes the one of the file type chosen in a save dialog,
+    // when that type names exactly one ("CSV (*.csv)"); other names stay as they are.
+    static QString withChosenSuffix(const QString &name, const QString &chosenFilter);
+
 protected:
     QString fileName(const FileDialog &dialog) override;
 };

@@ -3,11 +3,13 @@
 #include "components/BoundControl.h"
 #include "components/DataGrid.h"
 #include "components/DateBox.h"
+#include "platform/LongWork.h"
 #include "components/LookupBox.h"
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
 #include "store/SqlDialect.h"
+#include "platform/StatementWatch.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -234,7 +236,16 @@ Criteria ReportWindow::criteria() const
 void ReportWindow::execute()
 {
     if (m_outOfDate) {
-        const BuildResult built = builder().build(criteria());
+        // The build runs on the window's connection (its work tables are private to it) with a
+        // progress dialog; a cancel interrupts it and its unit of work leaves the earlier result.
+        platform::LongWork work(this, QStringLiteral("正在查询……"), platform::LongWork::Cancel::Allowed);
+        BuildResult built;
+        {
+            const auto watch = work.watch(workbench().data().connection());
+            built = builder().build(criteria());
+        }
+        if (!built.ok && work.cancelled())
+            return;
         if (!built.ok) {
             workbench().data().reportError(built.error);
             return;

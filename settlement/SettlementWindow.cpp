@@ -55,6 +55,7 @@ const SettlementTexts &paymentTexts()
         .dueTitle = QStringLiteral("应付金额"),
         .overpaid = {},
         .printPartnerCaption = QStringLiteral("厂商名称"),
+        .exportDialog = {}, // the grids' own
     };
     return texts;
 }
@@ -89,6 +90,8 @@ const SettlementTexts &receiptTexts()
         .dueTitle = QStringLiteral("应收金额"),
         .overpaid = QStringLiteral("付款金额不能超过应付金额，\r请重新输入付款金额！"),
         .printPartnerCaption = QStringLiteral("客户名称"),
+        // Only a workbook, as .xlsx: the name says what the file holds.
+        .exportDialog = {QStringLiteral("导出EXCEL"), {QStringLiteral("Microsoft Excel Workbook (*.xlsx)")}},
     };
     return texts;
 }
@@ -160,6 +163,8 @@ SettlementWindow::SettlementWindow(const SettlementSide &side, const SettlementT
       m_book(workbench.data(), side), m_allocations(workbench.data().dataset(side.lineDataset))
 {
     m_leases.push_back(std::make_unique<store::DatasetLease>(*m_allocations));
+    if (!texts.exportDialog.caption.isEmpty())
+        components::setExportDialog(this, texts.exportDialog);
     m_allocations->open();
     m_allocations->setHoldsRows(true);
 

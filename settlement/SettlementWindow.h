@@ -7,6 +7,7 @@
 
 #include "core/SettlementBook.h"
 
+#include "components/GridExport.h"
 #include "documents/DocumentWindow.h"
 
 #include <QString>
@@ -46,6 +47,8 @@ struct SettlementTexts {
     // Shown when a confirmed document's due is less than the money applied ("" for none).
     QString overpaid;
     QString printPartnerCaption;
+    // The export's save dialog; an empty caption keeps the grids' own.
+    components::ExportDialog exportDialog;
 };
 
 documents::DocumentSettings settlementSettings(const SettlementSide &side, const SettlementTexts &texts);

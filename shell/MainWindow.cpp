@@ -4,6 +4,8 @@
 #include "Session.h"
 #include "SignInWindow.h"
 
+#include "components/DataGrid.h"
+#include "components/GridExport.h"
 #include "platform/MessageService.h"
 #include "store/NavigationCatalogue.h"
 
@@ -232,6 +234,11 @@ void TForm4::buildMenus()
     QMenu *file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     pressing(file, QStringLiteral("打印预览"), m_commandActions[Command::Preview]);
     pressing(file, QStringLiteral("打印(&P)..."), m_commandActions[Command::Print], QKeySequence(QStringLiteral("Ctrl+P")));
+    // The export of the active window's working grid, as the grid's own context menu offers it.
+    connect(file->addAction(QStringLiteral("导出到Excel...")), &QAction::triggered, this, [this] {
+        if (auto *grid = m_child ? qobject_cast<components::DataGrid *>(m_child->workingGrid()) : nullptr)
+            components::exportWithDialog(*grid, messages());
+    });
     connect(file->addAction(QStringLiteral("退出(&X)...")), &QAction::triggered, this, &QWidget::close);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));

@@ -233,12 +233,21 @@ CommandOutcome DocumentLifecycle::audit(const QVariant &id, const ColumnValues &
     });
 }
 
-CommandOutcome DocumentLifecycle::batchAudit(const QVariantList &ids, const ColumnValues &values)
+namespace {
+// The outcome of a batch the user stopped: nothing was stored.
+CommandOutcome stopped() { return CommandOutcome::failed(store::Outcome::failure(QStringLiteral("已取消"))); }
+} // namespace
+
+CommandOutcome DocumentLifecycle::batchAudit(const QVariantList &ids, const ColumnValues &values,
+                                             const BatchProgress &progress)
 {
     ColumnValues audited = values;
     put(audited, kAuditFlag, true);
     store::UnitOfWork work(m_data.connection());
-    for (const QVariant &id : ids) {
+    for (int done = 0; done < ids.size(); ++done) {
+        if (progress && !progress(done, int(ids.size())))
+            return stopped();
+        const QVariant &id = ids[done];
         // A document audited meanwhile (on another workstation) is left as it is.
         const Fetched<int> written = m_book.update(id, audited, kStillFree);
         if (!written)
@@ -277,12 +286,15 @@ CommandOutcome DocumentLifecycle::post(const QVariant &id)
                           [&] { return m_book.update(id, {{kTallyFlag, true}}).outcome(); });
 }
 
-CommandOutcome DocumentLifecycle::batchPost(const QVariantList &ids)
+CommandOutcome DocumentLifecycle::batchPost(const QVariantList &ids, const BatchProgress &progress)
 {
     store::UnitOfWork work(m_data.connection());
-    for (const QVariant &id : ids)
-        if (const Fetched<int> written = m_book.update(id, {{kTallyFlag, true}}, kAuditedNotPosted); !written)
+    for (int done = 0; done < ids.size(); ++done) {
+        if (progress && !progress(done, int(ids.size())))
+            return stopped();
+        if (const Fetched<int> written = m_book.update(ids[done], {{kTallyFlag, true}}, kAuditedNotPosted); !written)
             return CommandOutcome::failed(written.outcome());
+    }
     if (Outcome committed = work.commit(); !committed)
         return CommandOutcome::failed(committed);
     CommandOutcome outcome;

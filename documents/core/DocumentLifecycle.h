@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 namespace documents {
@@ -71,11 +72,14 @@ public:
     store::Outcome followCounter();
     // Marks the document audited with VALUES (the auditor, the warehouse …) and writes its effects.
     CommandOutcome audit(const QVariant &id, const ColumnValues &values);
+    // Told after each document of a batch (DONE of TOTAL); false stops the batch, and its unit of
+    // work then stores nothing.
+    using BatchProgress = std::function<bool(int done, int total)>;
     // Audits every document of IDS that is still free, each with its effects, in one unit of work.
-    CommandOutcome batchAudit(const QVariantList &ids, const ColumnValues &values);
+    CommandOutcome batchAudit(const QVariantList &ids, const ColumnValues &values, const BatchProgress &progress = {});
     CommandOutcome cancelAudit(const QVariant &id);
     CommandOutcome post(const QVariant &id);
-    CommandOutcome batchPost(const QVariantList &ids);
+    CommandOutcome batchPost(const QVariantList &ids, const BatchProgress &progress = {});
     CommandOutcome unpost(const QVariant &id);
     CommandOutcome reverse(const QVariant &id);
 

@@ -1,6 +1,8 @@
 // The message service keeps the last file dialog it was asked for: its kind, title and the file
-// name it offered, whatever answered it.
+// name it offered, whatever answered it. A name typed without a suffix in a save dialog takes the
+// suffix of the file type chosen there.
 
+#include "platform/DesktopMessages.h"
 #include "platform/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -23,4 +25,22 @@ TEST(FileDialogTest, TheLastDialogIsKeptWithItsTitleAndProposedName)
     EXPECT_EQ(messages.lastFileDialog().caption, QStringLiteral("恢复自"));
     EXPECT_TRUE(messages.lastFileDialog().proposedName.isEmpty());
     EXPECT_TRUE(messages.failures().isEmpty());
+}
+
+TEST(FileDialogTest, ANameWithoutSuffixTakesTheChosenTypes)
+{
+    const struct {
+        const char *typed, *filter, *result;
+    } cases[] = {
+        {"/tmp/list", "CSV 文本, UTF-8 (*.csv)", "/tmp/list.csv"},
+        {"/tmp/list", "Excel 工作簿 (*.xlsx)", "/tmp/list.xlsx"},
+        {"/tmp/list.csv", "Excel 工作簿 (*.xlsx)", "/tmp/list.csv"}, // a suffix of its own stays
+        {"/tmp/001备份", "数据库文件 (*)", "/tmp/001备份"},         // the type names no suffix
+        {"/tmp/picture", "图片 (*.png *.jpg)", "/tmp/picture"},     // nor one alone
+        {"", "CSV (*.csv)", ""},                                    // cancelled
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::DesktopMessages::withChosenSuffix(QString::fromUtf8(c.typed), QString::fromUtf8(c.filter)),
+                  QString::fromUtf8(c.result))
+            << c.typed << " / " << c.filter;
 }

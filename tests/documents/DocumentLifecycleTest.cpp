@@ -148,3 +148,33 @@ TEST_F(DocumentLifecycleTest, ANewDocumentNeverTakesOverLinesOrTheIdOfAnother)
               QStringLiteral("2,00000001,3,B023;3,00000002,5,R015"));
     EXPECT_EQ(rows("select quantity from purchasedetail where purchaseid=1"), QStringLiteral("100"));
 }
+
+TEST_F(DocumentLifecycleTest, AStoppedBatchStoresNothingAndAFinishedOneStoresEveryDocument)
+{
+    saveReceipt(1, 1, {line("R01", 5)});
+    saveReceipt(2, 2, {line("R01", 3)});
+    saveReceipt(3, 3, {line("B02", 2)});
+    const QString flags = QStringLiteral("select group_concat(coalesce(auditflag,0) || '/' || coalesce(tallyflag,0)) "
+                                         "from (select * from purchase order by purchaseid)");
+    const QString stock = QStringLiteral("select count(*), coalesce(sum(quantity),0) from stockdetail");
+
+    // Stopped before the third document: the first two are not kept either.
+    QVector<int> told;
+    const CommandOutcome stopped = here->batchAudit({1, 2, 3}, {}, [&told](int done, int total) {
+        told << done * 10 + total;
+        return done < 2;
+    });
+    EXPECT_FALSE(stopped.done());
+    EXPECT_EQ(told, (QVector<int>{3, 13, 23}));
+    EXPECT_EQ(rows(flags), QStringLiteral("0/0,0/0,0/0"));
+    EXPECT_EQ(rows(stock), QStringLiteral("0,0"));
+
+    EXPECT_TRUE(here->batchAudit({1, 2, 3}, {}, [](int, int) { return true; }).done());
+    EXPECT_EQ(rows(flags), QStringLiteral("1/0,1/0,1/0"));
+    EXPECT_EQ(rows(stock), QStringLiteral("3,10"));
+
+    EXPECT_FALSE(here->batchPost({1, 2, 3}, [](int done, int) { return done < 1; }).done());
+    EXPECT_EQ(rows(flags), QStringLiteral("1/0,1/0,1/0"));
+    EXPECT_TRUE(here->batchPost({1, 2, 3}, [](int, int) { return true; }).done());
+    EXPECT_EQ(rows(flags), QStringLiteral("1/1,1/1,1/1"));
+}

@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 
+#include "platform/StatementWatch.h"
 #include "reports/LineSums.h"
 #include "store/Money.h"
 
@@ -503,4 +504,42 @@ TEST_F(LineSumsTest, GeneratedDocumentsMatchLineByLineComputation)
             EXPECT_EQ(result(*side), expected);
         }
     }
+}
+
+TEST_F(LineSumsTest, AWatchedBuildGivesTheSameRowsAndAnInterruptedOneLeavesTheEarlierResult)
+{
+    // Enough lines for the engine to call the watch during the build.
+    for (int id = 1; id <= 200; ++id) {
+        add(sales(), Header{id, "零售", "2024-03-01", id % 2 ? "甲" : "乙", 1, 1});
+        for (int n = 0; n < 5; ++n)
+            add(sales(), line(id, QStringLiteral("G%1").arg((id * 7 + n) % 60), QStringLiteral("0%1").arg(n), n + 1,
+                              "12.3456"));
+    }
+    const Criteria narrow{{{"customer", "甲"}}, {}, {}};
+    ASSERT_TRUE(build(sales()).ok);
+    const QStringList everything = result(sales());
+    ASSERT_TRUE(build(sales(), narrow).ok);
+    const QStringList earlier = result(sales());
+    ASSERT_NE(earlier, everything);
+
+    {
+        platform::StatementWatch watch(module->connection(), [] { return false; }); // cancelled at once
+        ASSERT_TRUE(watch.isActive());
+        const BuildResult built = build(sales());
+        EXPECT_FALSE(built.ok);
+        EXPECT_TRUE(watch.interrupted());
+    }
+    EXPECT_EQ(result(sales()), earlier);
+    for (const QString &table : sales().settings.scratch)
+        EXPECT_EQ(count(table), 0) << table.toStdString();
+
+    int calls = 0;
+    {
+        platform::StatementWatch watch(module->connection(), [&calls] { return ++calls > 0; });
+        const BuildResult built = build(sales());
+        EXPECT_TRUE(built.ok) << built.error.toStdString();
+        EXPECT_FALSE(watch.interrupted());
+    }
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(result(sales()), everything);
 }

@@ -1,7 +1,9 @@
-// The embedded server: create, list, drop, backup and restore, and two connections at once.
+// The embedded server: create, list, drop, backup and restore (stopped ones too), and two
+// connections at once.
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -67,6 +69,45 @@ TEST_F(DatabaseServerTest, BackupThenRestoreBringsBackTheRows)
     // The same backup makes a second account set.
     ASSERT_TRUE(server.restore(file, QStringLiteral("B2"), DatabaseKind::AccountSet).ok);
     EXPECT_EQ(count(server, QStringLiteral("B2"), QStringLiteral("地区")), QStringLiteral("1"));
+}
+
+TEST_F(DatabaseServerTest, AStoppedBackupOrRestoreChangesNothing)
+{
+    ASSERT_TRUE(server.create(QStringLiteral("A1"), templateBackup(), DatabaseKind::AccountSet).ok);
+    // Rows enough for the engine to ask along the way.
+    run(server, QStringLiteral("A1"),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                       "INSERT INTO 地区 (district) SELECT '地区' || i FROM n"));
+    const QString file = folder.filePath(QStringLiteral("a1.bak"));
+    int asked = 0;
+    EXPECT_FALSE(server.backup(QStringLiteral("A1"), file, [&asked] { return ++asked < 1; }).ok);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".partial")));
+
+    // Asked along the way and never stopped, it is a backup like any other.
+    asked = 0;
+    ASSERT_TRUE(server.backup(QStringLiteral("A1"), file, [&asked] { return ++asked > 0; }).ok);
+    EXPECT_GT(asked, 0);
+    run(server, QStringLiteral("A1"), QStringLiteral("DELETE FROM 地区"));
+    int askedByRestore = 0;
+    ASSERT_TRUE(server.restore(file, QStringLiteral("B2"), DatabaseKind::AccountSet, {},
+                               [&askedByRestore] { return ++askedByRestore > 0; })
+                    .ok);
+    EXPECT_EQ(count(server, QStringLiteral("B2"), QStringLiteral("地区")), QStringLiteral("20000"));
+
+    // A restore stopped at its first question, halfway or at its last leaves A1 as it was.
+    ASSERT_GT(askedByRestore, 1);
+    for (const int stopAt : {1, (askedByRestore + 1) / 2, askedByRestore}) {
+        SCOPED_TRACE(stopAt);
+        asked = 0;
+        EXPECT_FALSE(server.restore(file, QStringLiteral("A1"), DatabaseKind::AccountSet, {},
+                                    [&asked, stopAt] { return ++asked < stopAt; })
+                         .ok);
+        EXPECT_EQ(asked, stopAt);
+        EXPECT_EQ(count(server, QStringLiteral("A1"), QStringLiteral("地区")), QStringLiteral("0"));
+        EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.restoring*")}, QDir::Files), QStringList());
+    }
 }
 
 TEST_F(DatabaseServerTest, RestoreRefusesCorruptOrForeignFilesAndChangesNothing)

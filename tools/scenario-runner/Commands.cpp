@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -99,7 +100,7 @@ const QVector<ScenarioRun::Command> &ScenarioRun::checks()
         {"caption", &ScenarioRun::checkCaption}, {"enabled", &ScenarioRun::checkEnabled},
         {"nav", &ScenarioRun::checkNav},         {"running", &ScenarioRun::checkRunning},
         {"button", &ScenarioRun::checkButton},   {"filedialog", &ScenarioRun::checkFileDialog},
-        {"printed", &ScenarioRun::checkPrinted},
+        {"printed", &ScenarioRun::checkPrinted}, {"file", &ScenarioRun::checkFile},
     };
     return table;
 }
@@ -260,10 +261,9 @@ void ScenarioRun::context(const Line &line)
 {
     needArgs(line, 1);
     auto *dataGrid = qobject_cast<components::DataGrid *>(workingGrid());
-    QMenu *menu = dataGrid ? dataGrid->contextMenu() : nullptr;
-    need(menu, QStringLiteral("the grid has no context menu"));
+    need(dataGrid, QStringLiteral("the working grid has no context menu"));
     QAction *entry = nullptr;
-    for (QAction *a : menu->actions())
+    for (QAction *a : dataGrid->contextActions())
         if (a->text() == line.arg(0))
             entry = a;
     need(entry && entry->isEnabled(), QStringLiteral("no enabled context entry %1").arg(quoted(line.arg(0))));
@@ -554,6 +554,22 @@ void ScenarioRun::checkFileDialog(const Line &line)
     need(!dialog.caption.isEmpty(), QStringLiteral("no file dialog has opened"));
     same(line.arg(1), dialog.caption, QStringLiteral("title of the file dialog"));
     same(line.arg(2), dialog.proposedName, QStringLiteral("file name proposed by the file dialog"));
+}
+
+void ScenarioRun::checkFile(const Line &line)
+{
+    if (line.argCount() != 2)
+        needCheckArgs(line, 2);
+    QFile file(dataPath(line.arg(1)));
+    need(file.open(QIODevice::ReadOnly) && file.size() > 0, QStringLiteral("no file %1").arg(quoted(line.arg(1))));
+    if (line.argCount() == 2) // the file alone: it exists and is not empty
+        return;
+    needCheckArgs(line, 2);
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF))) // a byte-order mark
+        text.remove(0, 1);
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")));
+    need(lines.contains(line.arg(2)), QStringLiteral("%1 has no line %2").arg(quoted(line.arg(1)), quoted(line.arg(2))));
 }
 
 void ScenarioRun::checkPrinted(const Line &line)

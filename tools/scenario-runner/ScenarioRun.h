@@ -119,6 +119,7 @@ private:
     void checkButton(const Line &line);
     void checkFileDialog(const Line &line);
     void checkPrinted(const Line &line);
+    void checkFile(const Line &line);
 
     shell::TForm4 *mainWindow() const;
     shell::TForm4 *needMain() const;
