@@ -87,7 +87,7 @@ QStringList Dataset::orderColumns() const
     return order << dialect::rowIdentity();
 }
 
-QStringList Dataset::conditions(QVariantList &binds) const
+QStringList Dataset::conditions(QVariantList &binds, Reading reading) const
 {
     using dialect::quote;
     QStringList where;
@@ -104,7 +104,8 @@ QStringList Dataset::conditions(QVariantList &binds) const
         where << QStringLiteral("(%1 = ? AND %2)").arg(quote(field), dialect::exactTextEquals(quote(field)));
         binds << text << text;
     }
-    if (!m_filter.dateColumn.isEmpty() && !m_dateFrom.isEmpty() && !m_dateTo.isEmpty()) {
+    const bool dated = !m_filter.dateColumn.isEmpty() && !m_dateFrom.isEmpty() && !m_dateTo.isEmpty();
+    if (dated) {
         const dialect::Condition dates = dialect::dateTextBetween(quote(m_filter.dateColumn), m_dateFrom, m_dateTo);
         where << dates.sql;
         binds << dates.binds;
@@ -118,7 +119,10 @@ QStringList Dataset::conditions(QVariantList &binds) const
         binds << m_dateTo;
     }
     if (!m_filter.direction.isEmpty()) {
-        where << QStringLiteral("direction = ?");
+        // Counting and adding up one date range reads the range through the date index; led by
+        // the direction's index the engine would read every document of the direction.
+        const bool byDate = dated && reading == Reading::Totals;
+        where << (byDate ? dialect::notIndexed(QStringLiteral("direction")) : QStringLiteral("direction")) + QStringLiteral(" = ?");
         binds << m_filter.direction.toInt();
     }
     if (m_filter.hideStopped)
@@ -259,9 +263,9 @@ bool Dataset::exec(QSqlQuery &query, const QString &sql, const QVariantList &bin
     return true;
 }
 
-QStringList Dataset::storedConditions(QVariantList &binds) const
+QStringList Dataset::storedConditions(QVariantList &binds, Reading reading) const
 {
-    QStringList where = conditions(binds);
+    QStringList where = conditions(binds, reading);
     // The row added here is shown where it was added, not where the order would put it.
     if (m_addedAt >= 0 && m_added.id.isValid()) {
         where << dialect::rowIdentity() + QStringLiteral(" <> ?");
@@ -275,7 +279,7 @@ QStringList Dataset::storedConditions(QVariantList &binds) const
 bool Dataset::countStored()
 {
     QVariantList binds;
-    const QStringList where = storedConditions(binds);
+    const QStringList where = storedConditions(binds, Reading::Totals);
     QSqlQuery q(database());
     if (!exec(q, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(dialect::quote(m_table), where.join(QStringLiteral(" AND "))), binds))
         return false;
@@ -505,7 +509,7 @@ void Dataset::readStoredSums(const QVector<int> &positions) const
                        << QStringLiteral("count(CASE WHEN %1 % %2 <> 0 THEN 1 END)").arg(units).arg(Money::kScale);
         }
         QVariantList binds;
-        const QStringList where = storedConditions(binds);
+        const QStringList where = storedConditions(binds, Reading::Totals);
         QSqlQuery q(database());
         if (exec(q, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                         .arg(aggregates.join(QStringLiteral(", ")), dialect::quote(m_table), where.join(QStringLiteral(" AND "))),

@@ -185,7 +185,10 @@ private:
     bool loadColumns();
     void inferStatementTypes();
     QString selectStatement(QVariantList &binds) const;
-    QStringList conditions(QVariantList &binds) const; // of the listed rows
+    // What a statement over the listed rows reads them for: in the list's order (pages, positions),
+    // or only to count and add them up, where no order helps and the narrowest index should lead.
+    enum class Reading { InOrder, Totals };
+    QStringList conditions(QVariantList &binds, Reading reading = Reading::InOrder) const; // of the listed rows
     QStringList orderColumns() const;                  // quoted, the row identity last
     void setCurrent(int row, bool force = false);
     void onMasterMoved();
@@ -202,7 +205,7 @@ private:
         quint64 used = 0;
     };
     bool exec(QSqlQuery &query, const QString &sql, const QVariantList &binds) const;
-    QStringList storedConditions(QVariantList &binds) const; // conditions without the added row
+    QStringList storedConditions(QVariantList &binds, Reading reading = Reading::InOrder) const; // without the added row
     bool countStored();
     void dropPages();
     const Row *storedRow(int stored) const;

@@ -143,6 +143,8 @@ QString exactTextEquals(const QString &column) { return exactTextKey(column) + Q
 
 QString exactTextKey(const QString &column) { return column + QStringLiteral(" COLLATE BINARY"); }
 
+QString notIndexed(const QString &column) { return QLatin1Char('+') + column; }
+
 QString dateText(const QString &column) { return QStringLiteral("substr(%1, 1, 10)").arg(column); }
 
 Condition dateTextBetween(const QString &column, const QString &from, const QString &to)

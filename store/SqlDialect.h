@@ -50,6 +50,9 @@ struct Condition {
 QString exactTextEquals(const QString &column);
 // COLUMN ordered and compared exactly, as an exact comparison and an exact index read it.
 QString exactTextKey(const QString &column);
+// COLUMN as a value the engine does not look up through an index, for a condition that would
+// otherwise lead the engine to a far wider index than another condition of the statement.
+QString notIndexed(const QString &column);
 // A date-time column as "yyyy-mm-dd" text (stored dates may carry a time after the date).
 QString dateText(const QString &column);
 // COLUMN's date text lies between FROM and TO (texts, ends included), written so that an index
