@@ -185,17 +185,8 @@ bool Dataset::load(const QVariant &keepId)
         // A detail of an empty master shows nothing.
     } else {
         QSqlQuery q(database());
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) {
-            report(dialect::errorText(q.lastError()));
+        if (!exec(q, sql, binds))
             return false;
-        }
-        for (const QVariant &b : binds)
-            q.addBindValue(b);
-        if (!q.exec()) {
-            report(dialect::errorText(q.lastError()));
-            return false;
-        }
         const QSqlRecord record = q.record();
         const int offset = m_statement.isEmpty() ? 1 : 0;
         if (!fromDefinition) {

@@ -71,21 +71,6 @@ void readShown(const store::DatasetModel &model, int first)
             model.data(model.index(r, c));
 }
 
-// The medians of RUNS timings of WORK, each after an untimed SETUP.
-Timing medianAfter(int runs, const std::function<void()> &setup, const std::function<void()> &work)
-{
-    std::vector<double> elapsed, processor;
-    for (int i = 0; i < runs; ++i) {
-        setup();
-        const double before = processorSeconds();
-        elapsed.push_back(seconds(work));
-        processor.push_back(processorSeconds() - before);
-    }
-    std::sort(elapsed.begin(), elapsed.end());
-    std::sort(processor.begin(), processor.end());
-    return {elapsed[elapsed.size() / 2], processor[processor.size() / 2]};
-}
-
 void print(qint64 documents, const char *what, int rows, const Timing &list, const Timing &bare, double addedMegabytes)
 {
     std::printf("%10lld %-28s %8d %8.3f (%7.3f) %8.3f (%7.3f) %7.1f (%6.1f) %9.1f %8.1f\n", documents, what, rows,

@@ -36,11 +36,13 @@ struct Timing {
     double processor;
 };
 
-// The medians of RUNS timings of WORK.
-inline Timing median(int runs, const std::function<void()> &work)
+// The medians of RUNS timings of WORK, each after an untimed SETUP when one is given.
+inline Timing medianAfter(int runs, const std::function<void()> &setup, const std::function<void()> &work)
 {
     std::vector<double> elapsed, processor;
     for (int i = 0; i < runs; ++i) {
+        if (setup)
+            setup();
         const double before = processorSeconds();
         elapsed.push_back(seconds(work));
         processor.push_back(processorSeconds() - before);
@@ -49,6 +51,9 @@ inline Timing median(int runs, const std::function<void()> &work)
     std::sort(processor.begin(), processor.end());
     return {elapsed[elapsed.size() / 2], processor[processor.size() / 2]};
 }
+
+// The medians of RUNS timings of WORK.
+inline Timing median(int runs, const std::function<void()> &work) { return medianAfter(runs, {}, work); }
 
 inline double peakMegabytes()
 {
