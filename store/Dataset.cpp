@@ -1049,10 +1049,7 @@ void Dataset::cancel()
         } else {
             m_rows.removeAt(m_current);
         }
-        if (m_current >= rowCount())
-            m_current = rowCount() - 1;
-        if (m_pagedOpen)
-            pin();
+        keepCurrentAfterRemoval();
         m_state = State::Browse;
         emit rowsReset();
     } else {
@@ -1126,13 +1123,19 @@ bool Dataset::remove()
     } else {
         m_rows.removeAt(m_current);
     }
+    keepCurrentAfterRemoval();
+    emit rowsReset();
+    emit currentChanged();
+    return true;
+}
+
+// After a row went, the current row is the one that took its place, or the new last row.
+void Dataset::keepCurrentAfterRemoval()
+{
     if (m_current >= rowCount())
         m_current = rowCount() - 1;
     if (m_pagedOpen)
         pin();
-    emit rowsReset();
-    emit currentChanged();
-    return true;
 }
 
 // The current row was stored: a paged list's kept copies and sums follow it.

@@ -216,6 +216,7 @@ private:
     Row readRow(const QSqlQuery &query) const;
     int shownPosition(int stored) const { return m_addedAt >= 0 && stored >= m_addedAt ? stored + 1 : stored; }
     void pin(); // the current row's copy, taken from its page
+    void keepCurrentAfterRemoval();
     void storedCurrent();
     // The position among the stored rows of the first row meeting CONDITION (with BINDS), -1
     // when none does.

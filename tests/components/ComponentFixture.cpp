@@ -13,31 +13,34 @@ namespace {
 
 const store::TableDef &lineTable()
 {
-    static const store::TableDef table{QStringLiteral("line"),
-                                       {{QStringLiteral("goodsid"), ColumnType::Text, QStringLiteral("货品编码")},
-                                        {QStringLiteral("name"), ColumnType::Text, QStringLiteral("货品名称")},
-                                        {QStringLiteral("quantity"), ColumnType::Integer, QStringLiteral("数量")},
-                                        {QStringLiteral("amount"), ColumnType::Money, QStringLiteral("金额")},
-                                        {QStringLiteral("paid"), ColumnType::Boolean, QStringLiteral("已付")},
-                                        {QStringLiteral("date"), ColumnType::DateTime, QStringLiteral("日期")},
-                                        {QStringLiteral("colorNo"), ColumnType::Text, QStringLiteral("色号")},
-                                        {QStringLiteral("color"), ColumnType::Text, QStringLiteral("颜色")},
-                                        {QStringLiteral("memo"), ColumnType::Text, QStringLiteral("备注")}},
-                                       {},
-                                       {},
-                                       {}};
+    static const store::TableDef table = [] {
+        store::TableDef t;
+        t.name = QStringLiteral("line");
+        t.columns = {{QStringLiteral("goodsid"), ColumnType::Text, QStringLiteral("货品编码")},
+                     {QStringLiteral("name"), ColumnType::Text, QStringLiteral("货品名称")},
+                     {QStringLiteral("quantity"), ColumnType::Integer, QStringLiteral("数量")},
+                     {QStringLiteral("amount"), ColumnType::Money, QStringLiteral("金额")},
+                     {QStringLiteral("paid"), ColumnType::Boolean, QStringLiteral("已付")},
+                     {QStringLiteral("date"), ColumnType::DateTime, QStringLiteral("日期")},
+                     {QStringLiteral("colorNo"), ColumnType::Text, QStringLiteral("色号")},
+                     {QStringLiteral("color"), ColumnType::Text, QStringLiteral("颜色")},
+                     {QStringLiteral("memo"), ColumnType::Text, QStringLiteral("备注")}};
+        return t;
+    }();
     return table;
 }
 
 const store::TableDef &colourTable()
 {
-    static const store::TableDef table{QStringLiteral("colour"),
-                                       {{QStringLiteral("No"), ColumnType::Text, QStringLiteral("编号")},
-                                        {QStringLiteral("color"), ColumnType::Text, QStringLiteral("颜色名称")},
-                                        {QStringLiteral("colorNo"), ColumnType::Text, QStringLiteral("色号")}},
-                                       {QStringLiteral("No")},
-                                       {},
-                                       {}};
+    static const store::TableDef table = [] {
+        store::TableDef t;
+        t.name = QStringLiteral("colour");
+        t.columns = {{QStringLiteral("No"), ColumnType::Text, QStringLiteral("编号")},
+                     {QStringLiteral("color"), ColumnType::Text, QStringLiteral("颜色名称")},
+                     {QStringLiteral("colorNo"), ColumnType::Text, QStringLiteral("色号")}};
+        t.key = {QStringLiteral("No")};
+        return t;
+    }();
     return table;
 }
 

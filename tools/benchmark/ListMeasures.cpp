@@ -2,6 +2,7 @@
 
 #include "DocumentGenerator.h"
 #include "Measure.h"
+#include "Stops.h"
 
 #include "documents/core/DocumentLifecycle.h"
 #include "platform/DatabaseServer.h"
@@ -26,23 +27,10 @@ namespace {
 constexpr int kShownRows = 30;      // rows a list shows at once
 constexpr int kAuditedLines = 100;  // lines of the document audited
 
-[[noreturn]] void stop(const QString &what)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(what));
-    std::exit(1);
-}
-
 // Runs SQL and reads every value of every row, as a list reads what it shows.
 qint64 readAll(QSqlDatabase db, const QString &sql, const QVariantList &binds = {})
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        stop(QStringLiteral("cannot prepare: ") + q.lastError().text() + QLatin1Char('\n') + sql);
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec())
-        stop(QStringLiteral("cannot run: ") + q.lastError().text() + QLatin1Char('\n') + sql);
+    QSqlQuery q = run(db, sql, binds);
     qint64 values = 0;
     const int columns = q.record().count();
     while (q.next())
@@ -53,12 +41,9 @@ qint64 readAll(QSqlDatabase db, const QString &sql, const QVariantList &binds = 
 
 QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &binds = {})
 {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec() || !q.next())
-        stop(QStringLiteral("cannot run: ") + q.lastError().text() + QLatin1Char('\n') + sql);
+    QSqlQuery q = run(db, sql, binds);
+    if (!q.next())
+        stop(QStringLiteral("no row: ") + sql);
     return q.value(0);
 }
 

@@ -11,6 +11,7 @@
 #include "DocumentGenerator.h"
 #include "ListMeasures.h"
 #include "Measure.h"
+#include "Stops.h"
 
 #include "platform/DatabaseServer.h"
 #include "reports/LineSums.h"
@@ -38,16 +39,13 @@
 namespace {
 
 using benchmark::median;
+using benchmark::openAccountSet;
+using benchmark::run;
+using benchmark::stop;
 using benchmark::peakMegabytes;
 using benchmark::seconds;
 using benchmark::Timing;
 using store::dialect::moneyUnits;
-
-[[noreturn]] void stop(const QString &what)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(what));
-    std::exit(1);
-}
 
 // Round half to even of N / D in whole numbers; 0 when D is 0.
 qint64 halfEven(qint64 n, qint64 d)
@@ -84,19 +82,6 @@ struct Report {
     const reports::LineSumSettings &settings;
     reports::Criteria narrow;
 };
-
-QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &binds)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        stop(QStringLiteral("cannot prepare: ") + q.lastError().text() + QStringLiteral("\n") + sql);
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec())
-        stop(QStringLiteral("cannot run: ") + q.lastError().text() + QStringLiteral("\n") + sql);
-    return q;
-}
 
 // The yardstick: the plain GROUP BY over the selected lines joined to their headers (for the
 // gross profit, with the purchase sums of the goods sold), every row read to the end. The
@@ -178,17 +163,9 @@ int measureLists(platform::DatabaseServer &server, const QString &folder, const 
         shape.seed = seed;
         shape.purchasesOnly = true;
         const QString name = QStringLiteral("L%1").arg(++index);
-        server.drop(name);
-        if (const platform::ServerResult created = server.create(name, templateFile, platform::DatabaseKind::AccountSet);
-            !created.ok)
-            stop(QStringLiteral("cannot create %1: %2").arg(name, created.error));
         {
+            QSqlDatabase db = openAccountSet(server, name, templateFile, true);
             QString error;
-            QSqlDatabase db = server.open(name, &error);
-            if (!db.isOpen())
-                stop(QStringLiteral("cannot open %1: %2").arg(name, error));
-            if (const QString upgraded = store::upgradeSchema(db); !upgraded.isEmpty())
-                stop(QStringLiteral("cannot bring the account set up to the schema: ") + upgraded);
             const double generate = seconds([&] { error = benchmark::generateDocuments(db, shape); });
             if (!error.isEmpty())
                 stop(QStringLiteral("cannot generate the documents: ") + error);
@@ -267,21 +244,9 @@ int main(int argc, char **argv)
         shape.seed = options.value(QStringLiteral("seed")).toULongLong();
         const QString name = QStringLiteral("B%1").arg(++index);
         const bool reuse = options.isSet(QStringLiteral("reuse")) && options.isSet(QStringLiteral("keep"));
-        if (!reuse) {
-            server.drop(name);
-            const platform::ServerResult created =
-                server.create(name, templateFile, platform::DatabaseKind::AccountSet);
-            if (!created.ok)
-                stop(QStringLiteral("cannot create %1: %2").arg(name, created.error));
-        }
+        // The reports build into the connection's own work tables, as in the main program.
+        QSqlDatabase db = openAccountSet(server, name, templateFile, !reuse);
         QString error;
-        QSqlDatabase db = server.open(name, &error);
-        if (!db.isOpen())
-            stop(QStringLiteral("cannot open %1: %2").arg(name, error));
-        // The account set is brought up to the schema and the reports build into the
-        // connection's own work tables, as in the main program.
-        if (const QString upgraded = store::upgradeSchema(db); !upgraded.isEmpty())
-            stop(QStringLiteral("cannot bring the account set up to the schema: ") + upgraded);
         if (const QString made = store::createWorkTables(db); !made.isEmpty())
             stop(QStringLiteral("cannot make the work tables: ") + made);
 
