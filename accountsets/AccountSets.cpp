@@ -1,5 +1,7 @@
 #include "AccountSets.h"
 
+#include "store/Schema.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -8,6 +10,12 @@
 #include <QStandardPaths>
 
 namespace accountsets {
+
+std::unique_ptr<platform::DatabaseServer> openServer(const platform::ServerAddress &address)
+{
+    return platform::makeServer(address, &store::buildTables);
+}
+
 
 namespace {
 

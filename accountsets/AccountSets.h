@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 namespace accountsets {
 
 using platform::ServerResult;
@@ -46,6 +48,10 @@ struct ProgramFiles {
     // the user's own; created when missing. An installed program never writes beside itself.
     QString defaultBackupFolder() const;
 };
+
+// The server ADDRESS names, able to make the databases of this system on it (the one schema
+// definition builds their tables where a backup is restored table by table).
+std::unique_ptr<platform::DatabaseServer> openServer(const platform::ServerAddress &address);
 
 class AccountSets final {
 public:

@@ -1,157 +1,12 @@
 #include "DatabaseServer.h"
 
-#include "StatementWatch.h"
+#include "BackupFile.h"
+#include "EmbeddedServer.h"
+#include "PostgresServer.h"
 
-#include <QAtomicInt>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QMutex>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
-
-#include <map>
-#include <optional>
-#include <utility>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-#endif
 
 namespace platform {
-
-namespace {
-const QString kSuffix = QStringLiteral(".db");
-const QString kUseSuffix = QStringLiteral("-use");
-
-// Who uses a database: every connection holds a shared lock on a small file beside it, and drop
-// and restore take that lock exclusively, so that neither swaps or removes a file under a
-// program that is using it. flock() locks belong to each opened file, so two connections of one
-// process count as two users, like two programs. (A Windows build takes the same locks with
-// LockFileEx; until there is one, only Unix systems take them.)
-class UseLock final {
-public:
-    enum class Mode { Shared, Exclusive };
-    UseLock() = default;
-    UseLock(const QString &databasePath, Mode mode)
-    {
-#ifdef Q_OS_UNIX
-        const QByteArray path = QFile::encodeName(databasePath + kUseSuffix);
-        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (m_fd < 0)
-            return; // a folder we cannot write: nobody can change the database there either
-        if (::flock(m_fd, (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-            m_busy = true;
-        }
-#else
-        Q_UNUSED(databasePath);
-        Q_UNUSED(mode);
-#endif
-    }
-    ~UseLock() { release(); }
-    UseLock(UseLock &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)), m_busy(other.m_busy) {}
-    UseLock &operator=(UseLock &&other) noexcept
-    {
-        release();
-        m_fd = std::exchange(other.m_fd, -1);
-        m_busy = other.m_busy;
-        return *this;
-    }
-    bool busy() const { return m_busy; }
-    void release()
-    {
-#ifdef Q_OS_UNIX
-        if (m_fd >= 0)
-            ::close(m_fd);
-#endif
-        m_fd = -1;
-    }
-
-private:
-    int m_fd = -1;
-    bool m_busy = false;
-};
-
-// The shared locks of the open connections, by connection name.
-QMutex g_locksMutex;
-std::map<QString, UseLock> &connectionLocks()
-{
-    static std::map<QString, UseLock> locks;
-    return locks;
-}
-
-QString inUseText(const QString &name, const QString &what)
-{
-    return QStringLiteral("数据库“%1”正在被使用（本程序或其他程序的连接），不能%2。").arg(name, what);
-}
-
-QString kindNoun(DatabaseKind kind)
-{
-    return kind == DatabaseKind::AccountSet ? QStringLiteral("帐套数据库") : QStringLiteral("帐套登记数据库");
-}
-
-QString uniqueConnectionName()
-{
-    static QAtomicInt counter;
-    return QStringLiteral("tb-%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
-void removeWithSidecars(const QString &path)
-{
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
-}
-
-// Copies FROM into the new file TO piece by piece, asking KEEPGOING between the pieces. A copy
-// that fails or is stopped leaves no TO.
-bool copyFile(const QString &from, const QString &to, const DatabaseServer::KeepGoing &keepGoing)
-{
-    if (!keepGoing)
-        return QFile::copy(from, to);
-    QFile in(from);
-    QFile out(to);
-    if (!in.open(QIODevice::ReadOnly) || out.exists() || !out.open(QIODevice::WriteOnly))
-        return false;
-    bool ok = true;
-    while (ok && !in.atEnd()) {
-        const QByteArray piece = in.read(4 << 20);
-        ok = in.error() == QFileDevice::NoError && out.write(piece) == piece.size() && keepGoing();
-    }
-    ok = ok && out.flush();
-    out.close();
-    if (!ok)
-        QFile::remove(to);
-    return ok;
-}
-
-// Runs fn on a short-lived connection to a file, removing the connection afterwards.
-template <typename Fn>
-auto withFile(const QString &path, bool readOnly, Fn fn)
-{
-    const QString connection = uniqueConnectionName();
-    auto result = [&] {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        if (readOnly)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        return fn(db);
-    }();
-    QSqlDatabase::removeDatabase(connection);
-    return result;
-}
-} // namespace
-
-DatabaseServer::DatabaseServer(QString dataFolder) : m_folder(std::move(dataFolder))
-{
-    QDir().mkpath(m_folder);
-}
 
 bool DatabaseServer::isValidName(const QString &name)
 {
@@ -163,85 +18,35 @@ bool DatabaseServer::isValidName(const QString &name)
     return true;
 }
 
-QStringList DatabaseServer::databases() const
-{
-    QStringList names;
-    for (const QFileInfo &info : QDir(m_folder).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name))
-        names << info.completeBaseName();
-    return names;
-}
-
-QString DatabaseServer::filePath(const QString &name) const
-{
-    // Names are case-insensitive: an existing file under another capitalisation is the database.
-    for (const QString &existing : databases())
-        if (existing.compare(name, Qt::CaseInsensitive) == 0)
-            return QDir(m_folder).filePath(existing + kSuffix);
-    return QDir(m_folder).filePath(name + kSuffix);
-}
-
-bool DatabaseServer::exists(const QString &name) const { return QFileInfo::exists(filePath(name)); }
-
 int DatabaseServer::applicationId(DatabaseKind kind)
 {
     return kind == DatabaseKind::AccountSet ? 0x54424B41 /* "TBKA" */ : 0x54424B53 /* "TBKS" */;
 }
 
-namespace {
-
-enum class FileState { Good, Unreadable, Damaged, OtherKind };
-
-// Reads a database file without writing to it: its header, its kind stamp and an integrity
-// check (the full one for backups, the quick one when connecting).
-FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QString *detail,
-                  const DatabaseServer::KeepGoing &keepGoing = {})
+QString DatabaseServer::inUseText(const QString &name, const QString &what)
 {
-    QFile probe(file);
-    if (!probe.open(QIODevice::ReadOnly))
-        return FileState::Unreadable;
-    if (!probe.read(16).startsWith("SQLite format 3"))
-        return FileState::Damaged;
-    probe.close();
-    return withFile(file, true, [&](QSqlDatabase &db) {
-        if (!db.open()) {
-            *detail = db.lastError().text();
-            return FileState::Damaged;
-        }
-        std::optional<StatementWatch> watch;
-        if (keepGoing)
-            watch.emplace(db, keepGoing);
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
-            *detail = q.lastError().text();
-            return FileState::Damaged;
-        }
-        if (q.value(0).toInt() != DatabaseServer::applicationId(kind))
-            return FileState::OtherKind;
-        const QString check = fullCheck ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
-        if (!q.exec(check) || !q.next() || q.value(0).toString() != QLatin1String("ok")) {
-            *detail = q.lastError().text();
-            return FileState::Damaged;
-        }
-        return FileState::Good;
-    });
+    return QStringLiteral("数据库“%1”正在被使用（本程序或其他程序的连接），不能%2。").arg(name, what);
 }
 
-} // namespace
+QString DatabaseServer::kindNoun(DatabaseKind kind)
+{
+    return kind == DatabaseKind::AccountSet ? QStringLiteral("帐套数据库") : QStringLiteral("帐套登记数据库");
+}
 
 bool DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, QString *why, const KeepGoing &keepGoing)
 {
     QString detail;
     QString reason;
-    switch (inspect(file, kind, true, &detail, keepGoing)) {
-    case FileState::Good:
+    switch (backupfile::inspect(file, kind, true, &detail, keepGoing)) {
+    case backupfile::FileState::Good:
         return true;
-    case FileState::Unreadable:
+    case backupfile::FileState::Unreadable:
         reason = QStringLiteral("无法读取备份文件：%1").arg(file);
         break;
-    case FileState::Damaged:
+    case backupfile::FileState::Damaged:
         reason = QStringLiteral("备份文件已损坏或不是有效的备份文件：%1").arg(file);
         break;
-    case FileState::OtherKind:
+    case backupfile::FileState::OtherKind:
         reason = QStringLiteral("备份文件的类型不符：%1").arg(file);
         break;
     }
@@ -250,58 +55,11 @@ bool DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, QStrin
     return false;
 }
 
-ServerResult DatabaseServer::check(const QString &name, DatabaseKind kind) const
-{
-    if (!exists(name))
-        return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
-    QString detail;
-    switch (inspect(filePath(name), kind, false, &detail)) {
-    case FileState::Good:
-        return {};
-    case FileState::Unreadable:
-        return ServerResult::failure(QStringLiteral("无法读取数据库“%1”的文件，请检查数据目录的权限。").arg(name));
-    case FileState::Damaged:
-        return ServerResult::failure(QStringLiteral("%1“%2”已损坏，无法打开。").arg(kindNoun(kind), name));
-    case FileState::OtherKind:
-        return ServerResult::failure(QStringLiteral("“%1”不是%2，无法打开。").arg(name, kindNoun(kind)));
-    }
-    return {};
-}
-
-std::optional<DatabaseKind> DatabaseServer::kindOf(const QString &name) const
-{
-    for (DatabaseKind kind : {DatabaseKind::AccountSet, DatabaseKind::System}) {
-        QString detail;
-        if (inspect(filePath(name), kind, false, &detail) == FileState::Good)
-            return kind;
-    }
-    return std::nullopt;
-}
-
-bool DatabaseServer::inUse(const QString &name) const
-{
-    return exists(name) && UseLock(filePath(name), UseLock::Mode::Exclusive).busy();
-}
-
 void DatabaseServer::setBackupFolder(QString folder)
 {
     m_backupFolder = std::move(folder);
     if (!m_backupFolder.isEmpty())
         QDir().mkpath(m_backupFolder);
-}
-
-bool DatabaseServer::isServerFile(const QString &path) const
-{
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(m_folder).canonicalFilePath();
-    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (folder.isEmpty() || parent != folder)
-        return false;
-    QString file = info.fileName().toLower();
-    for (const char *sidecar : {"-wal", "-shm", "-use", "-journal", ".restoring", ".dropping", ".replaced"})
-        if (file.endsWith(QLatin1String(sidecar)))
-            file.chop(int(qstrlen(sidecar)));
-    return file.endsWith(kSuffix);
 }
 
 ServerResult DatabaseServer::create(const QString &name, const QString &backupFile, DatabaseKind kind,
@@ -312,178 +70,6 @@ ServerResult DatabaseServer::create(const QString &name, const QString &backupFi
     if (exists(name))
         return ServerResult::failure(QStringLiteral("数据库已经存在：%1").arg(name));
     return restore(backupFile, name, kind, prepare);
-}
-
-ServerResult DatabaseServer::drop(const QString &name, const std::function<QString()> &alongside)
-{
-    if (!exists(name))
-        return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
-    const QString path = filePath(name);
-    UseLock lock(path, UseLock::Mode::Exclusive);
-    if (lock.busy())
-        return ServerResult::failure(inUseText(name, QStringLiteral("删除")));
-    // Set the database aside first, so that it can be put back when the step alongside fails.
-    const QString aside = path + QStringLiteral(".dropping");
-    removeWithSidecars(aside);
-    QFile::remove(path + QStringLiteral("-shm"));
-    if (!QFile::rename(path, aside))
-        return ServerResult::failure(QStringLiteral("无法删除数据库：%1").arg(name));
-    if (QFileInfo::exists(path + QStringLiteral("-wal")))
-        QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
-    if (alongside) {
-        const QString error = alongside();
-        if (!error.isEmpty()) {
-            QFile::rename(aside, path);
-            if (QFileInfo::exists(aside + QStringLiteral("-wal")))
-                QFile::rename(aside + QStringLiteral("-wal"), path + QStringLiteral("-wal"));
-            return ServerResult::failure(error);
-        }
-    }
-    removeWithSidecars(aside);
-    QFile::remove(path + kUseSuffix);
-    return {};
-}
-
-ServerResult DatabaseServer::backup(const QString &name, const QString &file, const KeepGoing &keepGoing) const
-{
-    if (!exists(name))
-        return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
-    const QString target = QFileInfo(file).absoluteFilePath();
-    if (isServerFile(target))
-        return ServerResult::failure(QStringLiteral("备份文件不能是数据库服务器自己的文件：%1").arg(file));
-    if (QFileInfo(target).isDir())
-        return ServerResult::failure(QStringLiteral("备份文件名是一个文件夹：%1").arg(file));
-    const QString partial = target + QStringLiteral(".partial");
-    QFile::remove(partial);
-    QString error;
-    QSqlDatabase db = open(name, &error);
-    if (!db.isOpen())
-        return ServerResult::failure(error);
-    bool ok;
-    {
-        // VACUUM INTO writes a consistent, compacted copy of the database while others use it.
-        std::optional<StatementWatch> watch;
-        if (keepGoing)
-            watch.emplace(db, keepGoing);
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("VACUUM INTO ?"));
-        q.addBindValue(partial);
-        ok = q.exec();
-        if (!ok)
-            error = q.lastError().text();
-    }
-    closeConnection(db);
-    if (!ok) {
-        QFile::remove(partial);
-        return ServerResult::failure(error);
-    }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        return ServerResult::failure(QStringLiteral("无法写入备份文件：%1").arg(file));
-    }
-    return {};
-}
-
-ServerResult DatabaseServer::restore(const QString &file, const QString &name, DatabaseKind kind,
-                                     const Preparation &prepare, const KeepGoing &keepGoing)
-{
-    if (!isValidName(name))
-        return ServerResult::failure(QStringLiteral("数据库名称无效：%1").arg(name));
-    QString why;
-    if (!verifyBackup(file, kind, &why, keepGoing))
-        return ServerResult::failure(why);
-    const QString target = filePath(name);
-    UseLock lock(target, UseLock::Mode::Exclusive);
-    if (lock.busy())
-        return ServerResult::failure(inUseText(name, QStringLiteral("恢复")));
-    const QString incoming = target + QStringLiteral(".restoring");
-    removeWithSidecars(incoming);
-    if (!copyFile(file, incoming, keepGoing))
-        return ServerResult::failure(QStringLiteral("无法复制备份文件：%1").arg(file));
-    QFile(incoming).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (prepare) {
-        const QString error = withFile(incoming, false, [&](QSqlDatabase &db) {
-            if (!db.open())
-                return db.lastError().text();
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-            return prepare(db);
-        });
-        if (!error.isEmpty()) {
-            removeWithSidecars(incoming);
-            return ServerResult::failure(error);
-        }
-    }
-    // The copy is checked again where it lies before it replaces anything.
-    if (!verifyBackup(incoming, kind, &why, keepGoing)) {
-        removeWithSidecars(incoming);
-        return ServerResult::failure(why);
-    }
-    // The old database (with its journal) is set aside until the new one is in its place.
-    const QString replaced = target + QStringLiteral(".replaced");
-    removeWithSidecars(replaced);
-    const bool hadOld = QFileInfo::exists(target);
-    if (hadOld && !QFile::rename(target, replaced)) {
-        removeWithSidecars(incoming);
-        return ServerResult::failure(QStringLiteral("无法恢复数据库：%1").arg(name));
-    }
-    if (hadOld && QFileInfo::exists(target + QStringLiteral("-wal")))
-        QFile::rename(target + QStringLiteral("-wal"), replaced + QStringLiteral("-wal"));
-    QFile::remove(target + QStringLiteral("-shm"));
-    if (!QFile::rename(incoming, target)) {
-        if (hadOld) {
-            QFile::rename(replaced, target);
-            QFile::rename(replaced + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
-        }
-        removeWithSidecars(incoming);
-        return ServerResult::failure(QStringLiteral("无法恢复数据库：%1").arg(name));
-    }
-    removeWithSidecars(replaced);
-    return {};
-}
-
-bool configureConnection(QSqlDatabase &db, QString *error)
-{
-    QSqlQuery q(db);
-    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA busy_timeout=10000", "PRAGMA synchronous=NORMAL"}) {
-        if (!q.exec(QString::fromLatin1(pragma))) {
-            if (error)
-                *error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
-}
-
-QSqlDatabase DatabaseServer::open(const QString &name, QString *error) const
-{
-    if (!exists(name)) {
-        if (error)
-            *error = QStringLiteral("数据库不存在：%1").arg(name);
-        return {};
-    }
-    const QString path = filePath(name);
-    UseLock lock(path, UseLock::Mode::Shared);
-    if (lock.busy()) {
-        if (error)
-            *error = QStringLiteral("数据库“%1”正在恢复或删除，请稍后再试。").arg(name);
-        return {};
-    }
-    const QString connection = uniqueConnectionName();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    {
-        QMutexLocker locked(&g_locksMutex);
-        connectionLocks().insert_or_assign(connection, std::move(lock));
-    }
-    if (!db.open() || !configureConnection(db, error)) {
-        if (error && error->isEmpty())
-            *error = db.lastError().text();
-        closeConnection(db);
-        return {};
-    }
-    return db;
 }
 
 QSqlDatabase DatabaseServer::open(const QString &name, DatabaseKind kind, QString *error) const
@@ -505,8 +91,14 @@ void DatabaseServer::closeConnection(QSqlDatabase &db)
     if (connection.isEmpty())
         return;
     QSqlDatabase::removeDatabase(connection);
-    QMutexLocker locked(&g_locksMutex);
-    connectionLocks().erase(connection);
+    releaseUseLock(connection);
+}
+
+std::unique_ptr<DatabaseServer> makeServer(const ServerAddress &address, SchemaBuilder schema)
+{
+    if (address.engine == Engine::Postgres)
+        return std::make_unique<PostgresServer>(address, std::move(schema));
+    return std::make_unique<EmbeddedServer>(address.folder);
 }
 
 } // namespace platform

@@ -1,13 +1,15 @@
 #pragma once
-// The embedded database server: a data folder holding one SQLite file per database
-// ("system" and one per account set). It lists, creates, drops, backs up and restores
-// databases and opens connections on them. Database names are matched without regard to case.
+// The database servers of the system: the embedded one (EmbeddedServer) and PostgreSQL
+// (PostgresServer), behind one interface that no window looks past.
+
+#include "ServerAddress.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -22,18 +24,33 @@ struct ServerResult {
     static ServerResult failure(QString why) { return {false, std::move(why)}; }
 };
 
-class DatabaseServer final {
-public:
-    explicit DatabaseServer(QString dataFolder);
+// The tables of an empty database of a kind, made on a connection of either engine, in two
+// steps: the tables, then the rules that keep derived tables up to date (made after the rows of
+// a backup are copied in, so that the copy brings derived rows over as they were). Given by the
+// layer that holds the schema; an error text when a statement fails.
+enum class SchemaStep { Tables, Rules };
+using SchemaBuilder = std::function<QString(QSqlDatabase &, DatabaseKind, SchemaStep)>;
 
-    const QString &dataFolder() const { return m_folder; }
+// A database server: lists, creates, drops, backs up and restores the databases of this system
+// ("system" and one per account set) and opens connections on them. Database names are matched
+// without regard to case. A backup is the same self-checking file on every engine (a SQLite
+// database file stamped with its kind), so an account set moves between engines through it.
+class DatabaseServer {
+public:
+    virtual ~DatabaseServer() = default;
+    DatabaseServer(const DatabaseServer &) = delete;
+    DatabaseServer &operator=(const DatabaseServer &) = delete;
+
+    virtual Engine engine() const = 0;
+    // The server as the user knows it: the data folder, or the PostgreSQL host and port.
+    virtual QString shownName() const = 0;
+
     // Where backups go unless a full path is given; created when missing. Empty until set.
     const QString &backupFolder() const { return m_backupFolder; }
     void setBackupFolder(QString folder);
 
-    QStringList databases() const;
-    bool exists(const QString &name) const;
-    QString filePath(const QString &name) const; // path of the database's file (existing or not)
+    virtual QStringList databases() const = 0;
+    virtual bool exists(const QString &name) const = 0;
 
     // A step run on a new database before it takes its place (rows to add …); an error text
     // keeps the database from being made at all.
@@ -42,52 +59,57 @@ public:
     // database and an earlier backup file as they were.
     using KeepGoing = std::function<bool()>;
 
-    // Creates NAME by restoring a backup file (e.g. the template) into the folder.
+    // Creates NAME by restoring a backup file (e.g. the template) into the server.
     ServerResult create(const QString &name, const QString &backupFile, DatabaseKind kind,
                         const Preparation &prepare = {});
     // Removes NAME; refused while a connection (of any program) uses it. ALONGSIDE runs while the
     // database is set aside: when it fails, the database is put back as it was.
-    ServerResult drop(const QString &name, const std::function<QString()> &alongside = {});
-    // Writes a complete, consistent copy of NAME into FILE while it may be in use. A file of the
+    virtual ServerResult drop(const QString &name, const std::function<QString()> &alongside = {}) = 0;
+    // Writes a complete, consistent backup file of NAME while it may be in use. A file of the
     // server itself (a database or its journal) is never a backup target.
-    ServerResult backup(const QString &name, const QString &file, const KeepGoing &keepGoing = {}) const;
+    virtual ServerResult backup(const QString &name, const QString &file, const KeepGoing &keepGoing = {}) const = 0;
     // Replaces (or creates) NAME from FILE. The file is verified first — a readable database
     // of KIND that passes its integrity check — and the old database stays untouched until the
     // new one is complete. Refused while a connection (of any program) uses NAME.
-    ServerResult restore(const QString &file, const QString &name, DatabaseKind kind,
-                         const Preparation &prepare = {}, const KeepGoing &keepGoing = {});
+    virtual ServerResult restore(const QString &file, const QString &name, DatabaseKind kind,
+                                 const Preparation &prepare = {}, const KeepGoing &keepGoing = {}) = 0;
 
     // Whether a connection of this or another program is open on NAME.
-    bool inUse(const QString &name) const;
-    // Checks that NAME is a database of KIND (its stamp) and not damaged (a quick integrity
-    // check), without writing to it; the reason in plain words when not.
-    ServerResult check(const QString &name, DatabaseKind kind) const;
+    virtual bool inUse(const QString &name) const = 0;
+    // Checks that NAME is a database of KIND (its stamp) and not damaged, without writing to it;
+    // the reason in plain words when not.
+    virtual ServerResult check(const QString &name, DatabaseKind kind) const = 0;
     // The kind stamped into a database, when it is a readable database of this system.
-    std::optional<DatabaseKind> kindOf(const QString &name) const;
+    virtual std::optional<DatabaseKind> kindOf(const QString &name) const = 0;
 
-    // Opens a new connection (WAL journal, busy timeout) under a unique connection name.
-    // The caller removes it with closeConnection(). A missing database is never created.
-    QSqlDatabase open(const QString &name, QString *error = nullptr) const;
-    // The same after check(): a damaged file or one of another kind is left untouched.
+    // Opens a new connection under a unique connection name. The caller removes it with
+    // closeConnection(). A missing database is never created.
+    virtual QSqlDatabase open(const QString &name, QString *error = nullptr) const = 0;
+    // The same after check(): a damaged database or one of another kind is left untouched.
     QSqlDatabase open(const QString &name, DatabaseKind kind, QString *error) const;
     static void closeConnection(QSqlDatabase &db);
 
-    // Checks that FILE is a database file of KIND; the reason in *why when not.
+    // Checks that FILE is a backup file of KIND; the reason in *why when not.
     static bool verifyBackup(const QString &file, DatabaseKind kind, QString *why = nullptr,
                              const KeepGoing &keepGoing = {});
     static int applicationId(DatabaseKind kind);
 
     static bool isValidName(const QString &name);
 
-    // Whether PATH is a file of the server: a database or one of its journal files.
-    bool isServerFile(const QString &path) const;
+protected:
+    DatabaseServer() = default;
+    static QString inUseText(const QString &name, const QString &what);
+    static QString kindNoun(DatabaseKind kind);
 
 private:
-    QString m_folder;
     QString m_backupFolder;
 };
 
-// Sets the journal mode and busy timeout that every connection of the system uses.
-bool configureConnection(QSqlDatabase &db, QString *error = nullptr);
+// The server an address names; SCHEMA makes the tables of a database on servers that restore
+// backups table by table (PostgreSQL).
+std::unique_ptr<DatabaseServer> makeServer(const ServerAddress &address, SchemaBuilder schema);
+// Connects to the server itself (not to a database of this system) to see that it answers and
+// lets the role in; the reason when not.
+ServerResult checkServer(const ServerAddress &address);
 
 } // namespace platform

@@ -100,6 +100,40 @@ bool Settings::setDataFolder(const QString &folder)
     return setValue(QStringLiteral("Server"), QStringLiteral("DataFolder"), folder);
 }
 
+ServerAddress Settings::serverAddress() const
+{
+    const QString env = qEnvironmentVariable("TAILORBOOK_SERVER");
+    if (!env.isEmpty())
+        return parseServerAddress(env, dataFolder());
+    const QString group = QStringLiteral("Server");
+    ServerAddress address;
+    address.folder = dataFolder();
+    if (value(group, QStringLiteral("Engine")).compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0)
+        return address;
+    address.engine = Engine::Postgres;
+    address.host = value(group, QStringLiteral("Host"));
+    address.port = value(group, QStringLiteral("Port"), QStringLiteral("5432")).toInt();
+    if (address.port <= 0)
+        address.port = 5432;
+    address.role = value(group, QStringLiteral("Role"));
+    address.prefix = value(group, QStringLiteral("Prefix"), address.prefix).toLower();
+    return address;
+}
+
+bool Settings::setServerAddress(const ServerAddress &address)
+{
+    const QString group = QStringLiteral("Server");
+    const bool postgres = address.engine == Engine::Postgres;
+    if (!setValue(group, QStringLiteral("Engine"), postgres ? QStringLiteral("postgresql") : QStringLiteral("embedded")))
+        return false;
+    if (!postgres)
+        return true;
+    return setValue(group, QStringLiteral("Host"), address.host)
+        && setValue(group, QStringLiteral("Port"), QString::number(address.port))
+        && setValue(group, QStringLiteral("Role"), address.role)
+        && setValue(group, QStringLiteral("Prefix"), address.prefix);
+}
+
 QString Settings::systemVersion() const
 {
     return value(QStringLiteral("System"), QStringLiteral("version"), QStringLiteral("Linux"));

@@ -4,6 +4,8 @@
 // value — kept in an INI file. Machine-wide when that file is writable, otherwise per user;
 // the environment variable TAILORBOOK_SETTINGS names another file (tests, scenario runner).
 
+#include "ServerAddress.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -27,6 +29,14 @@ public:
     // The server's data folder: TAILORBOOK_DATA, else the stored value, else a per-user default.
     QString dataFolder() const;
     bool setDataFolder(const QString &folder);
+
+    // The database server the programs use: TAILORBOOK_SERVER (see parseServerAddress), else the
+    // group "Server" (Engine "embedded" or "postgresql", Host, Port, Role, Prefix), else the
+    // embedded server on dataFolder(). Never a password: see ServerAddress.
+    ServerAddress serverAddress() const;
+    // Writes the server chosen (the account-set manager's server page); false when the settings
+    // cannot be written.
+    bool setServerAddress(const ServerAddress &address);
 
     // The operating-system version value that decides whether a data source uses the system's
     // own sign-in; empty when none is kept.

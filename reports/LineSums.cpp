@@ -101,14 +101,14 @@ LineSums::LineSums(QSqlDatabase db, LineSumSettings settings) : m_db(std::move(d
 {
 }
 
-store::dialect::Condition LineSums::selection(const Criteria &criteria)
+store::dialect::Condition LineSums::selection(store::dialect::Engine engine, const Criteria &criteria)
 {
     QStringList where{QStringLiteral("h.auditflag <> 0")};
     QVariantList binds;
     for (const auto &[column, text] : criteria.equal) {
         if (text.isEmpty())
             continue;
-        where << store::dialect::exactTextEquals(QStringLiteral("h.") + quote(column));
+        where << store::dialect::exactTextEquals(engine, QStringLiteral("h.") + quote(column));
         binds << text;
     }
     if (!criteria.from.isEmpty() && !criteria.to.isEmpty()) {
@@ -173,7 +173,7 @@ QString LineSums::statement() const
                           "FROM %6 s JOIN %7 f ON f.%8 = s.firstid AND f.goodsid = s.goodsid AND f.colorno = s.colorno "
                           "ORDER BY s.firstid, f.%9")
         .arg(quote(s.result), columns.join(QStringLiteral(", ")), quote(s.brand), with,
-             picked.join(QStringLiteral(", ")), from, quote(s.lines), quote(s.id), store::dialect::rowIdentity());
+             picked.join(QStringLiteral(", ")), from, quote(s.lines), quote(s.id), store::dialect::rowIdentity(m_db));
 }
 
 bool LineSums::clear(QString *error)
@@ -202,7 +202,7 @@ BuildResult LineSums::build(const Criteria &criteria)
 
     // The headers are selected first, once, into the first work table: a narrow selection then
     // reads only its own lines through their key.
-    const store::dialect::Condition where = selection(criteria);
+    const store::dialect::Condition where = selection(store::dialect::engineOf(m_db), criteria);
     QSqlQuery select(m_db);
     if (!run(select,
              QStringLiteral("INSERT INTO %1 (%2) SELECT h.%2 FROM %3 h WHERE %4")

@@ -72,7 +72,7 @@ public:
     BuildResult build(const Criteria &criteria) override;
 
     // The condition on the headers (alias h) that CRITERIA select, audited only.
-    static store::dialect::Condition selection(const Criteria &criteria);
+    static store::dialect::Condition selection(store::dialect::Engine engine, const Criteria &criteria);
 
 private:
     // The work table that holds the ids of the selected headers while the result is built.

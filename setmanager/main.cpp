@@ -19,10 +19,10 @@ int main(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false); // the wizard ends itself, also while it changes pages
     platform::DesktopMessages messages;
     platform::Settings settings;
-    platform::DatabaseServer server(settings.dataFolder());
+    const std::unique_ptr<platform::DatabaseServer> server = accountsets::openServer(settings.serverAddress());
     const QString folder = QCoreApplication::applicationDirPath();
-    server.setBackupFolder(accountsets::ProgramFiles{folder}.defaultBackupFolder());
-    setmanager::Manager manager(server, settings, messages, folder);
+    server->setBackupFolder(accountsets::ProgramFiles{folder}.defaultBackupFolder());
+    setmanager::Manager manager(*server, settings, messages, folder);
     QObject::connect(&manager, &setmanager::Manager::finished, &app, &QApplication::quit, Qt::QueuedConnection);
     manager.start();
     return app.exec();

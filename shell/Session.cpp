@@ -9,11 +9,11 @@ Session::Session(platform::Settings settings, platform::MessageService &messages
     : m_settings(std::move(settings)),
       m_messages(messages),
       m_options(std::move(options)),
-      m_server(m_settings.dataFolder()),
-      m_accountSets(m_server, {m_options.programFolder}),
-      m_data(m_server, m_messages)
+      m_server(accountsets::openServer(m_settings.serverAddress())),
+      m_accountSets(*m_server, {m_options.programFolder}),
+      m_data(*m_server, m_messages)
 {
-    m_server.setBackupFolder(m_options.backupFolder.isEmpty() ? m_accountSets.files().defaultBackupFolder()
+    m_server->setBackupFolder(m_options.backupFolder.isEmpty() ? m_accountSets.files().defaultBackupFolder()
                                                               : m_options.backupFolder);
 }
 

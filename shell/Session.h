@@ -30,7 +30,7 @@ public:
     Session &operator=(const Session &) = delete;
 
     platform::Settings &settings() { return m_settings; }
-    platform::DatabaseServer &server() { return m_server; }
+    platform::DatabaseServer &server() { return *m_server; }
     accountsets::AccountSets &accountSets() { return m_accountSets; }
     platform::MessageService &messages() { return m_messages; }
     store::TDataModule18 &data() { return m_data; }
@@ -50,7 +50,7 @@ private:
     platform::Settings m_settings;
     platform::MessageService &m_messages;
     SessionOptions m_options;
-    platform::DatabaseServer m_server;
+    std::unique_ptr<platform::DatabaseServer> m_server;
     accountsets::AccountSets m_accountSets;
     store::TDataModule18 m_data;
     platform::PrintOutput m_print;

@@ -134,7 +134,8 @@ bool TForm33::copyCatalogue()
         return true;
     const store::Outcome copied = workbench().data().exec(
         QStringLiteral("insert into menu1right (userid, menuid, menuname, \"right\") "
-                       "select ?, menuid, menuname, 0 from menu order by rowid"),
+                       "select ?, menuid, menuname, 0 from menu order by %1")
+            .arg(store::dialect::rowIdentity(workbench().data().connection())),
         {id});
     if (!copied)
         workbench().data().reportError(copied);

@@ -174,16 +174,29 @@ std::unique_ptr<Dataset> TDataModule18::build(const QString &name)
     return d;
 }
 
+namespace {
+
+// A statement without values runs as it stands (PostgreSQL prepares neither definitions nor
+// several statements at once); one with values is prepared and bound.
+bool run(QSqlQuery &q, const QString &sql, const QVariantList &binds)
+{
+    if (binds.isEmpty())
+        return q.exec(sql);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    return q.exec();
+}
+
+} // namespace
+
 Outcome TDataModule18::exec(const QString &sql, const QVariantList &binds)
 {
     if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
         return Outcome::failure(blocked);
     QSqlQuery q(m_db);
-    if (!q.prepare(sql))
-        return Outcome::of(q.lastError());
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec())
+    if (!run(q, sql, binds))
         return Outcome::of(q.lastError());
     return {};
 }
@@ -194,11 +207,7 @@ Fetched<QVariant> TDataModule18::scalar(const QString &sql, const QVariantList &
         return Outcome::failure(blocked);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return Outcome::of(q.lastError());
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec())
+    if (!run(q, sql, binds))
         return Outcome::of(q.lastError());
     return q.next() ? q.value(0) : QVariant();
 }
@@ -209,11 +218,7 @@ Fetched<QVariantList> TDataModule18::column(const QString &sql, const QVariantLi
         return Outcome::failure(blocked);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return Outcome::of(q.lastError());
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec())
+    if (!run(q, sql, binds))
         return Outcome::of(q.lastError());
     QVariantList values;
     while (q.next())

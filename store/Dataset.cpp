@@ -73,10 +73,26 @@ QString Dataset::selectStatement(QVariantList &binds) const
     if (!m_statement.isEmpty())
         return m_statement;
     const QStringList where = conditions(binds);
-    QString sql = QStringLiteral("SELECT %1 AS %2, * FROM %3").arg(dialect::rowIdentity(), kRowId, dialect::quote(m_table));
+    QString sql = QStringLiteral("SELECT %1 AS %2, %3 FROM %4").arg(rowIdentity(), kRowId, storedColumns(), dialect::quote(m_table));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    return sql + QStringLiteral(" ORDER BY ") + orderColumns().join(QStringLiteral(", "));
+    return sql + QStringLiteral(" ORDER BY ") + orderTerms(false);
+}
+
+dialect::Engine Dataset::engine() const { return dialect::engineOf(database()); }
+
+QString Dataset::rowIdentity() const { return dialect::rowIdentity(engine()); }
+
+QString Dataset::storedColumns() const
+{
+    // Named, not "*": a table may hold more than its definition (the row identity column of
+    // some engines), and the values are read by position.
+    if (!m_definition)
+        return QStringLiteral("*");
+    QStringList names;
+    for (const ColumnDef &c : m_definition->columns)
+        names << dialect::quote(c.name);
+    return names.join(QStringLiteral(", "));
 }
 
 QStringList Dataset::orderColumns() const
@@ -84,7 +100,16 @@ QStringList Dataset::orderColumns() const
     QStringList order;
     for (const QString &c : m_order.isEmpty() && m_definition ? m_definition->key : m_order)
         order << dialect::quote(c);
-    return order << dialect::rowIdentity();
+    return order << rowIdentity();
+}
+
+QString Dataset::orderTerms(bool backwards) const
+{
+    const dialect::Engine on = engine();
+    QStringList terms;
+    for (const QString &c : orderColumns())
+        terms << (backwards ? dialect::descending(on, c) : dialect::ascending(on, c));
+    return terms.join(QStringLiteral(", "));
 }
 
 QStringList Dataset::conditions(QVariantList &binds, Reading reading) const
@@ -101,7 +126,7 @@ QStringList Dataset::conditions(QVariantList &binds, Reading reading) const
             continue;
         // The filter bar matches whole text exactly, letter case included; the plain comparison
         // lets an index on the column narrow the rows first.
-        where << QStringLiteral("(%1 = ? AND %2)").arg(quote(field), dialect::exactTextEquals(quote(field)));
+        where << QStringLiteral("(%1 = ? AND %2)").arg(quote(field), dialect::exactTextEquals(engine(), quote(field)));
         binds << text << text;
     }
     const bool dated = !m_filter.dateColumn.isEmpty() && !m_dateFrom.isEmpty() && !m_dateTo.isEmpty();
@@ -122,7 +147,7 @@ QStringList Dataset::conditions(QVariantList &binds, Reading reading) const
         // Counting and adding up one date range reads the range through the date index; led by
         // the direction's index the engine would read every document of the direction.
         const bool byDate = dated && reading == Reading::Totals;
-        where << (byDate ? dialect::notIndexed(QStringLiteral("direction")) : QStringLiteral("direction")) + QStringLiteral(" = ?");
+        where << (byDate ? dialect::notIndexed(engine(), QStringLiteral("direction")) : QStringLiteral("direction")) + QStringLiteral(" = ?");
         binds << m_filter.direction.toInt();
     }
     if (m_filter.hideStopped)
@@ -172,7 +197,7 @@ bool Dataset::load(const QVariant &keepId)
         m_loadedMasterValue = m_master ? m_master->value(m_masterColumn) : QVariant();
         int current = m_stored > 0 ? 0 : -1;
         if (keepId.isValid() && m_stored > 0)
-            if (const int kept = firstStored(dialect::rowIdentity() + QStringLiteral(" = ?"), {keepId}); kept >= 0)
+            if (const int kept = firstStored(rowIdentity() + QStringLiteral(" = ?"), {keepId}); kept >= 0)
                 current = kept;
         m_state = State::Browse;
         m_current = -1;
@@ -210,6 +235,8 @@ bool Dataset::load(const QVariant &keepId)
         // A table without a definition: take its columns from the database.
         QSqlRecord record = database().record(m_table);
         for (int i = 0; i < record.count(); ++i) {
+            if (record.fieldName(i) == rowIdentity())
+                continue; // an engine's own row identity column
             m_columns << record.fieldName(i);
             m_types << ColumnType::Text;
         }
@@ -259,7 +286,7 @@ QStringList Dataset::storedConditions(QVariantList &binds, Reading reading) cons
     QStringList where = conditions(binds, reading);
     // The row added here is shown where it was added, not where the order would put it.
     if (m_addedAt >= 0 && m_added.id.isValid()) {
-        where << dialect::rowIdentity() + QStringLiteral(" <> ?");
+        where << rowIdentity() + QStringLiteral(" <> ?");
         binds << m_added.id;
     }
     if (where.isEmpty())
@@ -342,18 +369,14 @@ Dataset::Page Dataset::readPage(int page) const
             offset = false;
         }
     }
-    QStringList order = orderColumns();
-    const QString keys = order.join(QStringLiteral(", "));
-    if (backwards)
-        for (QString &c : order)
-            c += QStringLiteral(" DESC");
+    const QString keys = orderColumns().join(QStringLiteral(", "));
     binds << count;
     if (offset)
         binds << (backwards ? m_stored - start - count : start);
     QSqlQuery q(database());
-    if (!exec(q, QStringLiteral("SELECT %1 AS %2, *, %3 FROM %4 WHERE %5 ORDER BY %6 LIMIT ?%7")
-                     .arg(dialect::rowIdentity(), kRowId, keys, dialect::quote(m_table), where.join(QStringLiteral(" AND ")),
-                          order.join(QStringLiteral(", ")), offset ? QStringLiteral(" OFFSET ?") : QString()),
+    if (!exec(q, QStringLiteral("SELECT %1 AS %2, %3, %4 FROM %5 WHERE %6 ORDER BY %7 LIMIT ?%8")
+                     .arg(rowIdentity(), kRowId, storedColumns(), keys, dialect::quote(m_table), where.join(QStringLiteral(" AND ")),
+                          orderTerms(backwards), offset ? QStringLiteral(" OFFSET ?") : QString()),
               binds))
         return read;
     read.rows.reserve(count);
@@ -423,8 +446,8 @@ int Dataset::firstStored(const QString &condition, const QVariantList &condition
     binds << conditionBinds;
     const QStringList order = orderColumns();
     QSqlQuery first(database());
-    if (!exec(first, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1 LIMIT 1")
-                         .arg(order.join(QStringLiteral(", ")), dialect::quote(m_table), where.join(QStringLiteral(" AND "))),
+    if (!exec(first, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                         .arg(order.join(QStringLiteral(", ")), dialect::quote(m_table), where.join(QStringLiteral(" AND ")), orderTerms(false)),
               binds))
         return -1;
     if (!first.next())
@@ -453,7 +476,7 @@ int Dataset::firstStored(const QString &condition, const QVariantList &condition
     }
     QVariantList countBinds;
     QStringList counted = storedConditions(countBinds);
-    counted << QStringLiteral("(%1)").arg(before.isEmpty() ? QStringLiteral("0") : before.join(QStringLiteral(" OR ")));
+    counted << QStringLiteral("(%1)").arg(before.isEmpty() ? QStringLiteral("1 = 0") : before.join(QStringLiteral(" OR ")));
     countBinds << beforeBinds;
     QSqlQuery count(database());
     if (!exec(count, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(dialect::quote(m_table), counted.join(QStringLiteral(" AND "))),
@@ -729,8 +752,8 @@ int Dataset::rowOf(const QString &column, const QVariant &value, bool caseInsens
     QVariantList binds;
     switch (m_types[c]) {
     case ColumnType::Text:
-        condition = caseInsensitive ? QStringLiteral("%1 = ? COLLATE NOCASE").arg(quoted)
-                                    : QStringLiteral("%1 = ? AND %2").arg(quoted, dialect::exactTextEquals(quoted));
+        condition = caseInsensitive ? dialect::caseInsensitiveEquals(engine(), quoted)
+                                    : QStringLiteral("%1 = ? AND %2").arg(quoted, dialect::exactTextEquals(engine(), quoted));
         binds << wanted;
         if (!caseInsensitive)
             binds << wanted;
@@ -756,9 +779,9 @@ bool Dataset::locateShowing(const QStringList &columns, const QString &text, boo
         if (c < 0)
             continue;
         positions << c;
-        const QString cell = dialect::shownText(m_types[c], dialect::quote(m_columns[c]));
-        shown << (exact ? QStringLiteral("coalesce(%1, '') = ? COLLATE BINARY").arg(cell)
-                        : QStringLiteral("instr(lower(coalesce(%1, '')), lower(?)) > 0").arg(cell));
+        const QString cell = dialect::shownText(engine(), m_types[c], dialect::quote(m_columns[c]));
+        shown << (exact ? dialect::exactTextEquals(engine(), QStringLiteral("coalesce(%1, '')").arg(cell))
+                        : dialect::containsText(engine(), QStringLiteral("lower(coalesce(%1, ''))").arg(cell), QStringLiteral("lower(?)")));
         binds << text;
     }
     if (positions.isEmpty())
@@ -880,7 +903,7 @@ void Dataset::startNewRow(int position)
             m_added = {};
             dropPages();
             countStored();
-            const int stored = firstStored(dialect::rowIdentity() + QStringLiteral(" = ?"), {id});
+            const int stored = firstStored(rowIdentity() + QStringLiteral(" = ?"), {id});
             if (stored >= 0 && stored < position)
                 --position;
             position = std::min(position, m_stored);
@@ -1012,7 +1035,7 @@ bool Dataset::post()
             return true;
         }
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                  .arg(quote(m_table), sets.join(QStringLiteral(", ")), dialect::rowIdentity());
+                  .arg(quote(m_table), sets.join(QStringLiteral(", ")), rowIdentity());
         binds << row.id;
     }
     q.prepare(sql);
@@ -1067,8 +1090,8 @@ bool Dataset::acceptStored(const QString &keyColumn, const QVariant &key)
         return false;
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1, * FROM %2 WHERE %3 = ?")
-                  .arg(dialect::rowIdentity(), dialect::quote(m_table), dialect::quote(keyColumn)));
+    q.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                  .arg(rowIdentity(), storedColumns(), dialect::quote(m_table), dialect::quote(keyColumn)));
     q.addBindValue(key);
     if (!q.exec()) {
         report(dialect::errorText(q.lastError()));
@@ -1103,7 +1126,7 @@ bool Dataset::remove()
         m_heldChanges = true;
     } else {
         QSqlQuery q(database());
-        q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(dialect::quote(m_table), dialect::rowIdentity()));
+        q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(dialect::quote(m_table), rowIdentity()));
         q.addBindValue(currentRowRef().id);
         if (!q.exec()) {
             report(dialect::errorText(q.lastError()));

@@ -190,6 +190,10 @@ private:
     enum class Reading { InOrder, Totals };
     QStringList conditions(QVariantList &binds, Reading reading = Reading::InOrder) const; // of the listed rows
     QStringList orderColumns() const;                  // quoted, the row identity last
+    QString orderTerms(bool backwards) const;          // ORDER BY over orderColumns()
+    QString storedColumns() const;                     // the select list of the stored columns
+    dialect::Engine engine() const;
+    QString rowIdentity() const;
     void setCurrent(int row, bool force = false);
     void onMasterMoved();
     void report(const QString &error) const;

@@ -3,6 +3,8 @@
 // columns in table order (positions are binding), labels, required columns and keys.
 // The build turns it into the "data/template" and "data/system" backup files.
 
+#include "platform/DatabaseServer.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -74,6 +76,9 @@ enum class DatabaseContent { AccountSet, System };
 // Creates every table (and the fixed rows) of an empty database of that content on DB.
 // Returns an empty string on success, else the database's error text.
 QString createSchema(QSqlDatabase &db, DatabaseContent content);
+// Makes the empty tables of a database of KIND on DB, on either engine, in the two steps of
+// platform::SchemaBuilder (a server that restores backups table by table runs it).
+QString buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::SchemaStep step);
 // Gives the connection DB its own empty copy of every report work table, which its statements
 // then reach by the plain table name in place of the stored one. Returns an empty string on
 // success, else the error.

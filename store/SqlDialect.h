@@ -1,10 +1,14 @@
 #pragma once
 // What differs between database engines, kept in one place: column types, the row identity
 // that datasets update rows by, and the statements that create a database's tables.
-// The embedded engine is SQLite; windows never see which engine they talk to.
+// The embedded engine is SQLite, the shared one PostgreSQL; windows never see which engine they
+// talk to. Functions whose text differs take the engine of the connection they are run on.
 
 #include "Schema.h"
 
+#include "platform/ServerAddress.h"
+
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -16,27 +20,39 @@ enum class RefusalKind { None, KeyViolation, MissingValue, Other };
 
 namespace dialect {
 
-QString columnType(ColumnType type);
-// CREATE TABLE (and index) statements for one table; IF NOT EXISTS when ONLYMISSING.
-QStringList createTable(const TableDef &table, bool onlyMissing = false);
+using platform::Engine;
+// The engine a connection talks to.
+Engine engineOf(const QSqlDatabase &db);
+
+QString columnType(Engine engine, ColumnType type);
+// CREATE TABLE (and index) statements for one table; IF NOT EXISTS when ONLYMISSING. On
+// PostgreSQL every table also gets the row identity column (rowIdentity()) as its last column.
+QStringList createTable(Engine engine, const TableDef &table, bool onlyMissing = false);
 // CREATE statement for a table of TABLE's shape that only the connection running it sees, for
 // as long as it is open, under TABLE's name (keys and indexes left out). Kept when it exists.
-QString createConnectionTable(const TableDef &table);
+QString createConnectionTable(Engine engine, const TableDef &table);
 // For a table of kept sums (TableDef::keptFrom): the statements that keep it up to date with
-// its source from now on (kept when they exist), and the one that fills the empty table from
-// the source's rows.
-QStringList keepSums(const TableDef &table);
+// its source from now on (replacing them when they exist), and the one that fills the empty
+// table from the source's rows.
+QStringList keepSums(Engine engine, const TableDef &table);
 QString fillKeptSums(const TableDef &table);
-// Transactions: the outermost one takes the write lock at its start, so that what it reads
-// stays true until it commits; savepoints nest inside it.
-QString beginTransaction();
+// Transactions: the outermost one takes the write lock of the database at its start, so that
+// what it reads stays true until it commits (one writer at a time, on every engine); savepoints
+// nest inside it.
+QStringList beginTransaction(Engine engine);
 QString commitTransaction();
 QString rollbackTransaction();
 QString savepoint(const QString &name);
 QString releaseSavepoint(const QString &name);
 QString rollbackToSavepoint(const QString &name);
-// The expression that identifies a stored row for update and delete.
-QString rowIdentity();
+// The expression that identifies a stored row for update and delete, and that orders rows as
+// they were stored.
+QString rowIdentity(Engine engine);
+inline QString rowIdentity(const QSqlDatabase &db) { return rowIdentity(engineOf(db)); }
+// An ORDER BY term: COLUMN ascending or descending, a null before any value when ascending (as
+// the embedded engine orders them).
+QString ascending(Engine engine, const QString &column);
+QString descending(Engine engine, const QString &column);
 // Quotes an identifier (table or column name, Chinese included).
 QString quote(const QString &identifier);
 
@@ -47,12 +63,17 @@ struct Condition {
 };
 // "COLUMN equals the bound text exactly": whole text, letter case included (text columns are
 // declared case-insensitive).
-QString exactTextEquals(const QString &column);
+QString exactTextEquals(Engine engine, const QString &column);
+// "COLUMN equals the bound text" without regard to the case of ASCII letters.
+QString caseInsensitiveEquals(Engine engine, const QString &column);
+// Whether the text NEEDLE occurs in the text HAYSTACK (both expressions).
+QString containsText(Engine engine, const QString &haystack, const QString &needle);
 // COLUMN ordered and compared exactly, as an exact comparison and an exact index read it.
-QString exactTextKey(const QString &column);
-// COLUMN as a value the engine does not look up through an index, for a condition that would
-// otherwise lead the engine to a far wider index than another condition of the statement.
-QString notIndexed(const QString &column);
+QString exactTextKey(Engine engine, const QString &column);
+// The numeric COLUMN as a value the engine does not look up through an index, for a condition
+// that would otherwise lead the engine to a far wider index than another condition of the
+// statement.
+QString notIndexed(Engine engine, const QString &column);
 // A date-time column as "yyyy-mm-dd" text (stored dates may carry a time after the date).
 QString dateText(const QString &column);
 // COLUMN's date text lies between FROM and TO (texts, ends included), written so that an index
@@ -60,7 +81,7 @@ QString dateText(const QString &column);
 Condition dateTextBetween(const QString &column, const QString &from, const QString &to);
 // The text a grid shows for COLUMN of TYPE (money ",0.00", booleans "True"/"False", dates
 // "yyyy-mm-dd"), so that a search can match what is shown; null where the grid shows nothing.
-QString shownText(ColumnType type, const QString &column);
+QString shownText(Engine engine, ColumnType type, const QString &column);
 // A money expression as a whole number of ten-thousandths, for sums that stay exact at any size.
 QString moneyUnits(const QString &expression);
 // A whole number of ten-thousandths back as the stored money value in currency units.

@@ -45,7 +45,17 @@ UnitOfWork::UnitOfWork(QSqlDatabase db) : m_db(std::move(db))
         m_failure = Outcome::failure(blockedReason(m_db));
         return;
     }
-    const Outcome started = run(m_db, m_depth == 0 ? dialect::beginTransaction() : dialect::savepoint(m_savepoint));
+    Outcome started;
+    if (m_depth > 0) {
+        started = run(m_db, dialect::savepoint(m_savepoint));
+    } else {
+        const QStringList begin = dialect::beginTransaction(dialect::engineOf(m_db));
+        for (int i = 0; i < begin.size() && started; ++i) {
+            started = run(m_db, begin[i]);
+            if (!started && i > 0)
+                (void)run(m_db, dialect::rollbackTransaction()); // the transaction this unit began is not left open
+        }
+    }
     if (!started) {
         m_failed = true;
         m_failure = started;

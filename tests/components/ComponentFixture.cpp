@@ -57,7 +57,7 @@ void ComponentTest::SetUp()
         ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
     }
     for (const store::TableDef *table : {&lineTable(), &colourTable()})
-        for (const QString &statement : store::dialect::createTable(*table))
+        for (const QString &statement : store::dialect::createTable(store::dialect::Engine::Embedded, *table))
             sql(statement);
     sql(QStringLiteral("INSERT INTO colour (No, color, colorNo) VALUES "
                        "('01', '红', 'R01'), ('02', '蓝', 'B02'), ('03', '深蓝', 'B03'), ('04', '白', 'W04')"));

@@ -11,6 +11,7 @@
 #include "DocumentRows.h"
 
 #include "documents/core/DocumentLifecycle.h"
+#include "TestSupport.h"
 #include "platform/DatabaseServer.h"
 #include "platform/ScriptedMessages.h"
 #include "purchasing/core/PurchaseReceiptRules.h"
@@ -49,9 +50,9 @@ int main(int argc, char *argv[])
     const int rounds = args[4].toInt();
     const qint64 milliseconds = args[5].toLongLong() * 1000;
 
-    platform::DatabaseServer server(args[1]);
+    const std::unique_ptr<platform::DatabaseServer> server = accountsets::openServer(testServerAddress(args[1]));
     platform::ScriptedMessages messages;
-    store::TDataModule18 data(server, messages);
+    store::TDataModule18 data(*server, messages);
     if (!data.connectTo(args[2])) {
         out << "failed connect " << messages.shownTexts().join(QLatin1Char(' ')) << Qt::endl;
         return 1;

@@ -394,7 +394,7 @@ TEST_F(LineSumsTest, ANarrowSelectionReadsItsHeadersThroughTheExactIndex)
         {"stock", "warehouse", "index_stock_exact_warehouse_date"},
     };
     for (const Case &c : cases) {
-        const auto where = LineSums::selection(Criteria{{{QString::fromLatin1(c.column), QStringLiteral("甲")}},
+        const auto where = LineSums::selection(store::dialect::engineOf(module->connection()), Criteria{{{QString::fromLatin1(c.column), QStringLiteral("甲")}},
                                                         QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")});
         QSqlQuery plan(module->connection());
         ASSERT_TRUE(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 h WHERE %2")

@@ -6,10 +6,15 @@
 QString templateBackup() { return QStringLiteral(TB_DATA_DIR "/template"); }
 QString systemBackup() { return QStringLiteral(TB_DATA_DIR "/system"); }
 
+platform::ServerAddress testServerAddress(const QString &folder)
+{
+    return platform::parseServerAddress(qEnvironmentVariable("TAILORBOOK_SERVER"), folder);
+}
+
 void AccountSetTest::SetUp()
 {
     ASSERT_TRUE(folder.isValid());
-    server = std::make_unique<platform::DatabaseServer>(folder.path());
+    server = accountsets::openServer(testServerAddress(folder.path()));
     ASSERT_TRUE(server->create(QStringLiteral("T01"), templateBackup(), platform::DatabaseKind::AccountSet).ok);
     module = std::make_unique<store::TDataModule18>(*server, messages);
     ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));

@@ -1,7 +1,9 @@
 #pragma once
-// A fresh embedded server in a temporary folder with one account set made from the template,
-// and a data module connected to it whose messages are scripted.
+// A fresh server (embedded, in a temporary folder; or the PostgreSQL server TAILORBOOK_SERVER
+// names, with databases of the folder's own) with one account set made from the template, and a
+// data module connected to it whose messages are scripted.
 
+#include "accountsets/AccountSets.h"
 #include "platform/DatabaseServer.h"
 #include "platform/ScriptedMessages.h"
 #include "store/DataModule.h"
@@ -14,6 +16,9 @@
 
 QString templateBackup();
 QString systemBackup();
+// The server the tests run on, for the data folder FOLDER: TAILORBOOK_SERVER when it is set (see
+// platform::parseServerAddress), else the embedded server on FOLDER.
+platform::ServerAddress testServerAddress(const QString &folder);
 
 class AccountSetTest : public ::testing::Test {
 protected:

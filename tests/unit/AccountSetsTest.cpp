@@ -3,6 +3,7 @@
 // checks of a database's kind and integrity, backup targets.
 
 #include "TestSupport.h"
+#include "platform/EmbeddedServer.h"
 
 #include "accountsets/AccountSets.h"
 
@@ -44,7 +45,7 @@ protected:
     QString data(const QString &file) const { return folder.filePath(QStringLiteral("data/") + file); }
 
     QTemporaryDir folder;
-    DatabaseServer server{folder.filePath(QStringLiteral("data"))};
+    platform::EmbeddedServer server{folder.filePath(QStringLiteral("data"))};
     AccountSets sets{server, {binFolder()}};
 };
 
@@ -232,7 +233,7 @@ TEST_F(AccountSetsTest, AProgramFindsItsFilesBuiltOrInstalledAndWritesOnlyWhereI
         EXPECT_TRUE(QFileInfo(expected).isDir());
 
         QTemporaryDir serverFolder;
-        DatabaseServer own(serverFolder.path());
+        platform::EmbeddedServer own(serverFolder.path());
         AccountSets installed(own, program);
         ASSERT_TRUE(installed.ensureRegistry().created);
         ASSERT_TRUE(installed.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);

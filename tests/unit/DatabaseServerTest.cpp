@@ -2,6 +2,7 @@
 // connections at once.
 
 #include "TestSupport.h"
+#include "platform/EmbeddedServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ void run(DatabaseServer &server, const QString &db, const QString &sql)
 class DatabaseServerTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
-    DatabaseServer server{folder.path()};
+    platform::EmbeddedServer server{folder.path()};
 };
 
 TEST_F(DatabaseServerTest, CreatesListsAndDropsDatabasesIgnoringCase)

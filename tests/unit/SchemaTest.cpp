@@ -2,6 +2,7 @@
 // and the fixed rows a new account set starts with.
 
 #include "TestSupport.h"
+#include "platform/EmbeddedServer.h"
 
 #include "store/NavigationCatalogue.h"
 
@@ -94,7 +95,7 @@ TEST_F(SchemaTest, TemplateHoldsTheAdministratorAndOneMenuRowPerEntry)
 TEST(SystemDatabase, NewAccountRowTakesItsCreationTime)
 {
     QTemporaryDir folder;
-    platform::DatabaseServer server(folder.path());
+    platform::EmbeddedServer server(folder.path());
     ASSERT_TRUE(server.create(QStringLiteral("system"), systemBackup(), platform::DatabaseKind::System).ok);
     QSqlDatabase db = server.open(QStringLiteral("system"));
     {

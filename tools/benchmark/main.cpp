@@ -13,7 +13,7 @@
 #include "Measure.h"
 #include "Stops.h"
 
-#include "platform/DatabaseServer.h"
+#include "platform/EmbeddedServer.h"
 #include "reports/LineSums.h"
 #include "store/Schema.h"
 #include "store/SqlDialect.h"
@@ -90,7 +90,7 @@ struct Report {
 Totals baseline(QSqlDatabase db, const Report &report, const reports::Criteria &criteria, bool fromLines = false)
 {
     const reports::LineSumSettings &s = report.settings;
-    const store::dialect::Condition where = reports::LineSums::selection(criteria);
+    const store::dialect::Condition where = reports::LineSums::selection(store::dialect::engineOf(db), criteria);
     QStringList sums;
     for (const char *c : {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"})
         sums << QStringLiteral("sum(d.%1 * h.direction)").arg(QLatin1String(c));
@@ -215,7 +215,7 @@ int main(int argc, char **argv)
     const QString templateFile = QCoreApplication::applicationDirPath() + QStringLiteral("/data/template");
     QTemporaryDir scratch;
     const QString folder = options.isSet(QStringLiteral("keep")) ? options.value(QStringLiteral("keep")) : scratch.path();
-    platform::DatabaseServer server(folder);
+    platform::EmbeddedServer server(folder);
     const int runs = std::max(1, options.value(QStringLiteral("runs")).toInt());
 
     const QString from = benchmark::narrowFrom(), to = benchmark::narrowTo();

@@ -1,0 +1,167 @@
+#include "BackupFile.h"
+
+#include "StatementWatch.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <optional>
+
+namespace platform::backupfile {
+
+QString uniqueConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("tb-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QString *detail,
+                  const DatabaseServer::KeepGoing &keepGoing)
+{
+    QFile probe(file);
+    if (!probe.open(QIODevice::ReadOnly))
+        return FileState::Unreadable;
+    if (!probe.read(16).startsWith("SQLite format 3"))
+        return FileState::Damaged;
+    probe.close();
+    return withFile(file, true, [&](QSqlDatabase &db) {
+        if (!db.open()) {
+            *detail = db.lastError().text();
+            return FileState::Damaged;
+        }
+        std::optional<StatementWatch> watch;
+        if (keepGoing)
+            watch.emplace(db, keepGoing);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
+            *detail = q.lastError().text();
+            return FileState::Damaged;
+        }
+        if (q.value(0).toInt() != DatabaseServer::applicationId(kind))
+            return FileState::OtherKind;
+        const QString check = fullCheck ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
+        if (!q.exec(check) || !q.next() || q.value(0).toString() != QLatin1String("ok")) {
+            *detail = q.lastError().text();
+            return FileState::Damaged;
+        }
+        return FileState::Good;
+    });
+}
+
+QString storedOrder(const QSqlDatabase &db)
+{
+    // PostgreSQL tables of this system carry their own row number; SQLite's is built in.
+    return db.driverName() == QLatin1String("QPSQL") ? QStringLiteral("tb_rowid") : QStringLiteral("rowid");
+}
+
+namespace {
+
+QString quoted(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QStringList columnsOf(const QSqlDatabase &db, const QString &table)
+{
+    QStringList names;
+    const QSqlRecord record = db.record(table);
+    for (int i = 0; i < record.count(); ++i)
+        if (record.fieldName(i).compare(storedOrder(db), Qt::CaseInsensitive) != 0)
+            names << record.fieldName(i);
+    return names;
+}
+
+QString findIn(const QStringList &names, const QString &name)
+{
+    for (const QString &n : names)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return n;
+    return {};
+}
+
+// Rows go in many to a statement: one round trip to the server carries hundreds of them.
+constexpr int kBoundValuesPerStatement = 20000;
+constexpr int kRowsPerStatement = 500;
+
+QString copyTable(QSqlDatabase &from, QSqlDatabase &to, const QString &fromTable, const QString &toTable,
+                  const DatabaseServer::KeepGoing &keepGoing)
+{
+    const QStringList fromColumns = columnsOf(from, fromTable);
+    QStringList read, written;
+    for (const QString &c : columnsOf(to, toTable)) {
+        const QString source = findIn(fromColumns, c);
+        if (source.isEmpty())
+            continue;
+        read << quoted(source);
+        written << quoted(c);
+    }
+    if (written.isEmpty())
+        return {};
+    QSqlQuery in(from);
+    in.setForwardOnly(true);
+    if (!in.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(read.join(QStringLiteral(", ")), quoted(fromTable), storedOrder(from))))
+        return in.lastError().text();
+    const int width = int(written.size());
+    const int perStatement = std::max(1, std::min(kRowsPerStatement, kBoundValuesPerStatement / width));
+    const QString rowMarks = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoted(toTable), written.join(QStringLiteral(", ")));
+    QVariantList batch;
+    int rows = 0;
+    QSqlQuery out(to);
+    auto flush = [&]() -> QString {
+        if (rows == 0)
+            return {};
+        out.prepare(head + QStringList(rows, rowMarks).join(QLatin1Char(',')));
+        for (const QVariant &v : batch)
+            out.addBindValue(v);
+        if (!out.exec())
+            return out.lastError().text();
+        batch.clear();
+        rows = 0;
+        if (keepGoing && !keepGoing())
+            return QStringLiteral("已取消。");
+        return {};
+    };
+    while (in.next()) {
+        for (int i = 0; i < width; ++i)
+            batch << in.value(i);
+        if (++rows == perStatement)
+            if (QString error = flush(); !error.isEmpty())
+                return error;
+    }
+    if (in.lastError().isValid())
+        return in.lastError().text();
+    return flush();
+}
+
+} // namespace
+
+QString copyTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing)
+{
+    const QStringList fromTables = from.tables();
+    if (!to.transaction())
+        return to.lastError().text();
+    for (const QString &table : to.tables()) {
+        const QString source = findIn(fromTables, table);
+        if (source.isEmpty())
+            continue;
+        if (const QString error = copyTable(from, to, source, table, keepGoing); !error.isEmpty()) {
+            to.rollback();
+            return error;
+        }
+    }
+    if (!to.commit()) {
+        const QString error = to.lastError().text();
+        to.rollback();
+        return error;
+    }
+    return {};
+}
+
+} // namespace platform::backupfile

@@ -1,0 +1,46 @@
+#pragma once
+// The one backup format of both engines: a SQLite database file stamped with its kind
+// (application_id). Reading one, checking one, and copying the rows of a database's tables from
+// one connection to another (PostgreSQL backs up and restores table by table through it).
+
+#include "DatabaseServer.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace platform::backupfile {
+
+enum class FileState { Good, Unreadable, Damaged, OtherKind };
+
+QString uniqueConnectionName();
+
+// Runs FN on a short-lived connection to the SQLite file PATH, removing the connection afterwards.
+template <typename Fn>
+auto withFile(const QString &path, bool readOnly, Fn fn)
+{
+    const QString connection = uniqueConnectionName();
+    auto result = [&] {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        return fn(db);
+    }();
+    QSqlDatabase::removeDatabase(connection);
+    return result;
+}
+
+// Reads a database file without writing to it: its header, its kind stamp and an integrity
+// check (the full one for backups, the quick one when connecting).
+FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QString *detail,
+                  const DatabaseServer::KeepGoing &keepGoing = {});
+
+// Copies every row of every table that both FROM and TO hold (the columns both hold, in the
+// order the rows were stored) into TO's empty tables, inside one transaction on TO. An error
+// text when a statement fails or KEEPGOING answers false; then TO holds none of the rows.
+QString copyTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing = {});
+
+// The column that orders a table's rows as they were stored, on DB's engine.
+QString storedOrder(const QSqlDatabase &db);
+
+} // namespace platform::backupfile

@@ -1,0 +1,367 @@
+#include "PostgresServer.h"
+
+#include "BackupFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace platform {
+
+namespace {
+
+// Databases set aside while they are made, replaced or dropped: "." never occurs in a name of
+// the system (DatabaseServer::isValidName), so these never list as databases of it.
+const QString kIncoming = QStringLiteral(".restoring");
+const QString kReplaced = QStringLiteral(".replaced");
+const QString kDropping = QStringLiteral(".dropping");
+const QString kStampPrefix = QStringLiteral("tailorbook ");
+
+QString quoted(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString stamp(DatabaseKind kind) { return kStampPrefix + QString::number(DatabaseServer::applicationId(kind)); }
+
+// Whether ERROR says that the database is in use (SQLSTATE object_in_use).
+bool inUseError(const QSqlError &error) { return error.nativeErrorCode() == QLatin1String("55006"); }
+
+QString run(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {}, QSqlQuery *result = nullptr)
+{
+    QSqlQuery q(db);
+    bool ok;
+    if (binds.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        q.prepare(sql);
+        for (const QVariant &b : binds)
+            q.addBindValue(b);
+        ok = q.exec();
+    }
+    if (!ok)
+        return q.lastError().text().isEmpty() ? QStringLiteral("数据库语句执行失败。") : q.lastError().text();
+    if (result)
+        *result = std::move(q);
+    return {};
+}
+
+} // namespace
+
+QSqlDatabase connectPostgres(const ServerAddress &address, const QString &database, QString *error)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), backupfile::uniqueConnectionName());
+    if (!db.isValid()) {
+        if (error)
+            *error = QStringLiteral("未安装 PostgreSQL 数据库驱动。");
+        QSqlDatabase::removeDatabase(db.connectionName());
+        return {};
+    }
+    db.setHostName(address.host);
+    db.setPort(address.port);
+    if (!address.role.isEmpty())
+        db.setUserName(address.role);
+    db.setDatabaseName(database);
+    // The password comes from the user's password file or PGPASSWORD, never from the settings.
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=tailorbook"));
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
+        DatabaseServer::closeConnection(db);
+        return {};
+    }
+    // A workstation waits for another one's lock as the embedded server's connections do, not
+    // for ever; messages come in English so that their SQLSTATE-less texts read the same everywhere.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET lock_timeout = '10s'")) || !q.exec(QStringLiteral("SET client_min_messages = warning"))) {
+        if (error)
+            *error = q.lastError().text();
+        DatabaseServer::closeConnection(db);
+        return {};
+    }
+    return db;
+}
+
+ServerResult checkServer(const ServerAddress &address)
+{
+    if (address.engine == Engine::Embedded)
+        return {};
+    QString error;
+    QSqlDatabase db = connectPostgres(address, QStringLiteral("postgres"), &error);
+    if (!db.isOpen())
+        return ServerResult::failure(error);
+    DatabaseServer::closeConnection(db);
+    return {};
+}
+
+PostgresServer::PostgresServer(ServerAddress address, SchemaBuilder schema)
+    : m_address(std::move(address)), m_schema(std::move(schema))
+{
+}
+
+QString PostgresServer::databaseName(const QString &name) const
+{
+    return m_address.prefix + QLatin1Char('_') + name.toLower();
+}
+
+QSqlDatabase PostgresServer::connect(const QString &database, QString *error) const
+{
+    return connectPostgres(m_address, database, error);
+}
+
+ServerResult PostgresServer::onServer(const std::function<QString(QSqlDatabase &)> &fn) const
+{
+    QString error;
+    QSqlDatabase db = connect(QStringLiteral("postgres"), &error);
+    if (!db.isOpen())
+        return ServerResult::failure(error);
+    error = fn(db);
+    closeConnection(db);
+    return error.isEmpty() ? ServerResult{} : ServerResult::failure(error);
+}
+
+QStringList PostgresServer::databases() const
+{
+    QStringList names;
+    const QString head = m_address.prefix + QLatin1Char('_');
+    onServer([&](QSqlDatabase &db) {
+        QSqlQuery q;
+        const QString error = run(db,
+                                  QStringLiteral("SELECT substr(datname, ?) FROM pg_database WHERE left(datname, ?) = ? "
+                                                 "AND strpos(datname, '.') = 0 ORDER BY datname"),
+                                  {int(head.size()) + 1, int(head.size()), head}, &q);
+        while (error.isEmpty() && q.next())
+            names << q.value(0).toString();
+        return error;
+    });
+    return names;
+}
+
+bool PostgresServer::exists(const QString &name) const
+{
+    return isValidName(name) && databases().contains(name.toLower());
+}
+
+std::optional<QString> PostgresServer::stampOf(const QString &name, QString *error) const
+{
+    std::optional<QString> found;
+    const ServerResult result = onServer([&](QSqlDatabase &db) {
+        QSqlQuery q;
+        const QString failed = run(db, QStringLiteral("SELECT coalesce(shobj_description(oid, 'pg_database'), '') "
+                                                      "FROM pg_database WHERE datname = ?"),
+                                   {databaseName(name)}, &q);
+        if (failed.isEmpty() && q.next())
+            found = q.value(0).toString();
+        return failed;
+    });
+    if (error)
+        *error = result.error;
+    return found;
+}
+
+std::optional<DatabaseKind> PostgresServer::kindOf(const QString &name) const
+{
+    const std::optional<QString> found = stampOf(name);
+    for (DatabaseKind kind : {DatabaseKind::AccountSet, DatabaseKind::System})
+        if (found && *found == stamp(kind))
+            return kind;
+    return std::nullopt;
+}
+
+ServerResult PostgresServer::check(const QString &name, DatabaseKind kind) const
+{
+    QString error;
+    const std::optional<QString> found = isValidName(name) ? stampOf(name, &error) : std::nullopt;
+    if (!error.isEmpty())
+        return ServerResult::failure(error);
+    if (!found)
+        return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
+    if (*found != stamp(kind))
+        return ServerResult::failure(QStringLiteral("“%1”不是%2，无法打开。").arg(name, kindNoun(kind)));
+    return {};
+}
+
+bool PostgresServer::inUse(const QString &name) const
+{
+    bool used = false;
+    onServer([&](QSqlDatabase &db) {
+        QSqlQuery q;
+        const QString error = run(db, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"),
+                                  {databaseName(name)}, &q);
+        used = error.isEmpty() && q.next() && q.value(0).toInt() > 0;
+        return error;
+    });
+    return used;
+}
+
+QSqlDatabase PostgresServer::open(const QString &name, QString *error) const
+{
+    if (!isValidName(name) || !exists(name)) {
+        if (error)
+            *error = QStringLiteral("数据库不存在：%1").arg(name);
+        return {};
+    }
+    return connect(databaseName(name), error);
+}
+
+ServerResult PostgresServer::drop(const QString &name, const std::function<QString()> &alongside)
+{
+    if (!exists(name))
+        return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
+    const QString database = databaseName(name), aside = database + kDropping;
+    // Renaming is refused while anyone is connected: the database is set aside whole or not at all.
+    QSqlError refusal;
+    ServerResult result = onServer([&](QSqlDatabase &db) -> QString {
+        if (QString error = run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(aside))); !error.isEmpty())
+            return error;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(database), quoted(aside)))) {
+            refusal = q.lastError();
+            return refusal.text();
+        }
+        return {};
+    });
+    if (!result.ok)
+        return inUseError(refusal) ? ServerResult::failure(inUseText(name, QStringLiteral("删除"))) : result;
+    const QString error = alongside ? alongside() : QString();
+    return onServer([&](QSqlDatabase &db) -> QString {
+        if (!error.isEmpty()) {
+            run(db, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(aside), quoted(database)));
+            return error;
+        }
+        return run(db, QStringLiteral("DROP DATABASE %1").arg(quoted(aside)));
+    });
+}
+
+ServerResult PostgresServer::build(const QString &database, const QString &file, DatabaseKind kind,
+                                   const Preparation &prepare, const KeepGoing &keepGoing)
+{
+    ServerResult made = onServer([&](QSqlDatabase &db) -> QString {
+        if (QString error = run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(database))); !error.isEmpty())
+            return error;
+        // Byte-order text in the C locale: comparisons, order and letter-case folding (ASCII
+        // letters only) as the embedded engine has them.
+        return run(db, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
+                           .arg(quoted(database)));
+    });
+    if (!made.ok)
+        return made;
+    QString error;
+    QSqlDatabase db = connect(database, &error);
+    if (db.isOpen()) {
+        error = run(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        if (error.isEmpty() && m_schema)
+            error = m_schema(db, kind, SchemaStep::Tables);
+        if (error.isEmpty())
+            error = backupfile::withFile(file, true, [&](QSqlDatabase &source) {
+                if (!source.open())
+                    return source.lastError().text();
+                return backupfile::copyTables(source, db, keepGoing);
+            });
+        if (error.isEmpty() && m_schema)
+            error = m_schema(db, kind, SchemaStep::Rules);
+        if (error.isEmpty() && prepare)
+            error = prepare(db);
+        closeConnection(db);
+    }
+    if (!error.isEmpty()) {
+        onServer([&](QSqlDatabase &server) { return run(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(database))); });
+        return ServerResult::failure(error);
+    }
+    return {};
+}
+
+ServerResult PostgresServer::restore(const QString &file, const QString &name, DatabaseKind kind,
+                                     const Preparation &prepare, const KeepGoing &keepGoing)
+{
+    if (!isValidName(name))
+        return ServerResult::failure(QStringLiteral("数据库名称无效：%1").arg(name));
+    QString why;
+    if (!verifyBackup(file, kind, &why, keepGoing))
+        return ServerResult::failure(why);
+    if (inUse(name))
+        return ServerResult::failure(inUseText(name, QStringLiteral("恢复")));
+    const QString target = databaseName(name), incoming = target + kIncoming, replaced = target + kReplaced;
+    if (ServerResult built = build(incoming, file, kind, prepare, keepGoing); !built.ok)
+        return built;
+    // The new database takes its place only now that it is complete; the old one is set aside
+    // first and dropped last, and put back when the new one cannot take its place.
+    const bool hadOld = exists(name);
+    QSqlError refusal;
+    ServerResult placed = onServer([&](QSqlDatabase &db) -> QString {
+        if (QString error = run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(replaced))); !error.isEmpty())
+            return error;
+        QSqlQuery q(db);
+        if (hadOld && !q.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(target), quoted(replaced)))) {
+            refusal = q.lastError();
+            return refusal.text();
+        }
+        if (QString error = run(db, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(incoming), quoted(target)));
+            !error.isEmpty()) {
+            if (hadOld)
+                run(db, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(replaced), quoted(target)));
+            return error;
+        }
+        if (QString error = run(db, QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(quoted(target), stamp(kind)));
+            !error.isEmpty())
+            return error;
+        return hadOld ? run(db, QStringLiteral("DROP DATABASE %1").arg(quoted(replaced))) : QString();
+    });
+    if (!placed.ok) {
+        onServer([&](QSqlDatabase &db) { return run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(incoming))); });
+        return inUseError(refusal) ? ServerResult::failure(inUseText(name, QStringLiteral("恢复"))) : placed;
+    }
+    return {};
+}
+
+ServerResult PostgresServer::backup(const QString &name, const QString &file, const KeepGoing &keepGoing) const
+{
+    const std::optional<DatabaseKind> kind = kindOf(name);
+    if (!kind)
+        return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
+    const QString target = QFileInfo(file).absoluteFilePath();
+    if (QFileInfo(target).isDir())
+        return ServerResult::failure(QStringLiteral("备份文件名是一个文件夹：%1").arg(file));
+    const QString partial = target + QStringLiteral(".partial");
+    QFile::remove(partial);
+    QString error;
+    QSqlDatabase db = open(name, &error);
+    if (!db.isOpen())
+        return ServerResult::failure(error);
+    // One snapshot: the backup holds the database as it stood at one moment while others work on.
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    error = run(db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    if (error.isEmpty())
+        error = backupfile::withFile(partial, false, [&](QSqlDatabase &out) -> QString {
+            if (!out.open())
+                return out.lastError().text();
+            QString failed = m_schema ? m_schema(out, *kind, SchemaStep::Tables) : QString();
+            if (failed.isEmpty())
+                failed = backupfile::copyTables(db, out, keepGoing);
+            if (failed.isEmpty() && m_schema)
+                failed = m_schema(out, *kind, SchemaStep::Rules);
+            if (failed.isEmpty())
+                failed = run(out, QStringLiteral("PRAGMA application_id = %1").arg(applicationId(*kind)));
+            out.close();
+            return failed;
+        });
+    run(db, QStringLiteral("ROLLBACK"));
+    closeConnection(db);
+    if (error.isEmpty() && !verifyBackup(partial, *kind, &error))
+        error = error.isEmpty() ? QStringLiteral("无法写入备份文件：%1").arg(file) : error;
+    if (!error.isEmpty()) {
+        QFile::remove(partial);
+        return ServerResult::failure(error);
+    }
+    QFile::remove(target);
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        return ServerResult::failure(QStringLiteral("无法写入备份文件：%1").arg(file));
+    }
+    return {};
+}
+
+} // namespace platform

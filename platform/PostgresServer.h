@@ -1,0 +1,51 @@
+#pragma once
+// A PostgreSQL server shared by several workstations. The databases of this system are named
+// "prefix_name" (lower case) and carry their kind as the database's comment once they are
+// complete; they are made with byte-order text (the C locale), so that text compares, sorts and
+// folds letter case as the embedded engine does. Backups are copied table by table into and out
+// of the one backup file format.
+
+#include "DatabaseServer.h"
+
+namespace platform {
+
+class PostgresServer final : public DatabaseServer {
+public:
+    PostgresServer(ServerAddress address, SchemaBuilder schema);
+
+    Engine engine() const override { return Engine::Postgres; }
+    QString shownName() const override { return m_address.shownName(); }
+    const ServerAddress &address() const { return m_address; }
+
+    QStringList databases() const override;
+    bool exists(const QString &name) const override;
+    ServerResult drop(const QString &name, const std::function<QString()> &alongside = {}) override;
+    ServerResult backup(const QString &name, const QString &file, const KeepGoing &keepGoing = {}) const override;
+    ServerResult restore(const QString &file, const QString &name, DatabaseKind kind,
+                         const Preparation &prepare = {}, const KeepGoing &keepGoing = {}) override;
+    bool inUse(const QString &name) const override;
+    ServerResult check(const QString &name, DatabaseKind kind) const override;
+    std::optional<DatabaseKind> kindOf(const QString &name) const override;
+    using DatabaseServer::open;
+    QSqlDatabase open(const QString &name, QString *error = nullptr) const override;
+
+    // The server's own name for the database NAME of this system.
+    QString databaseName(const QString &name) const;
+
+private:
+    QSqlDatabase connect(const QString &database, QString *error) const;
+    // Runs FN on a short-lived connection to the server's maintenance database.
+    ServerResult onServer(const std::function<QString(QSqlDatabase &)> &fn) const;
+    std::optional<QString> stampOf(const QString &name, QString *error = nullptr) const;
+    ServerResult build(const QString &database, const QString &file, DatabaseKind kind, const Preparation &prepare,
+                       const KeepGoing &keepGoing);
+
+    ServerAddress m_address;
+    SchemaBuilder m_schema;
+};
+
+// Opens a connection to DATABASE on the server ADDRESS names, with the settings every connection
+// of the system uses; the reason in *error when it cannot.
+QSqlDatabase connectPostgres(const ServerAddress &address, const QString &database, QString *error);
+
+} // namespace platform
