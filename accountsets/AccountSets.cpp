@@ -133,7 +133,7 @@ bool AccountSets::isRegistered(const QString &code, QString *error) const
     bool found = false;
     const QString failed = withRegistry(m_server, [&](QSqlDatabase &db) {
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT count(*) FROM account WHERE accountno = ? COLLATE NOCASE"));
+        q.prepare(QStringLiteral("SELECT count(*) FROM account WHERE accountno = ?")); // codes ignore letter case
         q.addBindValue(code.trimmed());
         if (!q.exec() || !q.next())
             return q.lastError().text();
@@ -184,7 +184,7 @@ ServerResult AccountSets::remove(const QString &code)
     return m_server.drop(code, [this, &code] {
         return withRegistry(m_server, [&code](QSqlDatabase &db) {
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("DELETE FROM account WHERE accountno = ? COLLATE NOCASE"));
+            q.prepare(QStringLiteral("DELETE FROM account WHERE accountno = ?"));
             q.addBindValue(code);
             return q.exec() ? QString() : q.lastError().text();
         });

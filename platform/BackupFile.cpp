@@ -52,10 +52,10 @@ FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QStrin
     });
 }
 
-QString storedOrder(const QSqlDatabase &db)
+QString storedOrder()
 {
-    // PostgreSQL tables of this system carry their own row number; SQLite's is built in.
-    return db.driverName() == QLatin1String("QPSQL") ? QStringLiteral("tb_rowid") : QStringLiteral("rowid");
+    // SQLite's is built in; PostgreSQL tables of this system carry a column of that name.
+    return QStringLiteral("rowid");
 }
 
 namespace {
@@ -72,7 +72,7 @@ QStringList columnsOf(const QSqlDatabase &db, const QString &table)
     QStringList names;
     const QSqlRecord record = db.record(table);
     for (int i = 0; i < record.count(); ++i)
-        if (record.fieldName(i).compare(storedOrder(db), Qt::CaseInsensitive) != 0)
+        if (record.fieldName(i).compare(storedOrder(), Qt::CaseInsensitive) != 0)
             names << record.fieldName(i);
     return names;
 }
@@ -105,7 +105,7 @@ QString copyTable(QSqlDatabase &from, QSqlDatabase &to, const QString &fromTable
         return {};
     QSqlQuery in(from);
     in.setForwardOnly(true);
-    if (!in.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(read.join(QStringLiteral(", ")), quoted(fromTable), storedOrder(from))))
+    if (!in.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(read.join(QStringLiteral(", ")), quoted(fromTable), storedOrder())))
         return in.lastError().text();
     const int width = int(written.size());
     const int perStatement = std::max(1, std::min(kRowsPerStatement, kBoundValuesPerStatement / width));

@@ -40,7 +40,7 @@ FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QStrin
 // text when a statement fails or KEEPGOING answers false; then TO holds none of the rows.
 QString copyTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing = {});
 
-// The column that orders a table's rows as they were stored, on DB's engine.
-QString storedOrder(const QSqlDatabase &db);
+// The column that orders a table's rows as they were stored, on both engines.
+QString storedOrder();
 
 } // namespace platform::backupfile

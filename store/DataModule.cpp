@@ -201,6 +201,16 @@ Outcome TDataModule18::exec(const QString &sql, const QVariantList &binds)
     return {};
 }
 
+Fetched<int> TDataModule18::execCounting(const QString &sql, const QVariantList &binds)
+{
+    if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
+        return Outcome::failure(blocked);
+    QSqlQuery q(m_db);
+    if (!run(q, sql, binds))
+        return Outcome::of(q.lastError());
+    return q.numRowsAffected();
+}
+
 Fetched<QVariant> TDataModule18::scalar(const QString &sql, const QVariantList &binds)
 {
     if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())

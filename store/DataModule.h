@@ -61,6 +61,8 @@ public:
     // A short-lived statement on the module's connection; values are bound, never pasted.
     // Nothing is reported here: the failure is returned to the command, which reports it once.
     Outcome exec(const QString &sql, const QVariantList &binds = {});
+    // The same, answering how many rows the statement changed.
+    Fetched<int> execCounting(const QString &sql, const QVariantList &binds = {});
     // The first column of the first row (null when there is none), or the failure.
     Fetched<QVariant> scalar(const QString &sql, const QVariantList &binds = {});
     // The first column of every row, in order, or the failure.

@@ -53,7 +53,8 @@ inline QString rowIdentity(const QSqlDatabase &db) { return rowIdentity(engineOf
 // the embedded engine orders them).
 QString ascending(Engine engine, const QString &column);
 QString descending(Engine engine, const QString &column);
-// Quotes an identifier (table or column name, Chinese included).
+// Quotes an identifier (table or column name, Chinese included) in the lower case its table or
+// column is reached by on every engine.
 QString quote(const QString &identifier);
 
 // A condition with its bound values, in the order of its placeholders.

@@ -238,12 +238,7 @@ Fetched<int> DocumentBook::update(const QVariant &id, const ColumnValues &values
                       .arg(quote(m_headerTable), sets.join(QStringLiteral(", ")), quote(m_kind.idColumn));
     if (!onlyWhen.isEmpty())
         sql += QStringLiteral(" AND (%1)").arg(onlyWhen);
-    if (Outcome written = m_data.exec(sql, binds << id); !written)
-        return written;
-    const Fetched<QVariant> changed = m_data.scalar(QStringLiteral("SELECT changes()"));
-    if (!changed)
-        return changed.outcome();
-    return changed.value().toInt();
+    return m_data.execCounting(sql, binds << id);
 }
 
 Fetched<NewNumber> DocumentBook::reverse(const QVariant &id) const

@@ -113,10 +113,10 @@ TEST_F(SchemaTest, PurchaseCostKeepsTheSumsOfThePurchaseLines)
 {
     const QString fromLines = QStringLiteral(
         "SELECT group_concat(g || ':' || q || ':' || u, ' ') FROM (SELECT upper(goodsid) AS g, sum(quantity) AS q, "
-        "coalesce(CAST(round(sum(amount) * 10000) AS INTEGER), 0) AS u FROM purchasedetail GROUP BY goodsid ORDER BY 1)");
+        "coalesce(CAST(round(sum(amount) * 10000) AS INTEGER), 0) AS u FROM purchasedetail GROUP BY goodsid ORDER BY 1) AS kept");
     const QString kept = QStringLiteral(
         "SELECT group_concat(g || ':' || q || ':' || u, ' ') FROM (SELECT upper(goodsid) AS g, quantity AS q, "
-        "amountunits AS u FROM purchasecost WHERE quantity <> 0 OR amountunits <> 0 ORDER BY 1)");
+        "amountunits AS u FROM purchasecost WHERE quantity <> 0 OR amountunits <> 0 ORDER BY 1) AS kept");
     auto line = [this](int id, const char *goods, const char *colour, int quantity, const char *amount) {
         sql(QStringLiteral("INSERT INTO purchasedetail (purchaseid, goodsid, colorno, quantity, amount) "
                            "VALUES (%1, '%2', '%3', %4, %5)")
