@@ -406,12 +406,24 @@ void TForm8::next()
 
 BackupRestorePage::BackupRestorePage(Manager &manager, const PageShape &shape, accountsets::BackupRestoreForm::Task task,
                                      const QString &nameLabel, const QString &fileLabel)
-    : WizardPage(manager, shape),
-      m_form(new accountsets::BackupRestoreForm(task, nameLabel, fileLabel, manager.dm().accountSets(),
-                                                manager.messages(), this))
+    : WizardPage(manager, shape), m_task(task), m_nameLabel(nameLabel), m_fileLabel(fileLabel)
 {
-    body()->addWidget(m_form);
+    makeForm();
     body()->addStretch();
+    connect(&manager, &Manager::serverChanged, this, &BackupRestorePage::makeForm);
+}
+
+void BackupRestorePage::makeForm()
+{
+    auto *form = new accountsets::BackupRestoreForm(m_task, m_nameLabel, m_fileLabel, dm().accountSets(),
+                                                    manager().messages(), this);
+    if (m_form) {
+        delete body()->replaceWidget(m_form, form);
+        delete m_form;
+    } else {
+        body()->addWidget(form);
+    }
+    m_form = form;
 }
 
 void BackupRestorePage::showing() { m_form->setAccountSet(dm().chosenCode, dm().chosenName); }

@@ -120,7 +120,13 @@ protected:
 
 private:
     void next() override;
-    accountsets::BackupRestoreForm *m_form;
+    // The body works on the account sets of the wizard's server: made again when that changes.
+    void makeForm();
+
+    accountsets::BackupRestoreForm::Task m_task;
+    QString m_nameLabel;
+    QString m_fileLabel;
+    accountsets::BackupRestoreForm *m_form = nullptr;
 };
 
 class TForm9 final : public BackupRestorePage {
