@@ -2,6 +2,7 @@
 
 #include "Wizard.h"
 
+#include "platform/DatabaseServer.h"
 #include "platform/MessageService.h"
 #include "platform/Settings.h"
 #include "platform/SystemInfo.h"
@@ -39,24 +40,29 @@ void serverError(Manager &manager, const QString &text)
     manager.messages().show({text, QStringLiteral("错误"), platform::MessageIcon::Error});
 }
 
+// The busy cursor while a step that may take a while runs; it goes again on every way out.
+class WaitCursor final {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
 // The busy cursor and a progress text while a long step runs; both go again on every way out.
 class Busy final {
 public:
     explicit Busy(QLabel *progress) : m_progress(progress)
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         m_progress->show();
         m_progress->repaint();
     }
-    ~Busy()
-    {
-        m_progress->hide();
-        QApplication::restoreOverrideCursor();
-    }
+    ~Busy() { m_progress->hide(); }
     Busy(const Busy &) = delete;
     Busy &operator=(const Busy &) = delete;
 
 private:
+    WaitCursor m_cursor;
     QLabel *m_progress;
 };
 
@@ -80,6 +86,29 @@ public:
         return shape.match(input).hasMatch() ? Acceptable : Invalid;
     }
 };
+
+// Reads a server named "host" or "host:port" (5432 when no port is given) into ADDRESS; false
+// when there is no host or the port is no port number.
+bool readServerName(const QString &name, platform::ServerAddress &address)
+{
+    const int colon = name.lastIndexOf(QLatin1Char(':'));
+    address.host = name.left(colon).trimmed(); // left(-1): the whole name
+    address.port = 5432;
+    bool number = true;
+    if (colon >= 0)
+        address.port = name.mid(colon + 1).trimmed().toInt(&number);
+    return !address.host.isEmpty() && number && address.port > 0 && address.port <= 65535;
+}
+
+// Whether HOST names a machine that can be found; the folder of a Unix socket (it starts with
+// "/") has no name to look up.
+bool hostFound(const QString &host)
+{
+    if (host.startsWith(QLatin1Char('/')))
+        return true;
+    const QHostInfo info = QHostInfo::fromName(host);
+    return info.error() == QHostInfo::NoError && !info.addresses().isEmpty();
+}
 
 } // namespace
 
@@ -165,19 +194,42 @@ void TForm2::back()
     manager().moveTo(Manager::Page::Task);
 }
 
-// A database server on the network is reached by name; this build serves the embedded server of
-// this machine only, so a network server found by its name still cannot be connected to.
-bool TForm2::checkNetworkServer(const QString &name)
+std::optional<platform::ServerAddress> TForm2::networkServer(const QString &name)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QHostInfo host = QHostInfo::fromName(name);
-    QApplication::restoreOverrideCursor();
-    if (host.error() != QHostInfo::NoError || host.addresses().isEmpty()) {
+    // The role and the prefix of the server's databases stay as the settings hold them (an
+    // empty role: the user's own name); the password is never asked for: the client library
+    // takes it from ~/.pgpass or PGPASSWORD.
+    platform::ServerAddress address = manager().settings().serverAddress();
+    address.engine = platform::Engine::Postgres;
+    bool found = false;
+    platform::ServerResult reached;
+    {
+        WaitCursor wait;
+        found = readServerName(name, address) && hostFound(address.host);
+        if (found)
+            reached = platform::checkServer(address);
+    }
+    if (!found) {
         inform(manager(), QStringLiteral("服务器连接失败！可能是所输入的服务器名有误，请重新输入。"));
+        return std::nullopt;
+    }
+    if (!reached.ok) {
+        inform(manager(), QStringLiteral("服务器连接失败！请检查数据库连接!"));
+        return std::nullopt;
+    }
+    return address;
+}
+
+bool TForm2::keepServer(const platform::ServerAddress &address)
+{
+    platform::Settings &settings = manager().settings();
+    if (!settings.setServerAddress(address)) {
+        manager().messages().show({QStringLiteral("无法保存服务器的设置：%1").arg(settings.filePath()), kInfo,
+                                   platform::MessageIcon::Error});
         return false;
     }
-    inform(manager(), QStringLiteral("服务器连接失败！请检查数据库连接!"));
-    return false;
+    manager().useSettingsServer();
+    return true;
 }
 
 void TForm2::next()
@@ -189,8 +241,14 @@ void TForm2::next()
             m_name->setFocus();
         return;
     }
-    if (m_network->isChecked() && !checkNetworkServer(name))
+    // With neither choice made the wizard stays on the server it started on.
+    if (m_network->isChecked()) {
+        const std::optional<platform::ServerAddress> server = networkServer(name);
+        if (!server || !keepServer(*server))
+            return;
+    } else if (m_local->isChecked() && !keepServer(platform::ServerAddress{})) {
         return;
+    }
     switch (dm().task) {
     case TDM1::Task::None:
         return;
@@ -406,12 +464,24 @@ void TForm8::next()
 
 BackupRestorePage::BackupRestorePage(Manager &manager, const PageShape &shape, accountsets::BackupRestoreForm::Task task,
                                      const QString &nameLabel, const QString &fileLabel)
-    : WizardPage(manager, shape),
-      m_form(new accountsets::BackupRestoreForm(task, nameLabel, fileLabel, manager.dm().accountSets(),
-                                                manager.messages(), this))
+    : WizardPage(manager, shape), m_task(task), m_nameLabel(nameLabel), m_fileLabel(fileLabel)
 {
-    body()->addWidget(m_form);
+    makeForm();
     body()->addStretch();
+    connect(&manager, &Manager::serverChanged, this, &BackupRestorePage::makeForm);
+}
+
+void BackupRestorePage::makeForm()
+{
+    auto *form = new accountsets::BackupRestoreForm(m_task, m_nameLabel, m_fileLabel, dm().accountSets(),
+                                                    manager().messages(), this);
+    if (m_form) {
+        delete body()->replaceWidget(m_form, form);
+        delete m_form;
+    } else {
+        body()->addWidget(form);
+    }
+    m_form = form;
 }
 
 void BackupRestorePage::showing() { m_form->setAccountSet(dm().chosenCode, dm().chosenName); }

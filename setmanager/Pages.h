@@ -4,6 +4,9 @@
 #include "WizardPage.h"
 
 #include "accountsets/BackupRestoreForm.h"
+#include "platform/ServerAddress.h"
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -26,7 +29,9 @@ private:
     QVector<QRadioButton *> m_tasks; // create, delete, back up, restore
 };
 
-// The server page: the embedded server of this machine ("单机"), or a server on the network.
+// The server page: the embedded server of this machine ("单机"), or a PostgreSQL server on the
+// network ("网络") named "host" or "host:port". The server chosen is written to the settings, where
+// both programs read it, and the wizard works on it from then on.
 class TForm2 final : public WizardPage {
     Q_OBJECT
 public:
@@ -38,7 +43,10 @@ private:
     void next() override;
     void chooseLocal();
     void chooseNetwork();
-    bool checkNetworkServer(const QString &name);
+    // The server NAME names when it lets this user in; otherwise the user has been told why.
+    std::optional<platform::ServerAddress> networkServer(const QString &name);
+    // False, with the user told, when the settings cannot be written.
+    bool keepServer(const platform::ServerAddress &address);
 
     QRadioButton *m_network;
     QRadioButton *m_local;
@@ -120,7 +128,13 @@ protected:
 
 private:
     void next() override;
-    accountsets::BackupRestoreForm *m_form;
+    // The body works on the account sets of the wizard's server: made again when that changes.
+    void makeForm();
+
+    accountsets::BackupRestoreForm::Task m_task;
+    QString m_nameLabel;
+    QString m_fileLabel;
+    accountsets::BackupRestoreForm *m_form = nullptr;
 };
 
 class TForm9 final : public BackupRestorePage {

@@ -2,19 +2,39 @@
 
 #include "Pages.h"
 
+#include "platform/Settings.h"
+
 namespace setmanager {
 
 TDM1::TDM1(platform::DatabaseServer &server, QString folder, QObject *parent)
-    : QObject(parent), programFolder(folder), m_sets(server, {std::move(folder)})
+    : QObject(parent),
+      programFolder(folder),
+      m_sets(std::make_unique<accountsets::AccountSets>(server, accountsets::ProgramFiles{std::move(folder)}))
 {
+}
+
+void TDM1::useServer(platform::DatabaseServer &server)
+{
+    m_sets = std::make_unique<accountsets::AccountSets>(server, m_sets->files());
+}
+
+Manager::Manager(std::unique_ptr<platform::DatabaseServer> server, platform::Settings &settings,
+                 platform::MessageService &messages, QString programFolder, QObject *parent)
+    : Manager(*server, settings, messages, std::move(programFolder), parent)
+{
+    m_ownServer = std::move(server);
 }
 
 Manager::Manager(platform::DatabaseServer &server, platform::Settings &settings, platform::MessageService &messages,
                  QString programFolder, QObject *parent)
-    : QObject(parent), m_settings(settings), m_messages(messages), m_programFolder(std::move(programFolder))
+    : QObject(parent),
+      m_settings(settings),
+      m_messages(messages),
+      m_server(&server),
+      m_dm(std::make_unique<TDM1>(server, programFolder)),
+      m_programFolder(std::move(programFolder))
 {
     // In the order of the program's start; every page lives until the program ends.
-    m_dm = new TDM1(server, m_programFolder, this);
     m_pages.resize(8);
     m_pages[int(Page::Task)] = new TForm1(*this);
     m_pages[int(Page::Finish)] = new TForm5(*this);
@@ -30,6 +50,16 @@ Manager::~Manager()
 {
     for (const QPointer<WizardPage> &page : std::as_const(m_pages))
         delete page.data();
+}
+
+void Manager::useSettingsServer()
+{
+    std::unique_ptr<platform::DatabaseServer> chosen = accountsets::openServer(m_settings.serverAddress());
+    chosen->setBackupFolder(m_server->backupFolder());
+    m_dm->useServer(*chosen);
+    m_ownServer = std::move(chosen);
+    m_server = m_ownServer.get();
+    emit serverChanged();
 }
 
 void Manager::start()

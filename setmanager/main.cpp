@@ -1,4 +1,5 @@
-// setmanager: the account-set manager, on the same server and settings as the main program.
+// setmanager: the account-set manager, on the same server and settings as the main program until
+// its server page chooses another.
 
 #include "Wizard.h"
 
@@ -19,10 +20,10 @@ int main(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false); // the wizard ends itself, also while it changes pages
     platform::DesktopMessages messages;
     platform::Settings settings;
-    const std::unique_ptr<platform::DatabaseServer> server = accountsets::openServer(settings.serverAddress());
+    std::unique_ptr<platform::DatabaseServer> server = accountsets::openServer(settings.serverAddress());
     const QString folder = QCoreApplication::applicationDirPath();
     server->setBackupFolder(accountsets::ProgramFiles{folder}.defaultBackupFolder());
-    setmanager::Manager manager(*server, settings, messages, folder);
+    setmanager::Manager manager(std::move(server), settings, messages, folder);
     QObject::connect(&manager, &setmanager::Manager::finished, &app, &QApplication::quit, Qt::QueuedConnection);
     manager.start();
     return app.exec();
