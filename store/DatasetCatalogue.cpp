@@ -121,7 +121,7 @@ const QVector<DatasetDefinition> &datasetDefinitions()
     {u"wwTable97"_s, u"salesdetail"_s, {}, u"salesid"_s, u"wwTable94"_s, u"salesid"_s, false},
     {u"wwTable98"_s, u"stemp3"_s, {}, {}, {}, {}, false},
     {u"wwTable99"_s, u"clientright"_s, {}, {}, {}, {}, false},
-    {u"wwQuery14"_s, {}, u"select salesid,goodsid,name,modal,unit,boxqty, sum(x_1) as 'x_1', sum(x_2) as'x_2', sum(x_3)as 'x_3',sum(x_4)as 'x_4',sum(x_5)as 'x_5',sum(x_6) as'x_6',sum(x_7) as 'x_7',sum(x_8) as'x_8',sum(quantity) as 'total quantity',sum(amount) as 'total amount' from stemp3 group by salesid,goodsid,name,modal,unit,boxqty order by sum(amount) desc"_s, {}, {}, {}, false},
+    {u"wwQuery14"_s, {}, u"select salesid,goodsid,name,modal,unit,boxqty, sum(x_1) as \"x_1\", sum(x_2) as \"x_2\", sum(x_3)as \"x_3\",sum(x_4)as \"x_4\",sum(x_5)as \"x_5\",sum(x_6) as \"x_6\",sum(x_7) as \"x_7\",sum(x_8) as \"x_8\",sum(quantity) as \"total quantity\",sum(amount) as \"total amount\" from stemp3 group by salesid,goodsid,name,modal,unit,boxqty order by sum(amount) desc"_s, {}, {}, {}, false},
     {u"wwTable100"_s, u"purchasedetail"_s, {}, u"purchaseid"_s, u"wwTable101"_s, u"purchaseid"_s, false},
     {u"wwTable101"_s, u"purchase"_s, {}, {}, {}, {}, false},
     {u"wwTable102"_s, u"ptemp1"_s, {}, {}, {}, {}, false},
@@ -130,7 +130,7 @@ const QVector<DatasetDefinition> &datasetDefinitions()
     {u"wwTable105"_s, u"ptemp2"_s, {}, {}, {}, {}, false},
     {u"wwTable106"_s, u"ptemp3"_s, {}, {}, {}, {}, false},
     {u"wwTable107"_s, u"ptemp3"_s, {}, {}, {}, {}, false},
-    {u"wwQuery15"_s, {}, u"select purchaseid,goodsid,name,modal,unit,boxqty, sum(x_1) as 'x_1', sum(x_2) as'x_2', sum(x_3)as 'x_3',sum(x_4)as 'x_4',sum(x_5)as 'x_5',sum(x_6) as'x_6',sum(x_7) as 'x_7',sum(x_8) as'x_8',sum(quantity) as 'total quantity',sum(amount) as 'total amount' from ptemp3 group by purchaseid,goodsid,name,modal,unit,boxqty order by sum(amount) desc"_s, {}, {}, {}, false},
+    {u"wwQuery15"_s, {}, u"select purchaseid,goodsid,name,modal,unit,boxqty, sum(x_1) as \"x_1\", sum(x_2) as \"x_2\", sum(x_3)as \"x_3\",sum(x_4)as \"x_4\",sum(x_5)as \"x_5\",sum(x_6) as \"x_6\",sum(x_7) as \"x_7\",sum(x_8) as \"x_8\",sum(quantity) as \"total quantity\",sum(amount) as \"total amount\" from ptemp3 group by purchaseid,goodsid,name,modal,unit,boxqty order by sum(amount) desc"_s, {}, {}, {}, false},
     {u"wwTable108"_s, u"stock"_s, {}, {}, {}, {}, false},
     {u"wwTable109"_s, u"stockdetail"_s, {}, {}, {}, {}, false},
     {u"wwTable110"_s, u"客户"_s, {}, {}, {}, {}, false},
@@ -141,7 +141,7 @@ const QVector<DatasetDefinition> &datasetDefinitions()
     {u"wwTable115"_s, u"stemp1"_s, {}, {}, {}, {}, false},
     {u"wwTable116"_s, u"stemp2"_s, {}, {}, {}, {}, false},
     {u"wwTable117"_s, u"crossreport"_s, {}, {}, {}, {}, false},
-    {u"wwQuery16"_s, {}, u"select salesid,goodsid,name,modal,unit,boxqty,unitprice,sum(x_1) as 'x_1', sum(x_2) as'x_2', sum(x_3)as 'x_3',sum(x_4)as 'x_4',sum(x_5)as 'x_5',sum(x_6) as'x_6',sum(x_7) as 'x_7',sum(x_8) as'x_8',sum(quantity) as 'total quantity',sum(pamount) as 'pamount',sum(amount) as 'total amount',sum(amount)-sum(pamount)as'cross' from crossreport group by salesid,goodsid,name,modal,unit,boxqty,unitprice order by sum(amount)-sum(pamount) desc"_s, {}, {}, {}, false},
+    {u"wwQuery16"_s, {}, u"select salesid,goodsid,name,modal,unit,boxqty,unitprice,sum(x_1) as \"x_1\", sum(x_2) as \"x_2\", sum(x_3)as \"x_3\",sum(x_4)as \"x_4\",sum(x_5)as \"x_5\",sum(x_6) as \"x_6\",sum(x_7) as \"x_7\",sum(x_8) as \"x_8\",sum(quantity) as \"total quantity\",sum(pamount) as \"pamount\",sum(amount) as \"total amount\",sum(amount)-sum(pamount)as \"cross\" from crossreport group by salesid,goodsid,name,modal,unit,boxqty,unitprice order by sum(amount)-sum(pamount) desc"_s, {}, {}, {}, false},
     {u"wwTable118"_s, u"menu"_s, {}, {}, {}, {}, false},
     {u"wwTable119"_s, u"menu1right"_s, {}, u"userid"_s, u"wwTable99"_s, u"clientid"_s, false},
     {u"wwTable120"_s, u"stock"_s, {}, {}, {}, {}, false},
@@ -152,7 +152,7 @@ const QVector<DatasetDefinition> &datasetDefinitions()
     {u"wwTable125"_s, u"temp2"_s, {}, {}, {}, {}, false},
     {u"wwTable126"_s, u"stockdetailtemp3"_s, {}, {}, {}, {}, false},
     {u"wwTable127"_s, u"stockdetailtemp3"_s, {}, {}, {}, {}, false},
-    {u"wwQuery17"_s, {}, u"select stockbalanceid,goodsid,name,modal,unit,boxqty,sum(x_1) as 'x_1', sum(x_2) as'x_2', sum(x_3)as 'x_3',sum(x_4)as 'x_4',sum(x_5)as 'x_5',sum(x_6) as'x_6',sum(x_7) as 'x_7',sum(x_8) as'x_8',sum(quantity) as 'total stock' from stockdetailtemp3 group by stockbalanceid,goodsid,name,modal,unit,boxqty order by sum(quantity)desc"_s, {}, {}, {}, false},
+    {u"wwQuery17"_s, {}, u"select stockbalanceid,goodsid,name,modal,unit,boxqty,sum(x_1) as \"x_1\", sum(x_2) as \"x_2\", sum(x_3)as \"x_3\",sum(x_4)as \"x_4\",sum(x_5)as \"x_5\",sum(x_6) as \"x_6\",sum(x_7) as \"x_7\",sum(x_8) as \"x_8\",sum(quantity) as \"total stock\" from stockdetailtemp3 group by stockbalanceid,goodsid,name,modal,unit,boxqty order by sum(quantity)desc"_s, {}, {}, {}, false},
     };
     return definitions;
 }

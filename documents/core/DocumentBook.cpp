@@ -49,7 +49,7 @@ Fetched<qint64> DocumentBook::nextId() const
     const QString id = quote(m_kind.idColumn);
     QString sql = QStringLiteral("SELECT max(%1) FROM %2").arg(id, quote(m_headerTable));
     if (!m_lineTable.isEmpty())
-        sql = QStringLiteral("SELECT max(greatest) FROM (SELECT max(%1) AS greatest FROM %2 UNION ALL SELECT max(%1) FROM %3)")
+        sql = QStringLiteral("SELECT max(greatest) FROM (SELECT max(%1) AS greatest FROM %2 UNION ALL SELECT max(%1) FROM %3) AS ids")
                   .arg(id, quote(m_headerTable), quote(m_lineTable));
     const Fetched<QVariant> greatest = m_data.scalar(sql);
     if (!greatest)

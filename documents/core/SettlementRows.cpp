@@ -53,7 +53,7 @@ Fetched<qint64> writeSettlement(store::TDataModule18 &data, const SettlementSide
     // Over the allocations too, so that a new document never meets lines left under its id.
     const QString id = quote(side.idColumn);
     const Fetched<QVariant> greatest =
-        data.scalar(QStringLiteral("SELECT max(greatest) FROM (SELECT max(%1) AS greatest FROM %2 UNION ALL SELECT max(%1) FROM %3)")
+        data.scalar(QStringLiteral("SELECT max(greatest) FROM (SELECT max(%1) AS greatest FROM %2 UNION ALL SELECT max(%1) FROM %3) AS ids")
                         .arg(id, quote(side.headerTable), quote(side.allocationTable)));
     if (!greatest)
         return greatest.outcome();
