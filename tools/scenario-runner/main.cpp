@@ -1,5 +1,6 @@
 // scenario-runner FILE...: runs scenario files against the real windows of the programs, each
-// in a fresh embedded server of its own; exits 0 when every file passed.
+// in a fresh server of its own (embedded, or databases of its own on the PostgreSQL server that
+// TAILORBOOK_SERVER names); exits 0 when every file passed.
 
 #include "ScenarioRun.h"
 
