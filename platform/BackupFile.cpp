@@ -58,14 +58,24 @@ QString storedOrder()
     return QStringLiteral("rowid");
 }
 
-namespace {
-
-QString quoted(const QString &name)
+QString quoted(const QString &identifier)
 {
-    QString escaped = name;
+    QString escaped = identifier;
     escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
+
+ServerResult placeBackup(const QString &partial, const QString &target, const QString &file)
+{
+    QFile::remove(target);
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        return ServerResult::failure(QStringLiteral("无法写入备份文件：%1").arg(file));
+    }
+    return {};
+}
+
+namespace {
 
 QStringList columnsOf(const QSqlDatabase &db, const QString &table)
 {

@@ -13,6 +13,10 @@ namespace platform::backupfile {
 enum class FileState { Good, Unreadable, Damaged, OtherKind };
 
 QString uniqueConnectionName();
+// An identifier in double quotes, as written (both engines read it so).
+QString quoted(const QString &identifier);
+// Puts the complete backup PARTIAL in the place of TARGET (the file as the user named it: FILE).
+ServerResult placeBackup(const QString &partial, const QString &target, const QString &file);
 
 // Runs FN on a short-lived connection to the SQLite file PATH, removing the connection afterwards.
 template <typename Fn>

@@ -252,12 +252,7 @@ ServerResult EmbeddedServer::backup(const QString &name, const QString &file, co
         QFile::remove(partial);
         return ServerResult::failure(error);
     }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        return ServerResult::failure(QStringLiteral("无法写入备份文件：%1").arg(file));
-    }
-    return {};
+    return backupfile::placeBackup(partial, target, file);
 }
 
 ServerResult EmbeddedServer::restore(const QString &file, const QString &name, DatabaseKind kind,

@@ -18,12 +18,7 @@ const QString kReplaced = QStringLiteral(".replaced");
 const QString kDropping = QStringLiteral(".dropping");
 const QString kStampPrefix = QStringLiteral("tailorbook ");
 
-QString quoted(const QString &name)
-{
-    QString escaped = name;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
+using backupfile::quoted;
 
 QString stamp(DatabaseKind kind) { return kStampPrefix + QString::number(DatabaseServer::applicationId(kind)); }
 
@@ -356,12 +351,7 @@ ServerResult PostgresServer::backup(const QString &name, const QString &file, co
         QFile::remove(partial);
         return ServerResult::failure(error);
     }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        return ServerResult::failure(QStringLiteral("无法写入备份文件：%1").arg(file));
-    }
-    return {};
+    return backupfile::placeBackup(partial, target, file);
 }
 
 } // namespace platform

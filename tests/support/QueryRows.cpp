@@ -16,7 +16,7 @@ QString queryRows(const QSqlDatabase &db, const QString &query)
     while (q.next()) {
         QStringList columns;
         for (int i = 0; i < q.record().count(); ++i)
-            columns << q.value(i).toString();
+            columns << (q.isNull(i) ? QString() : q.value(i).toString()); // a typed null reads "0"
         out << columns.join(QLatin1Char(','));
     }
     return out.join(QLatin1Char(';'));

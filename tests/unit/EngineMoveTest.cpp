@@ -1,0 +1,73 @@
+// An account set moves from the embedded server to PostgreSQL and back through a backup file,
+// with every row, exact amount and flag as it was. Runs when TAILORBOOK_SERVER names a
+// PostgreSQL server.
+
+#include "QueryRows.h"
+#include "TestSupport.h"
+#include "platform/EmbeddedServer.h"
+#include "store/Schema.h"
+
+#include <QSqlDatabase>
+
+using platform::DatabaseKind;
+
+namespace {
+
+// Every row of every table of the account set, table by table in stored order.
+QString everyRow(platform::DatabaseServer &server, const QString &name)
+{
+    QString error;
+    QSqlDatabase db = server.open(name, &error);
+    EXPECT_TRUE(db.isOpen()) << error.toStdString();
+    QString all;
+    for (const store::TableDef &table : store::accountSetTables()) {
+        if (table.workTable)
+            continue;
+        QStringList columns;
+        for (const store::ColumnDef &c : table.columns)
+            columns << store::dialect::quote(c.name);
+        all += table.name + QLatin1Char('\n')
+               + testsupport::queryRows(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                                .arg(columns.join(QLatin1Char(',')), store::dialect::quote(table.name)))
+               + QLatin1Char('\n');
+    }
+    platform::DatabaseServer::closeConnection(db);
+    return all;
+}
+
+} // namespace
+
+TEST(EngineMoveTest, AnAccountSetMovesToPostgresAndBackUnchanged)
+{
+    const platform::ServerAddress address = testServerAddress(QStringLiteral("/engine-move"));
+    if (address.engine != platform::Engine::Postgres)
+        GTEST_SKIP() << "TAILORBOOK_SERVER names no PostgreSQL server";
+    QTemporaryDir folder;
+    platform::EmbeddedServer embedded(folder.filePath(QStringLiteral("data")));
+    const auto postgres = accountsets::openServer(testServerAddress(folder.path()));
+    ASSERT_TRUE(embedded.create(QStringLiteral("M01"), templateBackup(), DatabaseKind::AccountSet).ok);
+    {
+        QSqlDatabase db = embedded.open(QStringLiteral("M01"));
+        QSqlQuery q(db);
+        for (const char *statement : {
+                 "INSERT INTO purchase (purchaseid, no, date, supplier, amountsum, auditflag, tallyflag, direction) "
+                 "VALUES (1, 'JH0001', '2026-11-30 17:45:00', 'Ab''c', 123456789.1234, 1, 0, 1)",
+                 "INSERT INTO purchase (purchaseid, no, date, supplier, amountsum, auditflag, direction) "
+                 "VALUES (2, 'JH0002', '2026-12-01', '供应商甲', -0.0001, 0, -1)",
+                 "INSERT INTO purchasedetail (purchaseid, goodsid, colorno, quantity, amount, x_1) "
+                 "VALUES (1, 'G1', 'R01', 7, 1.5, -2), (1, 'g1', 'B02', 3, 0.0003, NULL), (2, 'G2', 'W04', -1, NULL, 4)"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(statement))) << q.lastError().text().toStdString();
+        platform::DatabaseServer::closeConnection(db);
+    }
+    const QString before = everyRow(embedded, QStringLiteral("M01"));
+    const QString there = folder.filePath(QStringLiteral("there.bak")), back = folder.filePath(QStringLiteral("back.bak"));
+    ASSERT_TRUE(embedded.backup(QStringLiteral("M01"), there).ok);
+    const platform::ServerResult restored = postgres->restore(there, QStringLiteral("M01"), DatabaseKind::AccountSet);
+    ASSERT_TRUE(restored.ok) << restored.error.toStdString();
+    EXPECT_EQ(everyRow(*postgres, QStringLiteral("M01")), before);
+    const platform::ServerResult saved = postgres->backup(QStringLiteral("M01"), back);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    ASSERT_TRUE(embedded.restore(back, QStringLiteral("M02"), DatabaseKind::AccountSet).ok);
+    EXPECT_EQ(everyRow(embedded, QStringLiteral("M02")), before);
+    EXPECT_TRUE(postgres->drop(QStringLiteral("M01")).ok);
+}
