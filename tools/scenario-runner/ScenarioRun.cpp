@@ -55,6 +55,8 @@ ScenarioRun::ScenarioRun(QString path, QVector<Line> lines, RunOptions options)
     sessionOptions.splashMilliseconds = 0;
     sessionOptions.backupFolder = m_folder.filePath(QStringLiteral("backup"));
     m_session = std::make_unique<shell::Session>(settings, *this, sessionOptions);
+    // Printed pages land beside the data (made here: a PostgreSQL server keeps no data folder).
+    QDir().mkpath(m_folder.filePath(QStringLiteral("data")));
     m_session->printOutput().pdfFolder = m_folder.filePath(QStringLiteral("data"));
     m_setManager = std::make_unique<SetManagerDriver>(*this);
 }
