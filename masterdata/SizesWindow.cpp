@@ -97,7 +97,8 @@ void TForm10::added(const PageShape &page, store::Dataset &rows)
         // deletion): a size's number identifies it to the groups and goods types that copy it.
         qint64 number = readNumber(QStringLiteral("SELECT COUNT(*) FROM sizeID")).value_or(0) + 1;
         if (readNumber(QStringLiteral("SELECT COUNT(*) FROM sizeID WHERE sizeID = ? OR No = ?"), {number, number}).value_or(0) > 0)
-            number = readNumber(QStringLiteral("SELECT max(coalesce(max(sizeID), 0), coalesce(max(No), 0)) FROM sizeID")).value_or(0) + 1;
+            number = readNumber(QStringLiteral("SELECT coalesce(max(n), 0) FROM (SELECT sizeID AS n FROM sizeID "
+                                               "UNION ALL SELECT No FROM sizeID) AS \"numbers\"")).value_or(0) + 1;
         rows.setValue(QStringLiteral("No"), number);
         rows.setValue(QStringLiteral("sizeID"), number);
     }
