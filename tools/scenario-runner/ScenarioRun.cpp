@@ -104,6 +104,10 @@ void ScenarioRun::tick()
         return;
     }
     QWidget *modal = QApplication::activeModalWidget();
+    // Long work (a backup, a restore, a report build …) shows its progress dialog while it runs:
+    // the line that started it has not finished, whatever else is open.
+    if (modal && modal->objectName() == QLatin1String("progressDialog"))
+        return;
     if (modal && modal->property("pickDialog").toBool()) {
         answerPickDialog(modal);
         return;
