@@ -69,9 +69,10 @@ QSqlDatabase connectPostgres(const ServerAddress &address, const QString &databa
         return {};
     }
     // A workstation waits for another one's lock as the embedded server's connections do, not
-    // for ever; messages come in English so that their SQLSTATE-less texts read the same everywhere.
+    // for ever; a report groups its lines in memory rather than sorting them on disk.
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET lock_timeout = '10s'")) || !q.exec(QStringLiteral("SET client_min_messages = warning"))) {
+    if (!q.exec(QStringLiteral("SET lock_timeout = '10s'")) || !q.exec(QStringLiteral("SET client_min_messages = warning"))
+        || !q.exec(QStringLiteral("SET work_mem = '32MB'"))) {
         if (error)
             *error = q.lastError().text();
         DatabaseServer::closeConnection(db);

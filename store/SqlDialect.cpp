@@ -214,6 +214,11 @@ QString rowIdentity(Engine)
     return QStringLiteral("rowid");
 }
 
+QStringList describeFilled(Engine engine, const QString &table)
+{
+    return engine == Engine::Postgres ? QStringList{QStringLiteral("ANALYZE ") + table} : QStringList{};
+}
+
 QString ascending(Engine engine, const QString &column)
 {
     return engine == Engine::Postgres ? column + QStringLiteral(" ASC NULLS FIRST") : column;

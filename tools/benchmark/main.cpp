@@ -307,17 +307,21 @@ int main(int argc, char **argv)
 
         measureReports(db, shape.lines, "embedded");
         if (postgres) {
-            // The same account set on PostgreSQL, moved there through a backup file.
-            const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".bak");
-            platform::ServerResult moved = server.backup(name, file);
-            double move = 0;
-            if (moved.ok)
-                move = seconds([&] { moved = postgres->restore(file, name, platform::DatabaseKind::AccountSet); });
-            QFile::remove(file);
-            if (!moved.ok)
-                stop(QStringLiteral("cannot move the account set to PostgreSQL: ") + moved.error);
-            std::printf("%10lld moved to PostgreSQL (%s) in %.1f s\n", shape.lines, qPrintable(postgres->shownName()), move);
-            std::fflush(stdout);
+            // The same account set on PostgreSQL, moved there through a backup file (kept there
+            // with --keep, and measured again with --reuse).
+            if (!(reuse && postgres->exists(name))) {
+                const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".bak");
+                platform::ServerResult moved = server.backup(name, file);
+                double move = 0;
+                if (moved.ok)
+                    move = seconds([&] { moved = postgres->restore(file, name, platform::DatabaseKind::AccountSet); });
+                QFile::remove(file);
+                if (!moved.ok)
+                    stop(QStringLiteral("cannot move the account set to PostgreSQL: ") + moved.error);
+                std::printf("%10lld moved to PostgreSQL (%s) in %.1f s\n", shape.lines, qPrintable(postgres->shownName()),
+                            move);
+                std::fflush(stdout);
+            }
             QString error;
             QSqlDatabase there = postgres->open(name, &error);
             if (!there.isOpen())
