@@ -324,7 +324,20 @@ QString rollbackToSavepoint(const QString &name) { return QStringLiteral("ROLLBA
 
 QString errorText(const QSqlError &error)
 {
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    // PostgreSQL's text is its whole report: "ERROR:  " and the message, lines of detail, context
+    // and hints, and the error code in brackets. The user reads the message and its detail.
+    const QLatin1String message("ERROR:  "), detail("DETAIL:  ");
+    if (!text.startsWith(message))
+        return text;
+    QStringList read;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(message))
+            read << line.mid(message.size());
+        else if (line.startsWith(detail))
+            read << line.mid(detail.size());
+    }
+    return read.join(QLatin1Char('\n'));
 }
 
 RefusalKind classify(const QSqlError &error)
