@@ -20,7 +20,20 @@ const QString kStampPrefix = QStringLiteral("tailorbook ");
 
 using backupfile::quoted;
 
+// A complete database's comment: its kind, then its name as spelled. Database names are lower
+// case; the name in the stamp keeps the case of the letters the system was given.
 QString stamp(DatabaseKind kind) { return kStampPrefix + QString::number(DatabaseServer::applicationId(kind)); }
+QString stamp(DatabaseKind kind, const QString &name) { return stamp(kind) + QLatin1Char(' ') + name; }
+bool stampedAs(const QString &found, DatabaseKind kind)
+{
+    return found == stamp(kind) || found.startsWith(stamp(kind) + QLatin1Char(' '));
+}
+// The name a stamp spells for the database listed as LISTED (LISTED itself when it spells none).
+QString spelledName(const QString &found, const QString &listed)
+{
+    const QString spelled = found.section(QLatin1Char(' '), 2);
+    return found.startsWith(kStampPrefix) && spelled.compare(listed, Qt::CaseInsensitive) == 0 ? spelled : listed;
+}
 
 // Whether ERROR says that the database is in use (SQLSTATE object_in_use).
 bool inUseError(const QSqlError &error) { return error.nativeErrorCode() == QLatin1String("55006"); }
@@ -69,9 +82,10 @@ QSqlDatabase connectPostgres(const ServerAddress &address, const QString &databa
         return {};
     }
     // A workstation waits for another one's lock as the embedded server's connections do, not
-    // for ever; messages come in English so that their SQLSTATE-less texts read the same everywhere.
+    // for ever; a report groups its lines in memory rather than sorting them on disk.
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET lock_timeout = '10s'")) || !q.exec(QStringLiteral("SET client_min_messages = warning"))) {
+    if (!q.exec(QStringLiteral("SET lock_timeout = '10s'")) || !q.exec(QStringLiteral("SET client_min_messages = warning"))
+        || !q.exec(QStringLiteral("SET work_mem = '32MB'"))) {
         if (error)
             *error = q.lastError().text();
         DatabaseServer::closeConnection(db);
@@ -125,11 +139,12 @@ QStringList PostgresServer::databases() const
     onServer([&](QSqlDatabase &db) {
         QSqlQuery q;
         const QString error = run(db,
-                                  QStringLiteral("SELECT substr(datname, ?) FROM pg_database WHERE left(datname, ?) = ? "
+                                  QStringLiteral("SELECT substr(datname, ?), coalesce(shobj_description(oid, 'pg_database'), '') "
+                                                 "FROM pg_database WHERE left(datname, ?) = ? "
                                                  "AND strpos(datname, '.') = 0 ORDER BY datname"),
                                   {int(head.size()) + 1, int(head.size()), head}, &q);
         while (error.isEmpty() && q.next())
-            names << q.value(0).toString();
+            names << spelledName(q.value(1).toString(), q.value(0).toString());
         return error;
     });
     return names;
@@ -137,7 +152,7 @@ QStringList PostgresServer::databases() const
 
 bool PostgresServer::exists(const QString &name) const
 {
-    return isValidName(name) && databases().contains(name.toLower());
+    return isValidName(name) && databases().contains(name, Qt::CaseInsensitive);
 }
 
 std::optional<QString> PostgresServer::stampOf(const QString &name, QString *error) const
@@ -161,7 +176,7 @@ std::optional<DatabaseKind> PostgresServer::kindOf(const QString &name) const
 {
     const std::optional<QString> found = stampOf(name);
     for (DatabaseKind kind : {DatabaseKind::AccountSet, DatabaseKind::System})
-        if (found && *found == stamp(kind))
+        if (found && stampedAs(*found, kind))
             return kind;
     return std::nullopt;
 }
@@ -174,7 +189,7 @@ ServerResult PostgresServer::check(const QString &name, DatabaseKind kind) const
         return ServerResult::failure(error);
     if (!found)
         return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
-    if (*found != stamp(kind))
+    if (!stampedAs(*found, kind))
         return ServerResult::failure(QStringLiteral("“%1”不是%2，无法打开。").arg(name, kindNoun(kind)));
     return {};
 }
@@ -300,7 +315,8 @@ ServerResult PostgresServer::restore(const QString &file, const QString &name, D
                 run(db, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(replaced), quoted(target)));
             return error;
         }
-        if (QString error = run(db, QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(quoted(target), stamp(kind)));
+        if (QString error = run(db, QStringLiteral("COMMENT ON DATABASE %1 IS '%2'")
+                                            .arg(quoted(target), stamp(kind, name).replace(QLatin1Char('\''), QStringLiteral("''"))));
             !error.isEmpty())
             return error;
         return hadOld ? run(db, QStringLiteral("DROP DATABASE %1").arg(quoted(replaced))) : QString();

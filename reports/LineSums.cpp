@@ -51,10 +51,11 @@ QString averagePriceUnits()
         .arg(whole, twiceRest, q);
 }
 
+// A statement without values runs as it stands (PostgreSQL prepares no ANALYZE).
 bool run(QSqlQuery &q, const QString &sql, const QVariantList &binds, QString *error)
 {
-    bool ok = q.prepare(sql);
-    if (ok) {
+    bool ok = binds.isEmpty() ? q.exec(sql) : q.prepare(sql);
+    if (ok && !binds.isEmpty()) {
         for (const QVariant &b : binds)
             q.addBindValue(b);
         ok = q.exec();
@@ -210,6 +211,9 @@ BuildResult LineSums::build(const Criteria &criteria)
              where.binds, &result.error))
         return result;
     result.headers = select.numRowsAffected();
+    for (const QString &statement : store::dialect::describeFilled(store::dialect::engineOf(m_db), quote(selectedHeaders())))
+        if (QSqlQuery described(m_db); !run(described, statement, {}, &result.error))
+            return result;
 
     if (result.headers > 0) {
         QSqlQuery insert(m_db);

@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cmath>
+
 namespace store {
 
 namespace {
@@ -581,8 +583,11 @@ QVector<Dataset::ColumnSum> Dataset::columnSums(const QVector<int> &positions) c
 
 // A statement's result has no column definitions: a column whose values are all whole numbers
 // reads as integers, one whose values are all numbers as numbers, so grids align and sum them.
+// PostgreSQL's sum of integers is a numeric, read as a floating-point value; a whole one counts
+// as whole there, as the embedded engine stores a whole numeric as an integer.
 void Dataset::inferStatementTypes()
 {
+    const bool exactNumerics = engine() == dialect::Engine::Postgres;
     for (int c = 0; c < m_columns.size(); ++c) {
         bool whole = true, numeric = true, any = false;
         for (const Row &row : std::as_const(m_rows)) {
@@ -591,7 +596,8 @@ void Dataset::inferStatementTypes()
                 continue;
             any = true;
             const int type = v.typeId();
-            const bool isWhole = type == QMetaType::LongLong || type == QMetaType::Int;
+            const bool isWhole = type == QMetaType::LongLong || type == QMetaType::Int
+                                 || (exactNumerics && type == QMetaType::Double && v.toDouble() == std::trunc(v.toDouble()));
             whole = whole && isWhole;
             numeric = numeric && (isWhole || type == QMetaType::Double);
         }

@@ -123,10 +123,17 @@ QString upgradeSchema(QSqlDatabase &db)
         return std::none_of(existing.cbegin(), existing.cend(),
                             [&table](const QString &t) { return t.compare(table, Qt::CaseInsensitive) == 0; });
     };
-    if (!db.transaction())
-        return db.lastError().text();
+    // Every workstation brings the schema up to date as it connects: one after another, under the
+    // write lock any writer takes (PostgreSQL's statements that replace the kept sums' triggers
+    // would otherwise deadlock between workstations connecting at once).
+    const dialect::Engine engine = dialect::engineOf(db);
+    for (const QString &begin : dialect::beginTransaction(engine))
+        if (!q.exec(begin)) {
+            const QString error = q.lastError().text();
+            q.exec(dialect::rollbackTransaction());
+            return error;
+        }
     for (const TableDef &table : accountSetTables()) {
-        const dialect::Engine engine = dialect::engineOf(db);
         QStringList statements = dialect::createTable(engine, table, true) + keeping(engine, table);
         // Kept sums made now start from what their source already holds.
         if (!table.keptFrom.isEmpty() && lacks(table.name))
@@ -134,12 +141,12 @@ QString upgradeSchema(QSqlDatabase &db)
         for (const QString &statement : statements)
             if (!q.exec(statement)) {
                 const QString error = q.lastError().text();
-                db.rollback();
+                q.exec(dialect::rollbackTransaction());
                 return error;
             }
     }
-    if (!db.commit())
-        return db.lastError().text();
+    if (!q.exec(dialect::commitTransaction()))
+        return q.lastError().text();
     return {};
 }
 

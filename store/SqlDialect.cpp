@@ -214,6 +214,11 @@ QString rowIdentity(Engine)
     return QStringLiteral("rowid");
 }
 
+QStringList describeFilled(Engine engine, const QString &table)
+{
+    return engine == Engine::Postgres ? QStringList{QStringLiteral("ANALYZE ") + table} : QStringList{};
+}
+
 QString ascending(Engine engine, const QString &column)
 {
     return engine == Engine::Postgres ? column + QStringLiteral(" ASC NULLS FIRST") : column;
@@ -319,7 +324,20 @@ QString rollbackToSavepoint(const QString &name) { return QStringLiteral("ROLLBA
 
 QString errorText(const QSqlError &error)
 {
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    // PostgreSQL's text is its whole report: "ERROR:  " and the message, lines of detail, context
+    // and hints, and the error code in brackets. The user reads the message and its detail.
+    const QLatin1String message("ERROR:  "), detail("DETAIL:  ");
+    if (!text.startsWith(message))
+        return text;
+    QStringList read;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(message))
+            read << line.mid(message.size());
+        else if (line.startsWith(detail))
+            read << line.mid(detail.size());
+    }
+    return read.join(QLatin1Char('\n'));
 }
 
 RefusalKind classify(const QSqlError &error)

@@ -53,6 +53,9 @@ struct Invariant {
     const char *count;
 };
 
+// A and B hold the same value, or are both empty (SQLite's "A IS B", written for both engines).
+#define SAME(a, b) "coalesce(" a " = " b ", " a " IS NULL AND " b " IS NULL)"
+
 const Invariant kInvariants[] = {
     {"audited receipt without exactly one ledger document",
      "SELECT count(*) FROM purchase p WHERE auditflag = 1 AND (SELECT count(*) FROM stockorigin o "
@@ -68,8 +71,9 @@ const Invariant kInvariants[] = {
      "SELECT count(*) FROM stockorigin o JOIN stockdetail l ON l.stockid = o.stockid WHERE NOT EXISTS (SELECT 1 FROM "
      "(SELECT purchaseid AS id, '采购收货单' AS source, goodsid, colorno, x_1, x_2, x_3, x_4, x_5, x_6, x_7, x_8, quantity FROM purchasedetail UNION ALL "
      "SELECT salesid, '销售发货单', goodsid, colorno, x_1, x_2, x_3, x_4, x_5, x_6, x_7, x_8, quantity FROM salesdetail) d WHERE d.id = o.sourceid AND d.source = o.source "
-     "AND d.goodsid = l.goodsid AND d.colorno = l.colorno AND d.x_1 IS l.x_1 AND d.x_2 IS l.x_2 AND d.x_3 IS l.x_3 "
-     "AND d.x_4 IS l.x_4 AND d.x_5 IS l.x_5 AND d.x_6 IS l.x_6 AND d.x_7 IS l.x_7 AND d.x_8 IS l.x_8 AND d.quantity = l.quantity) "
+     "AND d.goodsid = l.goodsid AND d.colorno = l.colorno AND " SAME("d.x_1", "l.x_1") " AND " SAME("d.x_2", "l.x_2") " AND "
+     SAME("d.x_3", "l.x_3") " AND " SAME("d.x_4", "l.x_4") " AND " SAME("d.x_5", "l.x_5") " AND " SAME("d.x_6", "l.x_6") " AND "
+     SAME("d.x_7", "l.x_7") " AND " SAME("d.x_8", "l.x_8") " AND d.quantity = l.quantity) "
      "OR (SELECT count(*) FROM stockdetail WHERE stockid = o.stockid) <> CASE o.source "
      "WHEN '采购收货单' THEN (SELECT count(*) FROM purchasedetail WHERE purchaseid = o.sourceid) "
      "ELSE (SELECT count(*) FROM salesdetail WHERE salesid = o.sourceid) END"},
@@ -104,24 +108,24 @@ const Invariant kInvariants[] = {
      "OR abs(d.amount + d.discount - d.unitprice * d.quantity) > 0.00005"},
     {"wholesale line without the customer's discount",
      "SELECT count(*) FROM salesdetail d JOIN sales s ON s.salesid = d.salesid JOIN 客户 c ON c.customer = s.customer "
-     "WHERE s.type = '批发' AND d.discountrate IS NOT c.discount"},
+     "WHERE s.type = '批发' AND NOT " SAME("d.discountrate", "c.discount")},
     {"header totals that are not the sum of the lines",
      "SELECT count(*) FROM (SELECT quantitysum AS q, amountsum AS a, (SELECT sum(quantity) FROM purchasedetail d "
      "WHERE d.purchaseid = h.purchaseid) AS lq, (SELECT sum(amount) FROM purchasedetail d WHERE d.purchaseid = h.purchaseid) AS la "
      "FROM purchase h UNION ALL SELECT quantitysum, amountsum, (SELECT sum(quantity) FROM salesdetail d WHERE d.salesid = h.salesid), "
      "(SELECT sum(amount) FROM salesdetail d WHERE d.salesid = h.salesid) FROM sales h UNION ALL SELECT quantitysum, amountsum, "
      "(SELECT sum(quantity) FROM stockdetail d WHERE d.stockid = h.stockid), (SELECT sum(amount) FROM stockdetail d "
-     "WHERE d.stockid = h.stockid) FROM stock h) WHERE q IS NOT lq OR abs(a - la) > 0.00005"},
+     "WHERE d.stockid = h.stockid) FROM stock h) t WHERE NOT " SAME("q", "lq") " OR abs(a - la) > 0.00005"},
     {"counter not on the last document of its kind",
-     "SELECT count(*) FROM controlno WHERE purchaseno_1 IS NOT (SELECT max(code) FROM purchase WHERE direction = 1) "
-     "OR salesno_1 IS NOT (SELECT max(code) FROM sales WHERE direction = 1) "
-     "OR stockno_1 IS NOT (SELECT max(code) FROM stock WHERE direction = 1) "
-     "OR stockno_2 IS NOT (SELECT max(code) FROM stock WHERE direction = -1)"},
+     "SELECT count(*) FROM controlno, (SELECT (SELECT max(code) FROM purchase WHERE direction = 1) AS p, "
+     "(SELECT max(code) FROM sales WHERE direction = 1) AS s, (SELECT max(code) FROM stock WHERE direction = 1) AS i, "
+     "(SELECT max(code) FROM stock WHERE direction = -1) AS o) m WHERE NOT " SAME("purchaseno_1", "m.p") " OR NOT "
+     SAME("salesno_1", "m.s") " OR NOT " SAME("stockno_1", "m.i") " OR NOT " SAME("stockno_2", "m.o")},
     {"counter row missing", "SELECT 1 - count(*) FROM controlno"},
     {"number given twice or not its code",
      "SELECT count(*) FROM (SELECT k, direction, no FROM (SELECT 'p' AS k, direction, no, code FROM purchase UNION ALL "
-     "SELECT 's', direction, no, code FROM sales UNION ALL SELECT 'k', direction, no, code FROM stock) "
-     "GROUP BY k, direction, no HAVING count(*) > 1 OR max(no <> '0000000' || code) = 1)"},
+     "SELECT 's', direction, no, code FROM sales UNION ALL SELECT 'k', direction, no, code FROM stock) n "
+     "GROUP BY k, direction, no HAVING count(*) > 1 OR max(CASE WHEN no <> '0000000' || code THEN 1 ELSE 0 END) = 1) t"},
     {"number not in date order",
      "SELECT count(*) FROM (SELECT 'p' AS k, direction, code, date FROM purchase UNION ALL SELECT 's', direction, code, date FROM sales "
      "UNION ALL SELECT 'k', direction, code, date FROM stock) a JOIN (SELECT 'p' AS k, direction, code, date FROM purchase "
@@ -129,20 +133,23 @@ const Invariant kInvariants[] = {
      "ON a.k = b.k AND a.direction = b.direction AND a.code < b.code AND a.date > b.date"},
     {"posted document not audited",
      "SELECT count(*) FROM (SELECT auditflag, tallyflag FROM purchase UNION ALL SELECT auditflag, tallyflag FROM sales "
-     "UNION ALL SELECT auditflag, tallyflag FROM stock) WHERE tallyflag = 1 AND auditflag <> 1"},
+     "UNION ALL SELECT auditflag, tallyflag FROM stock) t WHERE tallyflag = 1 AND auditflag <> 1"},
     {"closed month with an unposted audited document, or open month with a posted one",
      "SELECT count(*) FROM (SELECT date, auditflag, tallyflag FROM purchase UNION ALL SELECT date, auditflag, tallyflag FROM sales "
-     "UNION ALL SELECT date, auditflag, tallyflag FROM stock) WHERE auditflag = 1 AND tallyflag <> (date < '2026-11-01')"},
+     "UNION ALL SELECT date, auditflag, tallyflag FROM stock) t "
+     "WHERE auditflag = 1 AND tallyflag <> CASE WHEN date < '2026-11-01' THEN 1 ELSE 0 END"},
     {"audited document without its auditor or warehouse",
      "SELECT count(*) FROM (SELECT audit, warehouse, auditflag FROM purchase UNION ALL SELECT audit, warehouse, auditflag FROM sales "
-     "UNION ALL SELECT audit, warehouse, auditflag FROM stock) WHERE auditflag = 1 AND (audit IS NOT 'admin' OR warehouse IS NULL)"},
+     "UNION ALL SELECT audit, warehouse, auditflag FROM stock) t "
+     "WHERE auditflag = 1 AND (coalesce(audit, '') <> 'admin' OR warehouse IS NULL)"},
     {"free receipt or delivery holding a warehouse",
-     "SELECT count(*) FROM (SELECT warehouse, auditflag FROM purchase UNION ALL SELECT warehouse, auditflag FROM sales) "
+     "SELECT count(*) FROM (SELECT warehouse, auditflag FROM purchase UNION ALL SELECT warehouse, auditflag FROM sales) t "
      "WHERE auditflag = 0 AND warehouse IS NOT NULL"},
     {"transfer-in not naming its transfer-out",
      "SELECT count(*) FROM stock i WHERE i.direction = 1 AND i.type = '转仓进仓' AND NOT EXISTS (SELECT 1 FROM stock o "
      "WHERE o.direction = -1 AND o.type = '转仓出仓' AND o.no = i.salesorderno AND o.date = i.date)"},
 };
+#undef SAME
 
 // Book stock of WAREHOUSE per goods and colour as its sources give it: audited receipts in,
 // audited deliveries out, audited hand-made warehouse documents by their direction.
@@ -163,7 +170,7 @@ const char *const kStockFromSources =
     "h.direction * coalesce(d.x_6, 0), h.direction * coalesce(d.x_7, 0), h.direction * coalesce(d.x_8, 0), "
     "h.direction * d.quantity FROM stock h JOIN stockdetail d ON d.stockid = h.stockid "
     "WHERE h.auditflag = 1 AND h.warehouse = '%1' AND h.stockid NOT IN (SELECT stockid FROM stockorigin)"
-    ") GROUP BY goodsid, colorno ORDER BY goodsid, colorno";
+    ") t GROUP BY goodsid, colorno ORDER BY goodsid, colorno";
 
 const char *const kBookStock =
     "SELECT goodsid, colorno, coalesce(x_1, 0), coalesce(x_2, 0), coalesce(x_3, 0), coalesce(x_4, 0), coalesce(x_5, 0), "

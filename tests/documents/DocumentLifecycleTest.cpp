@@ -155,7 +155,7 @@ TEST_F(DocumentLifecycleTest, AStoppedBatchStoresNothingAndAFinishedOneStoresEve
     saveReceipt(2, 2, {line("R01", 3)});
     saveReceipt(3, 3, {line("B02", 2)});
     const QString flags = QStringLiteral("select group_concat(coalesce(auditflag,0) || '/' || coalesce(tallyflag,0)) "
-                                         "from (select * from purchase order by purchaseid)");
+                                         "from (select * from purchase order by purchaseid) p");
     const QString stock = QStringLiteral("select count(*), coalesce(sum(quantity),0) from stockdetail");
 
     // Stopped before the third document: the first two are not kept either.

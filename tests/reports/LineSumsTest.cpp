@@ -8,6 +8,7 @@
 #include "reports/LineSums.h"
 #include "store/Money.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <map>
@@ -393,20 +394,37 @@ TEST_F(LineSumsTest, ANarrowSelectionReadsItsHeadersThroughTheExactIndex)
         {"purchase", "supplier", "index_purchase_exact_supplier_date"},
         {"stock", "warehouse", "index_stock_exact_warehouse_date"},
     };
+    const store::dialect::Engine engine = store::dialect::engineOf(module->connection());
+    const bool postgres = engine == store::dialect::Engine::Postgres;
+    // The tables are nearly empty here: PostgreSQL would rather read every row of a tiny table
+    // than any index, so it is told to read a table whole only when no index will do.
+    if (postgres)
+        sql("SET enable_seqscan = off");
     for (const Case &c : cases) {
-        const auto where = LineSums::selection(store::dialect::engineOf(module->connection()), Criteria{{{QString::fromLatin1(c.column), QStringLiteral("甲")}},
-                                                        QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")});
+        auto where = LineSums::selection(engine, Criteria{{{QString::fromLatin1(c.column), QStringLiteral("甲")}},
+                                                          QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")});
         QSqlQuery plan(module->connection());
-        ASSERT_TRUE(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 h WHERE %2")
-                                     .arg(QLatin1String(c.headers), where.sql)));
-        for (const QVariant &bind : where.binds)
-            plan.addBindValue(bind);
-        ASSERT_TRUE(plan.exec());
+        if (postgres) {
+            // PostgreSQL prepares no EXPLAIN: the values are written into the statement.
+            for (const QVariant &bind : std::as_const(where.binds))
+                where.sql.replace(where.sql.indexOf(QLatin1Char('?')), 1,
+                                  QLatin1Char('\'') + bind.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''));
+            ASSERT_TRUE(plan.exec(QStringLiteral("EXPLAIN SELECT * FROM %1 h WHERE %2").arg(QLatin1String(c.headers), where.sql)))
+                << plan.lastError().text().toStdString();
+        } else {
+            ASSERT_TRUE(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 h WHERE %2")
+                                         .arg(QLatin1String(c.headers), where.sql)));
+            for (const QVariant &bind : where.binds)
+                plan.addBindValue(bind);
+            ASSERT_TRUE(plan.exec());
+        }
         QStringList steps;
         while (plan.next())
-            steps << plan.value(3).toString();
+            steps << plan.value(postgres ? 0 : 3).toString(); // the plan's lines; SQLite's steps
         EXPECT_TRUE(steps.join(QLatin1Char('\n')).contains(QLatin1String(c.index))) << steps.join(QLatin1Char('\n')).toStdString();
     }
+    if (postgres)
+        sql("RESET enable_seqscan");
 }
 
 TEST_F(LineSumsTest, AFailedBuildLeavesTheEarlierResultWhole)
@@ -416,7 +434,7 @@ TEST_F(LineSumsTest, AFailedBuildLeavesTheEarlierResultWhole)
     ASSERT_EQ(build(sales()).rows, 1);
     sql("INSERT INTO stemp1 (salesid, goodsid) VALUES (9, 'old')");
     // The result table refuses every new row, after the work tables were emptied.
-    sql("CREATE TRIGGER refuse BEFORE INSERT ON stemp3 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    refuse("refuse", "stemp3", {}, "refused");
     const BuildResult built = build(sales());
     EXPECT_FALSE(built.ok);
     EXPECT_TRUE(built.error.contains("refused")) << built.error.toStdString();

@@ -13,6 +13,30 @@ platform::ServerAddress testServerAddress(const QString &folder)
     return platform::parseServerAddress(qEnvironmentVariable("TAILORBOOK_SERVER"), folder);
 }
 
+QStringList refuseNewRows(store::dialect::Engine engine, const QString &trigger, const QString &table,
+                          const QString &condition, const QString &message, Refused when)
+{
+    QString quoted = message;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    if (engine == store::dialect::Engine::Embedded)
+        return {QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                    .arg(trigger, table, condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition, quoted)};
+    const QString kind = when == Refused::AtCommit
+                             ? QStringLiteral("CONSTRAINT TRIGGER %1 AFTER INSERT ON %2 DEFERRABLE INITIALLY DEFERRED")
+                             : QStringLiteral("TRIGGER %1 BEFORE INSERT ON %2");
+    return {QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION '%2'; END $$")
+                .arg(trigger, quoted),
+            QStringLiteral("CREATE %1 FOR EACH ROW %2 EXECUTE FUNCTION %3()")
+                .arg(kind.arg(trigger, table), condition.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(condition),
+                     trigger)};
+}
+
+QString dropRefusal(store::dialect::Engine engine, const QString &trigger, const QString &table)
+{
+    return engine == store::dialect::Engine::Postgres ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(trigger, table)
+                                                      : QStringLiteral("DROP TRIGGER %1").arg(trigger);
+}
+
 void AccountSetTest::SetUp()
 {
     ASSERT_TRUE(folder.isValid());
@@ -38,6 +62,14 @@ void AccountSetTest::sql(const QString &statement)
 {
     const store::Outcome done = module->exec(statement);
     ASSERT_TRUE(done.ok()) << statement.toStdString() << ": " << done.error().toStdString();
+}
+
+void AccountSetTest::refuse(const QString &trigger, const QString &table, const QString &condition,
+                            const QString &message, Refused when)
+{
+    for (const QString &statement :
+         refuseNewRows(store::dialect::engineOf(module->connection()), trigger, table, condition, message, when))
+        sql(statement);
 }
 
 QString AccountSetTest::scalar(const QString &query)

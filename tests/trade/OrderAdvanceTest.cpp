@@ -36,7 +36,7 @@ protected:
 
 TEST_F(OrderAdvanceTest, AnOrderWhoseAdvanceIsRefusedIsNotStored)
 {
-    sql("CREATE TRIGGER refuse_payments BEFORE INSERT ON paymentdetail BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    refuse("refuse_payments", "paymentdetail", {}, "refused");
     documents::DocumentLifecycle orders(*module, purchasing::purchaseOrderSettings().rules);
     const documents::CommandOutcome saved = orders.save(purchaseOrder(), oneLine(), true);
     EXPECT_EQ(saved.result, documents::CommandOutcome::Result::Failed);

@@ -168,8 +168,7 @@ TEST_F(StockGenerationTest, ARefusedWriteInsideTheAuditLeavesNothingBehind)
     addSource(kCases[2]);
     const StockGeneration delivery = generation("销售发货单");
     EXPECT_FALSE(delivery.write(*module, 6).ok()); // no such delivery
-    sql("create trigger refuse_line before insert on stockdetail when new.colorno='R01' begin "
-        "select raise(abort, 'refused'); end");
+    refuse("refuse_line", "stockdetail", "NEW.colorno = 'R01'", "refused");
     store::Outcome outcome;
     {
         store::UnitOfWork work(module->connection());

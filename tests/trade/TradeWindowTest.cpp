@@ -22,6 +22,7 @@
 #include "../support/SignedInSession.h"
 
 #include "../support/QueryRows.h"
+#include "../support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -131,8 +132,9 @@ TEST_F(TradeWindowTest, BatchAuditOfDeliveriesIsStoredTogetherOrNotAtAll)
     ASSERT_NE(delivery, nullptr);
 
     // A ledger line that the database refuses leaves every delivery free and writes no document.
-    sql(QStringLiteral("create trigger refuse_line before insert on stockdetail when new.colorno='B02' begin "
-                       "select raise(abort, 'refused'); end"));
+    const store::dialect::Engine engine = store::dialect::engineOf(session->data().connection());
+    for (const QString &statement : refuseNewRows(engine, "refuse_line", "stockdetail", "NEW.colorno = 'B02'", "refused"))
+        sql(statement);
     messages.setLenient(true); // the database's refusal is reported
     messages.expectMessage(QStringLiteral("是否确定批量审核？"));
     answerPick(QStringLiteral("一号仓"));
@@ -144,7 +146,7 @@ TEST_F(TradeWindowTest, BatchAuditOfDeliveriesIsStoredTogetherOrNotAtAll)
     EXPECT_EQ(rows("select count(*),(select stockno_2 from controlno) from stock"), QStringLiteral("0,3"));
 
     messages.setLenient(false);
-    sql(QStringLiteral("drop trigger refuse_line"));
+    sql(dropRefusal(engine, "refuse_line", "stockdetail"));
     messages.expectMessage(QStringLiteral("是否确定批量审核？"));
     messages.expectMessage(QStringLiteral("批量审核成功！"));
     answerPick(QStringLiteral("一号仓"));

@@ -83,7 +83,11 @@ TEST_F(DatasetTest, OtherErrorsReachTheDefaultReportWithTheDatabaseText)
     EXPECT_FALSE(stockLines->post());
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().front().caption, QStringLiteral("错误"));
-    EXPECT_TRUE(messages.shown().front().text.contains(QStringLiteral("NOT NULL")));
+    // The database's own words for a missing value.
+    const bool postgres = store::dialect::engineOf(module->connection()) == store::dialect::Engine::Postgres;
+    EXPECT_TRUE(messages.shown().front().text.contains(postgres ? QStringLiteral("violates not-null constraint")
+                                                                : QStringLiteral("NOT NULL constraint failed")))
+        << messages.shown().front().text.toStdString();
     EXPECT_TRUE(stockLines->isEditing());
 }
 

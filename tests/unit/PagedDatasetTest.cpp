@@ -6,6 +6,9 @@
 
 #include "store/Money.h"
 #include "store/Schema.h"
+#include "store/UnitOfWork.h"
+
+#include <QDate>
 
 using store::Dataset;
 
@@ -13,17 +16,18 @@ namespace {
 
 constexpr int kRows = (Dataset::kKeptPages + 1) * Dataset::kPageRows + 57; // more pages than are kept, the last short
 
-// Purchase headers: suppliers with quotes (and none), dates over three months, both directions,
-// money with four decimals.
-QString fillPurchases()
+// Purchase header I of kRows: suppliers with quotes (and none), dates over three months, both
+// directions, money with four decimals.
+QVariantList purchase(qint64 i)
 {
-    return QStringLiteral(
-               "INSERT INTO purchase (purchaseid, no, date, supplier, quantitysum, amountsum, direction) "
-               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-               "SELECT i, printf('%08d', i), date('2024-01-01', '+' || (i % 90) || ' days'), "
-               "CASE i % 4 WHEN 0 THEN 'O''Brien \"A\"' WHEN 1 THEN 'b''s' WHEN 2 THEN 'B''S' ELSE NULL END, "
-               "i % 7, (i * 7919 % 100000000) / 10000.0, CASE WHEN i % 5 = 0 THEN -1 ELSE 1 END FROM n")
-        .arg(kRows);
+    const QVariant suppliers[] = {QStringLiteral("O'Brien \"A\""), QStringLiteral("b's"), QStringLiteral("B'S"), QVariant()};
+    return {i,
+            QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
+            QDate(2024, 1, 1).addDays(i % 90).toString(Qt::ISODate),
+            suppliers[i % 4],
+            i % 7,
+            store::Money::fromUnits(i * 7919 % 100000000).toVariant(),
+            i % 5 == 0 ? -1 : 1};
 }
 
 struct Pair {
@@ -38,7 +42,12 @@ protected:
     void SetUp() override
     {
         AccountSetTest::SetUp();
-        sql(fillPurchases());
+        store::UnitOfWork work(module->connection());
+        for (qint64 i = 1; i <= kRows; ++i)
+            ASSERT_TRUE(module->exec(QStringLiteral("INSERT INTO purchase (purchaseid, no, date, supplier, quantitysum, "
+                                                    "amountsum, direction) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                     purchase(i)));
+        ASSERT_TRUE(work.commit());
     }
 
     // Both datasets over purchase with ORDER (the key when empty) and FILTER, opened.

@@ -77,7 +77,7 @@ TEST_F(SchemaTest, ColumnsAndKeysIgnoreLetterCase)
     const store::Outcome refused = module->exec(QStringLiteral("INSERT INTO 货品 (goodsid) VALUES ('g1')"));
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.refusal(), store::RefusalKind::KeyViolation);
-    EXPECT_TRUE(refused.error().contains(QStringLiteral("UNIQUE"))) << refused.error().toStdString();
+    EXPECT_TRUE(refused.error().contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive)) << refused.error().toStdString();
 }
 
 TEST_F(SchemaTest, TemplateHoldsTheAdministratorAndOneMenuRowPerEntry)

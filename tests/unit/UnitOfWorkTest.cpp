@@ -11,6 +11,7 @@ using store::UnitOfWork;
 class UnitOfWorkTest : public AccountSetTest {
 protected:
     QString districts() { return scalar(QStringLiteral("SELECT group_concat(district) FROM 地区")); }
+    bool postgres() { return store::dialect::engineOf(module->connection()) == store::dialect::Engine::Postgres; }
     Outcome add(const char *district)
     {
         return module->exec(QStringLiteral("INSERT INTO 地区 (district) VALUES (?)"), {QString::fromUtf8(district)});
@@ -53,8 +54,13 @@ TEST_F(UnitOfWorkTest, CommitsNestedWorkOnceAndRollsBackAFailedStep)
 
 TEST_F(UnitOfWorkTest, AUnitThatCannotStartBlocksEveryStatementUntilItEnds)
 {
+    // The transaction the unit cannot start inside: SQLite refuses a transaction within another;
+    // PostgreSQL only warns of that, but refuses every statement once one in the transaction failed.
     QSqlQuery raw(module->connection());
-    ASSERT_TRUE(raw.exec(QStringLiteral("BEGIN"))); // the transaction the unit cannot start inside
+    ASSERT_TRUE(raw.exec(QStringLiteral("BEGIN")));
+    if (postgres()) {
+        ASSERT_FALSE(raw.exec(QStringLiteral("SELECT 1 / 0")));
+    }
     {
         UnitOfWork unit(module->connection());
         EXPECT_FALSE(unit.isActive());
@@ -72,11 +78,16 @@ TEST_F(UnitOfWorkTest, AUnitThatCannotStartBlocksEveryStatementUntilItEnds)
 
 TEST_F(UnitOfWorkTest, AFailedCommitRollsBackAndTheNextUnitStartsCleanly)
 {
+    // On PostgreSQL a refusal that waits for the commit makes the COMMIT fail; SQLite has none,
+    // and fails a COMMIT when something ended the transaction under the unit (PostgreSQL only
+    // warns of that).
+    if (postgres())
+        refuse("refuse_seven", "地区", "NEW.district = '七'", "refused at commit", Refused::AtCommit);
     {
         UnitOfWork unit(module->connection());
         ASSERT_TRUE(add("七").ok());
-        // Something ends the transaction under the unit: its COMMIT then fails.
-        QSqlQuery(module->connection()).exec(QStringLiteral("ROLLBACK"));
+        if (!postgres())
+            QSqlQuery(module->connection()).exec(QStringLiteral("ROLLBACK"));
         const Outcome commit = unit.commit();
         EXPECT_FALSE(commit.ok());
         EXPECT_FALSE(commit.error().trimmed().isEmpty());

@@ -6,6 +6,10 @@
 // timing, the build's sums are compared with the baseline's; any difference stops the run.
 // With --lists it measures the purchase receipt list instead (see ListMeasures.h) on account sets
 // of 100 thousand and 1 million purchase documents by default.
+// With --server (a PostgreSQL address as TAILORBOOK_SERVER writes it) every account set is also
+// moved there through a backup file and measured again: each engine's build next to the bare
+// aggregate on the same engine. On PostgreSQL the work is done by the server's own processes, so
+// its elapsed seconds are the figures to read there (the processor column is this program's own).
 // Prints a table; asserts nothing about speed.
 
 #include "DocumentGenerator.h"
@@ -13,6 +17,7 @@
 #include "Measure.h"
 #include "Stops.h"
 
+#include "accountsets/AccountSets.h"
 #include "platform/EmbeddedServer.h"
 #include "reports/LineSums.h"
 #include "store/Schema.h"
@@ -21,6 +26,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
@@ -204,6 +210,9 @@ int main(int argc, char **argv)
     options.addOption({QStringLiteral("reports"),
                        QStringLiteral("Reports to measure, comma-separated: stock, sales, purchase, gross."),
                        QStringLiteral("list"), QStringLiteral("stock,sales,purchase,gross")});
+    options.addOption({QStringLiteral("server"),
+                       QStringLiteral("Measure the reports on this PostgreSQL server too (postgresql:host=H;port=P;role=R)."),
+                       QStringLiteral("address")});
     options.addOption({QStringLiteral("lists"),
                        QStringLiteral("Measure the purchase receipt list instead of the reports.")});
     options.addOption({QStringLiteral("documents"),
@@ -234,9 +243,44 @@ int main(int argc, char **argv)
         return measureLists(server, folder, templateFile, options.value(QStringLiteral("documents")).split(QLatin1Char(',')),
                             options.value(QStringLiteral("seed")).toULongLong(), runs, options.isSet(QStringLiteral("keep")));
 
+    std::unique_ptr<platform::DatabaseServer> postgres;
+    if (options.isSet(QStringLiteral("server"))) {
+        const platform::ServerAddress address =
+            platform::parseServerAddress(options.value(QStringLiteral("server")), folder);
+        if (address.engine != platform::Engine::Postgres)
+            stop(QStringLiteral("--server names no PostgreSQL server"));
+        postgres = accountsets::openServer(address);
+    }
+
+    // Measures every report on DB.
+    const auto measureReports = [&](QSqlDatabase &db, qint64 lines, const char *engine) {
+        for (const Report &report : reportsMeasured) {
+            if (!measured.contains(QLatin1String(report.key)))
+                continue;
+            for (const bool narrow : {false, true}) {
+                const reports::Criteria criteria = narrow ? report.narrow : reports::Criteria{};
+                // An untimed round of each first, which also checks that both give the same sums.
+                const reports::BuildResult first = build(db, report, criteria);
+                const Totals fromBuild = built(db, report);
+                const Totals fromBaseline = baseline(db, report, criteria, true);
+                if (!(fromBuild == fromBaseline))
+                    stop(QStringLiteral("%1 (%2, %3): the build's sums %4 differ from the baseline's %5")
+                             .arg(QLatin1String(report.name), narrow ? "narrow" : "all", QLatin1String(engine),
+                                  fromBuild.text(), fromBaseline.text()));
+                const Timing base = median(runs, [&] { baseline(db, report, criteria); });
+                const Timing timed = median(runs, [&] { build(db, report, criteria); });
+                std::printf("%10lld %-8s %-13s %-9s %7d %6d %8.3f (%7.3f) %8.3f (%7.3f) %6.2f (%6.2f) %8.1f\n", lines,
+                            engine, report.name, narrow ? "narrow" : "all", first.headers, first.rows, base.elapsed,
+                            base.processor, timed.elapsed, timed.processor, timed.elapsed / base.elapsed,
+                            timed.processor / base.processor, peakMegabytes());
+                std::fflush(stdout);
+            }
+        }
+    };
+
     // Elapsed seconds, with processor seconds in brackets; the ratios of both.
-    std::printf("%10s %-13s %-9s %7s %6s %18s %18s %15s %8s\n", "lines", "report", "selection", "headers", "rows",
-                "baseline s (cpu)", "build s (cpu)", "build/base (cpu)", "peak MB");
+    std::printf("%10s %-8s %-13s %-9s %7s %6s %18s %18s %15s %8s\n", "lines", "engine", "report", "selection", "headers",
+                "rows", "baseline s (cpu)", "build s (cpu)", "build/base (cpu)", "peak MB");
     int index = 0;
     for (const QString &size : options.value(QStringLiteral("lines")).split(QLatin1Char(','))) {
         benchmark::DocumentShape shape;
@@ -261,27 +305,34 @@ int main(int argc, char **argv)
                     double(QFileInfo(folder + QLatin1Char('/') + name + QStringLiteral(".db")).size()) / 1048576.0, peakMegabytes());
         std::fflush(stdout);
 
-        for (const Report &report : reportsMeasured) {
-            if (!measured.contains(QLatin1String(report.key)))
-                continue;
-            for (const bool narrow : {false, true}) {
-                const reports::Criteria criteria = narrow ? report.narrow : reports::Criteria{};
-                // An untimed round of each first, which also checks that both give the same sums.
-                const reports::BuildResult first = build(db, report, criteria);
-                const Totals fromBuild = built(db, report);
-                const Totals fromBaseline = baseline(db, report, criteria, true);
-                if (!(fromBuild == fromBaseline))
-                    stop(QStringLiteral("%1 (%2): the build's sums %3 differ from the baseline's %4")
-                             .arg(QLatin1String(report.name), narrow ? "narrow" : "all", fromBuild.text(),
-                                  fromBaseline.text()));
-                const Timing base = median(runs, [&] { baseline(db, report, criteria); });
-                const Timing timed = median(runs, [&] { build(db, report, criteria); });
-                std::printf("%10lld %-13s %-9s %7d %6d %8.3f (%7.3f) %8.3f (%7.3f) %6.2f (%6.2f) %8.1f\n", shape.lines,
-                            report.name, narrow ? "narrow" : "all", first.headers, first.rows, base.elapsed,
-                            base.processor, timed.elapsed, timed.processor, timed.elapsed / base.elapsed,
-                            timed.processor / base.processor, peakMegabytes());
+        measureReports(db, shape.lines, "embedded");
+        if (postgres) {
+            // The same account set on PostgreSQL, moved there through a backup file (kept there
+            // with --keep, and measured again with --reuse).
+            if (!(reuse && postgres->exists(name))) {
+                const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".bak");
+                platform::ServerResult moved = server.backup(name, file);
+                double move = 0;
+                if (moved.ok)
+                    move = seconds([&] { moved = postgres->restore(file, name, platform::DatabaseKind::AccountSet); });
+                QFile::remove(file);
+                if (!moved.ok)
+                    stop(QStringLiteral("cannot move the account set to PostgreSQL: ") + moved.error);
+                std::printf("%10lld moved to PostgreSQL (%s) in %.1f s\n", shape.lines, qPrintable(postgres->shownName()),
+                            move);
                 std::fflush(stdout);
             }
+            QString error;
+            QSqlDatabase there = postgres->open(name, &error);
+            if (!there.isOpen())
+                stop(QStringLiteral("cannot open %1 on PostgreSQL: %2").arg(name, error));
+            if (const QString made = store::createWorkTables(there); !made.isEmpty())
+                stop(QStringLiteral("cannot make the work tables on PostgreSQL: ") + made);
+            QSqlQuery(there).exec(QStringLiteral("ANALYZE"));
+            measureReports(there, shape.lines, "postgres");
+            platform::DatabaseServer::closeConnection(there);
+            if (!options.isSet(QStringLiteral("keep")))
+                postgres->drop(name);
         }
         platform::DatabaseServer::closeConnection(db);
         if (!options.isSet(QStringLiteral("keep")))
