@@ -156,6 +156,7 @@ BackupRestoreForm::Outcome BackupRestoreForm::backup(const QString &path)
     setBusy(true);
     platform::LongWork work(this, QStringLiteral("正在备份……"), platform::LongWork::Cancel::Allowed);
     const ServerResult done = m_sets.backup(m_code, path, [&work] { return work.step(); });
+    work.finish();
     setBusy(false);
     if (!done.ok) {
         if (!work.cancelled()) // a cancelled backup left everything as it was: nothing to tell
@@ -185,6 +186,7 @@ BackupRestoreForm::Outcome BackupRestoreForm::restore(const QString &path)
     setBusy(true);
     platform::LongWork work(this, QStringLiteral("正在恢复……"), platform::LongWork::Cancel::Allowed);
     const ServerResult done = m_sets.restore(m_code, path, [&work] { return work.step(); });
+    work.finish();
     setBusy(false);
     if (!done.ok) {
         if (!work.cancelled())

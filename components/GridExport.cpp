@@ -467,6 +467,7 @@ void exportWithDialog(DataGrid &grid, platform::MessageService &messages)
 
     platform::LongWork work(&grid, QStringLiteral("正在导出……"), platform::LongWork::Cancel::Allowed);
     const ExportResult result = exportGrid(grid, file, exportFormatOf(file), &work);
+    work.finish();
     if (!result.ok && !result.cancelled)
         messages.show({QStringLiteral("导出失败！\r") + result.error, QStringLiteral("提示信息"),
                        platform::MessageIcon::Error});

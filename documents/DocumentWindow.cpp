@@ -652,6 +652,7 @@ void DocumentWindow::runBatch(const QString &label,
             return work.step(done);
         });
     }
+    work.finish();
     if (!outcome.done() && work.cancelled())
         return;
     show(outcome, selectedId());

@@ -23,8 +23,11 @@ LongWork::LongWork(QWidget *parent, const QString &label, Cancel cancel)
     m_lastPaint.start();
 }
 
-LongWork::~LongWork()
+LongWork::~LongWork() { finish(); }
+
+void LongWork::finish()
 {
+    m_finished = true;
     delete m_dialog.data();
 }
 
@@ -46,7 +49,7 @@ bool LongWork::step(qint64 done)
     m_inEvents = true;
     m_paintedOnce = true;
     m_lastPaint.restart();
-    if (!m_dialog && m_clock.elapsed() >= kShowAfterMs)
+    if (!m_dialog && !m_finished && m_clock.elapsed() >= kShowAfterMs)
         showDialog();
     if (m_dialog) {
         // The bar works in ints; large totals are scaled down.

@@ -41,6 +41,9 @@ public:
     void cancel();
     // Calls step() while statements run on DB; a cancel interrupts the running statement.
     std::unique_ptr<StatementWatch> watch(const QSqlDatabase &db);
+    // The work is over: the progress dialog closes now, before the outcome is told, so that no
+    // message opens with it still standing behind.
+    void finish();
 
 private:
     void showDialog();
@@ -56,6 +59,7 @@ private:
     qint64 m_total = 0;
     qint64 m_done = 0;
     bool m_cancelled = false;
+    bool m_finished = false;
 };
 
 } // namespace platform

@@ -244,6 +244,7 @@ void ReportWindow::execute()
             const auto watch = work.watch(workbench().data().connection());
             built = builder().build(criteria());
         }
+        work.finish();
         if (!built.ok && work.cancelled())
             return;
         if (!built.ok) {
