@@ -141,7 +141,7 @@ QString Settings::systemVersion() const
 
 bool registerDataSource(Settings &settings, const DataSource &source)
 {
-    if (!settings.setValue(kDataSourceList, source.name, QStringLiteral("SQLite")))
+    if (!settings.setValue(kDataSourceList, source.name, source.engine))
         return false;
     settings.setValue(source.name, QStringLiteral("database"), source.database);
     settings.setValue(source.name, QStringLiteral("driver"), source.driver);

@@ -54,6 +54,7 @@ struct DataSource {
     QString name;     // "Ksoft" or "Kelsoft"
     QString database; // "system" or the account set's code
     QString driver;
+    QString engine = QStringLiteral("SQLite"); // the engine as the data source list names it
     QString server;
     QString lastUser = QStringLiteral("sa");
     bool trustedConnection = false;

@@ -27,6 +27,10 @@ TEST(Settings, DataSourcesCarryTheSystemSignInOnlyWithoutAVersionValue)
     EXPECT_EQ(read.database, QStringLiteral("XYZ"));
     EXPECT_EQ(read.lastUser, QStringLiteral("sa"));
     EXPECT_EQ(settings.value(QStringLiteral("ODBC Data Sources"), QStringLiteral("Kelsoft")), QStringLiteral("SQLite"));
+
+    source.engine = QStringLiteral("PostgreSQL"); // a data source on the shared server says so
+    ASSERT_TRUE(platform::registerDataSource(settings, source));
+    EXPECT_EQ(settings.value(QStringLiteral("ODBC Data Sources"), QStringLiteral("Kelsoft")), QStringLiteral("PostgreSQL"));
 }
 
 TEST(Settings, UnwritableStoreRefusesTheDataSource)
