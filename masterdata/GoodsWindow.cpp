@@ -201,7 +201,7 @@ bool TForm5::beforeStore(const PageShape &page, store::Dataset &rows, bool isNew
         // The type's sizes: a copy of its size group's members in the order they were added.
         const QString copy = QStringLiteral("INSERT INTO GoodTypesize (goodstype, sizeid, size) "
                                             "SELECT ?, sizeid, size FROM sizegrooupsize WHERE Sizegroup = ? ORDER BY %1")
-                                 .arg(store::dialect::rowIdentity(data().connection()));
+                                 .arg(store::dialect::rowIdentity());
         if (const store::Outcome copied = data().exec(copy, {rows.value(QStringLiteral("GoodType")), rows.value(QStringLiteral("SizeGroup"))});
             !copied) {
             data().reportError(copied);

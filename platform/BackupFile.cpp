@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -52,17 +53,25 @@ FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QStrin
     });
 }
 
-QString storedOrder()
-{
-    // SQLite's is built in; PostgreSQL tables of this system carry a column of that name.
-    return QStringLiteral("rowid");
-}
+// The column that orders a table's rows as they were stored: SQLite's is built in, PostgreSQL
+// tables of this system carry a column of that name.
+const QLatin1String kStoredOrder("rowid");
 
 QString quoted(const QString &identifier)
 {
     QString escaped = identifier;
     escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+ServerResult prepareBackup(const QString &file, BackupTarget *where)
+{
+    where->target = QFileInfo(file).absoluteFilePath();
+    if (QFileInfo(where->target).isDir())
+        return ServerResult::failure(QStringLiteral("备份文件名是一个文件夹：%1").arg(file));
+    where->partial = where->target + QStringLiteral(".partial");
+    QFile::remove(where->partial);
+    return {};
 }
 
 ServerResult placeBackup(const QString &partial, const QString &target, const QString &file)
@@ -82,7 +91,7 @@ QStringList columnsOf(const QSqlDatabase &db, const QString &table)
     QStringList names;
     const QSqlRecord record = db.record(table);
     for (int i = 0; i < record.count(); ++i)
-        if (record.fieldName(i).compare(storedOrder(), Qt::CaseInsensitive) != 0)
+        if (record.fieldName(i).compare(kStoredOrder, Qt::CaseInsensitive) != 0)
             names << record.fieldName(i);
     return names;
 }
@@ -115,7 +124,7 @@ QString copyTable(QSqlDatabase &from, QSqlDatabase &to, const QString &fromTable
         return {};
     QSqlQuery in(from);
     in.setForwardOnly(true);
-    if (!in.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(read.join(QStringLiteral(", ")), quoted(fromTable), storedOrder())))
+    if (!in.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(read.join(QStringLiteral(", ")), quoted(fromTable), kStoredOrder)))
         return in.lastError().text();
     const int width = int(written.size());
     const int perStatement = std::max(1, std::min(kRowsPerStatement, kBoundValuesPerStatement / width));

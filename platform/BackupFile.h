@@ -15,6 +15,13 @@ enum class FileState { Good, Unreadable, Damaged, OtherKind };
 QString uniqueConnectionName();
 // An identifier in double quotes, as written (both engines read it so).
 QString quoted(const QString &identifier);
+// Where a backup named FILE goes: TARGET, its absolute path, written first as PARTIAL (an earlier
+// partial file is removed). Refused when FILE names a folder.
+struct BackupTarget {
+    QString target;
+    QString partial;
+};
+ServerResult prepareBackup(const QString &file, BackupTarget *where);
 // Puts the complete backup PARTIAL in the place of TARGET (the file as the user named it: FILE).
 ServerResult placeBackup(const QString &partial, const QString &target, const QString &file);
 
@@ -43,8 +50,5 @@ FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QStrin
 // order the rows were stored) into TO's empty tables, inside one transaction on TO. An error
 // text when a statement fails or KEEPGOING answers false; then TO holds none of the rows.
 QString copyTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing = {});
-
-// The column that orders a table's rows as they were stored, on both engines.
-QString storedOrder();
 
 } // namespace platform::backupfile

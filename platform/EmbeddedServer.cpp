@@ -223,13 +223,12 @@ ServerResult EmbeddedServer::backup(const QString &name, const QString &file, co
 {
     if (!exists(name))
         return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
-    const QString target = QFileInfo(file).absoluteFilePath();
-    if (isServerFile(target))
+    if (isServerFile(QFileInfo(file).absoluteFilePath()))
         return ServerResult::failure(QStringLiteral("备份文件不能是数据库服务器自己的文件：%1").arg(file));
-    if (QFileInfo(target).isDir())
-        return ServerResult::failure(QStringLiteral("备份文件名是一个文件夹：%1").arg(file));
-    const QString partial = target + QStringLiteral(".partial");
-    QFile::remove(partial);
+    backupfile::BackupTarget where;
+    if (ServerResult prepared = backupfile::prepareBackup(file, &where); !prepared.ok)
+        return prepared;
+    const QString &target = where.target, &partial = where.partial;
     QString error;
     QSqlDatabase db = open(name, &error);
     if (!db.isOpen())

@@ -333,11 +333,10 @@ ServerResult PostgresServer::backup(const QString &name, const QString &file, co
     const std::optional<DatabaseKind> kind = kindOf(name);
     if (!kind)
         return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
-    const QString target = QFileInfo(file).absoluteFilePath();
-    if (QFileInfo(target).isDir())
-        return ServerResult::failure(QStringLiteral("备份文件名是一个文件夹：%1").arg(file));
-    const QString partial = target + QStringLiteral(".partial");
-    QFile::remove(partial);
+    backupfile::BackupTarget where;
+    if (ServerResult prepared = backupfile::prepareBackup(file, &where); !prepared.ok)
+        return prepared;
+    const QString &target = where.target, &partial = where.partial;
     QString error;
     QSqlDatabase db = open(name, &error);
     if (!db.isOpen())

@@ -174,7 +174,7 @@ QString LineSums::statement() const
                           "FROM %6 s JOIN %7 f ON f.%8 = s.firstid AND f.goodsid = s.goodsid AND f.colorno = s.colorno "
                           "ORDER BY s.firstid, f.%9")
         .arg(quote(s.result), columns.join(QStringLiteral(", ")), quote(s.brand), with,
-             picked.join(QStringLiteral(", ")), from, quote(s.lines), quote(s.id), store::dialect::rowIdentity(m_db));
+             picked.join(QStringLiteral(", ")), from, quote(s.lines), quote(s.id), store::dialect::rowIdentity());
 }
 
 bool LineSums::clear(QString *error)

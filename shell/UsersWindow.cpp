@@ -135,7 +135,7 @@ bool TForm33::copyCatalogue()
     const store::Outcome copied = workbench().data().exec(
         QStringLiteral("insert into menu1right (userid, menuid, menuname, \"right\") "
                        "select ?, menuid, menuname, 0 from menu order by %1")
-            .arg(store::dialect::rowIdentity(workbench().data().connection())),
+            .arg(store::dialect::rowIdentity()),
         {id});
     if (!copied)
         workbench().data().reportError(copied);

@@ -75,15 +75,13 @@ QString Dataset::selectStatement(QVariantList &binds) const
     if (!m_statement.isEmpty())
         return m_statement;
     const QStringList where = conditions(binds);
-    QString sql = QStringLiteral("SELECT %1 AS %2, %3 FROM %4").arg(rowIdentity(), kRowId, storedColumns(), dialect::quote(m_table));
+    QString sql = QStringLiteral("SELECT %1 AS %2, %3 FROM %4").arg(dialect::rowIdentity(), kRowId, storedColumns(), dialect::quote(m_table));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     return sql + QStringLiteral(" ORDER BY ") + orderTerms(false);
 }
 
 dialect::Engine Dataset::engine() const { return dialect::engineOf(database()); }
-
-QString Dataset::rowIdentity() const { return dialect::rowIdentity(engine()); }
 
 QString Dataset::storedColumns() const
 {
@@ -102,7 +100,7 @@ QStringList Dataset::orderColumns() const
     QStringList order;
     for (const QString &c : m_order.isEmpty() && m_definition ? m_definition->key : m_order)
         order << dialect::quote(c);
-    return order << rowIdentity();
+    return order << dialect::rowIdentity();
 }
 
 QString Dataset::orderTerms(bool backwards) const
@@ -199,7 +197,7 @@ bool Dataset::load(const QVariant &keepId)
         m_loadedMasterValue = m_master ? m_master->value(m_masterColumn) : QVariant();
         int current = m_stored > 0 ? 0 : -1;
         if (keepId.isValid() && m_stored > 0)
-            if (const int kept = firstStored(rowIdentity() + QStringLiteral(" = ?"), {keepId}); kept >= 0)
+            if (const int kept = firstStored(dialect::rowIdentity() + QStringLiteral(" = ?"), {keepId}); kept >= 0)
                 current = kept;
         m_state = State::Browse;
         m_current = -1;
@@ -237,7 +235,7 @@ bool Dataset::load(const QVariant &keepId)
         // A table without a definition: take its columns from the database.
         QSqlRecord record = database().record(m_table);
         for (int i = 0; i < record.count(); ++i) {
-            if (record.fieldName(i) == rowIdentity())
+            if (record.fieldName(i) == dialect::rowIdentity())
                 continue; // an engine's own row identity column
             m_columns << record.fieldName(i);
             m_types << ColumnType::Text;
@@ -288,7 +286,7 @@ QStringList Dataset::storedConditions(QVariantList &binds, Reading reading) cons
     QStringList where = conditions(binds, reading);
     // The row added here is shown where it was added, not where the order would put it.
     if (m_addedAt >= 0 && m_added.id.isValid()) {
-        where << rowIdentity() + QStringLiteral(" <> ?");
+        where << dialect::rowIdentity() + QStringLiteral(" <> ?");
         binds << m_added.id;
     }
     if (where.isEmpty())
@@ -377,7 +375,7 @@ Dataset::Page Dataset::readPage(int page) const
         binds << (backwards ? m_stored - start - count : start);
     QSqlQuery q(database());
     if (!exec(q, QStringLiteral("SELECT %1 AS %2, %3, %4 FROM %5 WHERE %6 ORDER BY %7 LIMIT ?%8")
-                     .arg(rowIdentity(), kRowId, storedColumns(), keys, dialect::quote(m_table), where.join(QStringLiteral(" AND ")),
+                     .arg(dialect::rowIdentity(), kRowId, storedColumns(), keys, dialect::quote(m_table), where.join(QStringLiteral(" AND ")),
                           orderTerms(backwards), offset ? QStringLiteral(" OFFSET ?") : QString()),
               binds))
         return read;
@@ -909,7 +907,7 @@ void Dataset::startNewRow(int position)
             m_added = {};
             dropPages();
             countStored();
-            const int stored = firstStored(rowIdentity() + QStringLiteral(" = ?"), {id});
+            const int stored = firstStored(dialect::rowIdentity() + QStringLiteral(" = ?"), {id});
             if (stored >= 0 && stored < position)
                 --position;
             position = std::min(position, m_stored);
@@ -1041,7 +1039,7 @@ bool Dataset::post()
             return true;
         }
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                  .arg(quote(m_table), sets.join(QStringLiteral(", ")), rowIdentity());
+                  .arg(quote(m_table), sets.join(QStringLiteral(", ")), dialect::rowIdentity());
         binds << row.id;
     }
     q.prepare(sql);
@@ -1097,7 +1095,7 @@ bool Dataset::acceptStored(const QString &keyColumn, const QVariant &key)
     QSqlQuery q(database());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                  .arg(rowIdentity(), storedColumns(), dialect::quote(m_table), dialect::quote(keyColumn)));
+                  .arg(dialect::rowIdentity(), storedColumns(), dialect::quote(m_table), dialect::quote(keyColumn)));
     q.addBindValue(key);
     if (!q.exec()) {
         report(dialect::errorText(q.lastError()));
@@ -1132,7 +1130,7 @@ bool Dataset::remove()
         m_heldChanges = true;
     } else {
         QSqlQuery q(database());
-        q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(dialect::quote(m_table), rowIdentity()));
+        q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(dialect::quote(m_table), dialect::rowIdentity()));
         q.addBindValue(currentRowRef().id);
         if (!q.exec()) {
             report(dialect::errorText(q.lastError()));

@@ -193,7 +193,6 @@ private:
     QString orderTerms(bool backwards) const;          // ORDER BY over orderColumns()
     QString storedColumns() const;                     // the select list of the stored columns
     dialect::Engine engine() const;
-    QString rowIdentity() const;
     void setCurrent(int row, bool force = false);
     void onMasterMoved();
     void report(const QString &error) const;

@@ -50,8 +50,8 @@ QString rollbackToSavepoint(const QString &name);
 QStringList describeFilled(Engine engine, const QString &table);
 // The expression that identifies a stored row for update and delete, and that orders rows as
 // they were stored.
-QString rowIdentity(Engine engine);
-inline QString rowIdentity(const QSqlDatabase &db) { return rowIdentity(engineOf(db)); }
+// It has one name on both engines (SQLite's own row number; a column of that name on PostgreSQL).
+QString rowIdentity();
 // An ORDER BY term: COLUMN ascending or descending, a null before any value when ascending (as
 // the embedded engine orders them).
 QString ascending(Engine engine, const QString &column);

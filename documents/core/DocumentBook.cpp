@@ -319,7 +319,7 @@ Fetched<NewNumber> DocumentBook::reverse(const QVariant &id) const
         if (Outcome copied = m_data.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1%4 ORDER BY %5")
                                              .arg(quote(m_lineTable), lineTargets.join(QStringLiteral(", ")),
                                                   lineSources.join(QStringLiteral(", ")), where,
-                                                  store::dialect::rowIdentity(m_data.connection())),
+                                                  store::dialect::rowIdentity()),
                                          lineBinds << id);
             !copied)
             return copied;

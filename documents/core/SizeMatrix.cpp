@@ -45,7 +45,7 @@ void SizeMatrix::read()
     QHash<QString, int> groupOf; // lower-case name -> index
     QSqlQuery q(m_data.connection());
     q.setForwardOnly(true);
-    const QString rowOrder = store::dialect::rowIdentity(m_data.connection());
+    const QString rowOrder = store::dialect::rowIdentity();
     if (!q.exec(QStringLiteral("SELECT SizeGroup FROM Sizegroup ORDER BY %1").arg(rowOrder))) {
         m_data.reportError(q.lastError().text());
         return;
@@ -87,7 +87,7 @@ QStringList SizeMatrix::goodsSizes(const QString &goodsid) const
     q.prepare(QStringLiteral("SELECT size FROM GoodTypesize WHERE goodstype = "
                              "(SELECT GoodType FROM GoodsType WHERE GoodType = "
                              "(SELECT goodstype FROM %1 WHERE goodsid = ?)) ORDER BY %2")
-                  .arg(store::dialect::quote(QStringLiteral("货品")), store::dialect::rowIdentity(m_data.connection())));
+                  .arg(store::dialect::quote(QStringLiteral("货品")), store::dialect::rowIdentity()));
     q.addBindValue(goodsid);
     if (!q.exec()) {
         m_data.reportError(q.lastError().text());

@@ -203,7 +203,7 @@ Outcome StockGeneration::write(store::TDataModule18 &data, const QVariant &id) c
     if (Outcome written = data.exec(QStringLiteral("INSERT INTO %1 (stockid, %2) SELECT ?, %3 FROM %4%5 ORDER BY %6")
                                         .arg(quote(kLedgerLines), lineTargets.join(QStringLiteral(", ")),
                                              lineSources.join(QStringLiteral(", ")), quote(m_source.lineTable), lineWhere,
-                                             store::dialect::rowIdentity(data.connection())),
+                                             store::dialect::rowIdentity()),
                                     {stockId.value(), id});
         !written)
         return written;

@@ -101,7 +101,7 @@ Fetched<Allocation> SettlementBook::allocation(const QString &no, const QVariant
              QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?%6 ORDER BY %7, %8")
                  .arg(units(quote(s.dueColumn)), units(quote(s.appliedColumn)), quote(s.lineTable),
                       quote(s.documentNoColumn), quote(s.documentIdColumn), others, quote(s.idColumn),
-                      store::dialect::rowIdentity(m_data.connection())),
+                      store::dialect::rowIdentity()),
              binds);
     if (!stored)
         return stored.outcome();

@@ -215,7 +215,6 @@ platform::MessageAnswer ScenarioRun::show(const platform::Message &message)
 
 QString ScenarioRun::fileName(const platform::FileDialog &dialog)
 {
-    const QString &caption = dialog.caption;
     if (m_tearingDown)
         return {};
     if (m_answers.isEmpty() || m_answers.front().kind != Answer::Kind::File) {
