@@ -152,6 +152,8 @@ std::unique_ptr<Dataset> TDataModule18::build(const QString &name)
     }
     if (!def->master.isEmpty())
         d->setMaster(dataset(def->master), def->masterColumn, def->order);
+    else if (def->statement.isEmpty())
+        d->setPaged(true);
     for (const FilterShape &shape : filterShapes())
         if (shape.dataset == def->name) {
             d->setListFilter(shape.filter);

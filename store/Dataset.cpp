@@ -900,17 +900,18 @@ void Dataset::startNewRow(int position)
         row.values[columnIndex(m_detailColumn)] = m_master->value(m_masterColumn);
     if (m_pagedOpen) {
         // One row at a time is added to a paged list; the one added before goes back to its
-        // place in the order.
+        // place in the order, and the new row goes before the same row as asked (or last).
         if (m_addedAt >= 0) {
-            const QVariant id = m_added.id;
+            const Row *before = rowAt(position);
+            const QVariant beforeId = before ? before->id : QVariant();
             m_addedAt = -1;
             m_added = {};
             dropPages();
             countStored();
-            const int stored = firstStored(dialect::rowIdentity() + QStringLiteral(" = ?"), {id});
-            if (stored >= 0 && stored < position)
-                --position;
-            position = std::min(position, m_stored);
+            position = m_stored;
+            if (beforeId.isValid())
+                if (const int stored = firstStored(dialect::rowIdentity() + QStringLiteral(" = ?"), {beforeId}); stored >= 0)
+                    position = stored;
         }
         m_addedAt = position;
         m_added = row;

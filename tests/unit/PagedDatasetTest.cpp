@@ -231,4 +231,26 @@ TEST_F(PagedDatasetTest, RowsAddedEditedAndRemovedStayWhereTheyAreShown)
     EXPECT_EQ(paged.rowCount(), kRows);
     EXPECT_EQ(paged.currentRow(), kRows - 1);
     EXPECT_EQ(paged.value(QStringLiteral("no")).toString(), QStringLiteral("N'1"));
+
+    // A second row added goes where it was asked for, whatever the order does with the first.
+    const int id = paged.columnIndex(QStringLiteral("purchaseid"));
+    ASSERT_TRUE(paged.setCurrentRow(3));
+    paged.insert();
+    paged.setValue(QStringLiteral("purchaseid"), 0); // first in the order, shown fourth
+    paged.setValue(QStringLiteral("no"), QStringLiteral("first"));
+    ASSERT_TRUE(paged.post());
+    EXPECT_EQ(paged.valueAt(3, id).toInt(), 0);
+    paged.append();
+    EXPECT_EQ(paged.currentRow(), kRows + 1);
+    EXPECT_EQ(paged.valueAt(0, id).toInt(), 0);
+    paged.setValue(QStringLiteral("purchaseid"), 200000);
+    paged.setValue(QStringLiteral("no"), QStringLiteral("last"));
+    ASSERT_TRUE(paged.post());
+    ASSERT_TRUE(paged.setCurrentRow(10));
+    const int tenth = paged.value(id).toInt();
+    paged.insert();
+    EXPECT_EQ(paged.currentRow(), 10);
+    EXPECT_EQ(paged.valueAt(11, id).toInt(), tenth);
+    EXPECT_EQ(paged.valueAt(paged.rowCount() - 1, id).toInt(), 200000);
+    paged.cancel();
 }
