@@ -4,6 +4,7 @@
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
+#include "store/DatasetNames.h"
 #include "store/Money.h"
 #include "store/SqlDialect.h"
 
@@ -16,9 +17,9 @@ namespace masterdata {
 
 namespace {
 
-const QString kTypes = QStringLiteral("wwTable2");
+const QString &kTypes = store::datasets::kGoodsTypes;
 const QString kTypeSizes = QStringLiteral("wwTable40");
-const QString kGoods = QStringLiteral("wwTable1");
+const QString &kGoods = store::datasets::kGoodsOfType;
 const QString kColours = QStringLiteral("wwTable7");
 const QString kMaterials = QStringLiteral("wwTable9");
 const QString kBrands = QStringLiteral("wwTable4");

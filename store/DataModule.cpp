@@ -149,16 +149,15 @@ std::unique_ptr<Dataset> TDataModule18::build(const QString &name)
         d->setTable(def->table, findTable(accountSetTables(), def->table));
         if (!def->order.isEmpty())
             d->setOrder({def->order});
+        // Every table may grow without bound, so only the rows shown are read; rows a window
+        // edits in memory (a document's lines) are held, and those are read whole.
+        d->setPaged(true);
     }
     if (!def->master.isEmpty())
         d->setMaster(dataset(def->master), def->masterColumn, def->order);
-    else if (def->statement.isEmpty())
-        d->setPaged(true);
     for (const FilterShape &shape : filterShapes())
-        if (shape.dataset == def->name) {
+        if (shape.dataset == def->name)
             d->setListFilter(shape.filter);
-            d->setPaged(true); // registers and pick lists grow without bound
-        }
     for (const RefusalMessages &r : refusalMessages()) {
         if (!r.datasets.contains(def->name))
             continue;

@@ -51,4 +51,10 @@ inline const QString kPayablePurchaseReturns = QStringLiteral("wwTable75");
 inline const QString kReceivableSales = QStringLiteral("wwTable81");
 inline const QString kReceivableSalesReturns = QStringLiteral("wwTable82");
 
+// The goods window: the goods types, and the goods of the current type.
+inline const QString kGoodsTypes = QStringLiteral("wwTable2");
+inline const QString kGoodsOfType = QStringLiteral("wwTable1");
+// A report's result: the sales report's.
+inline const QString kSalesReportResult = QStringLiteral("wwTable93");
+
 } // namespace store::datasets

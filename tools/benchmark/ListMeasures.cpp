@@ -228,4 +228,174 @@ void measureLists(platform::DatabaseServer &server, const QString &name, qint64 
     }
 }
 
+// ---- master data, pick lists and report results ----
+
+namespace {
+
+const QString kBigType = QStringLiteral("长款"); // the goods type that holds every generated goods item
+
+// A goods item's number and name in the generated rows.
+QString goodsNumber(qint64 n) { return QStringLiteral("M%1").arg(10000000 + n); }
+QString goodsName(qint64 n) { return QStringLiteral("长款货品%1").arg(n); }
+
+// ROWS goods of one type (one in fifty stopped), ROWS suppliers, and ROWS lines of the sales
+// report's result, which lives on the connection that builds it.
+void generateMasterRows(QSqlDatabase db, qint64 rows)
+{
+    const QString sequence = QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) ");
+    if (!db.transaction())
+        stop(QStringLiteral("cannot begin the generated rows"));
+    run(db, QStringLiteral("INSERT INTO GoodsType (GoodType, SizeGroup, usedflag) VALUES (?, '上衣', 1)"), {kBigType});
+    run(db,
+        QStringLiteral("INSERT INTO 货品 (goodsid, name, goodstype, modal, brand, kind, unit, retailprice, stopflag) ") + sequence
+            + QStringLiteral("SELECT 'M' || (10000000 + n), '长款货品' || n, ?, 'MD' || (n % 997), '品牌' || (n % 13), '自己销', '件', "
+                             "(n % 500) + 0.5, CASE WHEN n % 50 = 0 THEN 1 ELSE 0 END FROM s"),
+        {rows, kBigType});
+    run(db,
+        QStringLiteral("INSERT INTO 供应商 (code, suppier, district, stopflag) ") + sequence
+            + QStringLiteral("SELECT 'S' || (10000000 + n), '长款供应商' || n, '地区' || (n % 31), CASE WHEN n % 50 = 0 THEN 1 ELSE 0 END FROM s"),
+        {rows});
+    run(db,
+        QStringLiteral("INSERT INTO stemp3 (goodsid, colorno, name, modal, unit, x_1, x_2, x_3, quantity, amount, brand, kind) ") + sequence
+            + QStringLiteral("SELECT 'M' || (10000000 + n / 4), (n % 4) + 1, '长款货品' || (n / 4), 'MD' || (n % 997), '件', "
+                             "n % 3, n % 5, 1, n % 3 + n % 5 + 1, (n % 5000) / 4.0, '品牌' || (n % 13), '自己销' FROM s"),
+        {rows});
+    if (!db.commit())
+        stop(QStringLiteral("cannot store the generated rows"));
+}
+
+} // namespace
+
+void measureMasterLists(platform::DatabaseServer &server, const QString &name, qint64 rows, int runs)
+{
+    platform::ScriptedMessages messages;
+    store::TDataModule18 data(server, messages);
+    if (!data.connectTo(name))
+        stop(QStringLiteral("cannot connect to ") + name);
+    QSqlDatabase db = data.connection();
+    const double generate = seconds([&] { generateMasterRows(db, rows); });
+    std::printf("%10lld generated: goods, suppliers and report result lines in %.1f s\n", rows, generate);
+    std::fflush(stdout);
+    const qint64 middle = rows / 2 + 1;
+
+    // Opens DATASET and reads what a grid first shows of it; the memory it added.
+    const auto opened = [&](store::Dataset *dataset, store::DatasetModel &model, const std::function<void()> &after) {
+        dataset->close();
+        const double before = residentMegabytes();
+        dataset->open();
+        if (after)
+            after();
+        readShown(model, std::max(0, dataset->currentRow()));
+        return residentMegabytes() - before;
+    };
+    const auto bareList = [&](const QString &table, const QString &where, const QVariantList &binds, const QString &order) {
+        readAll(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where), binds);
+        readAll(db, QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 ORDER BY %3 LIMIT %4").arg(table, where, order).arg(store::Dataset::kPageRows),
+                binds);
+    };
+
+    // The goods window: the goods of the type chosen on its left, the count in its status bar.
+    store::Dataset *types = data.dataset(store::datasets::kGoodsTypes);
+    store::Dataset *goods = data.dataset(store::datasets::kGoodsOfType);
+    store::DatasetModel goodsModel(goods);
+    types->open();
+    if (!types->locate(QStringLiteral("GoodType"), kBigType))
+        stop(QStringLiteral("the generated goods type is not listed"));
+    double added = opened(goods, goodsModel, {});
+    if (goods->rowCount() != rows)
+        stop(QStringLiteral("the goods window lists %1 goods instead of %2").arg(goods->rowCount()).arg(rows));
+    const QString ofType = QStringLiteral("goodstype = '") + kBigType + QLatin1Char('\'');
+    print(rows, "goods window: open", goods->rowCount(), median(runs, [&] { opened(goods, goodsModel, {}); }),
+          median(runs, [&] { bareList(QStringLiteral("货品"), ofType, {}, QStringLiteral("goodstype, rowid")); }), added);
+    const auto goodsFromTheTop = [&] { opened(goods, goodsModel, {}); };
+    print(rows, "goods window: last row", goods->rowCount(), medianAfter(runs, goodsFromTheTop, [&] {
+              goods->last();
+              readShown(goodsModel, goods->rowCount() - kShownRows);
+          }),
+          median(runs, [&] { bareList(QStringLiteral("货品"), ofType, {}, QStringLiteral("goodstype DESC, rowid DESC")); }), 0);
+    print(rows, "goods window: locate goods", 1, medianAfter(runs, goodsFromTheTop, [&] {
+              if (!goods->locate(QStringLiteral("goodsid"), goodsNumber(middle)))
+                  stop(QStringLiteral("the middle goods item was not located"));
+              readShown(goodsModel, goods->currentRow());
+          }),
+          median(runs, [&] { readAll(db, QStringLiteral("SELECT rowid, * FROM 货品 WHERE goodsid = ?"), {goodsNumber(middle)}); }), 0);
+    goods->close();
+    types->close();
+
+    // The goods pick dialog: opened on the line's goods item, then searched by a name.
+    store::Dataset *pick = data.dataset(store::datasets::kGoodsPickList);
+    store::DatasetModel pickModel(pick);
+    const auto onTheItem = [&] {
+        if (!pick->locate(QStringLiteral("goodsid"), goodsNumber(middle), true))
+            stop(QStringLiteral("the pick list does not open on the middle goods item"));
+    };
+    added = opened(pick, pickModel, onTheItem);
+    const QString shown = QStringLiteral("coalesce(stopflag, 0) = 0");
+    print(rows, "goods pick: open on an item", pick->rowCount(), median(runs, [&] { opened(pick, pickModel, onTheItem); }),
+          median(runs, [&] {
+              bareList(QStringLiteral("货品"), shown, {}, QStringLiteral("goodsid, rowid"));
+              readAll(db, QStringLiteral("SELECT rowid, * FROM 货品 WHERE goodsid = ?"), {goodsNumber(middle)});
+          }),
+          added);
+    const qint64 searched = rows - rows / 10 + 1; // near the end, where a search reads longest
+    print(rows, "goods pick: search a name", 1, medianAfter(runs, [&] { opened(pick, pickModel, {}); }, [&] {
+              if (!pick->locateShowing({QStringLiteral("goodsid"), QStringLiteral("name")}, goodsName(searched), false)
+                  || pick->value(QStringLiteral("goodsid")).toString() != goodsNumber(searched))
+                  stop(QStringLiteral("the search did not find the goods item"));
+              readShown(pickModel, pick->currentRow());
+          }),
+          median(runs, [&] {
+              readAll(db, QStringLiteral("SELECT rowid, * FROM 货品 WHERE ") + shown
+                              + QStringLiteral(" AND (goodsid LIKE ? OR name LIKE ?) ORDER BY goodsid LIMIT 1"),
+                      {QStringLiteral("%") + goodsName(searched) + QStringLiteral("%"), QStringLiteral("%") + goodsName(searched) + QStringLiteral("%")});
+          }),
+          0);
+    pick->close();
+
+    // The suppliers a filter bar's drop-down offers (the supplier pick list).
+    store::Dataset *suppliers = data.dataset(store::datasets::kSupplierPickList);
+    store::DatasetModel supplierModel(suppliers);
+    added = opened(suppliers, supplierModel, {});
+    print(rows, "supplier drop-down: open", suppliers->rowCount(), median(runs, [&] { opened(suppliers, supplierModel, {}); }),
+          median(runs, [&] { bareList(QStringLiteral("供应商"), shown, {}, QStringLiteral("code, rowid")); }), added);
+    suppliers->close();
+
+    // The sales report's result as its window shows it: narrowed by goods, colour, brand and kind,
+    // the sums of the sizes, quantity and amount under it.
+    store::Dataset *result = data.dataset(store::datasets::kSalesReportResult);
+    store::ListFilter narrowing;
+    narrowing.fields = QStringList{QStringLiteral("goodsid"), QStringLiteral("colorno"), QStringLiteral("brand"), QStringLiteral("kind")};
+    result->setListFilter(narrowing);
+    result->setPaged(true);
+    store::DatasetModel resultModel(result);
+    QVector<int> summed;
+    const auto withSums = [&] {
+        if (summed.isEmpty())
+            for (const char *column : {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity", "amount"})
+                summed << result->columnIndex(QLatin1String(column));
+        result->columnSums(summed);
+    };
+    QString sums;
+    for (const char *column : {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"})
+        sums += QStringLiteral("sum(%1), ").arg(QLatin1String(column));
+    sums += store::dialect::moneyUnits(QStringLiteral("amount"));
+    const auto bareResult = [&](const QString &where, const QVariantList &binds) {
+        readAll(db, QStringLiteral("SELECT count(*), %1 FROM stemp3 WHERE %2").arg(sums, where), binds);
+        readAll(db, QStringLiteral("SELECT rowid, * FROM stemp3 WHERE %1 ORDER BY rowid LIMIT %2").arg(where).arg(store::Dataset::kPageRows),
+                binds);
+    };
+    added = opened(result, resultModel, withSums);
+    print(rows, "report result: open", result->rowCount(), median(runs, [&] { opened(result, resultModel, withSums); }),
+          median(runs, [&] { bareResult(QStringLiteral("1 = 1"), {}); }), added);
+    result->setFilterValue(QStringLiteral("goodsid"), goodsNumber(middle / 4));
+    const Timing narrowed = median(runs, [&] {
+        result->refresh();
+        readShown(resultModel, 0);
+        withSums();
+    });
+    print(rows, "report result: one goods", result->rowCount(), narrowed,
+          median(runs, [&] { bareResult(QStringLiteral("goodsid = ?"), {goodsNumber(middle / 4)}); }), 0);
+    result->close();
+}
+
 } // namespace benchmark

@@ -15,4 +15,9 @@ namespace benchmark {
 // Prints one table row per measure for the account set NAME holding DOCUMENTS purchase documents.
 void measureLists(platform::DatabaseServer &server, const QString &name, qint64 documents, int runs);
 
+// The lists of master data at ROWS rows, added to the account set NAME: the goods window with
+// ROWS goods in one type, the goods pick dialog opened on an item and searched, the suppliers a
+// filter bar offers, and a sales report result of ROWS lines opened and narrowed to one goods item.
+void measureMasterLists(platform::DatabaseServer &server, const QString &name, qint64 rows, int runs);
+
 } // namespace benchmark

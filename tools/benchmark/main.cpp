@@ -183,6 +183,7 @@ int measureLists(platform::DatabaseServer &server, const QString &folder, const 
             platform::DatabaseServer::closeConnection(db);
         }
         benchmark::measureLists(server, name, documents, runs);
+        benchmark::measureMasterLists(server, name, documents, runs);
         if (!keep)
             server.drop(name);
     }
