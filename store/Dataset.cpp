@@ -516,11 +516,18 @@ void Dataset::readStoredSums(const QVector<int> &positions) const
     for (int c : std::as_const(missing))
         sums.insert(c, ColumnSum());
     if (m_stored > 0) {
+        // Whole numbers are added as they are: converting each to ten-thousandths would cost
+        // most of the pass over a long list of quantities.
+        const auto whole = [this](int c) { return m_types[c] == ColumnType::Integer; };
         QStringList aggregates;
         for (int c : std::as_const(missing)) {
-            const QString units = dialect::moneyUnits(dialect::quote(m_columns[c]));
-            aggregates << QStringLiteral("coalesce(sum(%1), 0)").arg(units)
-                       << QStringLiteral("count(CASE WHEN %1 % %2 <> 0 THEN 1 END)").arg(units).arg(Money::kScale);
+            const QString column = dialect::quote(m_columns[c]);
+            const QString units = dialect::moneyUnits(column);
+            if (whole(c))
+                aggregates << QStringLiteral("coalesce(sum(%1), 0)").arg(column) << QStringLiteral("0");
+            else
+                aggregates << QStringLiteral("coalesce(sum(%1), 0)").arg(units)
+                           << QStringLiteral("count(CASE WHEN %1 % %2 <> 0 THEN 1 END)").arg(units).arg(Money::kScale);
         }
         QVariantList binds;
         const QStringList where = storedConditions(binds, Reading::Totals);
@@ -531,7 +538,8 @@ void Dataset::readStoredSums(const QVector<int> &positions) const
             && q.next())
             for (int i = 0; i < missing.size(); ++i) {
                 ColumnSum &sum = sums[missing[i]];
-                sum.total = Money::fromUnits(q.value(2 * i).toLongLong());
+                const qint64 total = q.value(2 * i).toLongLong();
+                sum.total = Money::fromUnits(whole(missing[i]) ? total * Money::kScale : total);
                 sum.whole = q.value(2 * i + 1).toLongLong() == 0;
             }
     }

@@ -198,6 +198,7 @@ QVector<TableDef> buildAccountSetTables()
                    col("memo", Text, "备注"),
                },
                {"goodsid"});
+    t.last().indexes = {{QStringLiteral("goodstype")}}; // the goods window lists the goods of one type
 
     t << table("GoodsType",
                {
@@ -823,6 +824,10 @@ QVector<TableDef> buildAccountSetTables()
             for (const QString &partner : {QStringLiteral("supplier"), QStringLiteral("customer")})
                 if (table.position(partner) > 0)
                     table.indexes << QStringList{partner};
+        // A pick list hides stopped rows, and is counted and located in key order: the key with
+        // the flag answers it from the index alone.
+        if (table.position(QStringLiteral("stopflag")) >= 0 && table.key.size() == 1)
+            table.indexes << QStringList{table.key.front(), QStringLiteral("stopflag")};
     }
 
     return t;
