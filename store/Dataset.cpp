@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 
 namespace store {
@@ -773,8 +774,32 @@ int Dataset::rowOf(const QString &column, const QVariant &value, bool caseInsens
     return rowMatching(matches, condition, binds);
 }
 
-bool Dataset::locateShowing(const QStringList &columns, const QString &text, bool exact)
+bool Dataset::locateShowing(const QStringList &columns, const QString &text, TextMatch match)
 {
+    // The condition on one cell's shown text, and the same test in memory.
+    const auto condition = [&](const QString &cell) {
+        const QString folded = QStringLiteral("lower(%1)").arg(cell), wanted = QStringLiteral("lower(?)");
+        switch (match) {
+        case TextMatch::Contains:
+            return dialect::containsText(engine(), folded, wanted);
+        case TextMatch::StartsWith:
+            return dialect::startsWithText(engine(), folded, wanted);
+        case TextMatch::Whole:
+            break;
+        }
+        return dialect::exactTextEquals(engine(), cell);
+    };
+    const auto shows = [&](const QString &cell) {
+        switch (match) {
+        case TextMatch::Contains:
+            return cell.contains(text, Qt::CaseInsensitive);
+        case TextMatch::StartsWith:
+            return cell.startsWith(text, Qt::CaseInsensitive);
+        case TextMatch::Whole:
+            break;
+        }
+        return cell == text;
+    };
     QVector<int> positions;
     QStringList shown;
     QVariantList binds;
@@ -783,20 +808,13 @@ bool Dataset::locateShowing(const QStringList &columns, const QString &text, boo
         if (c < 0)
             continue;
         positions << c;
-        const QString cell = dialect::shownText(engine(), m_types[c], dialect::quote(m_columns[c]));
-        shown << (exact ? dialect::exactTextEquals(engine(), QStringLiteral("coalesce(%1, '')").arg(cell))
-                        : dialect::containsText(engine(), QStringLiteral("lower(coalesce(%1, ''))").arg(cell), QStringLiteral("lower(?)")));
+        shown << condition(QStringLiteral("coalesce(%1, '')").arg(dialect::shownText(engine(), m_types[c], dialect::quote(m_columns[c]))));
         binds << text;
     }
     if (positions.isEmpty())
         return false;
     const auto matches = [&](const Row &row) {
-        for (int c : std::as_const(positions)) {
-            const QString cell = shownText(m_types[c], row.values[c]);
-            if (exact ? cell == text : cell.contains(text, Qt::CaseInsensitive))
-                return true;
-        }
-        return false;
+        return std::any_of(positions.cbegin(), positions.cend(), [&](int c) { return shows(shownText(m_types[c], row.values[c])); });
     };
     const int row = rowMatching(matches, shown.join(QStringLiteral(" OR ")), binds);
     return row >= 0 && setCurrentRow(row);

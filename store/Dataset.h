@@ -108,9 +108,12 @@ public:
     bool locate(const QString &column, const QVariant &value, bool caseInsensitive = false);
     // The position of that row, -1 when none; the current row stays.
     int rowOf(const QString &column, const QVariant &value, bool caseInsensitive = false) const;
-    // Makes the first row current in which one of COLUMNS shows TEXT as a grid shows it — within
-    // its text ignoring case, or as its whole text when EXACT. False when no row does.
-    bool locateShowing(const QStringList &columns, const QString &text, bool exact);
+    // How a search's text matches what a cell shows: within it or at its start, ignoring case; or
+    // as its whole text exactly.
+    enum class TextMatch { Contains, StartsWith, Whole };
+    // Makes the first row current in which one of COLUMNS shows TEXT as a grid shows it, matched
+    // as asked. False when no row does.
+    bool locateShowing(const QStringList &columns, const QString &text, TextMatch match);
 
     // The sum of a column over every row, exact in ten-thousandths, and whether every value
     // summed is a whole number.

@@ -16,15 +16,16 @@ namespace {
 
 constexpr int kRows = (Dataset::kKeptPages + 1) * Dataset::kPageRows + 57; // more pages than are kept, the last short
 
-// Purchase header I of kRows: suppliers with quotes (and none), dates over three months, both
-// directions, money with four decimals.
+// Purchase header I of kRows: suppliers with quotes, LIKE wildcards (and none), dates over three
+// months, both directions, money with four decimals.
 QVariantList purchase(qint64 i)
 {
-    const QVariant suppliers[] = {QStringLiteral("O'Brien \"A\""), QStringLiteral("b's"), QStringLiteral("B'S"), QVariant()};
+    const QVariant suppliers[] = {QStringLiteral("O'Brien \"A\""), QStringLiteral("b's"), QStringLiteral("B'S"), QVariant(),
+                                  QStringLiteral("50%_off")};
     return {i,
             QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
             QDate(2024, 1, 1).addDays(i % 90).toString(Qt::ISODate),
-            suppliers[i % 4],
+            suppliers[i % 5],
             i % 7,
             store::Money::fromUnits(i * 7919 % 100000000).toVariant(),
             i % 5 == 0 ? -1 : 1};
@@ -74,6 +75,47 @@ protected:
     {
         for (int c = 0; c < whole.columnCount(); ++c)
             ASSERT_EQ(paged.valueAt(row, c), whole.valueAt(row, c)) << "row " << row << " column " << c;
+    }
+
+    // Searches as a pick dialog and a look-up table run them: within the shown text or at its
+    // start ignoring case, or as the whole text. The texts carry quotes, LIKE wildcards, letters
+    // of the other case; some match nothing.
+    static void expectSameSearches(Dataset &paged, Dataset &whole)
+    {
+        using Match = Dataset::TextMatch;
+        struct Search {
+            QStringList columns;
+            const char *text;
+            Match match;
+        };
+        const QString supplier = QStringLiteral("supplier");
+        const Search searches[] = {
+            {{supplier}, "'b", Match::Contains},
+            {{supplier}, "\"a\"", Match::Contains},
+            {{supplier}, "B'S", Match::Whole},
+            {{QStringLiteral("no"), QStringLiteral("amountsum")}, "1,2", Match::Contains},
+            {{QStringLiteral("amountsum")}, "27.", Match::Contains},
+            {{QStringLiteral("date")}, "2024-03-3", Match::Contains},
+            {{supplier}, "' OR 1=1 --", Match::Contains},
+            {{supplier}, "_%", Match::Contains},
+            {{supplier}, "o'BRIEN \"a", Match::StartsWith},
+            {{supplier}, "'b", Match::StartsWith},
+            {{supplier}, "50%_", Match::StartsWith},
+            {{supplier}, "5_%", Match::StartsWith},
+            {{supplier}, "%", Match::StartsWith},
+            {{supplier}, "B_%", Match::StartsWith},
+            {{QStringLiteral("no"), supplier}, "B'", Match::StartsWith},
+            {{QStringLiteral("no")}, "0000123", Match::StartsWith},
+            {{QStringLiteral("amountsum")}, "1,", Match::StartsWith},
+        };
+        for (const Search &s : searches) {
+            const QString text = QString::fromUtf8(s.text);
+            const bool found = whole.locateShowing(s.columns, text, s.match);
+            EXPECT_EQ(paged.locateShowing(s.columns, text, s.match), found) << s.text;
+            if (found) {
+                EXPECT_EQ(paged.currentRow(), whole.currentRow()) << s.text;
+            }
+        }
     }
 };
 
@@ -136,28 +178,28 @@ TEST_F(PagedDatasetTest, PagesCountsSumsAndPositionsMatchTheRowsReadWhole)
                       whole.rowOf(QStringLiteral("supplier"), QString::fromUtf8(supplier), true))
                 << supplier;
 
-        // Searches as a pick dialog runs them: within the shown text ignoring case, or whole.
-        struct Search {
-            QStringList columns;
-            const char *text;
-            bool exact;
-        };
-        const Search searches[] = {
-            {{QStringLiteral("supplier")}, "'b", false},
-            {{QStringLiteral("supplier")}, "\"a\"", false},
-            {{QStringLiteral("supplier")}, "B'S", true},
-            {{QStringLiteral("no"), QStringLiteral("amountsum")}, "1,2", false},
-            {{QStringLiteral("amountsum")}, "27.", false},
-            {{QStringLiteral("date")}, "2024-03-3", false},
-            {{QStringLiteral("supplier")}, "' OR 1=1 --", false},
-        };
-        for (const Search &s : searches) {
-            const bool found = whole.locateShowing(s.columns, QString::fromUtf8(s.text), s.exact);
-            EXPECT_EQ(paged.locateShowing(s.columns, QString::fromUtf8(s.text), s.exact), found) << s.text;
-            if (found)
-                EXPECT_EQ(paged.currentRow(), whole.currentRow()) << s.text;
-        }
+        expectSameSearches(paged, whole);
     }
+}
+
+// The row added here is searched where it is shown, not where the order would put it. The rows
+// read whole hold theirs in memory.
+TEST_F(PagedDatasetTest, SearchesTakeTheAddedRowWhereItIsShown)
+{
+    Pair pair;
+    pair.whole.setHoldsRows(true);
+    open(pair, {QStringLiteral("supplier")}, {}, {}, {});
+    const int shownAt = Dataset::kPageRows + 3;
+    for (Dataset *d : {&pair.paged, &pair.whole}) {
+        ASSERT_TRUE(d->setCurrentRow(shownAt));
+        d->insert();
+        d->setValue(QStringLiteral("purchaseid"), 0);
+        d->setValue(QStringLiteral("no"), QStringLiteral("added"));
+        d->setValue(QStringLiteral("supplier"), QStringLiteral("b_%'new")); // the order puts it after the rows without one
+        ASSERT_TRUE(d->post());
+    }
+    ASSERT_EQ(pair.paged.currentRow(), shownAt);
+    expectSameSearches(pair.paged, pair.whole);
 }
 
 TEST_F(PagedDatasetTest, SumsAreExactAtAnySize)
