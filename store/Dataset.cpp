@@ -15,6 +15,17 @@ namespace {
 const QString kRowId = QStringLiteral("tb_rowid");
 
 bool sameText(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// "Every boolean column of SET is set and none of CLEAR is", a null counting as not set.
+QStringList flagConditions(const QStringList &set, const QStringList &clear)
+{
+    QStringList where;
+    for (const QString &flag : set)
+        where << QStringLiteral("coalesce(%1, 0) <> 0").arg(dialect::quote(flag));
+    for (const QString &flag : clear)
+        where << QStringLiteral("coalesce(%1, 0) = 0").arg(dialect::quote(flag));
+    return where;
+}
 } // namespace
 
 Dataset::Dataset(QString name, QObject *parent) : QObject(parent), m_name(std::move(name)) {}
@@ -153,11 +164,7 @@ QStringList Dataset::conditions(QVariantList &binds, Reading reading) const
     }
     if (m_filter.hideStopped)
         where << QStringLiteral("coalesce(stopflag, 0) = 0");
-    for (const QString &flag : m_filter.setFlags)
-        where << QStringLiteral("coalesce(%1, 0) <> 0").arg(quote(flag));
-    for (const QString &flag : m_filter.clearFlags)
-        where << QStringLiteral("coalesce(%1, 0) = 0").arg(quote(flag));
-    return where;
+    return where << flagConditions(m_filter.setFlags, m_filter.clearFlags);
 }
 
 bool Dataset::loadColumns()
@@ -266,20 +273,24 @@ bool Dataset::load(const QVariant &keepId)
 
 // ---- paged reading ----
 
-bool Dataset::exec(QSqlQuery &query, const QString &sql, const QVariantList &binds) const
+Outcome Dataset::execute(QSqlQuery &query, const QString &sql, const QVariantList &binds)
 {
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        report(dialect::errorText(query.lastError()));
-        return false;
-    }
+    if (!query.prepare(sql))
+        return Outcome::of(query.lastError());
     for (const QVariant &b : binds)
         query.addBindValue(b);
-    if (!query.exec()) {
-        report(dialect::errorText(query.lastError()));
-        return false;
-    }
-    return true;
+    if (!query.exec())
+        return Outcome::of(query.lastError());
+    return {};
+}
+
+bool Dataset::exec(QSqlQuery &query, const QString &sql, const QVariantList &binds) const
+{
+    const Outcome done = execute(query, sql, binds);
+    if (!done)
+        report(done.error());
+    return done.ok();
 }
 
 QStringList Dataset::storedConditions(QVariantList &binds, Reading reading) const
@@ -502,6 +513,88 @@ int Dataset::rowMatching(const std::function<bool(const Row &)> &matches, const 
     if (m_addedAt >= 0 && (found < 0 || m_addedAt < found) && matches(*rowAt(m_addedAt)))
         return m_addedAt;
     return found;
+}
+
+// Paged, the stored rows meeting the flags are read in the list's order, each with the column
+// and the flags only. Two rows are read along whatever their flags: the stored row shown right
+// after the row added here, which places that row, and the row being edited, which is judged by
+// what it shows.
+Fetched<QVariantList> Dataset::listedValues(const QString &column, const QStringList &setFlags, const QStringList &clearFlags) const
+{
+    QVariantList values;
+    const int c = columnIndex(column);
+    if (c < 0)
+        return values;
+    QVector<int> set, clear, read{c};
+    for (const QString &flag : setFlags)
+        set << columnIndex(flag);
+    for (const QString &flag : clearFlags)
+        clear << columnIndex(flag);
+    const auto isSet = [](const Row &row, int flag) { return flag >= 0 && row.values[flag].toBool(); };
+    const auto take = [&](const Row &row) {
+        if (std::all_of(set.cbegin(), set.cend(), [&](int f) { return isSet(row, f); })
+            && std::none_of(clear.cbegin(), clear.cend(), [&](int f) { return isSet(row, f); }))
+            values << row.values[c];
+    };
+    if (!m_pagedOpen) {
+        for (const Row &row : m_rows)
+            take(row);
+        return values;
+    }
+
+    QVariantList binds;
+    QStringList where = storedConditions(binds);
+    const QString order = orderTerms(false);
+    QVariant nextToAdded;
+    if (m_addedAt >= 0 && m_addedAt < m_stored) {
+        QSqlQuery next(database());
+        if (Outcome found = execute(next, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1 OFFSET ?")
+                                              .arg(dialect::rowIdentity(), dialect::quote(m_table), where.join(QStringLiteral(" AND ")), order),
+                                    binds + QVariantList{m_addedAt});
+            !found)
+            return found;
+        if (next.next())
+            nextToAdded = next.value(0);
+    }
+    const Row *edited = m_state == State::Edit && m_current != m_addedAt ? &m_pinned : nullptr;
+    if (const QStringList flags = flagConditions(setFlags, clearFlags); !flags.isEmpty()) {
+        QStringList either{flags.join(QStringLiteral(" AND "))};
+        for (const QVariant &id : {nextToAdded, edited ? edited->id : QVariant()})
+            if (id.isValid()) {
+                either << dialect::rowIdentity() + QStringLiteral(" = ?");
+                binds << id;
+            }
+        where << QStringLiteral("(%1)").arg(either.join(QStringLiteral(" OR ")));
+    }
+    QStringList selected;
+    for (int f : set + clear)
+        if (f >= 0 && !read.contains(f))
+            read << f;
+    for (int r : std::as_const(read))
+        selected << dialect::quote(m_columns[r]);
+    QSqlQuery q(database());
+    if (Outcome listed = execute(q, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5")
+                                        .arg(dialect::rowIdentity(), selected.join(QStringLiteral(", ")), dialect::quote(m_table),
+                                             where.join(QStringLiteral(" AND ")), order),
+                                 binds);
+        !listed)
+        return listed;
+    bool addedTaken = m_addedAt < 0;
+    Row row;
+    row.values.resize(m_columns.size());
+    while (q.next()) {
+        row.id = q.value(0);
+        for (int i = 0; i < read.size(); ++i)
+            row.values[read[i]] = dialect::fromStored(m_types[read[i]], q.value(i + 1));
+        if (!addedTaken && row.id == nextToAdded) {
+            take(m_added);
+            addedTaken = true;
+        }
+        take(edited && row.id == edited->id ? *edited : row);
+    }
+    if (!addedTaken) // shown last
+        take(m_added);
+    return values;
 }
 
 // The sums asked for together are read in one pass over the listed rows.

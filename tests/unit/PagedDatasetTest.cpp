@@ -1,6 +1,7 @@
 // A paged dataset against the same rows read whole: row count, every row through page
-// boundaries (forwards and from the end), sums, located and searched positions, under filters
-// whose texts carry quotes; and rows added, edited and removed while paged.
+// boundaries (forwards and from the end), sums, located and searched positions, the values of
+// the rows with some flags set, under filters whose texts carry quotes; and rows added, edited
+// and removed while paged.
 
 #include "TestSupport.h"
 
@@ -10,6 +11,8 @@
 
 #include <QDate>
 
+#include <vector>
+
 using store::Dataset;
 
 namespace {
@@ -17,18 +20,21 @@ namespace {
 constexpr int kRows = (Dataset::kKeptPages + 1) * Dataset::kPageRows + 57; // more pages than are kept, the last short
 
 // Purchase header I of kRows: suppliers with quotes, LIKE wildcards (and none), dates over three
-// months, both directions, money with four decimals.
+// months, both directions, money with four decimals, audit and post flags set, clear and null.
 QVariantList purchase(qint64 i)
 {
     const QVariant suppliers[] = {QStringLiteral("O'Brien \"A\""), QStringLiteral("b's"), QStringLiteral("B'S"), QVariant(),
                                   QStringLiteral("50%_off")};
+    const QVariant flags[] = {1, 0, QVariant()};
     return {i,
             QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
             QDate(2024, 1, 1).addDays(i % 90).toString(Qt::ISODate),
             suppliers[i % 5],
             i % 7,
             store::Money::fromUnits(i * 7919 % 100000000).toVariant(),
-            i % 5 == 0 ? -1 : 1};
+            i % 5 == 0 ? -1 : 1,
+            flags[i % 3],
+            flags[i / 3 % 3]};
 }
 
 struct Pair {
@@ -46,7 +52,7 @@ protected:
         store::UnitOfWork work(module->connection());
         for (qint64 i = 1; i <= kRows; ++i)
             ASSERT_TRUE(module->exec(QStringLiteral("INSERT INTO purchase (purchaseid, no, date, supplier, quantitysum, "
-                                                    "amountsum, direction) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                                    "amountsum, direction, auditflag, tallyflag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                      purchase(i)));
         ASSERT_TRUE(work.commit());
     }
@@ -117,6 +123,26 @@ protected:
             }
         }
     }
+
+    // The ids of the listed rows with some flags set and others clear, as batch commands take them.
+    static void expectSameListedIds(const Dataset &paged, const Dataset &whole)
+    {
+        struct Flags {
+            QStringList set, clear;
+        };
+        const QString audited = QStringLiteral("auditflag"), posted = QStringLiteral("tallyflag");
+        const Flags cases[] = {{{}, {audited}}, {{audited}, {posted}}, {{audited, posted}, {}}, {{}, {}}};
+        const auto ids = [](const Dataset &d, const Flags &f) {
+            const store::Fetched<QVariantList> listed = d.listedValues(QStringLiteral("purchaseid"), f.set, f.clear);
+            EXPECT_TRUE(listed.ok()) << listed.error().toStdString();
+            std::vector<qint64> numbers;
+            for (const QVariant &id : listed.value())
+                numbers.push_back(id.toLongLong());
+            return numbers;
+        };
+        for (const Flags &f : cases)
+            EXPECT_EQ(ids(paged, f), ids(whole, f)) << f.set.join(',').toStdString() << " / " << f.clear.join(',').toStdString();
+    }
 };
 
 TEST_F(PagedDatasetTest, PagesCountsSumsAndPositionsMatchTheRowsReadWhole)
@@ -179,12 +205,13 @@ TEST_F(PagedDatasetTest, PagesCountsSumsAndPositionsMatchTheRowsReadWhole)
                 << supplier;
 
         expectSameSearches(paged, whole);
+        expectSameListedIds(paged, whole);
     }
 }
 
-// The row added here is searched where it is shown, not where the order would put it. The rows
-// read whole hold theirs in memory.
-TEST_F(PagedDatasetTest, SearchesTakeTheAddedRowWhereItIsShown)
+// The row added here is searched and listed where it is shown, not where the order would put
+// it; the row being edited is listed as edited. The rows read whole hold theirs in memory.
+TEST_F(PagedDatasetTest, SearchesAndListedIdsTakeTheAddedAndEditedRowsAsShown)
 {
     Pair pair;
     pair.whole.setHoldsRows(true);
@@ -200,6 +227,17 @@ TEST_F(PagedDatasetTest, SearchesTakeTheAddedRowWhereItIsShown)
     }
     ASSERT_EQ(pair.paged.currentRow(), shownAt);
     expectSameSearches(pair.paged, pair.whole);
+    expectSameListedIds(pair.paged, pair.whole);
+    // The flags of a row several rows on turned over, not stored: listed (or not) as edited.
+    for (Dataset *d : {&pair.paged, &pair.whole})
+        ASSERT_TRUE(d->setCurrentRow(shownAt + 5));
+    for (const char *flag : {"auditflag", "tallyflag"}) {
+        const bool set = pair.whole.value(QString::fromUtf8(flag)).toBool();
+        for (Dataset *d : {&pair.paged, &pair.whole})
+            ASSERT_TRUE(d->setValue(QString::fromUtf8(flag), !set));
+    }
+    ASSERT_EQ(pair.paged.state(), Dataset::State::Edit);
+    expectSameListedIds(pair.paged, pair.whole);
 }
 
 TEST_F(PagedDatasetTest, SumsAreExactAtAnySize)
