@@ -67,10 +67,13 @@ void PickDialog::setSearchLabel(const QString &label) { m_searchLabel->setText(l
 
 bool PickDialog::search(const QString &text)
 {
-    return !text.isEmpty() && m_source->locateShowing(m_grid->shownColumns(), text, false);
+    return !text.isEmpty() && m_source->locateShowing(m_grid->shownColumns(), text, store::Dataset::TextMatch::Contains);
 }
 
-bool PickDialog::selectShowing(const QString &text) { return m_source->locateShowing(m_grid->shownColumns(), text, true); }
+bool PickDialog::selectShowing(const QString &text)
+{
+    return m_source->locateShowing(m_grid->shownColumns(), text, store::Dataset::TextMatch::Whole);
+}
 
 QVariant PickDialog::selectedValue(const QString &column) const
 {

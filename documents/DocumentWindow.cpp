@@ -407,14 +407,14 @@ QString DocumentWindow::text(const QString &messageTemplate) const
     return m_lifecycle.text(messageTemplate, selectedNo());
 }
 
-QVariantList DocumentWindow::listedIds(const std::function<bool(int row)> &which) const
+std::optional<QVariantList> DocumentWindow::listedIds(const QStringList &set, const QStringList &clear)
 {
-    QVariantList ids;
-    const int id = m_header->columnIndex(m_settings.kind().idColumn);
-    for (int row = 0; row < m_header->rowCount(); ++row)
-        if (which(row))
-            ids << m_header->valueAt(row, id);
-    return ids;
+    const store::Fetched<QVariantList> ids = m_header->listedValues(m_settings.kind().idColumn, set, clear);
+    if (!ids) {
+        m_data.reportError(ids.outcome());
+        return std::nullopt;
+    }
+    return ids.value();
 }
 
 bool DocumentWindow::allowed(Command command, bool beforeQuestion)
@@ -634,10 +634,11 @@ void DocumentWindow::batchAudit()
             return;
         values.push_back({QStringLiteral("warehouse"), warehouse});
     }
-    const int audited = m_header->columnIndex(kAuditFlag);
-    const QVariantList ids = listedIds([&](int row) { return !m_header->valueAt(row, audited).toBool(); });
+    const std::optional<QVariantList> ids = listedIds({}, {kAuditFlag});
+    if (!ids)
+        return;
     runBatch(QStringLiteral("正在批量审核……"),
-             [&](const DocumentLifecycle::BatchProgress &progress) { return m_lifecycle.batchAudit(ids, values, progress); });
+             [&](const DocumentLifecycle::BatchProgress &progress) { return m_lifecycle.batchAudit(*ids, values, progress); });
 }
 
 void DocumentWindow::runBatch(const QString &label,
@@ -685,12 +686,11 @@ void DocumentWindow::batchPost()
     reloadList();
     if (!workbench().messages().confirm(m_settings.messages().batchPostQuestion))
         return;
-    const int audited = m_header->columnIndex(kAuditFlag), posted = m_header->columnIndex(kTallyFlag);
-    const QVariantList ids = listedIds([&](int row) {
-        return m_header->valueAt(row, audited).toBool() && !m_header->valueAt(row, posted).toBool();
-    });
+    const std::optional<QVariantList> ids = listedIds({kAuditFlag}, {kTallyFlag});
+    if (!ids)
+        return;
     runBatch(QStringLiteral("正在批量记帐……"),
-             [&](const DocumentLifecycle::BatchProgress &progress) { return m_lifecycle.batchPost(ids, progress); });
+             [&](const DocumentLifecycle::BatchProgress &progress) { return m_lifecycle.batchPost(*ids, progress); });
 }
 
 void DocumentWindow::unpost()

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -123,7 +124,9 @@ private:
     void reloadList(const QVariant &select = {});
     void applyMode(components::ToolbarPreset preset);
     QString text(const QString &messageTemplate) const; // {name} and {no} of the selected document
-    QVariantList listedIds(const std::function<bool(int row)> &which) const;
+    // The ids of the listed documents with the flags SET set and CLEAR not set, in the order shown;
+    // none, the failure told, when they could not be read.
+    std::optional<QVariantList> listedIds(const QStringList &set, const QStringList &clear);
     // Shows why COMMAND may not act on the selected document, if it may not; true when it may.
     bool allowed(DocumentLifecycle::Command command, bool beforeQuestion = false);
     // Asks QUESTION (formatted; an empty template asks nothing); true when answered OK.

@@ -5,6 +5,7 @@
 #include "components/Workbench.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
+#include "store/DatasetNames.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +17,7 @@
 namespace masterdata {
 
 TForm15::TForm15(components::Workbench &workbench, QWidget *parent)
-    : QDialog(parent), m_colours(workbench.data().dataset(QStringLiteral("wwTable8")))
+    : QDialog(parent), m_colours(workbench.data().dataset(store::datasets::kColours))
 {
     setObjectName(QStringLiteral("TForm15"));
     setWindowTitle(QStringLiteral("颜色色号对照表"));
@@ -56,16 +57,8 @@ TForm15::~TForm15()
 
 bool TForm15::search(const QString &text)
 {
-    if (text.isEmpty())
-        return false;
-    const int number = m_colours->columnIndex(QStringLiteral("colorNO"));
-    const int name = m_colours->columnIndex(QStringLiteral("color"));
-    for (int row = 0; row < m_colours->rowCount(); ++row) {
-        if (m_colours->valueAt(row, number).toString().startsWith(text, Qt::CaseInsensitive)
-            || m_colours->valueAt(row, name).toString().startsWith(text, Qt::CaseInsensitive))
-            return m_colours->setCurrentRow(row);
-    }
-    return false;
+    return !text.isEmpty()
+           && m_colours->locateShowing({QStringLiteral("colorNO"), QStringLiteral("color")}, text, store::Dataset::TextMatch::StartsWith);
 }
 
 } // namespace masterdata

@@ -23,7 +23,8 @@ public:
     TForm15(components::Workbench &workbench, QWidget *parent = nullptr);
     ~TForm15() override;
 
-    // Moves to the first colour whose number or name contains TEXT; false when none does.
+    // Moves to the first colour whose number or name starts with TEXT, ignoring case; false when
+    // none does.
     bool search(const QString &text);
 
 private:

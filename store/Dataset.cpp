@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 
 namespace store {
@@ -14,6 +15,17 @@ namespace {
 const QString kRowId = QStringLiteral("tb_rowid");
 
 bool sameText(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// "Every boolean column of SET is set and none of CLEAR is", a null counting as not set.
+QStringList flagConditions(const QStringList &set, const QStringList &clear)
+{
+    QStringList where;
+    for (const QString &flag : set)
+        where << QStringLiteral("coalesce(%1, 0) <> 0").arg(dialect::quote(flag));
+    for (const QString &flag : clear)
+        where << QStringLiteral("coalesce(%1, 0) = 0").arg(dialect::quote(flag));
+    return where;
+}
 } // namespace
 
 Dataset::Dataset(QString name, QObject *parent) : QObject(parent), m_name(std::move(name)) {}
@@ -152,11 +164,7 @@ QStringList Dataset::conditions(QVariantList &binds, Reading reading) const
     }
     if (m_filter.hideStopped)
         where << QStringLiteral("coalesce(stopflag, 0) = 0");
-    for (const QString &flag : m_filter.setFlags)
-        where << QStringLiteral("coalesce(%1, 0) <> 0").arg(quote(flag));
-    for (const QString &flag : m_filter.clearFlags)
-        where << QStringLiteral("coalesce(%1, 0) = 0").arg(quote(flag));
-    return where;
+    return where << flagConditions(m_filter.setFlags, m_filter.clearFlags);
 }
 
 bool Dataset::loadColumns()
@@ -265,20 +273,24 @@ bool Dataset::load(const QVariant &keepId)
 
 // ---- paged reading ----
 
-bool Dataset::exec(QSqlQuery &query, const QString &sql, const QVariantList &binds) const
+Outcome Dataset::execute(QSqlQuery &query, const QString &sql, const QVariantList &binds)
 {
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        report(dialect::errorText(query.lastError()));
-        return false;
-    }
+    if (!query.prepare(sql))
+        return Outcome::of(query.lastError());
     for (const QVariant &b : binds)
         query.addBindValue(b);
-    if (!query.exec()) {
-        report(dialect::errorText(query.lastError()));
-        return false;
-    }
-    return true;
+    if (!query.exec())
+        return Outcome::of(query.lastError());
+    return {};
+}
+
+bool Dataset::exec(QSqlQuery &query, const QString &sql, const QVariantList &binds) const
+{
+    const Outcome done = execute(query, sql, binds);
+    if (!done)
+        report(done.error());
+    return done.ok();
 }
 
 QStringList Dataset::storedConditions(QVariantList &binds, Reading reading) const
@@ -501,6 +513,88 @@ int Dataset::rowMatching(const std::function<bool(const Row &)> &matches, const 
     if (m_addedAt >= 0 && (found < 0 || m_addedAt < found) && matches(*rowAt(m_addedAt)))
         return m_addedAt;
     return found;
+}
+
+// Paged, the stored rows meeting the flags are read in the list's order, each with the column
+// and the flags only. Two rows are read along whatever their flags: the stored row shown right
+// after the row added here, which places that row, and the row being edited, which is judged by
+// what it shows.
+Fetched<QVariantList> Dataset::listedValues(const QString &column, const QStringList &setFlags, const QStringList &clearFlags) const
+{
+    QVariantList values;
+    const int c = columnIndex(column);
+    if (c < 0)
+        return values;
+    QVector<int> set, clear, read{c};
+    for (const QString &flag : setFlags)
+        set << columnIndex(flag);
+    for (const QString &flag : clearFlags)
+        clear << columnIndex(flag);
+    const auto isSet = [](const Row &row, int flag) { return flag >= 0 && row.values[flag].toBool(); };
+    const auto take = [&](const Row &row) {
+        if (std::all_of(set.cbegin(), set.cend(), [&](int f) { return isSet(row, f); })
+            && std::none_of(clear.cbegin(), clear.cend(), [&](int f) { return isSet(row, f); }))
+            values << row.values[c];
+    };
+    if (!m_pagedOpen) {
+        for (const Row &row : m_rows)
+            take(row);
+        return values;
+    }
+
+    QVariantList binds;
+    QStringList where = storedConditions(binds);
+    const QString order = orderTerms(false);
+    QVariant nextToAdded;
+    if (m_addedAt >= 0 && m_addedAt < m_stored) {
+        QSqlQuery next(database());
+        if (Outcome found = execute(next, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1 OFFSET ?")
+                                              .arg(dialect::rowIdentity(), dialect::quote(m_table), where.join(QStringLiteral(" AND ")), order),
+                                    binds + QVariantList{m_addedAt});
+            !found)
+            return found;
+        if (next.next())
+            nextToAdded = next.value(0);
+    }
+    const Row *edited = m_state == State::Edit && m_current != m_addedAt ? &m_pinned : nullptr;
+    if (const QStringList flags = flagConditions(setFlags, clearFlags); !flags.isEmpty()) {
+        QStringList either{flags.join(QStringLiteral(" AND "))};
+        for (const QVariant &id : {nextToAdded, edited ? edited->id : QVariant()})
+            if (id.isValid()) {
+                either << dialect::rowIdentity() + QStringLiteral(" = ?");
+                binds << id;
+            }
+        where << QStringLiteral("(%1)").arg(either.join(QStringLiteral(" OR ")));
+    }
+    QStringList selected;
+    for (int f : set + clear)
+        if (f >= 0 && !read.contains(f))
+            read << f;
+    for (int r : std::as_const(read))
+        selected << dialect::quote(m_columns[r]);
+    QSqlQuery q(database());
+    if (Outcome listed = execute(q, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5")
+                                        .arg(dialect::rowIdentity(), selected.join(QStringLiteral(", ")), dialect::quote(m_table),
+                                             where.join(QStringLiteral(" AND ")), order),
+                                 binds);
+        !listed)
+        return listed;
+    bool addedTaken = m_addedAt < 0;
+    Row row;
+    row.values.resize(m_columns.size());
+    while (q.next()) {
+        row.id = q.value(0);
+        for (int i = 0; i < read.size(); ++i)
+            row.values[read[i]] = dialect::fromStored(m_types[read[i]], q.value(i + 1));
+        if (!addedTaken && row.id == nextToAdded) {
+            take(m_added);
+            addedTaken = true;
+        }
+        take(edited && row.id == edited->id ? *edited : row);
+    }
+    if (!addedTaken) // shown last
+        take(m_added);
+    return values;
 }
 
 // The sums asked for together are read in one pass over the listed rows.
@@ -781,8 +875,32 @@ int Dataset::rowOf(const QString &column, const QVariant &value, bool caseInsens
     return rowMatching(matches, condition, binds);
 }
 
-bool Dataset::locateShowing(const QStringList &columns, const QString &text, bool exact)
+bool Dataset::locateShowing(const QStringList &columns, const QString &text, TextMatch match)
 {
+    // The condition on one cell's shown text, and the same test in memory.
+    const auto condition = [&](const QString &cell) {
+        const QString folded = QStringLiteral("lower(%1)").arg(cell), wanted = QStringLiteral("lower(?)");
+        switch (match) {
+        case TextMatch::Contains:
+            return dialect::containsText(engine(), folded, wanted);
+        case TextMatch::StartsWith:
+            return dialect::startsWithText(engine(), folded, wanted);
+        case TextMatch::Whole:
+            break;
+        }
+        return dialect::exactTextEquals(engine(), cell);
+    };
+    const auto shows = [&](const QString &cell) {
+        switch (match) {
+        case TextMatch::Contains:
+            return cell.contains(text, Qt::CaseInsensitive);
+        case TextMatch::StartsWith:
+            return cell.startsWith(text, Qt::CaseInsensitive);
+        case TextMatch::Whole:
+            break;
+        }
+        return cell == text;
+    };
     QVector<int> positions;
     QStringList shown;
     QVariantList binds;
@@ -791,20 +909,13 @@ bool Dataset::locateShowing(const QStringList &columns, const QString &text, boo
         if (c < 0)
             continue;
         positions << c;
-        const QString cell = dialect::shownText(engine(), m_types[c], dialect::quote(m_columns[c]));
-        shown << (exact ? dialect::exactTextEquals(engine(), QStringLiteral("coalesce(%1, '')").arg(cell))
-                        : dialect::containsText(engine(), QStringLiteral("lower(coalesce(%1, ''))").arg(cell), QStringLiteral("lower(?)")));
+        shown << condition(QStringLiteral("coalesce(%1, '')").arg(dialect::shownText(engine(), m_types[c], dialect::quote(m_columns[c]))));
         binds << text;
     }
     if (positions.isEmpty())
         return false;
     const auto matches = [&](const Row &row) {
-        for (int c : std::as_const(positions)) {
-            const QString cell = shownText(m_types[c], row.values[c]);
-            if (exact ? cell == text : cell.contains(text, Qt::CaseInsensitive))
-                return true;
-        }
-        return false;
+        return std::any_of(positions.cbegin(), positions.cend(), [&](int c) { return shows(shownText(m_types[c], row.values[c])); });
     };
     const int row = rowMatching(matches, shown.join(QStringLiteral(" OR ")), binds);
     return row >= 0 && setCurrentRow(row);

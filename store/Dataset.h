@@ -9,6 +9,7 @@
 // located positions come from the database over the same conditions.
 
 #include "Money.h"
+#include "Outcome.h"
 #include "Schema.h"
 #include "SqlDialect.h"
 
@@ -108,9 +109,22 @@ public:
     bool locate(const QString &column, const QVariant &value, bool caseInsensitive = false);
     // The position of that row, -1 when none; the current row stays.
     int rowOf(const QString &column, const QVariant &value, bool caseInsensitive = false) const;
-    // Makes the first row current in which one of COLUMNS shows TEXT as a grid shows it — within
-    // its text ignoring case, or as its whole text when EXACT. False when no row does.
-    bool locateShowing(const QStringList &columns, const QString &text, bool exact);
+    // How a search's text matches what a cell shows: within it or at its start, ignoring case; or
+    // as its whole text exactly.
+    enum class TextMatch { Contains, StartsWith, Whole };
+    // Makes the first row current in which one of COLUMNS shows TEXT as a grid shows it, matched
+    // as asked. False when no row does.
+    bool locateShowing(const QStringList &columns, const QString &text, TextMatch match);
+    // The same within the shown text, or as the whole text when EXACT.
+    bool locateShowing(const QStringList &columns, const QString &text, bool exact)
+    {
+        return locateShowing(columns, text, exact ? TextMatch::Whole : TextMatch::Contains);
+    }
+    // The values of COLUMN in the rows listed with the boolean columns SETFLAGS set and
+    // CLEARFLAGS not set, in the order shown: the row added here in its place, the row being
+    // edited as edited. Paged, they are read in one pass over that column and the flags, without
+    // keeping pages.
+    Fetched<QVariantList> listedValues(const QString &column, const QStringList &setFlags, const QStringList &clearFlags) const;
 
     // The sum of a column over every row, exact in ten-thousandths, and whether every value
     // summed is a whole number.
@@ -207,7 +221,8 @@ private:
         QVariantList firstKey, lastKey; // order values of its first and last rows, as stored
         quint64 used = 0;
     };
-    bool exec(QSqlQuery &query, const QString &sql, const QVariantList &binds) const;
+    static Outcome execute(QSqlQuery &query, const QString &sql, const QVariantList &binds); // forward-only
+    bool exec(QSqlQuery &query, const QString &sql, const QVariantList &binds) const; // reports a failure
     QStringList storedConditions(QVariantList &binds, Reading reading = Reading::InOrder) const; // without the added row
     bool countStored();
     void dropPages();

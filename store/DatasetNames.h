@@ -17,6 +17,9 @@ inline const QString kWarehousePickList = QStringLiteral("wwTable112");
 inline const QString kSettlementMethods = QStringLiteral("wwTable22");
 inline const QString kGoodsColours = QStringLiteral("wwTable7"); // colours of the current line's goods
 
+// Master tables.
+inline const QString kColours = QStringLiteral("wwTable8");
+
 // Document headers and their lines.
 inline const QString kPurchaseOrders = QStringLiteral("wwTable27");
 inline const QString kPurchaseOrderLines = QStringLiteral("wwTable28");

@@ -237,10 +237,23 @@ QString caseInsensitiveEquals(Engine engine, const QString &column)
                                       : QStringLiteral("%1 = ? COLLATE NOCASE").arg(column);
 }
 
+namespace {
+// Where NEEDLE first occurs in HAYSTACK, counted from 1; 0 when it does not.
+QString textPosition(Engine engine, const QString &haystack, const QString &needle)
+{
+    return QStringLiteral("%1(%2, %3)").arg(engine == Engine::Postgres ? QStringLiteral("strpos") : QStringLiteral("instr"), haystack,
+                                            needle);
+}
+} // namespace
+
 QString containsText(Engine engine, const QString &haystack, const QString &needle)
 {
-    return QStringLiteral("%1(%2, %3) > 0").arg(engine == Engine::Postgres ? QStringLiteral("strpos") : QStringLiteral("instr"),
-                                                haystack, needle);
+    return textPosition(engine, haystack, needle) + QStringLiteral(" > 0");
+}
+
+QString startsWithText(Engine engine, const QString &haystack, const QString &needle)
+{
+    return textPosition(engine, haystack, needle) + QStringLiteral(" = 1");
 }
 
 QString exactTextKey(Engine engine, const QString &column)

@@ -1,6 +1,7 @@
 // A paged dataset against the same rows read whole: row count, every row through page
-// boundaries (forwards and from the end), sums, located and searched positions, under filters
-// whose texts carry quotes; and rows added, edited and removed while paged.
+// boundaries (forwards and from the end), sums, located and searched positions, the values of
+// the rows with some flags set, under filters whose texts carry quotes; and rows added, edited
+// and removed while paged.
 
 #include "TestSupport.h"
 
@@ -10,24 +11,30 @@
 
 #include <QDate>
 
+#include <vector>
+
 using store::Dataset;
 
 namespace {
 
 constexpr int kRows = (Dataset::kKeptPages + 1) * Dataset::kPageRows + 57; // more pages than are kept, the last short
 
-// Purchase header I of kRows: suppliers with quotes (and none), dates over three months, both
-// directions, money with four decimals.
+// Purchase header I of kRows: suppliers with quotes, LIKE wildcards (and none), dates over three
+// months, both directions, money with four decimals, audit and post flags set, clear and null.
 QVariantList purchase(qint64 i)
 {
-    const QVariant suppliers[] = {QStringLiteral("O'Brien \"A\""), QStringLiteral("b's"), QStringLiteral("B'S"), QVariant()};
+    const QVariant suppliers[] = {QStringLiteral("O'Brien \"A\""), QStringLiteral("b's"), QStringLiteral("B'S"), QVariant(),
+                                  QStringLiteral("50%_off")};
+    const QVariant flags[] = {1, 0, QVariant()};
     return {i,
             QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
             QDate(2024, 1, 1).addDays(i % 90).toString(Qt::ISODate),
-            suppliers[i % 4],
+            suppliers[i % 5],
             i % 7,
             store::Money::fromUnits(i * 7919 % 100000000).toVariant(),
-            i % 5 == 0 ? -1 : 1};
+            i % 5 == 0 ? -1 : 1,
+            flags[i % 3],
+            flags[i / 3 % 3]};
 }
 
 struct Pair {
@@ -45,7 +52,7 @@ protected:
         store::UnitOfWork work(module->connection());
         for (qint64 i = 1; i <= kRows; ++i)
             ASSERT_TRUE(module->exec(QStringLiteral("INSERT INTO purchase (purchaseid, no, date, supplier, quantitysum, "
-                                                    "amountsum, direction) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                                    "amountsum, direction, auditflag, tallyflag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                      purchase(i)));
         ASSERT_TRUE(work.commit());
     }
@@ -74,6 +81,67 @@ protected:
     {
         for (int c = 0; c < whole.columnCount(); ++c)
             ASSERT_EQ(paged.valueAt(row, c), whole.valueAt(row, c)) << "row " << row << " column " << c;
+    }
+
+    // Searches as a pick dialog and a look-up table run them: within the shown text or at its
+    // start ignoring case, or as the whole text. The texts carry quotes, LIKE wildcards, letters
+    // of the other case; some match nothing.
+    static void expectSameSearches(Dataset &paged, Dataset &whole)
+    {
+        using Match = Dataset::TextMatch;
+        struct Search {
+            QStringList columns;
+            const char *text;
+            Match match;
+        };
+        const QString supplier = QStringLiteral("supplier");
+        const Search searches[] = {
+            {{supplier}, "'b", Match::Contains},
+            {{supplier}, "\"a\"", Match::Contains},
+            {{supplier}, "B'S", Match::Whole},
+            {{QStringLiteral("no"), QStringLiteral("amountsum")}, "1,2", Match::Contains},
+            {{QStringLiteral("amountsum")}, "27.", Match::Contains},
+            {{QStringLiteral("date")}, "2024-03-3", Match::Contains},
+            {{supplier}, "' OR 1=1 --", Match::Contains},
+            {{supplier}, "_%", Match::Contains},
+            {{supplier}, "o'BRIEN \"a", Match::StartsWith},
+            {{supplier}, "'b", Match::StartsWith},
+            {{supplier}, "50%_", Match::StartsWith},
+            {{supplier}, "5_%", Match::StartsWith},
+            {{supplier}, "%", Match::StartsWith},
+            {{supplier}, "B_%", Match::StartsWith},
+            {{QStringLiteral("no"), supplier}, "B'", Match::StartsWith},
+            {{QStringLiteral("no")}, "0000123", Match::StartsWith},
+            {{QStringLiteral("amountsum")}, "1,", Match::StartsWith},
+        };
+        for (const Search &s : searches) {
+            const QString text = QString::fromUtf8(s.text);
+            const bool found = whole.locateShowing(s.columns, text, s.match);
+            EXPECT_EQ(paged.locateShowing(s.columns, text, s.match), found) << s.text;
+            if (found) {
+                EXPECT_EQ(paged.currentRow(), whole.currentRow()) << s.text;
+            }
+        }
+    }
+
+    // The ids of the listed rows with some flags set and others clear, as batch commands take them.
+    static void expectSameListedIds(const Dataset &paged, const Dataset &whole)
+    {
+        struct Flags {
+            QStringList set, clear;
+        };
+        const QString audited = QStringLiteral("auditflag"), posted = QStringLiteral("tallyflag");
+        const Flags cases[] = {{{}, {audited}}, {{audited}, {posted}}, {{audited, posted}, {}}, {{}, {}}};
+        const auto ids = [](const Dataset &d, const Flags &f) {
+            const store::Fetched<QVariantList> listed = d.listedValues(QStringLiteral("purchaseid"), f.set, f.clear);
+            EXPECT_TRUE(listed.ok()) << listed.error().toStdString();
+            std::vector<qint64> numbers;
+            for (const QVariant &id : listed.value())
+                numbers.push_back(id.toLongLong());
+            return numbers;
+        };
+        for (const Flags &f : cases)
+            EXPECT_EQ(ids(paged, f), ids(whole, f)) << f.set.join(',').toStdString() << " / " << f.clear.join(',').toStdString();
     }
 };
 
@@ -136,28 +204,40 @@ TEST_F(PagedDatasetTest, PagesCountsSumsAndPositionsMatchTheRowsReadWhole)
                       whole.rowOf(QStringLiteral("supplier"), QString::fromUtf8(supplier), true))
                 << supplier;
 
-        // Searches as a pick dialog runs them: within the shown text ignoring case, or whole.
-        struct Search {
-            QStringList columns;
-            const char *text;
-            bool exact;
-        };
-        const Search searches[] = {
-            {{QStringLiteral("supplier")}, "'b", false},
-            {{QStringLiteral("supplier")}, "\"a\"", false},
-            {{QStringLiteral("supplier")}, "B'S", true},
-            {{QStringLiteral("no"), QStringLiteral("amountsum")}, "1,2", false},
-            {{QStringLiteral("amountsum")}, "27.", false},
-            {{QStringLiteral("date")}, "2024-03-3", false},
-            {{QStringLiteral("supplier")}, "' OR 1=1 --", false},
-        };
-        for (const Search &s : searches) {
-            const bool found = whole.locateShowing(s.columns, QString::fromUtf8(s.text), s.exact);
-            EXPECT_EQ(paged.locateShowing(s.columns, QString::fromUtf8(s.text), s.exact), found) << s.text;
-            if (found)
-                EXPECT_EQ(paged.currentRow(), whole.currentRow()) << s.text;
-        }
+        expectSameSearches(paged, whole);
+        expectSameListedIds(paged, whole);
     }
+}
+
+// The row added here is searched and listed where it is shown, not where the order would put
+// it; the row being edited is listed as edited. The rows read whole hold theirs in memory.
+TEST_F(PagedDatasetTest, SearchesAndListedIdsTakeTheAddedAndEditedRowsAsShown)
+{
+    Pair pair;
+    pair.whole.setHoldsRows(true);
+    open(pair, {QStringLiteral("supplier")}, {}, {}, {});
+    const int shownAt = Dataset::kPageRows + 3;
+    for (Dataset *d : {&pair.paged, &pair.whole}) {
+        ASSERT_TRUE(d->setCurrentRow(shownAt));
+        d->insert();
+        d->setValue(QStringLiteral("purchaseid"), 0);
+        d->setValue(QStringLiteral("no"), QStringLiteral("added"));
+        d->setValue(QStringLiteral("supplier"), QStringLiteral("b_%'new")); // the order puts it after the rows without one
+        ASSERT_TRUE(d->post());
+    }
+    ASSERT_EQ(pair.paged.currentRow(), shownAt);
+    expectSameSearches(pair.paged, pair.whole);
+    expectSameListedIds(pair.paged, pair.whole);
+    // The flags of a row several rows on turned over, not stored: listed (or not) as edited.
+    for (Dataset *d : {&pair.paged, &pair.whole})
+        ASSERT_TRUE(d->setCurrentRow(shownAt + 5));
+    for (const char *flag : {"auditflag", "tallyflag"}) {
+        const bool set = pair.whole.value(QString::fromUtf8(flag)).toBool();
+        for (Dataset *d : {&pair.paged, &pair.whole})
+            ASSERT_TRUE(d->setValue(QString::fromUtf8(flag), !set));
+    }
+    ASSERT_EQ(pair.paged.state(), Dataset::State::Edit);
+    expectSameListedIds(pair.paged, pair.whole);
 }
 
 TEST_F(PagedDatasetTest, SumsAreExactAtAnySize)
