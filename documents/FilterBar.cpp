@@ -4,29 +4,49 @@
 #include "components/DateBox.h"
 
 #include "store/DataModule.h"
+#include "store/DatasetModel.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QStringListModel>
 
 namespace documents {
 
 namespace {
 
-QStringList columnValues(store::TDataModule18 &data, const QString &datasetName, const QString &column)
+// A drop-down that offers COLUMN of the rows of SOURCE, read as they are shown. A long list
+// keeps a fixed width: measuring it to fit its widest entry would read every row.
+void offerRows(QComboBox *box, store::Dataset *source, const QString &column)
 {
-    store::Dataset *source = data.dataset(datasetName);
-    const bool wasOpen = source->isOpen();
-    if (!wasOpen)
-        source->open();
-    QStringList values;
-    const int position = source->columnIndex(column);
-    for (int row = 0; row < source->rowCount(); ++row)
-        values << source->valueAt(row, position).toString();
-    if (!wasOpen)
-        source->close();
-    return values;
+    source->open();
+    auto *rows = new store::DatasetModel(source, box);
+    box->setModel(rows);
+    box->setModelColumn(std::max(0, source->columnIndex(column)));
+    if (auto *list = qobject_cast<QListView *>(box->view()))
+        list->setUniformItemSizes(true); // lays out only the rows in view
+    if (source->rowCount() > store::Dataset::kPageRows) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(12);
+    }
+    // What is typed is completed, ignoring case, with the first row in the list that starts with
+    // it. The database finds that row; a completer searching the model would read every row
+    // whenever nothing matches.
+    auto *completion = new QStringListModel(box);
+    auto *completer = new QCompleter(completion, box);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::InlineCompletion);
+    box->setCompleter(completer);
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, completion, [source, column, completion](const QString &text) {
+        QStringList first;
+        if (!text.isEmpty() && source->locateShowing({column}, text, store::Dataset::TextMatch::StartsWith))
+            first << source->text(column);
+        completion->setStringList(first);
+    });
 }
 
 } // namespace
@@ -50,9 +70,13 @@ FilterBar::FilterBar(store::TDataModule18 &data, const DocumentSettings &setting
         auto *box = new QComboBox(this);
         box->setEditable(true);
         box->setMinimumWidth(110);
-        box->addItems(criterion.choicesDataset.isEmpty()
-                          ? criterion.choices
-                          : columnValues(data, criterion.choicesDataset, criterion.choicesColumn));
+        if (criterion.choicesDataset.isEmpty()) {
+            box->addItems(criterion.choices);
+        } else {
+            std::unique_ptr<store::Dataset> source = data.ownDataset(criterion.choicesDataset);
+            source->setParent(this);
+            offerRows(box, source.release(), criterion.choicesColumn);
+        }
         box->setCurrentIndex(-1);
         box->setProperty("filter", criterion.column);
         caption(criterion.caption, box);

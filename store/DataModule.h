@@ -57,6 +57,9 @@ public:
 
     // The named dataset (wwTable1 …, wwQuery1 …); nullptr for an unknown name.
     Dataset *dataset(const QString &name);
+    // A dataset of the caller's own, set up as the shared one of that name, for a control that
+    // reads those rows beside the windows (its current row moves nobody else's).
+    std::unique_ptr<Dataset> ownDataset(const QString &name) { return build(name); }
 
     // A short-lived statement on the module's connection; values are bound, never pasted.
     // Nothing is reported here: the failure is returned to the command, which reports it once.

@@ -878,17 +878,16 @@ int Dataset::rowOf(const QString &column, const QVariant &value, bool caseInsens
 bool Dataset::locateShowing(const QStringList &columns, const QString &text, TextMatch match)
 {
     // The condition on one cell's shown text, and the same test in memory.
-    const auto condition = [&](const QString &cell) {
-        const QString folded = QStringLiteral("lower(%1)").arg(cell), wanted = QStringLiteral("lower(?)");
+    const auto condition = [&](const QString &cell) -> dialect::Condition {
         switch (match) {
         case TextMatch::Contains:
-            return dialect::containsText(engine(), folded, wanted);
+            return dialect::containsTextIgnoringCase(engine(), cell, text);
         case TextMatch::StartsWith:
-            return dialect::startsWithText(engine(), folded, wanted);
+            return dialect::startsWithTextIgnoringCase(engine(), cell, text);
         case TextMatch::Whole:
             break;
         }
-        return dialect::exactTextEquals(engine(), cell);
+        return {dialect::exactTextEquals(engine(), cell), {text}};
     };
     const auto shows = [&](const QString &cell) {
         switch (match) {
@@ -909,8 +908,10 @@ bool Dataset::locateShowing(const QStringList &columns, const QString &text, Tex
         if (c < 0)
             continue;
         positions << c;
-        shown << condition(QStringLiteral("coalesce(%1, '')").arg(dialect::shownText(engine(), m_types[c], dialect::quote(m_columns[c]))));
-        binds << text;
+        const dialect::Condition cell =
+            condition(QStringLiteral("coalesce(%1, '')").arg(dialect::shownText(engine(), m_types[c], dialect::quote(m_columns[c]))));
+        shown << cell.sql;
+        binds << cell.binds;
     }
     if (positions.isEmpty())
         return false;

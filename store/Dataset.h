@@ -115,11 +115,6 @@ public:
     // Makes the first row current in which one of COLUMNS shows TEXT as a grid shows it, matched
     // as asked. False when no row does.
     bool locateShowing(const QStringList &columns, const QString &text, TextMatch match);
-    // The same within the shown text, or as the whole text when EXACT.
-    bool locateShowing(const QStringList &columns, const QString &text, bool exact)
-    {
-        return locateShowing(columns, text, exact ? TextMatch::Whole : TextMatch::Contains);
-    }
     // The values of COLUMN in the rows listed with the boolean columns SETFLAGS set and
     // CLEARFLAGS not set, in the order shown: the row added here in its place, the row being
     // edited as edited. Paged, they are read in one pass over that column and the flags, without

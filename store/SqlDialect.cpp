@@ -238,22 +238,26 @@ QString caseInsensitiveEquals(Engine engine, const QString &column)
 }
 
 namespace {
-// Where NEEDLE first occurs in HAYSTACK, counted from 1; 0 when it does not.
-QString textPosition(Engine engine, const QString &haystack, const QString &needle)
+// TEXT within HAYSTACK ignoring ASCII case: at its start only, or anywhere.
+Condition textIgnoringCase(Engine engine, const QString &haystack, const QString &text, bool atStart)
 {
-    return QStringLiteral("%1(%2, %3)").arg(engine == Engine::Postgres ? QStringLiteral("strpos") : QStringLiteral("instr"), haystack,
-                                            needle);
+    if (engine == Engine::Postgres)
+        return {QStringLiteral("strpos(lower(%1), lower(?)) %2").arg(haystack, atStart ? QStringLiteral("= 1") : QStringLiteral("> 0")),
+                {text}};
+    QString pattern = text;
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return {QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(haystack), {(atStart ? QString() : QStringLiteral("%")) + pattern + QLatin1Char('%')}};
 }
 } // namespace
 
-QString containsText(Engine engine, const QString &haystack, const QString &needle)
+Condition containsTextIgnoringCase(Engine engine, const QString &haystack, const QString &text)
 {
-    return textPosition(engine, haystack, needle) + QStringLiteral(" > 0");
+    return textIgnoringCase(engine, haystack, text, false);
 }
 
-QString startsWithText(Engine engine, const QString &haystack, const QString &needle)
+Condition startsWithTextIgnoringCase(Engine engine, const QString &haystack, const QString &text)
 {
-    return textPosition(engine, haystack, needle) + QStringLiteral(" = 1");
+    return textIgnoringCase(engine, haystack, text, true);
 }
 
 QString exactTextKey(Engine engine, const QString &column)

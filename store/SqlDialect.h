@@ -70,11 +70,11 @@ struct Condition {
 QString exactTextEquals(Engine engine, const QString &column);
 // "COLUMN equals the bound text" without regard to the case of ASCII letters.
 QString caseInsensitiveEquals(Engine engine, const QString &column);
-// Whether the text NEEDLE occurs in the text HAYSTACK (both expressions), and whether HAYSTACK
-// starts with it. Both look for NEEDLE's position rather than matching a LIKE pattern, so '%' and
-// '_' in it are characters like any other.
-QString containsText(Engine engine, const QString &haystack, const QString &needle);
-QString startsWithText(Engine engine, const QString &haystack, const QString &needle);
+// Whether the text expression HAYSTACK contains TEXT, or starts with it, without regard to the
+// case of ASCII letters; '%', '_' and '\' in TEXT are characters like any other. (The embedded
+// engine's LIKE folds that case itself; folding each value first costs more than the search.)
+Condition containsTextIgnoringCase(Engine engine, const QString &haystack, const QString &text);
+Condition startsWithTextIgnoringCase(Engine engine, const QString &haystack, const QString &text);
 // COLUMN ordered and compared exactly, as an exact comparison and an exact index read it.
 QString exactTextKey(Engine engine, const QString &column);
 // The numeric COLUMN as a value the engine does not look up through an index, for a condition

@@ -10,12 +10,15 @@
 #include "store/DataModule.h"
 #include "warehouse/StockDocumentWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "../support/SignedInSession.h"
 
@@ -39,6 +42,9 @@ protected:
             "(1,'00000001',1,1,'采购',null,0,0),(2,'00000002',2,1,'采购','admin',1,0),"
             "(3,'00000003',3,1,'盘盈',null,0,0),(4,'00000001',1,-1,'销售',null,0,0)");
         sql("insert into stockdetail(stockid,goodsid,colorno,name,x_1,quantity) values(1,'G1','R01','衬衫',1,1)");
+        // More warehouses than a page of rows, WH120 stopped.
+        sql("insert into 仓库(code,warehousename,stopflag) with recursive s(n) as (select 100 union all "
+            "select n + 1 from s where n < 349) select 'C' || n, 'WH' || n, case when n = 120 then 1 else 0 end from s");
         components::WindowCatalogue catalogue;
         warehouse::addWarehouseInWindow(catalogue);
         main = std::make_unique<shell::TForm4>(*session, catalogue);
@@ -110,6 +116,31 @@ TEST_F(DocumentWindowTest, BatchCommandsTouchOnlyTheListedDocumentsThatNeedThem)
     messages.expectMessage(QStringLiteral("批量记帐成功！"));
     main->route(Command::BatchPost);
     EXPECT_EQ(rows("select stockid,tallyflag from stock order by stockid"), "1,1;2,1;3,0;4,0");
+}
+
+TEST_F(DocumentWindowTest, TheWarehouseDropDownOffersTheListedWarehousesAndCompletesFromThem)
+{
+    auto *box = static_cast<QComboBox *>(filterControl("filter", QStringLiteral("warehouse")));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(std::to_string(box->count()), rows("select count(*) from 仓库 where coalesce(stopflag,0)=0"));
+    EXPECT_EQ(box->itemText(0), QStringLiteral("WH100"));
+    EXPECT_EQ(box->itemText(box->count() - 1), QStringLiteral("WH349"));
+    EXPECT_EQ(box->currentText(), QString());
+
+    // Typed text is completed with the first listed warehouse starting with it, ignoring case
+    // (WH120 is stopped, so not listed); text that starts no name stays as typed.
+    const struct {
+        const char *typed, *shown;
+    } cases[] = {{"wh12", "wh121"}, {"WH3", "WH300"}, {"wh99", "wh99"}, {"x%", "x%"}};
+    main->activateWindow(); // text is completed only where the keys go, as a person types
+    box->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(box->lineEdit()->hasFocus());
+    for (const auto &c : cases) {
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->currentText().toStdString(), c.shown) << c.typed;
+    }
 }
 
 TEST_F(DocumentWindowTest, ListCommandsDoNothingWhileTheDocumentPageShows)

@@ -339,7 +339,7 @@ void measureMasterLists(platform::DatabaseServer &server, const QString &name, q
           added);
     const qint64 searched = rows - rows / 10 + 1; // near the end, where a search reads longest
     print(rows, "goods pick: search a name", 1, medianAfter(runs, [&] { opened(pick, pickModel, {}); }, [&] {
-              if (!pick->locateShowing({QStringLiteral("goodsid"), QStringLiteral("name")}, goodsName(searched), false)
+              if (!pick->locateShowing({QStringLiteral("goodsid"), QStringLiteral("name")}, goodsName(searched), store::Dataset::TextMatch::Contains)
                   || pick->value(QStringLiteral("goodsid")).toString() != goodsNumber(searched))
                   stop(QStringLiteral("the search did not find the goods item"));
               readShown(pickModel, pick->currentRow());
@@ -358,6 +358,17 @@ void measureMasterLists(platform::DatabaseServer &server, const QString &name, q
     added = opened(suppliers, supplierModel, {});
     print(rows, "supplier drop-down: open", suppliers->rowCount(), median(runs, [&] { opened(suppliers, supplierModel, {}); }),
           median(runs, [&] { bareList(QStringLiteral("供应商"), shown, {}, QStringLiteral("code, rowid")); }), added);
+    // A key typed into it: the first supplier whose name starts with the text completes it; a
+    // text that starts no name reads longest.
+    print(rows, "supplier drop-down: type", 0, median(runs, [&] {
+              if (suppliers->locateShowing({QStringLiteral("suppier")}, QStringLiteral("无此"), store::Dataset::TextMatch::StartsWith))
+                  stop(QStringLiteral("a supplier was completed from a text that starts no name"));
+          }),
+          median(runs, [&] {
+              readAll(db, QStringLiteral("SELECT rowid, * FROM 供应商 WHERE ") + shown + QStringLiteral(" AND suppier LIKE ? ORDER BY code LIMIT 1"),
+                      {QStringLiteral("无此%")});
+          }),
+          0);
     suppliers->close();
 
     // The sales report's result as its window shows it: narrowed by goods, colour, brand and kind,
