@@ -878,16 +878,19 @@ int Dataset::rowOf(const QString &column, const QVariant &value, bool caseInsens
 bool Dataset::locateShowing(const QStringList &columns, const QString &text, TextMatch match)
 {
     // The condition on one cell's shown text, and the same test in memory.
+    // An empty cell shows "", which only an empty text matches; a cell's own column (not
+    // wrapped) lets the engine read a search at the start of a key through its index.
     const auto condition = [&](const QString &cell) -> dialect::Condition {
+        const QString shownOrEmpty = QStringLiteral("coalesce(%1, '')").arg(cell);
         switch (match) {
         case TextMatch::Contains:
-            return dialect::containsTextIgnoringCase(engine(), cell, text);
+            return dialect::containsTextIgnoringCase(engine(), text.isEmpty() ? shownOrEmpty : cell, text);
         case TextMatch::StartsWith:
-            return dialect::startsWithTextIgnoringCase(engine(), cell, text);
+            return dialect::startsWithTextIgnoringCase(engine(), text.isEmpty() ? shownOrEmpty : cell, text);
         case TextMatch::Whole:
             break;
         }
-        return {dialect::exactTextEquals(engine(), cell), {text}};
+        return {dialect::exactTextEquals(engine(), shownOrEmpty), {text}};
     };
     const auto shows = [&](const QString &cell) {
         switch (match) {
@@ -908,8 +911,9 @@ bool Dataset::locateShowing(const QStringList &columns, const QString &text, Tex
         if (c < 0)
             continue;
         positions << c;
-        const dialect::Condition cell =
-            condition(QStringLiteral("coalesce(%1, '')").arg(dialect::shownText(engine(), m_types[c], dialect::quote(m_columns[c]))));
+        const QString stored = dialect::quote(m_columns[c]);
+        const bool plainText = m_types[c] == ColumnType::Text && match != TextMatch::Whole; // shown as stored
+        const dialect::Condition cell = condition(plainText ? stored : dialect::shownText(engine(), m_types[c], stored));
         shown << cell.sql;
         binds << cell.binds;
     }

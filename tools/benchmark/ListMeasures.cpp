@@ -357,7 +357,7 @@ void measureMasterLists(platform::DatabaseServer &server, const QString &name, q
     store::DatasetModel supplierModel(suppliers);
     added = opened(suppliers, supplierModel, {});
     print(rows, "supplier drop-down: open", suppliers->rowCount(), median(runs, [&] { opened(suppliers, supplierModel, {}); }),
-          median(runs, [&] { bareList(QStringLiteral("供应商"), shown, {}, QStringLiteral("code, rowid")); }), added);
+          median(runs, [&] { bareList(QStringLiteral("供应商"), shown, {}, QStringLiteral("suppier, rowid")); }), added);
     // A key typed into it: the first supplier whose name starts with the text completes it; a
     // text that starts no name reads longest.
     print(rows, "supplier drop-down: type", 0, median(runs, [&] {
@@ -365,7 +365,7 @@ void measureMasterLists(platform::DatabaseServer &server, const QString &name, q
                   stop(QStringLiteral("a supplier was completed from a text that starts no name"));
           }),
           median(runs, [&] {
-              readAll(db, QStringLiteral("SELECT rowid, * FROM 供应商 WHERE ") + shown + QStringLiteral(" AND suppier LIKE ? ORDER BY code LIMIT 1"),
+              readAll(db, QStringLiteral("SELECT rowid, * FROM 供应商 WHERE ") + shown + QStringLiteral(" AND suppier LIKE ? ORDER BY suppier LIMIT 1"),
                       {QStringLiteral("无此%")});
           }),
           0);
