@@ -321,6 +321,7 @@ void Dataset::dropPages()
 {
     m_pages.clear();
     m_storedSums.clear();
+    m_locatedAt = -1;
 }
 
 Dataset::Row Dataset::readRow(const QSqlQuery &query) const
@@ -354,53 +355,39 @@ QString Dataset::orderComparison(const QString &comparison) const
     return QStringLiteral("(%1) %2 (%3)").arg(order.join(QStringLiteral(", ")), comparison, marks.join(QStringLiteral(", ")));
 }
 
-// A page next to a kept one continues from that page's boundary row, so that reading the rows
-// one after another never steps over the rows before them again. Otherwise it is counted from
-// the nearer end: going to the last row never steps over every row before it.
-Dataset::Page Dataset::readPage(int page) const
+// Up to LIMIT listed rows in the list's order (BACKWARDS: read from the end, returned in order),
+// SKIP rows stepped over first; with a COMPARISON, only rows whose order values compare so with KEY.
+Dataset::Page Dataset::readRows(const QString &comparison, const QVariantList &key, bool backwards, int limit, int skip) const
 {
-    const int start = page * kPageRows;
-    const int count = std::min(kPageRows, m_stored - start);
     Page read;
-    if (count <= 0)
+    if (limit <= 0)
         return read;
     QVariantList binds;
     QStringList where = storedConditions(binds);
-    bool backwards = m_stored - start - count < start;
-    bool offset = true;
-    if (orderNeverNull()) {
-        const auto before = m_pages.find(page - 1), after = m_pages.find(page + 1);
-        if (before != m_pages.end() && !before->second.lastKey.isEmpty()) {
-            where << orderComparison(QStringLiteral(">"));
-            binds << before->second.lastKey;
-            backwards = offset = false;
-        } else if (after != m_pages.end() && !after->second.firstKey.isEmpty()) {
-            where << orderComparison(QStringLiteral("<"));
-            binds << after->second.firstKey;
-            backwards = true;
-            offset = false;
-        }
+    if (!comparison.isEmpty()) {
+        where << orderComparison(comparison);
+        binds << key;
     }
-    const QString keys = orderColumns().join(QStringLiteral(", "));
-    binds << count;
-    if (offset)
-        binds << (backwards ? m_stored - start - count : start);
+    binds << limit;
+    if (skip > 0)
+        binds << skip;
     QSqlQuery q(database());
     if (!exec(q, QStringLiteral("SELECT %1 AS %2, %3, %4 FROM %5 WHERE %6 ORDER BY %7 LIMIT ?%8")
-                     .arg(dialect::rowIdentity(), kRowId, storedColumns(), keys, dialect::quote(m_table), where.join(QStringLiteral(" AND ")),
-                          orderTerms(backwards), offset ? QStringLiteral(" OFFSET ?") : QString()),
+                     .arg(dialect::rowIdentity(), kRowId, storedColumns(), orderColumns().join(QStringLiteral(", ")),
+                          dialect::quote(m_table), where.join(QStringLiteral(" AND ")), orderTerms(backwards),
+                          skip > 0 ? QStringLiteral(" OFFSET ?") : QString()),
               binds))
         return read;
-    read.rows.reserve(count);
+    read.rows.reserve(limit);
     QVector<QVariantList> rowKeys;
     const int keyStart = 1 + int(m_columns.size());
     const int keyCount = int(orderColumns().size());
     while (q.next()) {
         read.rows.push_back(readRow(q));
-        QVariantList key;
+        QVariantList rowKey;
         for (int i = 0; i < keyCount; ++i)
-            key << q.value(keyStart + i);
-        rowKeys.push_back(key);
+            rowKey << q.value(keyStart + i);
+        rowKeys.push_back(rowKey);
     }
     if (backwards) {
         std::reverse(read.rows.begin(), read.rows.end());
@@ -411,6 +398,37 @@ Dataset::Page Dataset::readPage(int page) const
         read.lastKey = rowKeys.back();
     }
     return read;
+}
+
+// A page next to a kept one continues from that page's boundary row, so that reading the rows
+// one after another never steps over the rows before them again; the page of a row just located
+// is read on both sides of it. Otherwise it is counted from the nearer end: going to the last row
+// never steps over every row before it.
+Dataset::Page Dataset::readPage(int page) const
+{
+    const int start = page * kPageRows;
+    const int count = std::min(kPageRows, m_stored - start);
+    if (count <= 0)
+        return {};
+    if (orderNeverNull()) {
+        const auto before = m_pages.find(page - 1), after = m_pages.find(page + 1);
+        if (before != m_pages.end() && !before->second.lastKey.isEmpty())
+            return readRows(QStringLiteral(">"), before->second.lastKey, false, count, 0);
+        if (after != m_pages.end() && !after->second.firstKey.isEmpty())
+            return readRows(QStringLiteral("<"), after->second.firstKey, true, count, 0);
+        if (m_locatedAt >= start && m_locatedAt < start + count) {
+            Page read = readRows(QStringLiteral("<"), m_locatedKey, true, m_locatedAt - start, 0);
+            Page rest = readRows(QStringLiteral(">="), m_locatedKey, false, start + count - m_locatedAt, 0);
+            if (read.rows.isEmpty())
+                read.firstKey = rest.firstKey;
+            read.rows += rest.rows;
+            if (!rest.lastKey.isEmpty())
+                read.lastKey = rest.lastKey;
+            return read;
+        }
+    }
+    const bool backwards = m_stored - start - count < start;
+    return readRows({}, {}, backwards, count, backwards ? m_stored - start - count : start);
 }
 
 const Dataset::Row *Dataset::storedRow(int stored) const
@@ -495,7 +513,12 @@ int Dataset::firstStored(const QString &condition, const QVariantList &condition
               countBinds)
         || !count.next())
         return -1;
-    return count.value(0).toInt();
+    const int position = count.value(0).toInt();
+    if (rowValues) { // its page can be read from it
+        m_locatedAt = position;
+        m_locatedKey = beforeBinds;
+    }
+    return position;
 }
 
 // The first row that MATCHES (read in memory) or, paged, meets CONDITION in the database.
@@ -1296,6 +1319,7 @@ void Dataset::storedCurrent()
     if (!m_pagedOpen)
         return;
     m_storedSums.clear();
+    m_locatedAt = -1; // its order values may have changed
     if (m_current == m_addedAt) {
         dropPages(); // read again without it
         return;

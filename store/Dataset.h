@@ -223,6 +223,7 @@ private:
     void dropPages();
     const Row *storedRow(int stored) const;
     Page readPage(int page) const;
+    Page readRows(const QString &comparison, const QVariantList &key, bool backwards, int limit, int skip) const;
     bool orderNeverNull() const; // every ordered column is required
     // "The order values come before (or after) KEY": a row-value comparison an index can answer.
     QString orderComparison(const QString &comparison) const;
@@ -272,6 +273,8 @@ private:
     mutable std::map<int, Page> m_pages;
     mutable quint64 m_pageClock = 0;
     mutable QHash<int, ColumnSum> m_storedSums;
+    mutable int m_locatedAt = -1;        // paged: the position of the row last located, -1 when none …
+    mutable QVariantList m_locatedKey;   // … and its order values
     bool m_heldChanges = false;
     QVariant m_loadedMasterValue; // the master's link value when the rows were read
 };

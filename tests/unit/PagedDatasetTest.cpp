@@ -206,6 +206,17 @@ TEST_F(PagedDatasetTest, PagesCountsSumsAndPositionsMatchTheRowsReadWhole)
 
         expectSameSearches(paged, whole);
         expectSameListedIds(paged, whole);
+
+        // A row located in the list read afresh: its page is read from it both ways, and the
+        // rows around it are those of the list read whole.
+        if (whole.rowCount() > 0) {
+            const int row = std::min(whole.rowCount() - 1, 3 * Dataset::kPageRows + 17);
+            ASSERT_TRUE(paged.refresh());
+            ASSERT_TRUE(paged.locate(QStringLiteral("purchaseid"), whole.valueAt(row, idColumn)));
+            EXPECT_EQ(paged.currentRow(), row);
+            for (int r = std::max(0, row - 20); r < std::min(whole.rowCount(), row + Dataset::kPageRows + 20); ++r)
+                expectSameRow(paged, whole, r);
+        }
     }
 }
 
