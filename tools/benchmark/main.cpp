@@ -4,8 +4,8 @@
 // one month; one warehouse, one kind and one month of the ledger) — next to the bare aggregate
 // over the same header–line join with the same filter, with the process's peak memory. Before
 // timing, the build's sums are compared with the baseline's; any difference stops the run.
-// With --lists it measures the purchase receipt list instead (see ListMeasures.h) on account sets
-// of 100 thousand and 1 million purchase documents by default.
+// With --lists it measures the lists instead (see ListMeasures.h) on account sets of 100 thousand
+// and 1 million purchase documents by default, then as many goods, suppliers and report lines.
 // With --server (a PostgreSQL address as TAILORBOOK_SERVER writes it) every account set is also
 // moved there through a backup file and measured again: each engine's build next to the bare
 // aggregate on the same engine. On PostgreSQL the work is done by the server's own processes, so
@@ -154,7 +154,8 @@ Totals built(QSqlDatabase db, const Report &report)
     return t;
 }
 
-// The list measures: an account set of purchase documents (two lines each) per size.
+// The list measures: an account set of purchase documents (two lines each) per size, then as many
+// goods, suppliers and report result lines.
 int measureLists(platform::DatabaseServer &server, const QString &folder, const QString &templateFile,
                  const QStringList &sizes, quint64 seed, int runs, bool keep)
 {
@@ -215,7 +216,7 @@ int main(int argc, char **argv)
                        QStringLiteral("Measure the reports on this PostgreSQL server too (postgresql:host=H;port=P;role=R)."),
                        QStringLiteral("address")});
     options.addOption({QStringLiteral("lists"),
-                       QStringLiteral("Measure the purchase receipt list instead of the reports.")});
+                       QStringLiteral("Measure the lists (documents, master data, pick lists, a report result) instead of the reports.")});
     options.addOption({QStringLiteral("documents"),
                        QStringLiteral("With --lists: purchase documents per account set, comma-separated."),
                        QStringLiteral("list"), QStringLiteral("100000,1000000")});
