@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 
 #include <cstdio>
+#include <memory>
 
 namespace benchmark {
 
@@ -64,6 +65,16 @@ void print(qint64 documents, const char *what, int rows, const Timing &list, con
     std::fflush(stdout);
 }
 
+// The data module on the account set NAME; the run stops when it cannot connect.
+std::unique_ptr<store::TDataModule18> connected(platform::DatabaseServer &server, const QString &name,
+                                                platform::MessageService &messages)
+{
+    auto data = std::make_unique<store::TDataModule18>(server, messages);
+    if (!data->connectTo(name))
+        stop(QStringLiteral("cannot connect to ") + name);
+    return data;
+}
+
 // A new unaudited receipt with 100 lines of distinct goods and colours; its id.
 qint64 addAuditedDocument(QSqlDatabase db)
 {
@@ -85,9 +96,8 @@ qint64 addAuditedDocument(QSqlDatabase db)
 void measureLists(platform::DatabaseServer &server, const QString &name, qint64 documents, int runs)
 {
     platform::ScriptedMessages messages;
-    store::TDataModule18 data(server, messages);
-    if (!data.connectTo(name))
-        stop(QStringLiteral("cannot connect to ") + name);
+    const std::unique_ptr<store::TDataModule18> module = connected(server, name, messages);
+    store::TDataModule18 &data = *module;
     QSqlDatabase db = data.connection();
     const qint64 audited = addAuditedDocument(db);
 
@@ -269,9 +279,8 @@ void generateMasterRows(QSqlDatabase db, qint64 rows)
 void measureMasterLists(platform::DatabaseServer &server, const QString &name, qint64 rows, int runs)
 {
     platform::ScriptedMessages messages;
-    store::TDataModule18 data(server, messages);
-    if (!data.connectTo(name))
-        stop(QStringLiteral("cannot connect to ") + name);
+    const std::unique_ptr<store::TDataModule18> module = connected(server, name, messages);
+    store::TDataModule18 &data = *module;
     QSqlDatabase db = data.connection();
     const double generate = seconds([&] { generateMasterRows(db, rows); });
     std::printf("%10lld generated: goods, suppliers and report result lines in %.1f s\n", rows, generate);
