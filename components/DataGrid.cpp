@@ -525,6 +525,8 @@ void DataGrid::changeEvent(QEvent *event)
 void DataGrid::setFooterSums(const QStringList &columns)
 {
     m_sumColumns = columns;
+    if (store::Dataset *rows = dataset())
+        rows->setSummedColumns(columns); // read with the row count when the rows are next read
     recomputeSums();
 }
 

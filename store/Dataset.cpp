@@ -306,14 +306,17 @@ QStringList Dataset::storedConditions(QVariantList &binds, Reading reading) cons
     return where;
 }
 
+// The footer's sums are read with the count, in the same pass over the listed rows.
 bool Dataset::countStored()
 {
-    QVariantList binds;
-    const QStringList where = storedConditions(binds, Reading::Totals);
-    QSqlQuery q(database());
-    if (!exec(q, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(dialect::quote(m_table), where.join(QStringLiteral(" AND "))), binds))
+    QVector<int> summed;
+    for (const QString &column : std::as_const(m_summedColumns))
+        if (const int c = columnIndex(column); c >= 0 && !summed.contains(c) && !m_storedSums.contains(c))
+            summed << c;
+    int count = 0;
+    if (!readTotals(summed, &count))
         return false;
-    m_stored = q.next() ? q.value(0).toInt() : 0;
+    m_stored = count;
     return true;
 }
 
@@ -627,40 +630,55 @@ void Dataset::readStoredSums(const QVector<int> &positions) const
     for (int c : positions)
         if (!m_storedSums.contains(c) && !missing.contains(c))
             missing << c;
-    if (missing.isEmpty())
+    if (missing.isEmpty() || (m_stored > 0 && readTotals(missing, nullptr)))
         return;
-    QHash<int, ColumnSum> sums;
     for (int c : std::as_const(missing))
-        sums.insert(c, ColumnSum());
-    if (m_stored > 0) {
-        // Whole numbers are added as they are: converting each to ten-thousandths would cost
-        // most of the pass over a long list of quantities.
-        const auto whole = [this](int c) { return m_types[c] == ColumnType::Integer; };
-        QStringList aggregates;
-        for (int c : std::as_const(missing)) {
-            const QString column = dialect::quote(m_columns[c]);
-            const QString units = dialect::moneyUnits(column);
-            if (whole(c))
-                aggregates << QStringLiteral("coalesce(sum(%1), 0)").arg(column) << QStringLiteral("0");
-            else
-                aggregates << QStringLiteral("coalesce(sum(%1), 0)").arg(units)
-                           << QStringLiteral("count(CASE WHEN %1 % %2 <> 0 THEN 1 END)").arg(units).arg(Money::kScale);
-        }
-        QVariantList binds;
-        const QStringList where = storedConditions(binds, Reading::Totals);
-        QSqlQuery q(database());
-        if (exec(q, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                        .arg(aggregates.join(QStringLiteral(", ")), dialect::quote(m_table), where.join(QStringLiteral(" AND "))),
-                 binds)
-            && q.next())
-            for (int i = 0; i < missing.size(); ++i) {
-                ColumnSum &sum = sums[missing[i]];
-                const qint64 total = q.value(2 * i).toLongLong();
-                sum.total = Money::fromUnits(whole(missing[i]) ? total * Money::kScale : total);
-                sum.whole = q.value(2 * i + 1).toLongLong() == 0;
-            }
+        m_storedSums.insert(c, ColumnSum());
+}
+
+// Reads, in one pass over the listed rows, the sums of the columns at POSITIONS into the kept
+// sums and, when COUNT is given, the number of rows into it.
+bool Dataset::readTotals(const QVector<int> &positions, int *count) const
+{
+    // Whole numbers are added as they are: converting each to ten-thousandths would cost most of
+    // the pass over a long list of quantities.
+    const auto whole = [this](int c) { return m_types[c] == ColumnType::Integer; };
+    QStringList aggregates;
+    if (count)
+        aggregates << QStringLiteral("count(*)");
+    for (int c : positions) {
+        const QString column = dialect::quote(m_columns[c]);
+        const QString units = dialect::moneyUnits(column);
+        if (whole(c))
+            aggregates << QStringLiteral("coalesce(sum(%1), 0)").arg(column) << QStringLiteral("0");
+        else
+            aggregates << QStringLiteral("coalesce(sum(%1), 0)").arg(units)
+                       << QStringLiteral("count(CASE WHEN %1 % %2 <> 0 THEN 1 END)").arg(units).arg(Money::kScale);
     }
-    m_storedSums.insert(sums);
+    if (aggregates.isEmpty())
+        return true;
+    QVariantList binds;
+    const QStringList where = storedConditions(binds, Reading::Totals);
+    QSqlQuery q(database());
+    if (!exec(q, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                     .arg(aggregates.join(QStringLiteral(", ")), dialect::quote(m_table), where.join(QStringLiteral(" AND "))),
+              binds))
+        return false;
+    const bool read = q.next();
+    int at = 0;
+    if (count)
+        *count = read ? q.value(at++).toInt() : 0;
+    for (int c : positions) {
+        ColumnSum sum;
+        if (read) {
+            const qint64 total = q.value(at).toLongLong();
+            sum.total = Money::fromUnits(whole(c) ? total * Money::kScale : total);
+            sum.whole = q.value(at + 1).toLongLong() == 0;
+        }
+        at += 2;
+        m_storedSums.insert(c, sum);
+    }
+    return true;
 }
 
 Dataset::ColumnSum Dataset::columnSum(int position) const { return columnSums({position}).front(); }
@@ -1342,7 +1360,7 @@ void Dataset::report(const QString &error) const
 DatasetLease::DatasetLease(Dataset &dataset)
     : m_dataset(&dataset), m_master(dataset.master()), m_masterColumn(dataset.masterColumn()),
       m_detailColumn(dataset.detailColumn()), m_filter(dataset.listFilter()), m_holdsRows(dataset.holdsRows()),
-      m_paged(dataset.pagedWanted()),
+      m_paged(dataset.pagedWanted()), m_summedColumns(dataset.summedColumns()),
       m_beforePost(dataset.beforePost), m_afterPost(dataset.afterPost), m_postError(dataset.postError)
 {
 }
@@ -1355,6 +1373,7 @@ DatasetLease::~DatasetLease()
     d.setHoldsRows(m_holdsRows);
     d.setPaged(m_paged);
     d.setListFilter(m_filter);
+    d.setSummedColumns(m_summedColumns);
     d.clearFilterValues();
     d.beforePost = m_beforePost;
     d.afterPost = m_afterPost;

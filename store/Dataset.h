@@ -74,6 +74,9 @@ public:
     bool pagedWanted() const { return m_paged; }
     bool isPaged() const { return m_pagedOpen; } // whether the open rows are read in pages
     bool hasHeldChanges() const { return m_heldChanges; }
+    // The columns a footer sums: a paged dataset reads their sums with its row count, in one pass.
+    void setSummedColumns(const QStringList &columns) { m_summedColumns = columns; }
+    const QStringList &summedColumns() const { return m_summedColumns; }
     const QString &table() const { return m_table; }
     const QString &statement() const { return m_statement; }
     Dataset *master() const { return m_master; }
@@ -238,6 +241,7 @@ private:
     int rowMatching(const std::function<bool(const Row &)> &matches, const QString &condition,
                     const QVariantList &binds) const;
     void readStoredSums(const QVector<int> &positions) const;
+    bool readTotals(const QVector<int> &positions, int *count) const;
 
     QString m_name;
     QString m_connection;
@@ -266,6 +270,7 @@ private:
     bool m_holdsRows = false;
     bool m_paged = false;
     bool m_pagedOpen = false;
+    QStringList m_summedColumns;
     int m_stored = 0;        // paged: rows the database lists
     int m_addedAt = -1;      // paged: position of the row added here, -1 when none
     Row m_added;             // paged: that row
@@ -302,6 +307,7 @@ private:
     ListFilter m_filter;
     bool m_holdsRows;
     bool m_paged;
+    QStringList m_summedColumns;
     std::function<bool(Dataset &)> m_beforePost;
     std::function<void(Dataset &)> m_afterPost;
     std::function<bool(Dataset &, RefusalKind)> m_postError;

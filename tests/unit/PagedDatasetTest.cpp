@@ -174,6 +174,8 @@ TEST_F(PagedDatasetTest, PagesCountsSumsAndPositionsMatchTheRowsReadWhole)
         Pair pair;
         open(pair, c.order, c.filter, c.values, c.dates);
         Dataset &paged = pair.paged, &whole = pair.whole;
+        paged.setSummedColumns({QStringLiteral("amountsum"), QStringLiteral("quantitysum")}); // read with the count
+        ASSERT_TRUE(paged.refresh());
         ASSERT_EQ(paged.rowCount(), whole.rowCount());
         ASSERT_EQ(paged.currentRow(), whole.currentRow());
         // From the end backwards (pages read from the end), then forwards over the boundaries

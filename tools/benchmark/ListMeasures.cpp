@@ -110,6 +110,7 @@ void measureLists(platform::DatabaseServer &server, const QString &name, qint64 
     filter.direction = QStringLiteral("1");
     list->setListFilter(filter);
     list->setPaged(true);
+    list->setSummedColumns({QStringLiteral("quantitysum"), QStringLiteral("amountsum")}); // as its grid's footer does
     store::DatasetModel model(list);
     const auto sums = [&] { // the footer, as the grid asks for it
         list->columnSums({list->columnIndex(QStringLiteral("quantitysum")), list->columnIndex(QStringLiteral("amountsum"))});
@@ -387,12 +388,16 @@ void measureMasterLists(platform::DatabaseServer &server, const QString &name, q
     narrowing.fields = QStringList{QStringLiteral("goodsid"), QStringLiteral("colorno"), QStringLiteral("brand"), QStringLiteral("kind")};
     result->setListFilter(narrowing);
     result->setPaged(true);
+    const QStringList footer{QStringLiteral("x_1"), QStringLiteral("x_2"), QStringLiteral("x_3"), QStringLiteral("x_4"),
+                             QStringLiteral("x_5"), QStringLiteral("x_6"), QStringLiteral("x_7"), QStringLiteral("x_8"),
+                             QStringLiteral("quantity"), QStringLiteral("amount")};
+    result->setSummedColumns(footer); // as its grid's footer does
     store::DatasetModel resultModel(result);
     QVector<int> summed;
     const auto withSums = [&] {
         if (summed.isEmpty())
-            for (const char *column : {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity", "amount"})
-                summed << result->columnIndex(QLatin1String(column));
+            for (const QString &column : footer)
+                summed << result->columnIndex(column);
         result->columnSums(summed);
     };
     QString sums;
