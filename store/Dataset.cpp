@@ -918,9 +918,9 @@ int Dataset::rowOf(const QString &column, const QVariant &value, bool caseInsens
 
 bool Dataset::locateShowing(const QStringList &columns, const QString &text, TextMatch match)
 {
-    // The condition on one cell's shown text, and the same test in memory.
-    // An empty cell shows "", which only an empty text matches; a cell's own column (not
-    // wrapped) lets the engine read a search at the start of a key through its index.
+    // The condition on one cell's shown text, and below the same test in memory. An empty cell
+    // shows "", which only an empty text matches; a cell's own column (not wrapped) lets the
+    // engine read a search at the start of a key through its index.
     const auto condition = [&](const QString &cell) -> dialect::Condition {
         const QString shownOrEmpty = QStringLiteral("coalesce(%1, '')").arg(cell);
         switch (match) {

@@ -19,7 +19,6 @@
 #include <QSqlRecord>
 
 #include <cstdio>
-#include <memory>
 
 namespace benchmark {
 
@@ -65,16 +64,6 @@ void print(qint64 documents, const char *what, int rows, const Timing &list, con
     std::fflush(stdout);
 }
 
-// The data module on the account set NAME; the run stops when it cannot connect.
-std::unique_ptr<store::TDataModule18> connected(platform::DatabaseServer &server, const QString &name,
-                                                platform::MessageService &messages)
-{
-    auto data = std::make_unique<store::TDataModule18>(server, messages);
-    if (!data->connectTo(name))
-        stop(QStringLiteral("cannot connect to ") + name);
-    return data;
-}
-
 // A new unaudited receipt with 100 lines of distinct goods and colours; its id.
 qint64 addAuditedDocument(QSqlDatabase db)
 {
@@ -91,13 +80,9 @@ qint64 addAuditedDocument(QSqlDatabase db)
     return id;
 }
 
-} // namespace
-
-void measureLists(platform::DatabaseServer &server, const QString &name, qint64 documents, int runs)
+// The purchase receipt list of DOCUMENTS generated documents; MESSAGES are those the module shows.
+void measureDocumentList(store::TDataModule18 &data, const platform::ScriptedMessages &messages, qint64 documents, int runs)
 {
-    platform::ScriptedMessages messages;
-    const std::unique_ptr<store::TDataModule18> module = connected(server, name, messages);
-    store::TDataModule18 &data = *module;
     QSqlDatabase db = data.connection();
     const qint64 audited = addAuditedDocument(db);
 
@@ -241,8 +226,6 @@ void measureLists(platform::DatabaseServer &server, const QString &name, qint64 
 
 // ---- master data, pick lists and report results ----
 
-namespace {
-
 const QString kBigType = QStringLiteral("长款"); // the goods type that holds every generated goods item
 
 // A goods item's number and name in the generated rows.
@@ -275,13 +258,10 @@ void generateMasterRows(QSqlDatabase db, qint64 rows)
         stop(QStringLiteral("cannot store the generated rows"));
 }
 
-} // namespace
-
-void measureMasterLists(platform::DatabaseServer &server, const QString &name, qint64 rows, int runs)
+// The lists of master data, pick lists, a drop-down and a report result, ROWS rows each, added
+// first on the module's connection (the report result lives there).
+void measureMasterLists(store::TDataModule18 &data, qint64 rows, int runs)
 {
-    platform::ScriptedMessages messages;
-    const std::unique_ptr<store::TDataModule18> module = connected(server, name, messages);
-    store::TDataModule18 &data = *module;
     QSqlDatabase db = data.connection();
     const double generate = seconds([&] { generateMasterRows(db, rows); });
     std::printf("%10lld generated: goods, suppliers and report result lines in %.1f s\n", rows, generate);
@@ -421,6 +401,18 @@ void measureMasterLists(platform::DatabaseServer &server, const QString &name, q
     print(rows, "report result: one goods", result->rowCount(), narrowed,
           median(runs, [&] { bareResult(QStringLiteral("goodsid = ?"), {goodsNumber(middle / 4)}); }), 0);
     result->close();
+}
+
+} // namespace
+
+void measureLists(platform::DatabaseServer &server, const QString &name, qint64 documents, int runs)
+{
+    platform::ScriptedMessages messages;
+    store::TDataModule18 data(server, messages);
+    if (!data.connectTo(name))
+        stop(QStringLiteral("cannot connect to ") + name);
+    measureDocumentList(data, messages, documents, runs);
+    measureMasterLists(data, documents, runs);
 }
 
 } // namespace benchmark

@@ -13,12 +13,10 @@ class DatabaseServer;
 
 namespace benchmark {
 
-// Prints one table row per measure for the account set NAME holding DOCUMENTS purchase documents.
+// Prints one table row per measure for the account set NAME holding DOCUMENTS purchase documents,
+// then adds as many goods (in one type), suppliers and sales report result lines and measures the
+// goods window, the goods pick dialog opened on an item and searched, the suppliers a filter bar
+// offers, and the report result opened and narrowed to one goods item.
 void measureLists(platform::DatabaseServer &server, const QString &name, qint64 documents, int runs);
-
-// The lists of master data at ROWS rows, added to the account set NAME: the goods window with
-// ROWS goods in one type, the goods pick dialog opened on an item and searched, the suppliers a
-// filter bar offers, and a sales report result of ROWS lines opened and narrowed to one goods item.
-void measureMasterLists(platform::DatabaseServer &server, const QString &name, qint64 rows, int runs);
 
 } // namespace benchmark

@@ -184,7 +184,6 @@ int measureLists(platform::DatabaseServer &server, const QString &folder, const 
             platform::DatabaseServer::closeConnection(db);
         }
         benchmark::measureLists(server, name, documents, runs);
-        benchmark::measureMasterLists(server, name, documents, runs);
         if (!keep)
             server.drop(name);
     }
