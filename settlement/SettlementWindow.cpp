@@ -165,8 +165,7 @@ SettlementWindow::SettlementWindow(const SettlementSide &side, const SettlementT
     m_leases.push_back(std::make_unique<store::DatasetLease>(*m_allocations));
     if (!texts.exportDialog.caption.isEmpty())
         components::setExportDialog(this, texts.exportDialog);
-    m_allocations->open();
-    m_allocations->setHoldsRows(true);
+    m_allocations->open(); // held until save, as the data module makes them
 
     auto *part = new QWidget;
     m_lineGrid = new components::DataGrid(m_allocations, part);

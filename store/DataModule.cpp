@@ -141,7 +141,8 @@ std::unique_ptr<Dataset> TDataModule18::build(const QString &name)
     const DatasetDefinition *def = findDatasetDefinition(name);
     if (!def)
         return nullptr;
-    auto d = std::make_unique<Dataset>(def->name);
+    // A document's lines hold their edits from the start, whoever opens them and however.
+    auto d = std::make_unique<Dataset>(def->name, def->heldRows ? Dataset::Edits::Held : Dataset::Edits::Written);
     d->setConnectionName(m_db.connectionName());
     if (!def->statement.isEmpty()) {
         d->setStatement(def->statement);
@@ -149,9 +150,10 @@ std::unique_ptr<Dataset> TDataModule18::build(const QString &name)
         d->setTable(def->table, findTable(accountSetTables(), def->table));
         if (!def->order.isEmpty())
             d->setOrder({def->order});
-        // Every table may grow without bound, so only the rows shown are read; rows a window
-        // edits in memory (a document's lines) are held, and those are read whole.
-        d->setPaged(true);
+        // Every table may grow without bound, so only the rows shown are read; held rows (a
+        // document's lines) are read whole.
+        if (!def->heldRows)
+            d->setPaged(true);
     }
     if (!def->master.isEmpty())
         d->setMaster(dataset(def->master), def->masterColumn, def->order);

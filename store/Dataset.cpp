@@ -28,7 +28,9 @@ QStringList flagConditions(const QStringList &set, const QStringList &clear)
 }
 } // namespace
 
-Dataset::Dataset(QString name, QObject *parent) : QObject(parent), m_name(std::move(name)) {}
+Dataset::Dataset(QString name, QObject *parent) : Dataset(std::move(name), Edits::Written, parent) {}
+
+Dataset::Dataset(QString name, Edits edits, QObject *parent) : QObject(parent), m_name(std::move(name)), m_edits(edits) {}
 
 void Dataset::setTable(const QString &table, const TableDef *definition)
 {
@@ -188,7 +190,7 @@ bool Dataset::load(const QVariant &keepId)
     QVector<Row> rows;
     const bool fromDefinition = loadColumns();
     const bool noMasterRow = m_master && (!m_master->isOpen() || m_master->isEmpty());
-    m_pagedOpen = m_paged && m_definition && m_statement.isEmpty() && !m_holdsRows;
+    m_pagedOpen = m_paged && m_definition && m_statement.isEmpty() && !holdsRows();
     m_addedAt = -1;
     m_added = {};
     m_pinned = {};
@@ -1169,7 +1171,7 @@ bool Dataset::post()
         return true;
     if (beforePost && !beforePost(*this))
         return false;
-    if (m_holdsRows && !m_pagedOpen)
+    if (holdsRows())
         return postHeld();
     using dialect::quote;
     Row &row = currentRowRef();
@@ -1292,7 +1294,7 @@ bool Dataset::remove()
     }
     if (m_state == State::Edit)
         cancel();
-    if (m_holdsRows && !m_pagedOpen) {
+    if (holdsRows()) {
         m_heldChanges = true;
     } else {
         QSqlQuery q(database());
@@ -1359,8 +1361,7 @@ void Dataset::report(const QString &error) const
 
 DatasetLease::DatasetLease(Dataset &dataset)
     : m_dataset(&dataset), m_master(dataset.master()), m_masterColumn(dataset.masterColumn()),
-      m_detailColumn(dataset.detailColumn()), m_filter(dataset.listFilter()), m_holdsRows(dataset.holdsRows()),
-      m_paged(dataset.pagedWanted()), m_summedColumns(dataset.summedColumns()),
+      m_detailColumn(dataset.detailColumn()), m_filter(dataset.listFilter()), m_paged(dataset.pagedWanted()), m_summedColumns(dataset.summedColumns()),
       m_beforePost(dataset.beforePost), m_afterPost(dataset.afterPost), m_postError(dataset.postError)
 {
 }
@@ -1370,7 +1371,6 @@ DatasetLease::~DatasetLease()
     Dataset &d = *m_dataset;
     d.cancel();
     d.close();
-    d.setHoldsRows(m_holdsRows);
     d.setPaged(m_paged);
     d.setListFilter(m_filter);
     d.setSummedColumns(m_summedColumns);

@@ -45,8 +45,16 @@ class Dataset final : public QObject {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
+    // Where post and remove put a change, fixed when the dataset is made: into the table at once
+    // (Written), or only into the rows in memory (Held), checked against the table's required
+    // columns and keys as the server would check them; the owner then stores them all at once (a
+    // document's lines are stored with their header by save), and refresh() drops what was never
+    // stored. A held dataset is always read whole, never in pages, so nothing set up later can
+    // make its edits reach the table. A detail whose master row stays the same keeps its held rows.
+    enum class Edits { Written, Held };
 
     explicit Dataset(QString name, QObject *parent = nullptr);
+    Dataset(QString name, Edits edits, QObject *parent = nullptr);
     Dataset(const Dataset &) = delete;
     Dataset &operator=(const Dataset &) = delete;
 
@@ -62,12 +70,7 @@ public:
     // How the values of these columns are shown and summed, whatever their stored or inferred
     // type: a statement's money sums as money, a price with all its decimals as a number.
     void setShownTypes(const QHash<QString, ColumnType> &types) { m_shownTypes = types; }
-    // Held rows: post and remove change only the rows in memory (checked against the table's
-    // required columns and keys as the server would check them); the owner stores them all at
-    // once (a document's lines are stored with their header by save), and refresh() drops what
-    // was never stored. A detail whose master row stays the same keeps its held rows.
-    void setHoldsRows(bool hold) { m_holdsRows = hold; }
-    bool holdsRows() const { return m_holdsRows; }
+    bool holdsRows() const { return m_edits == Edits::Held; }
     // Paged reading, for lists that grow without bound; taken by a table dataset that does not
     // hold rows. Rows added or edited here stay where they are shown until the next refresh.
     void setPaged(bool paged) { m_paged = paged; }
@@ -267,7 +270,7 @@ private:
     bool m_bof = true;
     Row m_original; // the row as it was before editing
     mutable QString m_lastError;
-    bool m_holdsRows = false;
+    const Edits m_edits;
     bool m_paged = false;
     bool m_pagedOpen = false;
     QStringList m_summedColumns;
@@ -286,7 +289,7 @@ private:
 
 // Borrows a shared dataset of the data module for the life of a window: what the borrower
 // changes of its set-up — master link, list filter and filter values, the posting moments,
-// holding rows — is put back, and the dataset closed, when the lease ends. Windows give shared
+// paging — is put back, and the dataset closed, when the lease ends. Windows give shared
 // datasets back by construction, not by hand.
 class DatasetLease final {
 public:
@@ -305,7 +308,6 @@ private:
     QString m_masterColumn;
     QString m_detailColumn;
     ListFilter m_filter;
-    bool m_holdsRows;
     bool m_paged;
     QStringList m_summedColumns;
     std::function<bool(Dataset &)> m_beforePost;

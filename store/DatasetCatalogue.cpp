@@ -1,9 +1,10 @@
 #include "DatasetCatalogue.h"
 
 // Every named dataset of the data module: its table or statement, the column its rows are
-// ordered by (a detail's link column), its master, and whether it holds document lines whose
-// totals are recomputed before they are stored. Datasets without an order are read in the
-// order of their table's key.
+// ordered by (a detail's link column), its master, and whether it holds the lines of a document
+// (goods lines, a payment's or receipt's allocations), whose edits stay in memory until the
+// document's save stores them with the header. Datasets without an order are read in the order
+// of their table's key.
 
 namespace store {
 
@@ -55,7 +56,7 @@ const QVector<DatasetDefinition> &datasetDefinitions()
     {u"wwTable41"_s, u"salesorder"_s, {}, {}, {}, {}, false},
     {u"wwTable42"_s, u"salesorderdetail"_s, {}, u"salesorderid"_s, u"wwTable41"_s, u"salesorderid"_s, true},
     {u"wwTable43"_s, u"receival"_s, {}, {}, {}, {}, false},
-    {u"wwTable44"_s, u"receivalinvoice"_s, {}, u"receivalid"_s, u"wwTable43"_s, u"receivalid"_s, false},
+    {u"wwTable44"_s, u"receivalinvoice"_s, {}, u"receivalid"_s, u"wwTable43"_s, u"receivalid"_s, true},
     {u"wwTable45"_s, u"sales"_s, {}, {}, {}, {}, false},
     {u"wwTable46"_s, u"salesdetail"_s, {}, u"salesid"_s, u"wwTable45"_s, u"salesid"_s, true},
     {u"wwTable47"_s, u"salesorder"_s, {}, u"customer"_s, u"wwTable17"_s, u"customer"_s, false},
@@ -90,7 +91,7 @@ const QVector<DatasetDefinition> &datasetDefinitions()
     {u"wwTable66"_s, u"stockdetailtemp2"_s, {}, {}, {}, {}, false},
     {u"wwQuery11"_s, {}, u"select max(stocktakingid) from stocktaking"_s, {}, {}, {}, false},
     {u"wwTable67"_s, u"paymentdetail"_s, {}, {}, {}, {}, false},
-    {u"wwTable68"_s, u"paymentinvoice"_s, {}, u"paymentid"_s, u"wwTable67"_s, u"paymentid"_s, false},
+    {u"wwTable68"_s, u"paymentinvoice"_s, {}, u"paymentid"_s, u"wwTable67"_s, u"paymentid"_s, true},
     {u"wwTable69"_s, u"purchase"_s, {}, {}, {}, {}, false},
     {u"wwTable70"_s, u"paymentdetail"_s, {}, {}, {}, {}, false},
     {u"wwTable71"_s, u"采购订单列表"_s, {}, {}, {}, {}, false},

@@ -13,7 +13,7 @@ struct DatasetDefinition {
     QString order;         // order column; for a detail, the column that links it to its master
     QString master;        // master dataset, when the rows follow another dataset
     QString masterColumn;  // the master's column that the order column must equal
-    bool documentLines = false; // line totals run before a row is stored
+    bool heldRows = false; // a document's lines: edits are held until its save stores them
 };
 
 const QVector<DatasetDefinition> &datasetDefinitions();

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 
+#include "store/DatasetCatalogue.h"
 #include "store/Money.h"
 
 #include <cmath>
@@ -96,8 +97,9 @@ TEST_F(DatasetTest, DetailReadsOnlyItsMastersRowsAndFollowsIt)
     sql(QStringLiteral("INSERT INTO stock (stockid, no, direction) VALUES (1, 'A', 1), (2, 'B', 1)"));
     sql(QStringLiteral("INSERT INTO stockdetail (stockid, goodsid, colorno, x_1) VALUES (1, 'G1', '01', 3), "
                        "(1, 'G2', '01', 4), (2, 'G3', '02', 5)"));
-    Dataset *headers = module->dataset(QStringLiteral("wwTable50"));
-    Dataset *lines = module->dataset(QStringLiteral("wwTable51"));
+    // The ledger's stock documents and their lines as the reports read them: a detail that stores what is posted.
+    Dataset *headers = module->dataset(QStringLiteral("wwTable61"));
+    Dataset *lines = module->dataset(QStringLiteral("wwTable62"));
     ASSERT_TRUE(headers->open());
     ASSERT_TRUE(lines->open());
     EXPECT_EQ(lines->rowCount(), 2);
@@ -120,8 +122,8 @@ TEST_F(DatasetTest, DetailReadsOnlyItsMastersRowsAndFollowsIt)
 TEST_F(DatasetTest, BeforeAndAfterPostMomentsReachTheWindow)
 {
     sql(QStringLiteral("INSERT INTO stock (stockid, direction) VALUES (1, 1)"));
-    ASSERT_TRUE(module->dataset(QStringLiteral("wwTable50"))->open());
-    Dataset *lines = module->dataset(QStringLiteral("wwTable51"));
+    ASSERT_TRUE(module->dataset(QStringLiteral("wwTable61"))->open());
+    Dataset *lines = module->dataset(QStringLiteral("wwTable62"));
     ASSERT_TRUE(lines->open());
     int after = 0;
     lines->beforePost = [](Dataset &d) {
@@ -137,6 +139,61 @@ TEST_F(DatasetTest, BeforeAndAfterPostMomentsReachTheWindow)
     ASSERT_TRUE(lines->post());
     EXPECT_EQ(after, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT quantity FROM stockdetail")), QStringLiteral("7"));
+}
+
+// The lines of every document are held from the moment the data module makes them: whatever is
+// done to them — opened before anything else on the document already current, asked to read in
+// pages, a line changed, added or removed — reaches the table only through the document's save.
+TEST_F(DatasetTest, DocumentLinesHoldEveryChangeHoweverTheyAreOpened)
+{
+    for (const store::DatasetDefinition &def : store::datasetDefinitions()) {
+        const bool documentLines = def.name == QStringLiteral("wwTable36") || def.name == QStringLiteral("wwTable51")
+                                   || def.name == QStringLiteral("wwTable60") || def.name == QStringLiteral("wwTable68");
+        if (documentLines)
+            EXPECT_TRUE(def.heldRows) << def.name.toStdString();
+        if (def.heldRows) {
+            Dataset *held = module->dataset(def.name);
+            EXPECT_TRUE(held->holdsRows()) << def.name.toStdString();
+            held->setPaged(true);
+            ASSERT_TRUE(held->open()) << def.name.toStdString();
+            EXPECT_FALSE(held->isPaged()) << def.name.toStdString();
+            held->close();
+        }
+    }
+
+    // One receipt of two lines, current as its list opens, its lines opened right after.
+    sql(QStringLiteral("INSERT INTO purchase (purchaseid, no, direction, quantitysum) VALUES (1, '00000001', 1, 8)"));
+    sql(QStringLiteral("INSERT INTO purchasedetail (purchaseid, goodsid, colorno, x_1, quantity) VALUES "
+                       "(1, 'G1', '01', 5, 5), (1, 'G1', '02', 3, 3)"));
+    Dataset *receipts = module->dataset(QStringLiteral("wwTable35"));
+    Dataset *lines = module->dataset(QStringLiteral("wwTable36"));
+    ASSERT_TRUE(receipts->open());
+    ASSERT_TRUE(lines->open());
+    ASSERT_EQ(lines->rowCount(), 2);
+    const QString stored = QStringLiteral("SELECT group_concat(colorno || ':' || x_1, ';') FROM "
+                                          "(SELECT colorno, x_1 FROM purchasedetail ORDER BY colorno) l");
+    const QString before = scalar(stored);
+    ASSERT_EQ(before, QStringLiteral("01:5;02:3"));
+
+    ASSERT_TRUE(lines->edit());
+    ASSERT_TRUE(lines->setValue(QStringLiteral("x_1"), 50));
+    ASSERT_TRUE(lines->post());
+    lines->next(); // the line is left
+    EXPECT_TRUE(lines->remove());
+    lines->append();
+    lines->setValue(QStringLiteral("goodsid"), QStringLiteral("G2"));
+    lines->setValue(QStringLiteral("colorno"), QStringLiteral("03"));
+    lines->setValue(QStringLiteral("x_1"), 9);
+    ASSERT_TRUE(lines->post());
+    EXPECT_TRUE(lines->hasHeldChanges());
+    EXPECT_EQ(lines->rowCount(), 2);
+    EXPECT_EQ(scalar(stored), before);
+
+    // Read again, what was never stored is gone.
+    ASSERT_TRUE(lines->refresh());
+    EXPECT_EQ(lines->rowCount(), 2);
+    EXPECT_EQ(lines->value(QStringLiteral("x_1")).toInt(), 5);
+    EXPECT_EQ(scalar(stored), before);
 }
 
 TEST_F(DatasetTest, ListFiltersMatchWholeTextDatesOnlyWithBothEndsAndTheirDirection)

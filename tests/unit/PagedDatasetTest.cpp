@@ -38,8 +38,9 @@ QVariantList purchase(qint64 i)
 }
 
 struct Pair {
+    explicit Pair(Dataset::Edits wholeEdits = Dataset::Edits::Written) : whole(QStringLiteral("whole"), wholeEdits) {}
     Dataset paged{QStringLiteral("paged")};
-    Dataset whole{QStringLiteral("whole")};
+    Dataset whole;
 };
 
 } // namespace
@@ -226,8 +227,7 @@ TEST_F(PagedDatasetTest, PagesCountsSumsAndPositionsMatchTheRowsReadWhole)
 // it; the row being edited is listed as edited. The rows read whole hold theirs in memory.
 TEST_F(PagedDatasetTest, SearchesAndListedIdsTakeTheAddedAndEditedRowsAsShown)
 {
-    Pair pair;
-    pair.whole.setHoldsRows(true);
+    Pair pair(Dataset::Edits::Held);
     open(pair, {QStringLiteral("supplier")}, {}, {}, {});
     const int shownAt = Dataset::kPageRows + 3;
     for (Dataset *d : {&pair.paged, &pair.whole}) {
