@@ -128,13 +128,6 @@ Outcome StockGeneration::write(store::TDataModule18 &data, const QVariant &id) c
         return Outcome::failure(QStringLiteral("%1 %2 不存在。").arg(m_source.name, id.toString()));
     const QString lineWhere = QStringLiteral(" WHERE %1 = ?").arg(quote(m_source.idColumn))
                               + (m_source.lineCondition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_source.lineCondition));
-    if (!m_source.lineCondition.isEmpty()) {
-        const Fetched<QVariant> lines = data.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quote(m_source.lineTable)) + lineWhere, {id});
-        if (!lines)
-            return lines.outcome();
-        if (lines.value().toInt() == 0)
-            return {}; // nothing for this half
-    }
 
     const Fetched<qint64> stockId = DocumentBook(data, ledgerKind()).nextId();
     if (!stockId)

@@ -53,7 +53,8 @@ public:
     // Writes the audited ledger document of the stored source document ID: its header from the
     // source's header (warehouse and auditor as the audit stored them), one line per source line
     // in their order, the totals those lines make, numbered from the counter, which then takes its
-    // code; and links it to the source. A source without lines (for this half) writes nothing.
+    // code; and links it to the source. It is written even when no line is for it (a stocktaking
+    // sheet of surpluses only still books its deficit half, empty, and advances that counter).
     store::Outcome write(store::TDataModule18 &data, const QVariant &id) const override;
     store::Fetched<QString> cancelRefusal(store::TDataModule18 &data, const QVariant &id) const override;
     // Deletes the ledger documents linked to ID with their lines; each counter then follows the

@@ -199,7 +199,42 @@ TEST_F(SheetLedgerTest, BatchAuditWritesThePairOfEverySheetItAudits)
     ASSERT_TRUE(sheets.batchAudit({1}, {}).done());
     EXPECT_EQ(rows(u(kBookStock)), u("一号仓,G1,R01,-4,2,-2;二号仓,G1,R01,4,0,4"));
     EXPECT_EQ(rows(u("select salesorderno,type from stock order by stockid")),
-              u("转仓单00000001,转仓进仓;转仓单00000001,转仓出仓;盘点单00000001,盘盈"));
+              u("转仓单00000001,转仓进仓;转仓单00000001,转仓出仓;盘点单00000001,盘盈;盘点单00000001,盘亏"));
+}
+
+// A sheet of surpluses only (or of shortages only) books both halves all the same: the other half
+// is a ledger document without lines and of quantity 0, and its counter advances too. Cancelling
+// the audit takes both back.
+TEST_F(SheetLedgerTest, StocktakingOfOneSideOnlyStillWritesBothHalves)
+{
+    const struct {
+        const char *name;
+        QVector<std::tuple<const char *, int, int>> lines;
+        const char *ledger; // no, type, direction, quantitysum, number of lines
+    } cases[] = {
+        {"surpluses only", {{"R01", 3, 0}, {"K01", 0, 2}},
+         "00000005,盘盈,1,5,2;000000010,盘亏,-1,0,0"},
+        {"shortages only", {{"R01", -3, 0}, {"Y03", 0, 0}},
+         "00000005,盘盈,1,0,0;000000010,盘亏,-1,3,1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"stock", "stockdetail", "stockorigin", "stocktaking", "stocktakingdetail"})
+            sql(QStringLiteral("delete from %1").arg(u(table)));
+        addSheet(1, c.lines);
+        DocumentLifecycle sheets(*module, warehouse::stocktakingSettings().rules);
+        const CommandOutcome audited = audit(sheets, 1);
+        ASSERT_TRUE(audited.done()) << audited.message.toStdString();
+        EXPECT_EQ(rows(u("select s.no,s.type,s.direction,s.quantitysum,(select count(*) from stockdetail d where d.stockid=s.stockid) "
+                         "from stock s order by s.stockid")),
+                  u(c.ledger));
+        EXPECT_EQ(rows(u("select count(*) from stockorigin where source='盘点单' and sourceid=1")), u("2"));
+        EXPECT_EQ(rows(u("select stockno_1,stockno_2 from controlno")), u("5,10"));
+
+        ASSERT_TRUE(sheets.cancelAudit(1).done());
+        EXPECT_EQ(rows(u("select count(*) from stock")), u("0"));
+        EXPECT_EQ(rows(u("select stockno_1,stockno_2 from controlno")), u("4,9"));
+    }
 }
 
 TEST_F(SheetLedgerTest, SheetsAreNumberedByTheGreatestKeyAndNeverTouchTheCounterRow)
