@@ -95,6 +95,7 @@ SheetSide transferSide()
         .dateCaption = QStringLiteral("日期"),
         .departmentFilter = QStringLiteral("部门"),
         .figures = LineFigures::RetailPrice,
+        .listContextMenu = 2, // add, delete, reverse, audit, cancel audit
         .cancelAuditClears = {QStringLiteral("audit")},
         .deleteQuestion = QStringLiteral("单据是否删除{name}{no}？"),
         .ledger = transferStockSources(),
