@@ -193,11 +193,18 @@ protected:
         }
     }
 
+    // A key of the grid's own context menu ("增加一条记录" Ctrl+A, say) is the grid's whichever cell
+    // editor has the focus: the editor's text box would take it as its own (select all) or leave
+    // it to no one. It goes to the grid, as if the grid had the focus.
     // The line edit inside a pick editor loses the focus, not the editor: treat it as the editor's.
     // The focus leaving an editor keeps a refused text quietly; it is told when the edit is
     // finished (Return, a click elsewhere in the grid, a save), once for each of those.
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        if (isContextKey(event)) {
+            QCoreApplication::sendEvent(m_grid, event);
+            return true;
+        }
         QObject *editor = object;
         auto *edit = qobject_cast<QLineEdit *>(object);
         if (edit && edit->parentWidget() && edit->parentWidget()->property(kPickEditor).toBool()) {
@@ -215,6 +222,14 @@ protected:
     }
 
 private:
+    bool isContextKey(QEvent *event) const
+    {
+        if ((event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) || !m_grid->m_contextMenu)
+            return false;
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        const QList<QAction *> actions = m_grid->m_contextMenu->actions();
+        return std::any_of(actions.cbegin(), actions.cend(), [&](const QAction *action) { return action->shortcut() == pressed; });
+    }
     bool changed(QWidget *editor) const
     {
         const QLineEdit *edit = lineEditOf(editor);

@@ -44,7 +44,8 @@ DocumentLines::DocumentLines(store::TDataModule18 &data, const DocumentSettings 
     QAction *remove = m_menu->addAction(QStringLiteral("删除一条记录"));
     remove->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     connect(remove, &QAction::triggered, this, &DocumentLines::deleteLine);
-    // The main window's menu has the same keys (增加, 删除): the grid takes them while it has the focus.
+    // The main window's menu has the same keys (增加, 删除): the grid takes them while it, or one of
+    // its cell editors, has the focus.
     m_grid->installEventFilter(this);
 }
 
@@ -146,14 +147,19 @@ bool DocumentLines::recompute(bool tellRefusal)
     return true;
 }
 
+// Both may come while a cell's editor is open (its keys reach the grid whatever editor has the
+// focus): what was typed is written first, or, for a line about to go, dropped.
 void DocumentLines::appendLine()
 {
+    if (!m_grid->commitEdit())
+        return; // the cell refused what was typed and stays in edit
     closeSizes();
     m_lines->append();
 }
 
 void DocumentLines::deleteLine()
 {
+    m_grid->discardEdit();
     if (m_lines->currentRow() >= 0)
         m_lines->remove();
 }

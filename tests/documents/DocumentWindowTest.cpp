@@ -1,6 +1,7 @@
 // The document window (as the warehouse-in window) in a real main window: the batch commands,
-// which the toolbar keeps hidden, the list commands while the document page shows, and freezing
-// by the selected column's position in its table.
+// which the toolbar keeps hidden, the list commands while the document page shows, freezing
+// by the selected column's position in its table, and the line grid's keys while a cell editor
+// has the focus.
 
 #include "components/DataGrid.h"
 #include "components/WindowCatalogue.h"
@@ -173,6 +174,35 @@ TEST_F(DocumentWindowTest, FreezeKeepsAsManyColumnsAsTheSelectedColumnsTablePosi
               (QStringList{QStringLiteral("goodsid"), QStringLiteral("name"), QStringLiteral("modal")}));
     main->route(Command::Freeze);
     EXPECT_EQ(lines->frozenCount(), 0);
+}
+
+// Ctrl+A and Ctrl+D add and delete a line whichever cell editor has the focus: the goods cell's
+// (a text box with a pick button) or a typed cell's, whose text box would take Ctrl+A as "select all".
+TEST_F(DocumentWindowTest, TheLineGridsKeysWorkWhateverCellEditorHasTheFocus)
+{
+    main->route(Command::Modify);
+    components::DataGrid *lines = grid("lineGrid");
+    ASSERT_EQ(lines->rowCount(), 1);
+    const auto pressInEditor = [&](int row, const char *column, Qt::Key key) {
+        lines->setCurrentIndex(lines->model()->index(row, lines->dataset()->columnIndex(QString::fromLatin1(column))));
+        QWidget *editor = lines->openEditor(QString::fromLatin1(column));
+        ASSERT_NE(editor, nullptr);
+        auto *box = qobject_cast<QLineEdit *>(editor) ? qobject_cast<QLineEdit *>(editor) : editor->findChild<QLineEdit *>();
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClick(box, key, Qt::ControlModifier);
+    };
+    for (const char *column : {"goodsid", "memo"}) {
+        SCOPED_TRACE(column);
+        pressInEditor(0, column, Qt::Key_A);
+        EXPECT_EQ(lines->rowCount(), 2);
+        EXPECT_EQ(lines->dataset()->currentRow(), 1);
+        pressInEditor(1, column, Qt::Key_D);
+        EXPECT_EQ(lines->rowCount(), 1);
+    }
+    EXPECT_FALSE(lines->isEditing());
+    main->route(Command::Cancel);
+    EXPECT_EQ(rows("select count(*) from stockdetail"), "1");
 }
 
 } // namespace
