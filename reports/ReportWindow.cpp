@@ -108,7 +108,9 @@ ReportWindow::ReportWindow(const ReportWindowSettings &settings, components::Wor
         addCommand(settings.restoreWidths, [this] { m_grid->restoreWidths(); });
     }
 
-    // Opening: the work tables are emptied and the empty result counts as up to date.
+    // Opening: the work tables are emptied; the empty result counts as up to date where the
+    // report says so.
+    m_outOfDate = !settings.openedUpToDate;
     QString error;
     if (!builder().clear(&error))
         workbench.data().reportError(error);

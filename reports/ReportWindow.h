@@ -82,6 +82,10 @@ struct ReportWindowSettings {
     // The hidden command buttons the main window presses.
     QString preview, print, freeze, unfreeze, bestFit, restoreWidths;
     components::ToolbarPreset preset = components::ToolbarPreset::Button5;
+    // Whether the result emptied at opening counts as up to date, so that execute only narrows it
+    // until a selection criterion changes. Where not, the first execute builds the result of the
+    // selection as it stands.
+    bool openedUpToDate = true;
     // Runs the summary window over the result.
     std::function<void(components::Workbench &, QWidget *parent)> summary;
 };

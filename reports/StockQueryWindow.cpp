@@ -49,6 +49,9 @@ const ReportWindowSettings &stockQuerySettings()
         w.preview = QStringLiteral("Button13");
         w.print = QStringLiteral("Button12");
         w.preset = components::ToolbarPreset::Button5;
+        // Told right after opening that nothing is in stock, a user would believe it: the first
+        // execute builds the book stock of the selection.
+        w.openedUpToDate = false;
         w.summary = [](components::Workbench &workbench, QWidget *parent) {
             TForm36 summary(workbench, parent);
             summary.exec();
