@@ -431,7 +431,7 @@ bool lostConnection(const QSqlError &error)
     if (state.startsWith(QLatin1String("57P")) || state.startsWith(QLatin1String("08")))
         return true;
     const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
-    return error.type() == QSqlError::ConnectionError || text.contains(QLatin1String("server closed the connection"))
+    return text.contains(QLatin1String("server closed the connection"))
            || text.contains(QLatin1String("no connection to the server")) || text.contains(QLatin1String("terminating connection"));
 }
 

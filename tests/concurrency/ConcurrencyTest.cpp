@@ -173,10 +173,9 @@ TEST_F(ConcurrencyTest, WorkstationsSigningInTogetherUpgradeAnOlderAccountSetOnc
     for (auto &w : workstations)
         EXPECT_EQ(w->line(), QStringLiteral("signed-in"));
     ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
-    EXPECT_EQ(rows("select goodsid,quantity,amountunits from purchasecost order by goodsid"),
-              rows(QStringLiteral("select goodsid,sum(quantity),sum(%1) from purchasedetail group by goodsid order by goodsid")
-                       .arg(store::dialect::moneyUnits(QStringLiteral("amount")))));
-    EXPECT_EQ(rows("select count(*) from purchasecost"), QStringLiteral("1"));
+    // Filled once from the one line: 5 pieces at 10.00, in ten-thousandths.
+    EXPECT_EQ(rows("select goodsid,quantity,amountunits from purchasecost"), QStringLiteral("G1,5,500000"));
+    EXPECT_EQ(rows("select sum(quantity) from purchasedetail"), QStringLiteral("5"));
 }
 
 TEST_F(ConcurrencyTest, ReadersGoOnWhileAnotherWorkstationHoldsTheWriteLockAndAWriterIsToldToTryAgain)
