@@ -13,9 +13,11 @@
 #include <QMap>
 #include <QProcess>
 #include <QSet>
+#include <QThread>
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -77,7 +79,11 @@ public:
         return QString::fromUtf8(m_process.readLine()).trimmed();
     }
     // Lets it go on past the point where it waits for a line.
-    void go() { m_process.write("go\n"); }
+    void go()
+    {
+        m_process.write("go\n");
+        m_process.waitForBytesWritten(kSeconds * 1000);
+    }
 
 private:
     QProcess m_process;
@@ -162,17 +168,31 @@ TEST_F(ConcurrencyTest, WorkstationsSigningInTogetherUpgradeAnOlderAccountSetOnc
     addAuditedReceipt(folder.path());
     // An account set made before the purchase lines' kept sums existed.
     sql(QStringLiteral("DROP TABLE purchasecost"));
-    module->disconnect();
+    const bool postgres = store::dialect::engineOf(module->connection()) == store::dialect::Engine::Postgres;
     std::vector<std::unique_ptr<Workstation>> workstations;
     for (int i = 0; i < kWorkers; ++i) {
         workstations.push_back(std::make_unique<Workstation>(folder.path(), "signin"));
         ASSERT_TRUE(workstations.back()->started());
     }
+    {
+        // On PostgreSQL every workstation has found the table missing and waits for the lock
+        // another one holds before any of them may make it (the embedded engine shows no waiters).
+        std::optional<store::UnitOfWork> holding;
+        if (postgres)
+            holding.emplace(module->connection());
+        for (auto &w : workstations)
+            w->go();
+        for (int i = 0; postgres && i < kSeconds * 20; ++i) {
+            const store::Fetched<QVariant> waiting =
+                module->scalar(QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' and not granted"));
+            ASSERT_TRUE(waiting.ok()) << waiting.error().toStdString();
+            if (waiting.value().toInt() == kWorkers)
+                break;
+            QThread::msleep(50);
+        }
+    }
     for (auto &w : workstations)
-        w->go();
-    for (auto &w : workstations)
-        EXPECT_EQ(w->line(), QStringLiteral("signed-in"));
-    ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
+        EXPECT_EQ(w->line().toStdString(), "signed-in");
     // Filled once from the one line: 5 pieces at 10.00, in ten-thousandths.
     EXPECT_EQ(rows("select goodsid,quantity,amountunits from purchasecost"), QStringLiteral("G1,5,500000"));
     EXPECT_EQ(rows("select sum(quantity) from purchasedetail"), QStringLiteral("5"));
