@@ -88,6 +88,9 @@ public:
     // The same after check(): a damaged database or one of another kind is left untouched.
     QSqlDatabase open(const QString &name, DatabaseKind kind, QString *error) const;
     static void closeConnection(QSqlDatabase &db);
+    // Opens the connection DB again, under the same name and with the same settings, after the
+    // server ended it: every copy of it and every query made on it later use the new one.
+    virtual bool reopen(QSqlDatabase &db, QString *error = nullptr) const = 0;
 
     // Checks that FILE is a backup file of KIND; the reason in *why when not.
     static bool verifyBackup(const QString &file, DatabaseKind kind, QString *why = nullptr,

@@ -358,6 +358,18 @@ QSqlDatabase EmbeddedServer::open(const QString &name, QString *error) const
     return db;
 }
 
+bool EmbeddedServer::reopen(QSqlDatabase &db, QString *error) const
+{
+    // The connection keeps its use lock: it is the same connection of this program.
+    db.close();
+    if (!db.open() || !configureConnection(db, error)) {
+        if (error && error->isEmpty())
+            *error = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
 void releaseUseLock(const QString &connection)
 {
     QMutexLocker locked(&g_locksMutex);

@@ -27,6 +27,7 @@ public:
     using DatabaseServer::open;
     // Opens a connection with the WAL journal and a busy timeout.
     QSqlDatabase open(const QString &name, QString *error = nullptr) const override;
+    bool reopen(QSqlDatabase &db, QString *error = nullptr) const override;
 
     // Whether PATH is a file of the server: a database or one of its journal files.
     bool isServerFile(const QString &path) const;

@@ -59,6 +59,25 @@ QString run(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {}
 
 } // namespace
 
+namespace {
+
+// The settings of every connection of the system, given once it is open.
+bool configurePostgres(QSqlDatabase &db, QString *error)
+{
+    // A workstation waits for another one's lock as the embedded server's connections do, not
+    // for ever; a report groups its lines in memory rather than sorting them on disk.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET lock_timeout = '10s'")) || !q.exec(QStringLiteral("SET client_min_messages = warning"))
+        || !q.exec(QStringLiteral("SET work_mem = '32MB'"))) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QSqlDatabase connectPostgres(const ServerAddress &address, const QString &database, QString *error)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), backupfile::uniqueConnectionName());
@@ -81,13 +100,7 @@ QSqlDatabase connectPostgres(const ServerAddress &address, const QString &databa
         DatabaseServer::closeConnection(db);
         return {};
     }
-    // A workstation waits for another one's lock as the embedded server's connections do, not
-    // for ever; a report groups its lines in memory rather than sorting them on disk.
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET lock_timeout = '10s'")) || !q.exec(QStringLiteral("SET client_min_messages = warning"))
-        || !q.exec(QStringLiteral("SET work_mem = '32MB'"))) {
-        if (error)
-            *error = q.lastError().text();
+    if (!configurePostgres(db, error)) {
         DatabaseServer::closeConnection(db);
         return {};
     }
@@ -215,6 +228,17 @@ QSqlDatabase PostgresServer::open(const QString &name, QString *error) const
         return {};
     }
     return connect(databaseName(name), error);
+}
+
+bool PostgresServer::reopen(QSqlDatabase &db, QString *error) const
+{
+    db.close();
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    return configurePostgres(db, error);
 }
 
 ServerResult PostgresServer::drop(const QString &name, const std::function<QString()> &alongside)

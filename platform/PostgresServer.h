@@ -28,6 +28,7 @@ public:
     std::optional<DatabaseKind> kindOf(const QString &name) const override;
     using DatabaseServer::open;
     QSqlDatabase open(const QString &name, QString *error = nullptr) const override;
+    bool reopen(QSqlDatabase &db, QString *error = nullptr) const override;
 
     // The server's own name for the database NAME of this system.
     QString databaseName(const QString &name) const;

@@ -179,7 +179,7 @@ QString LineSums::statement() const
 
 bool LineSums::clear(QString *error)
 {
-    store::UnitOfWork work(m_db);
+    store::UnitOfWork work(m_db, store::UnitOfWork::Access::Reads);
     for (const QString &table : m_settings.scratch + QStringList{m_settings.result}) {
         QSqlQuery q(m_db);
         if (!run(q, QStringLiteral("DELETE FROM ") + quote(table), {}, error))
@@ -196,8 +196,10 @@ bool LineSums::clear(QString *error)
 BuildResult LineSums::build(const Criteria &criteria)
 {
     BuildResult result;
-    // Emptying and refilling are one unit of work: a failure leaves the earlier result whole.
-    store::UnitOfWork work(m_db);
+    // Emptying and refilling are one unit of work: a failure leaves the earlier result whole. It
+    // writes only the connection's own work tables, so it takes no write lock: other
+    // workstations save and audit while it runs, and it reads one snapshot of their rows.
+    store::UnitOfWork work(m_db, store::UnitOfWork::Access::Reads);
     if (!clear(&result.error))
         return result;
 

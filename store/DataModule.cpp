@@ -109,6 +109,7 @@ bool TDataModule18::connectTo(const QString &database)
         return false;
     }
     m_database = database;
+    m_reconnected = false;
     for (Dataset *d : std::as_const(m_datasets))
         d->setConnectionName(m_db.connectionName());
     return true;
@@ -251,9 +252,39 @@ Fetched<int> TDataModule18::nextId(const QString &queryName)
     return greatest.value().toInt() + 1;
 }
 
+bool TDataModule18::connectionLost() const
+{
+    if (!m_db.isValid() || m_database.isEmpty())
+        return false;
+    QSqlQuery probe(m_db);
+    if (probe.exec(QStringLiteral("SELECT 1")))
+        return false;
+    // Inside a unit of work that failed, PostgreSQL answers nothing but that the unit failed.
+    return !UnitOfWork::isOpen(m_db) || dialect::lostConnection(probe.lastError());
+}
+
+QString TDataModule18::reconnect(const QString &error)
+{
+    const QString lost = dialect::lostConnectionText();
+    const QString engineText = (error.startsWith(lost) ? error.mid(lost.size()) : error).trimmed();
+    QString why;
+    const bool reopened = m_server.reopen(m_db, &why) && (why = createWorkTables(m_db)).isEmpty();
+    m_reconnected = reopened;
+    const QString told = reopened ? lost + QStringLiteral("已重新连接服务器，请再做一次刚才的操作。")
+                                  : lost + QStringLiteral("现在无法重新连接服务器，请确认服务器已启动、网络畅通后再试一次。");
+    QString below = engineText;
+    if (!reopened && !why.isEmpty())
+        below += (below.isEmpty() ? QString() : QStringLiteral("\n")) + why;
+    return below.isEmpty() ? told : told + QStringLiteral("\n\n") + below;
+}
+
 void TDataModule18::reportError(const QString &error)
 {
-    const QString text = error.trimmed().isEmpty() ? Outcome::fallbackText() : error;
+    QString text = error.trimmed().isEmpty() ? Outcome::fallbackText() : error;
+    if (connectionLost())
+        text = reconnect(text);
+    else if (m_reconnected && text.startsWith(dialect::lostConnectionText()))
+        return; // a failure on the connection before it was opened again: the user was told
     m_messages.show({text, QStringLiteral("错误"), platform::MessageIcon::Error, platform::MessageButtons::Ok});
 }
 

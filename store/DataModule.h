@@ -77,17 +77,27 @@ public:
     platform::DatabaseServer &server() const { return m_server; }
 
     // The one report of a failed command: the database's own text in an error box, never
-    // empty. Commands call it once, where they end; the data layer itself never does.
+    // empty. Commands call it once, where they end; the data layer itself never does. When the
+    // failure was the connection ending (the server restarted, the session was ended), the user
+    // is told that once, the connection is opened again for the same account set — the signed-in
+    // user, open windows and their datasets stay — and the command can be repeated: the server
+    // rolled back what it had begun.
     void reportError(const QString &error);
     void reportError(const Outcome &failure) { reportError(failure.error()); }
 
 private:
     std::unique_ptr<Dataset> build(const QString &name);
+    // Whether the connection no longer answers (a unit of work may be open on it).
+    bool connectionLost() const;
+    // Opens the lost connection again; the message the user reads about it, the engine's text
+    // of the failure (ERROR) kept below.
+    QString reconnect(const QString &error);
 
     platform::DatabaseServer &m_server;
     platform::MessageService &m_messages;
     QSqlDatabase m_db;
     QString m_database;
+    bool m_reconnected = false; // the connection was lost and the user told so
     QHash<QString, Dataset *> m_datasets; // lower-case name -> dataset (owned as children)
 };
 

@@ -83,8 +83,9 @@ QString buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::Sch
 // then reach by the plain table name in place of the stored one. Returns an empty string on
 // success, else the error.
 QString createWorkTables(QSqlDatabase &db);
-// Brings an account set made by an earlier version up to the schema: creates the tables and
-// indexes it lacks, in one transaction. Returns an empty string on success, else the error.
+// Brings an account set made by an earlier version up to the schema: creates the tables, indexes
+// and triggers it lacks, in one transaction under the write lock. One that lacks nothing is only
+// read. Returns an empty string on success, else the error.
 QString upgradeSchema(QSqlDatabase &db);
 
 } // namespace store

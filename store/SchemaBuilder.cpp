@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -115,38 +116,73 @@ QString createWorkTables(QSqlDatabase &db)
     return {};
 }
 
-QString upgradeSchema(QSqlDatabase &db)
+namespace {
+
+// The names of the tables, indexes and triggers DB holds; the error when they cannot be read.
+QString storedObjects(QSqlDatabase &db, QSet<QString> &names)
 {
     QSqlQuery q(db);
-    const QStringList existing = db.tables();
-    auto lacks = [&existing](const QString &table) {
-        return std::none_of(existing.cbegin(), existing.cend(),
-                            [&table](const QString &t) { return t.compare(table, Qt::CaseInsensitive) == 0; });
-    };
-    // Every workstation brings the schema up to date as it connects: one after another, under the
-    // write lock any writer takes (PostgreSQL's statements that replace the kept sums' triggers
-    // would otherwise deadlock between workstations connecting at once).
+    q.setForwardOnly(true);
+    if (!q.exec(dialect::listSchemaObjects(dialect::engineOf(db))))
+        return dialect::errorText(q.lastError());
+    names.clear();
+    while (q.next())
+        names.insert(q.value(0).toString());
+    return {};
+}
+
+bool complete(const QSet<QString> &stored, const QStringList &objects)
+{
+    return std::all_of(objects.cbegin(), objects.cend(), [&stored](const QString &name) { return stored.contains(name); });
+}
+
+} // namespace
+
+QString upgradeSchema(QSqlDatabase &db)
+{
     const dialect::Engine engine = dialect::engineOf(db);
+    const auto &tables = accountSetTables();
+    auto upToDate = [&](const QSet<QString> &stored) {
+        return std::all_of(tables.cbegin(), tables.cend(),
+                           [&](const TableDef &table) { return complete(stored, dialect::schemaObjects(engine, table)); });
+    };
+    // Looking is only reading: a workstation that signs in to an account set that is up to date
+    // takes no lock and waits for no writer.
+    QSet<QString> stored;
+    if (const QString error = storedObjects(db, stored); !error.isEmpty())
+        return error;
+    if (upToDate(stored))
+        return {};
+    // Workstations bring the schema up to date one after another, under the write lock any writer
+    // takes (PostgreSQL's statements that replace the kept sums' triggers would otherwise deadlock
+    // between workstations connecting at once). What is missing is looked at again once the lock
+    // is held: one that waited finds what the one before it made, and makes and fills it no more.
+    QSqlQuery q(db);
+    auto failed = [&q] {
+        const QString error = dialect::errorText(q.lastError());
+        q.exec(dialect::rollbackTransaction());
+        return error;
+    };
     for (const QString &begin : dialect::beginTransaction(engine))
-        if (!q.exec(begin)) {
-            const QString error = q.lastError().text();
-            q.exec(dialect::rollbackTransaction());
-            return error;
-        }
-    for (const TableDef &table : accountSetTables()) {
+        if (!q.exec(begin))
+            return failed();
+    if (const QString error = storedObjects(db, stored); !error.isEmpty()) {
+        q.exec(dialect::rollbackTransaction());
+        return error;
+    }
+    for (const TableDef &table : tables) {
+        if (complete(stored, dialect::schemaObjects(engine, table)))
+            continue;
         QStringList statements = dialect::createTable(engine, table, true) + keeping(engine, table);
         // Kept sums made now start from what their source already holds.
-        if (!table.keptFrom.isEmpty() && lacks(table.name))
+        if (!table.keptFrom.isEmpty() && !stored.contains(table.name.toLower()))
             statements << dialect::fillKeptSums(table);
         for (const QString &statement : statements)
-            if (!q.exec(statement)) {
-                const QString error = q.lastError().text();
-                q.exec(dialect::rollbackTransaction());
-                return error;
-            }
+            if (!q.exec(statement))
+                return failed();
     }
     if (!q.exec(dialect::commitTransaction()))
-        return q.lastError().text();
+        return failed();
     return {};
 }
 

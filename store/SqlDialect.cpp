@@ -77,11 +77,18 @@ QString columnList(Engine engine, const TableDef &table)
 
 } // namespace
 
-QStringList createTable(Engine engine, const TableDef &table, bool onlyMissing)
+namespace {
+
+// One index of a table: its name, whether it is unique, and what it orders by.
+struct IndexShape {
+    QString name;
+    bool unique = false;
+    QStringList terms;
+};
+
+QVector<IndexShape> indexesOf(Engine engine, const TableDef &table)
 {
-    const QString ifMissing = onlyMissing ? QStringLiteral("IF NOT EXISTS ") : QString();
-    QStringList statements;
-    statements << QStringLiteral("CREATE TABLE %1%2 (%3)").arg(ifMissing, declared(engine, table.name), columnList(engine, table));
+    QVector<IndexShape> indexes;
     QVector<QStringList> keys;
     if (!table.key.isEmpty())
         keys << table.key;
@@ -93,8 +100,7 @@ QStringList createTable(Engine engine, const TableDef &table, bool onlyMissing)
         QString indexName = i == 0 && !table.keyName.isEmpty() ? table.keyName : QStringLiteral("key_") + table.name;
         if (i > 0)
             indexName += QLatin1Char('_') + QString::number(i);
-        statements << QStringLiteral("CREATE UNIQUE INDEX %1%2 ON %3 (%4)")
-                          .arg(ifMissing, quote(indexName), quote(table.name), keyColumns.join(QStringLiteral(", ")));
+        indexes.push_back({indexName, true, keyColumns});
     }
     auto index = [&](const QStringList &columns, bool exact) {
         QStringList indexColumns;
@@ -105,14 +111,59 @@ QStringList createTable(Engine engine, const TableDef &table, bool onlyMissing)
         }
         const QString indexName = QStringLiteral("index_%1_%2%3")
                                       .arg(table.name, exact ? QStringLiteral("exact_") : QString(), columns.join(QLatin1Char('_')));
-        statements << QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)")
-                          .arg(ifMissing, quote(indexName), quote(table.name), indexColumns.join(QStringLiteral(", ")));
+        indexes.push_back({indexName, false, indexColumns});
     };
     for (const QStringList &columns : table.indexes)
         index(columns, false);
     for (const QStringList &columns : table.exactIndexes)
         index(columns, true);
+    return indexes;
+}
+
+// The names of the triggers that keep a table of sums (TableDef::keptFrom) up to date.
+QStringList keptSumTriggers(Engine engine, const TableDef &table)
+{
+    if (table.keptFrom.isEmpty())
+        return {};
+    if (engine == Engine::Postgres)
+        return {table.name + QStringLiteral("_keep")};
+    return {table.name + QStringLiteral("_insert"), table.name + QStringLiteral("_delete"), table.name + QStringLiteral("_update")};
+}
+
+} // namespace
+
+QStringList createTable(Engine engine, const TableDef &table, bool onlyMissing)
+{
+    const QString ifMissing = onlyMissing ? QStringLiteral("IF NOT EXISTS ") : QString();
+    QStringList statements;
+    statements << QStringLiteral("CREATE TABLE %1%2 (%3)").arg(ifMissing, declared(engine, table.name), columnList(engine, table));
+    for (const IndexShape &index : indexesOf(engine, table))
+        statements << QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+                          .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), ifMissing, quote(index.name),
+                               quote(table.name), index.terms.join(QStringLiteral(", ")));
     return statements;
+}
+
+QStringList schemaObjects(Engine engine, const TableDef &table)
+{
+    QStringList names{table.name.toLower()};
+    for (const IndexShape &index : indexesOf(engine, table))
+        names << index.name.toLower();
+    for (const QString &trigger : keptSumTriggers(engine, table))
+        names << trigger.toLower();
+    return names;
+}
+
+QString listSchemaObjects(Engine engine)
+{
+    // Stored tables, their indexes and triggers; a connection's own work tables are not among them.
+    if (engine == Engine::Postgres)
+        return QStringLiteral("SELECT lower(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'i') "
+                              "UNION ALL SELECT lower(t.tgname) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                              "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE n.nspname = current_schema() AND NOT t.tgisinternal");
+    return QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'index', 'trigger')");
 }
 
 QString createConnectionTable(Engine engine, const TableDef &table)
@@ -160,7 +211,7 @@ KeptSumTerms keptSumTerms(const TableDef &table, bool qualified)
 QStringList keepSumsPostgres(const TableDef &table)
 {
     const KeptSumTerms t = keptSumTerms(table, true);
-    const QString function = quote(table.name + QStringLiteral("_keep"));
+    const QString function = quote(keptSumTriggers(Engine::Postgres, table).constFirst());
     const QString body =
         QStringLiteral("BEGIN "
                        "IF TG_OP <> 'INSERT' THEN UPDATE %1 SET %2 WHERE %3 = OLD.%3; END IF; "
@@ -189,13 +240,13 @@ QStringList keepSums(Engine engine, const TableDef &table)
                             .arg(t.target, t.columns.join(QStringLiteral(", ")), t.key, t.added.join(QStringLiteral(", ")),
                                  t.setAdded.join(QStringLiteral(", ")));
     const QString take = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = OLD.%3;").arg(t.target, t.taken.join(QStringLiteral(", ")), t.key);
-    auto trigger = [&](const char *suffix, const QString &event, const QString &body) {
-        return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN %4 END")
-            .arg(quote(table.name + QLatin1Char('_') + QLatin1String(suffix)), event, t.source, body);
+    const QStringList names = keptSumTriggers(Engine::Embedded, table);
+    auto trigger = [&](const QString &name, const QString &event, const QString &body) {
+        return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN %4 END").arg(quote(name), event, t.source, body);
     };
-    return {trigger("insert", QStringLiteral("INSERT"), add),
-            trigger("delete", QStringLiteral("DELETE"), take),
-            trigger("update", QStringLiteral("UPDATE OF ") + t.watched.join(QStringLiteral(", ")), take + QLatin1Char(' ') + add)};
+    return {trigger(names[0], QStringLiteral("INSERT"), add),
+            trigger(names[1], QStringLiteral("DELETE"), take),
+            trigger(names[2], QStringLiteral("UPDATE OF ") + t.watched.join(QStringLiteral(", ")), take + QLatin1Char(' ') + add)};
 }
 
 QString fillKeptSums(const TableDef &table)
@@ -324,12 +375,16 @@ QString moneyFromUnits(const QString &expression)
     return QStringLiteral("((%1) / %2.0)").arg(expression).arg(Money::kScale);
 }
 
-QStringList beginTransaction(Engine engine)
+QStringList beginTransaction(Engine engine, Access access)
 {
     // PostgreSQL would let two writers read the same state and both act on it; one lock per
     // database, held until the transaction ends, keeps writers one after another as SQLite's
-    // BEGIN IMMEDIATE does. Readers are never held up by it.
-    if (engine == Engine::Postgres)
+    // BEGIN IMMEDIATE does. Readers never take it: they see one snapshot of the stored rows
+    // from their first statement on and write only their connection's own work tables.
+    const bool postgres = engine == Engine::Postgres;
+    if (access == Access::Reads)
+        return {postgres ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ") : QStringLiteral("BEGIN")};
+    if (postgres)
         return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(1413630785)")};
     return {QStringLiteral("BEGIN IMMEDIATE")};
 }
@@ -339,22 +394,66 @@ QString savepoint(const QString &name) { return QStringLiteral("SAVEPOINT ") + n
 QString releaseSavepoint(const QString &name) { return QStringLiteral("RELEASE ") + name; }
 QString rollbackToSavepoint(const QString &name) { return QStringLiteral("ROLLBACK TO ") + name; }
 
+namespace {
+
+// What a failure that any command may meet means for the user, and what to do; empty for a
+// failure the command's own text explains.
+QString explanation(const QSqlError &error)
+{
+    const QString state = error.nativeErrorCode();
+    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+    if (lostConnection(error))
+        return lostConnectionText();
+    // PostgreSQL: lock_not_available (the lock time-out); SQLite: SQLITE_BUSY.
+    if (state == QLatin1String("55P03") || state == QLatin1String("5") || text.contains(QLatin1String("database is locked")))
+        return QStringLiteral("另一台工作站正在保存数据，等候超时，本次操作没有保存。请稍后再试一次。");
+    // deadlock_detected, serialization_failure
+    if (state == QLatin1String("40P01") || state == QLatin1String("40001"))
+        return QStringLiteral("另一台工作站同时在修改相同的数据，本次操作没有保存。请再试一次。");
+    if (classify(error) == RefusalKind::KeyViolation)
+        return QStringLiteral("要保存的内容与已有的记录重复（可能另一台工作站刚刚保存了相同的内容），本次操作没有保存。"
+                              "请刷新后再试。");
+    return {};
+}
+
+} // namespace
+
+QString lostConnectionText() { return QStringLiteral("与服务器的连接已断开，本次操作没有保存。"); }
+
+bool lostConnection(const QSqlError &error)
+{
+    if (error.type() == QSqlError::NoError)
+        return false;
+    const QString state = error.nativeErrorCode();
+    // PostgreSQL ends a connection with admin_shutdown, crash_shutdown or cannot_connect_now
+    // (class 57P), or reports a connection exception (class 08); the client library says it in
+    // words when the server is gone without a word.
+    if (state.startsWith(QLatin1String("57P")) || state.startsWith(QLatin1String("08")))
+        return true;
+    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+    return text.contains(QLatin1String("server closed the connection"))
+           || text.contains(QLatin1String("no connection to the server")) || text.contains(QLatin1String("terminating connection"));
+}
+
 QString errorText(const QSqlError &error)
 {
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     // PostgreSQL's text is its whole report: "ERROR:  " and the message, lines of detail, context
     // and hints, and the error code in brackets. The user reads the message and its detail.
     const QLatin1String message("ERROR:  "), detail("DETAIL:  ");
-    if (!text.startsWith(message))
-        return text;
-    QStringList read;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        if (line.startsWith(message))
-            read << line.mid(message.size());
-        else if (line.startsWith(detail))
-            read << line.mid(detail.size());
+    if (text.startsWith(message)) {
+        QStringList read;
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            if (line.startsWith(message))
+                read << line.mid(message.size());
+            else if (line.startsWith(detail))
+                read << line.mid(detail.size());
+        }
+        text = read.join(QLatin1Char('\n'));
     }
-    return read.join(QLatin1Char('\n'));
+    // The engine's own words stay below for the administrator.
+    const QString explained = explanation(error);
+    return explained.isEmpty() ? text : explained + QStringLiteral("\n\n") + text.trimmed();
 }
 
 RefusalKind classify(const QSqlError &error)

@@ -28,6 +28,11 @@ QString columnType(Engine engine, ColumnType type);
 // CREATE TABLE (and index) statements for one table; IF NOT EXISTS when ONLYMISSING. On
 // PostgreSQL every table also gets the row identity column (rowIdentity()) as its last column.
 QStringList createTable(Engine engine, const TableDef &table, bool onlyMissing = false);
+// The names (lower case) of what createTable() and keepSums() make for TABLE: the table, its
+// indexes and triggers; and the statement that lists those a database holds, so that a
+// connection can tell whether its database lacks any without writing.
+QStringList schemaObjects(Engine engine, const TableDef &table);
+QString listSchemaObjects(Engine engine);
 // CREATE statement for a table of TABLE's shape that only the connection running it sees, for
 // as long as it is open, under TABLE's name (keys and indexes left out). Kept when it exists.
 QString createConnectionTable(Engine engine, const TableDef &table);
@@ -36,10 +41,12 @@ QString createConnectionTable(Engine engine, const TableDef &table);
 // table from the source's rows.
 QStringList keepSums(Engine engine, const TableDef &table);
 QString fillKeptSums(const TableDef &table);
-// Transactions: the outermost one takes the write lock of the database at its start, so that
-// what it reads stays true until it commits (one writer at a time, on every engine); savepoints
-// nest inside it.
-QStringList beginTransaction(Engine engine);
+// Transactions: the outermost one that writes takes the write lock of the database at its start,
+// so that what it reads stays true until it commits (one writer at a time, on every engine);
+// savepoints nest inside it. One that only reads (and writes its connection's own work tables)
+// takes no lock: it reads one snapshot of the stored rows.
+enum class Access { Writes, Reads };
+QStringList beginTransaction(Engine engine, Access access = Access::Writes);
 QString commitTransaction();
 QString rollbackTransaction();
 QString savepoint(const QString &name);
@@ -93,8 +100,13 @@ QString shownText(Engine engine, ColumnType type, const QString &column);
 QString moneyUnits(const QString &expression);
 // A whole number of ten-thousandths back as the stored money value in currency units.
 QString moneyFromUnits(const QString &expression);
-// What the user reads of a database error: the database's own text where it gives one.
+// What the user reads of a database error: the database's own text where it gives one. A
+// failure any command may meet (a lock time-out, a lost connection, a key violation, a conflict
+// with another workstation) is first said in words with what to do, the engine's text below.
 QString errorText(const QSqlError &error);
+// Whether ERROR says that the connection to the server is gone, and how that is said to the user.
+bool lostConnection(const QSqlError &error);
+QString lostConnectionText();
 // Tells a key violation and a missing required value apart from other errors.
 RefusalKind classify(const QSqlError &error);
 // Converts a value to what is stored for a column of TYPE: booleans 0/1, money rounded to four

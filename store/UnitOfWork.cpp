@@ -32,7 +32,7 @@ Outcome run(const QSqlDatabase &db, const QString &statement)
 
 } // namespace
 
-UnitOfWork::UnitOfWork(QSqlDatabase db) : m_db(std::move(db))
+UnitOfWork::UnitOfWork(QSqlDatabase db, Access access) : m_db(std::move(db)), m_access(access)
 {
     static int counter = 0;
     QVector<UnitOfWork *> &stack = openUnits()[m_db.connectionName()];
@@ -46,10 +46,16 @@ UnitOfWork::UnitOfWork(QSqlDatabase db) : m_db(std::move(db))
         return;
     }
     Outcome started;
+    if (m_depth > 0 && access == Access::Writes && stack.front()->m_access == Access::Reads) {
+        // Its transaction holds no write lock: what it wrote could interleave with another writer.
+        m_failed = true;
+        m_failure = Outcome::failure(QStringLiteral("只读的操作中不能保存数据。"));
+        return;
+    }
     if (m_depth > 0) {
         started = run(m_db, dialect::savepoint(m_savepoint));
     } else {
-        const QStringList begin = dialect::beginTransaction(dialect::engineOf(m_db));
+        const QStringList begin = dialect::beginTransaction(dialect::engineOf(m_db), access);
         for (int i = 0; i < begin.size() && started; ++i) {
             started = run(m_db, begin[i]);
             if (!started && i > 0)
@@ -122,5 +128,7 @@ Outcome UnitOfWork::commit()
 }
 
 QString UnitOfWork::blockedReason(const QSqlDatabase &db) { return blockedConnections().value(db.connectionName()); }
+
+bool UnitOfWork::isOpen(const QSqlDatabase &db) { return openUnits().contains(db.connectionName()); }
 
 } // namespace store

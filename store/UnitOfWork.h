@@ -1,8 +1,10 @@
 #pragma once
 // One unit of work on a connection: everything between its start and commit() is stored
-// together, or nothing is. The outermost unit of a connection is a real transaction, begun so
-// that it holds the write lock from its start (two workstations never interleave a
-// read-then-write); units started inside it are savepoints. A unit rolls back when it goes out
+// together, or nothing is. The outermost unit of a connection is a real transaction; one that
+// writes is begun so that it holds the write lock from its start (two workstations never
+// interleave a read-then-write), one that only reads (a report build into the connection's own
+// work tables) takes no lock and reads one snapshot. Units started inside it are savepoints; a
+// unit that writes cannot start inside one that only reads. A unit rolls back when it goes out
 // of scope uncommitted, and when any of its steps failed: a unit that could not start blocks
 // every statement on its connection until it ends (so nothing commits piecemeal), and a failed
 // inner commit fails the outer units too.
@@ -16,7 +18,8 @@ namespace store {
 
 class UnitOfWork final {
 public:
-    explicit UnitOfWork(QSqlDatabase db);
+    using Access = dialect::Access;
+    explicit UnitOfWork(QSqlDatabase db, Access access = Access::Writes);
     ~UnitOfWork();
     UnitOfWork(const UnitOfWork &) = delete;
     UnitOfWork &operator=(const UnitOfWork &) = delete;
@@ -34,6 +37,8 @@ public:
     // The reason statements on DB must not run now (a unit on it failed to start); empty when
     // they may.
     static QString blockedReason(const QSqlDatabase &db);
+    // Whether a unit is open on DB.
+    static bool isOpen(const QSqlDatabase &db);
 
 private:
     void rollback();
@@ -41,6 +46,7 @@ private:
     QSqlDatabase m_db;
     QString m_savepoint; // empty at depth 0
     int m_depth = 0;
+    Access m_access = Access::Writes;
     bool m_active = false;
     bool m_failed = false;
     Outcome m_failure;

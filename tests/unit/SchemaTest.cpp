@@ -145,3 +145,39 @@ TEST_F(SchemaTest, PurchaseCostKeepsTheSumsOfThePurchaseLines)
     line(4, "b2", "03", 1, "0.0001");
     EXPECT_EQ(scalar(kept), QStringLiteral("A1:14:3000000 B2:5:250001"));
 }
+
+// A failure any command may meet says in words what happened and what to do, the engine's own
+// text kept below it; other failures read as the engine gave them.
+TEST(EngineFailures, AreSaidInWordsWithTheEngineTextBelow)
+{
+    const QString busy = QStringLiteral("另一台工作站正在保存数据，等候超时，本次操作没有保存。请稍后再试一次。");
+    const QString lost = QStringLiteral("与服务器的连接已断开，本次操作没有保存。");
+    const QString twice = QStringLiteral("要保存的内容与已有的记录重复（可能另一台工作站刚刚保存了相同的内容），本次操作没有保存。请刷新后再试。");
+    const QString clash = QStringLiteral("另一台工作站同时在修改相同的数据，本次操作没有保存。请再试一次。");
+    struct Case {
+        const char *engineText;
+        const char *code;
+        QSqlError::ErrorType type;
+        QString said; // empty: the engine's text alone
+        const char *below;
+    } cases[] = {
+        {"ERROR:  canceling statement due to lock timeout\n(55P03)", "55P03", QSqlError::StatementError, busy,
+         "canceling statement due to lock timeout"},
+        {"database is locked", "5", QSqlError::StatementError, busy, "database is locked"},
+        {"FATAL:  terminating connection due to administrator command\nserver closed the connection unexpectedly", "57P01",
+         QSqlError::StatementError, lost, "FATAL:  terminating connection due to administrator command\nserver closed the connection unexpectedly"},
+        {"no connection to the server\n", "", QSqlError::StatementError, lost, "no connection to the server"},
+        {"ERROR:  duplicate key value violates unique constraint \"key_x\"\nDETAIL:  Key (id)=(1) already exists.", "23505",
+         QSqlError::StatementError, twice, "duplicate key value violates unique constraint \"key_x\"\nKey (id)=(1) already exists."},
+        {"UNIQUE constraint failed: x.id", "2067", QSqlError::StatementError, twice, "UNIQUE constraint failed: x.id"},
+        {"ERROR:  deadlock detected", "40P01", QSqlError::StatementError, clash, "deadlock detected"},
+        {"ERROR:  division by zero", "22012", QSqlError::StatementError, QString(), "division by zero"},
+    };
+    for (const Case &c : cases) {
+        const QSqlError error(QString(), QString::fromUtf8(c.engineText), c.type, QString::fromLatin1(c.code));
+        const QString below = QString::fromUtf8(c.below);
+        EXPECT_EQ(store::dialect::errorText(error), c.said.isEmpty() ? below : c.said + QStringLiteral("\n\n") + below)
+            << c.engineText;
+        EXPECT_EQ(store::dialect::lostConnection(error), c.said == lost) << c.engineText;
+    }
+}

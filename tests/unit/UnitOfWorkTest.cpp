@@ -111,3 +111,78 @@ TEST_F(UnitOfWorkTest, ReadsTellAFailureFromAnEmptyResult)
     EXPECT_TRUE(broken.error().contains(QStringLiteral("nosuchcolumn"))) << broken.error().toStdString();
     EXPECT_TRUE(messages.shownTexts().isEmpty()); // returned, not shown
 }
+
+TEST_F(UnitOfWorkTest, AUnitThatWritesCannotStartInsideOneThatOnlyReads)
+{
+    // A reading unit holds no write lock, so nothing written inside it may be stored.
+    {
+        UnitOfWork reading(module->connection(), UnitOfWork::Access::Reads);
+        ASSERT_TRUE(reading.isActive());
+        {
+            UnitOfWork writing(module->connection());
+            EXPECT_FALSE(writing.isActive());
+            (void)add("九");
+            EXPECT_EQ(writing.commit().error(), QStringLiteral("只读的操作中不能保存数据。"));
+        }
+        EXPECT_FALSE(reading.commit().ok());
+    }
+    EXPECT_EQ(districts(), QString());
+    {
+        UnitOfWork reading(module->connection(), UnitOfWork::Access::Reads);
+        {
+            UnitOfWork inner(module->connection(), UnitOfWork::Access::Reads);
+            EXPECT_TRUE(inner.isActive());
+            EXPECT_TRUE(inner.commit().ok());
+        }
+        EXPECT_TRUE(reading.commit().ok());
+    }
+}
+
+// The server ends the connection (it restarted, or the session was ended): the command fails
+// with nothing stored, the user is told once, and the same connection — every dataset and
+// window on it — works again, its work tables included.
+TEST_F(UnitOfWorkTest, ALostConnectionIsToldOnceAndOpenedAgain)
+{
+    QSqlDatabase connection = module->connection();
+    if (postgres()) {
+        const QString pid = scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        QSqlDatabase other = server->open(module->connectedDatabase());
+        ASSERT_TRUE(other.isOpen());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+        // Bounded wait until the server process is gone.
+        for (int i = 0; i < 1000; ++i) {
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(pid)) && q.next());
+            if (q.value(0).toInt() == 0)
+                break;
+        }
+        platform::DatabaseServer::closeConnection(other);
+    } else {
+        connection.close(); // the embedded engine's connections end only this way
+    }
+    Outcome lost;
+    {
+        UnitOfWork unit(connection);
+        unit.fail(add("十"));
+        lost = unit.commit();
+    }
+    ASSERT_FALSE(lost.ok());
+    module->reportError(lost);
+    ASSERT_EQ(messages.shownTexts().size(), 1);
+    EXPECT_TRUE(messages.shownTexts()[0].startsWith(
+        QStringLiteral("与服务器的连接已断开，本次操作没有保存。已重新连接服务器，请再做一次刚才的操作。")))
+        << messages.shownTexts()[0].toStdString();
+    if (postgres()) {
+        // A later report of the failure on the connection that ended tells nothing more.
+        module->reportError(lost);
+        EXPECT_EQ(messages.shownTexts().size(), 1);
+    }
+
+    {
+        UnitOfWork again(connection);
+        ASSERT_TRUE(add("十").ok());
+        EXPECT_TRUE(again.commit().ok());
+    }
+    EXPECT_EQ(districts(), QStringLiteral("十"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ptemp3")), QStringLiteral("0"));
+}
