@@ -144,6 +144,18 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
+// A text a spreadsheet would run as a formula (or read as a signed number) gets a leading
+// apostrophe, so that it opens as the text it is. Numbers, dates and money are written as numbers.
+QString csvText(const Cell &cell)
+{
+    if (cell.empty)
+        return {};
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (cell.type == ColumnType::Text && !cell.text.isEmpty() && formulaStarts.contains(cell.text.front()))
+        return QLatin1Char('\'') + cell.text;
+    return cell.text;
+}
+
 class CsvSink final : public Sink {
 public:
     explicit CsvSink(const QString &file) : m_file(file) {}
@@ -166,7 +178,7 @@ public:
     {
         QStringList fields;
         for (const Cell &cell : cells)
-            fields << (cell.empty ? QString() : cell.text);
+            fields << csvText(cell);
         line(fields);
         return m_buffer.size() < (1 << 16) || flush();
     }

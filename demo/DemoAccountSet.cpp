@@ -11,11 +11,13 @@
 #include "store/UnitOfWork.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <memory>
+#include <utility>
 
 namespace demo {
 
@@ -332,6 +334,9 @@ Outcome DocumentWriter::write(const QVector<PlanStep> &plan)
 
 Outcome fillDemoAccountSet(store::TDataModule18 &data)
 {
+    // The demo set's one user makes its documents, as it audits them.
+    const QString signedIn = std::exchange(data.context.CurUser, names::kAuditor);
+    const auto signedInAgain = qScopeGuard([&] { data.context.CurUser = signedIn; });
     store::UnitOfWork work(data.connection());
     if (Outcome written = writeMasterData(data); !written)
         return written;

@@ -518,6 +518,9 @@ void DocumentWindow::save()
 {
     if (!m_editing)
         return;
+    // A number a header box refused keeps the document in edit, the box ready to correct.
+    if (!m_fields->finishTyping())
+        return;
     if (m_lines) {
         m_lines->grid()->commitEdit();
         if (m_lines->grid()->isEditing())

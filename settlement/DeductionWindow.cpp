@@ -117,6 +117,8 @@ void TForm28::added(const PageShape &, store::Dataset &rows)
     }
     rows.setValue(QStringLiteral("deductid"), QString::number(key.value()));
     rows.setValue(QStringLiteral("no"), documents::DocumentKind::numberText(key.value()));
+    // Its maker is the user who enters it; a later change keeps the maker.
+    rows.setValue(QStringLiteral("madeby"), data().context.CurUser);
 }
 
 QStringList TForm28::statusTexts() const

@@ -1020,7 +1020,12 @@ QString Dataset::text(const QString &column) const
     const QVariant v = value(c);
     if (columnType(c) == ColumnType::Boolean)
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    return v.isNull() ? QString() : v.toString();
+    if (v.isNull())
+        return {};
+    // Money in plain digits with all its decimals, never "1e-04" or "1e+10", which no box takes back.
+    if (columnType(c) == ColumnType::Money)
+        return Money::fromVariant(v).toPlainString();
+    return v.toString();
 }
 
 QVariant Dataset::valueAt(int row, int position) const

@@ -148,7 +148,7 @@ public:
     // Values of the current row (the edit buffer while editing).
     QVariant value(const QString &column) const;
     QVariant value(int position) const;
-    QString text(const QString &column) const; // as shown: null as "", booleans "True"/"False"
+    QString text(const QString &column) const; // as shown: null as "", booleans "True"/"False", money in plain digits
     QVariant valueAt(int row, int position) const;
     bool setValue(const QString &column, const QVariant &value);
     bool setValue(int position, const QVariant &value);

@@ -137,7 +137,7 @@ TypedValue readWhole(const QString &typed, const QString &text)
     return {QVariant(qlonglong(value)), {}};
 }
 
-// Money and decimal numbers share one range; money keeps four decimals.
+// Money and decimal numbers share one range; money takes at most four decimals.
 TypedValue readAmount(const QString &typed, QString text, bool money)
 {
     if (money)
@@ -149,6 +149,14 @@ TypedValue readAmount(const QString &typed, QString text, bool money)
     const QString range = refusedRange(typed, (-bound).toPlainString(), bound.toPlainString());
     if (d->whole.size() > 11)
         return {{}, range};
+    // Money is kept to four decimals: a fifth that is not 0 is refused, never rounded away.
+    if (money) {
+        QString fraction = d->fraction;
+        while (fraction.size() > 4 && fraction.endsWith(QLatin1Char('0')))
+            fraction.chop(1);
+        if (fraction.size() > 4)
+            return {{}, QStringLiteral("“%1”的小数超过四位！").arg(typed)};
+    }
     // Ten-thousandths, rounded half away from zero on the fifth decimal.
     const QString fraction = (d->fraction + QStringLiteral("00000")).left(5);
     std::int64_t units = d->whole.toLongLong() * Money::kScale + fraction.left(4).toLongLong();

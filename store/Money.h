@@ -71,8 +71,8 @@ inline constexpr std::int64_t kMinWhole = -2'147'483'648LL;
 
 // TEXT with full-width digits, signs, points and commas replaced by their plain forms, trimmed.
 QString plainDigits(const QString &text);
-// Reads TEXT typed into a column of TYPE: Integer (a whole number within 32 bits), Money (rounded
-// half away from zero to four decimals, thousands separators allowed, within Money's range),
+// Reads TEXT typed into a column of TYPE: Integer (a whole number within 32 bits), Money (at most
+// four decimals, trailing zeros aside; thousands separators allowed; within Money's range),
 // Number (a decimal number within Money's range). Other types take the text as it is.
 TypedValue readTyped(ColumnType type, const QString &text);
 // VALUE as a column of TYPE takes it: text read as by readTyped, and numbers of Money and Number

@@ -14,6 +14,7 @@ namespace {
 const QString kAuditFlag = QStringLiteral("auditflag");
 const QString kTallyFlag = QStringLiteral("tallyflag");
 const QString kUsedFlag = QStringLiteral("usedflag");
+const QString kMadeBy = QStringLiteral("madeby");
 const QString kStillFree = QStringLiteral("coalesce(auditflag, 0) = 0");
 const QString kAuditedNotPosted = QStringLiteral("coalesce(auditflag, 0) <> 0 AND coalesce(tallyflag, 0) = 0");
 
@@ -25,6 +26,11 @@ void put(ColumnValues &values, const QString &column, const QVariant &value)
             return;
         }
     values.push_back({column, value});
+}
+
+void drop(ColumnValues &values, const QString &column)
+{
+    values.removeIf([&](const auto &value) { return value.first.compare(column, Qt::CaseInsensitive) == 0; });
 }
 
 QVariant valueOf(const ColumnValues &values, const QString &column)
@@ -176,6 +182,11 @@ CommandOutcome DocumentLifecycle::save(ColumnValues header, const LineRows &line
         if (!refused.value().isEmpty())
             return CommandOutcome::refused(state.value().exists ? refused.value() : text(m_rules.messages.vanished, no));
     }
+    // The maker is the user signed in at the first save; a modify, by whoever, keeps the stored one.
+    if (isNew)
+        put(header, kMadeBy, m_data.context.CurUser);
+    else
+        drop(header, kMadeBy);
     const auto steps = [&]() -> Outcome {
         if (Outcome written = m_book.writeHeader(withTotals(header, lines), isNew); !written)
             return written;

@@ -65,7 +65,8 @@ public:
     store::Fetched<QString> refusal(Command command, const QVariant &id, bool beforeQuestion = false) const;
 
     // Stores HEADER (every column of the header row) with LINES. A new document whose id or
-    // number another workstation has taken meanwhile gets the next free one.
+    // number another workstation has taken meanwhile gets the next free one. A new document's
+    // maker (madeby) is the signed-in user; a modify never changes the stored maker.
     CommandOutcome save(ColumnValues header, const LineRows &lines, bool isNew);
     CommandOutcome remove(const QVariant &id);
     // A refused or declined delete still sets the counter from the last stored document.

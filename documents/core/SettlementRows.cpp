@@ -71,7 +71,11 @@ Fetched<qint64> writeSettlement(store::TDataModule18 &data, const SettlementSide
         quoted << quote(flag);
         marks << QStringLiteral("0");
     }
-    const QVariantList binds = QVariantList{newId, DocumentKind::numberText(newId)} + headerBinds(values);
+    // Made by the user whose save writes it; a later rewrite keeps the maker.
+    quoted << quote(QStringLiteral("madeby"));
+    marks << QStringLiteral("?");
+    QVariantList binds = QVariantList{newId, DocumentKind::numberText(newId)} + headerBinds(values);
+    binds << data.context.CurUser;
     if (Outcome written = data.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                         .arg(quote(side.headerTable), quoted.join(QStringLiteral(", ")),
                                              marks.join(QStringLiteral(", "))),

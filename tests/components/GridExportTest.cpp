@@ -125,6 +125,48 @@ TEST_F(GridExportTest, CsvIsUtf8WithMarkAndQuotedFields)
     EXPECT_TRUE(bytes.contains("\r\n\"say \"\"hi\"\"\n二行\",C03,,,,False\r\n")) << bytes.toStdString();
 }
 
+// A text cell a spreadsheet would run as a formula opens as its text: the CSV puts an apostrophe
+// before it, the workbook holds it as a text cell as it is. Negative numbers stay numbers.
+TEST_F(GridExportTest, TextThatASpreadsheetWouldRunIsWrittenAsText)
+{
+    struct Case {
+        const char *name;
+        const char *csv;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x.example\",\"点此\")", "'=HYPERLINK(\"http://x.example\",\"点此\")"},
+        {"+1+1", "'+1+1"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+        {"\t=1+1", "'\t=1+1"},
+        {"\r=1+1", "'\r=1+1"},
+        {"a=b", "a=b"},
+        {"衬衫-白", "衬衫-白"},
+    };
+    sql(QStringLiteral("DELETE FROM line"));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        sql(QStringLiteral("INSERT INTO line (goodsid, name, quantity, amount, paid, date) VALUES (?, ?, -1, -2.5, 0, '2026-11-03')"),
+            {QStringLiteral("G%1").arg(i), QString::fromUtf8(cases[i].name)});
+    ASSERT_TRUE(lines->refresh());
+
+    const QString csv = path(QStringLiteral("names.csv"));
+    ASSERT_TRUE(components::exportGrid(*grid, csv, ExportFormat::Csv).ok);
+    const QVector<QStringList> records = testsupport::readCsv(csv);
+    const QString book = path(QStringLiteral("names.xlsx"));
+    ASSERT_TRUE(components::exportGrid(*grid, book, ExportFormat::Workbook).ok);
+    const testsupport::Sheet sheet = testsupport::readWorkbook(book);
+    ASSERT_EQ(records.size(), int(std::size(cases)) + 2); // titles, rows, footer
+    ASSERT_EQ(sheet.size(), records.size());
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(records[i + 1], (QStringList{QString::fromUtf8(cases[i].csv), QStringLiteral("G%1").arg(i),
+                                              QStringLiteral("2026-11-03"), QStringLiteral("-2.5"), QStringLiteral("-1"),
+                                              QStringLiteral("False")}));
+        EXPECT_EQ(describe(sheet[i + 1].value(0)), QLatin1Char('"') + QString::fromUtf8(cases[i].name) + QLatin1Char('"'));
+        EXPECT_EQ(describe(sheet[i + 1].value(3)), QStringLiteral("-2.5 #,##0.00"));
+    }
+}
+
 TEST_F(GridExportTest, FailedOrCancelledExportLeavesTheEarlierFile)
 {
     struct Case {

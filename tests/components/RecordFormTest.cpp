@@ -177,7 +177,7 @@ TEST_F(RecordFormTest, NumberBoxesRefuseWhatDoesNotFit)
     EXPECT_EQ(lines->value(QStringLiteral("quantity")).toLongLong(), 12);
     EXPECT_EQ(store::Money::fromVariant(lines->value(QStringLiteral("amount"))), store::Money::fromUnits(-5000));
 
-    for (const char *typed : {"abc", "1e20", "nan", "100000000000"}) {
+    for (const char *typed : {"abc", "1e20", "nan", "100000000000", "0.00015"}) {
         messages.clear();
         amount->setText(QString::fromUtf8(typed));
         emit amount->editingFinished();
@@ -188,4 +188,28 @@ TEST_F(RecordFormTest, NumberBoxesRefuseWhatDoesNotFit)
     }
     quantity->setText(QStringLiteral("1.5"));
     EXPECT_EQ(lines->value(QStringLiteral("quantity")).toLongLong(), 12);
+}
+
+// A money box shows every amount in plain digits with all its decimals, which it takes back as
+// they are: never "1e-04" or "1e+10", which it would refuse.
+TEST_F(RecordFormTest, MoneyBoxesShowAmountsAsTheyTakeThem)
+{
+    const struct {
+        double amount;
+        const char *shown;
+    } cases[] = {{0.0001, "0.0001"}, {-0.0005, "-0.0005"}, {10000000000, "10000000000"}, {99999999999.9999, "99999999999.9999"}, {87.5, "87.5"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, c.amount}});
+        RecordForm inspector(lines.get());
+        inspector.addRow(QStringLiteral("amount"), QStringLiteral("金额"));
+        platform::ScriptedMessages messages;
+        inspector.binding().setMessages(&messages);
+        inspector.setEditable(true);
+        auto *amount = qobject_cast<QLineEdit *>(inspector.editor(QStringLiteral("amount")));
+        ASSERT_TRUE(amount);
+        EXPECT_EQ(amount->text(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(inspector.binding().finishTyping());
+        EXPECT_TRUE(messages.shown().isEmpty());
+    }
 }

@@ -142,6 +142,9 @@ const Invariant kInvariants[] = {
      "SELECT count(*) FROM (SELECT audit, warehouse, auditflag FROM purchase UNION ALL SELECT audit, warehouse, auditflag FROM sales "
      "UNION ALL SELECT audit, warehouse, auditflag FROM stock) t "
      "WHERE auditflag = 1 AND (coalesce(audit, '') <> 'admin' OR warehouse IS NULL)"},
+    {"document without its maker",
+     "SELECT count(*) FROM (SELECT madeby FROM purchase UNION ALL SELECT madeby FROM sales UNION ALL SELECT madeby FROM stock) t "
+     "WHERE coalesce(madeby, '') <> 'admin'"},
     {"free receipt or delivery holding a warehouse",
      "SELECT count(*) FROM (SELECT warehouse, auditflag FROM purchase UNION ALL SELECT warehouse, auditflag FROM sales) t "
      "WHERE auditflag = 0 AND warehouse IS NOT NULL"},

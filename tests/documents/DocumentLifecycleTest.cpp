@@ -126,6 +126,30 @@ TEST_F(DocumentLifecycleTest, ASaveChecksTheStoredDocumentAgainAndStoresNothingW
     }
 }
 
+// The maker is the user signed in where the document was first saved, whatever the header held;
+// a modify on another workstation by another user keeps it.
+TEST_F(DocumentLifecycleTest, TheMakerIsTheUserOfTheFirstSaveAndAModifyKeepsIt)
+{
+    module->context.CurUser = QStringLiteral("甲");
+    other->context.CurUser = QStringLiteral("乙");
+    documents::ColumnValues typed = header(1, 1);
+    typed.push_back({QStringLiteral("madeby"), QStringLiteral("伪")});
+    ASSERT_TRUE(here->save(typed, {line("R01", 5)}, true).done());
+    EXPECT_EQ(rows("select madeby from purchase where purchaseid=1"), QStringLiteral("甲"));
+
+    for (const QVariant &shown : {QVariant(QStringLiteral("乙")), QVariant(), QVariant(QStringLiteral("甲"))}) {
+        documents::ColumnValues modified = header(1, 1);
+        modified.push_back({QStringLiteral("madeby"), shown});
+        const CommandOutcome saved = there->save(modified, {line("R01", 6)}, false);
+        ASSERT_TRUE(saved.done()) << saved.message.toStdString();
+        EXPECT_EQ(rows("select madeby,quantitysum from purchase where purchaseid=1"), QStringLiteral("甲,6"))
+            << shown.toString().toStdString();
+    }
+    // A document first saved on the other workstation is its user's.
+    ASSERT_TRUE(there->save(header(2, 2), {line("B02", 1)}, true).done());
+    EXPECT_EQ(rows("select madeby from purchase where purchaseid=2"), QStringLiteral("乙"));
+}
+
 TEST_F(DocumentLifecycleTest, ANewDocumentNeverTakesOverLinesOrTheIdOfAnother)
 {
     // Lines left under id 1 without a header (an earlier version's crash) are never met again.

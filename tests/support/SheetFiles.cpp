@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
@@ -57,6 +58,20 @@ QVector<QString> styleFormats(const QString &file)
     return formats;
 }
 
+// A cell text as a spreadsheet reads it: "_x000D_" and its kind stand for the character of that code.
+QString unescaped(const QString &text)
+{
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString plain;
+    qsizetype last = 0;
+    for (auto it = escape.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        plain += text.mid(last, match.capturedStart() - last) + QChar(char16_t(match.captured(1).toUShort(nullptr, 16)));
+        last = match.capturedEnd();
+    }
+    return plain + text.mid(last);
+}
+
 QStringList sharedStrings(const QString &file)
 {
     QStringList strings;
@@ -72,7 +87,7 @@ QStringList sharedStrings(const QString &file)
         if (xml.isStartElement() && xml.name() == QLatin1String("si"))
             strings << QString();
         else if (xml.isStartElement() && xml.name() == QLatin1String("t") && !strings.isEmpty())
-            strings.last() += xml.readElementText();
+            strings.last() += unescaped(xml.readElementText());
     }
     return strings;
 }
@@ -137,7 +152,7 @@ Sheet readWorkbook(const QString &file, int sheet)
             cell->format = formats.value(style, QStringLiteral("General"));
         } else if (cell && xml.name() == QLatin1String("t")) { // an inline string
             cell->kind = SheetCell::Kind::Text;
-            cell->text += xml.readElementText();
+            cell->text += unescaped(xml.readElementText());
         } else if (cell && xml.name() == QLatin1String("v")) {
             const QString value = xml.readElementText();
             if (type == QLatin1String("s")) {

@@ -61,11 +61,16 @@ TEST(TypedNumbers, AcceptedOrRefusedNeverWrapped)
         {ColumnType::Money, "12.5", "12.5"},
         {ColumnType::Money, "１２.５", "12.5"},
         {ColumnType::Money, "1,234.56", "1234.56"},
-        {ColumnType::Money, "0.00005", "0.0001"},          // half away from zero
-        {ColumnType::Money, "-0.00005", "-0.0001"},
+        {ColumnType::Money, "0.0001", "0.0001"},
+        {ColumnType::Money, "1.50000", "1.5"},             // zeros after the fourth decimal change nothing
+        {ColumnType::Money, "-0.00010", "-0.0001"},
+        {ColumnType::Money, "0.00015", nullptr},           // a fifth decimal is refused, never rounded
+        {ColumnType::Money, "0.00005", nullptr},
+        {ColumnType::Money, "-0.00005", nullptr},
+        {ColumnType::Money, "1,234.56781", nullptr},
         {ColumnType::Money, "99999999999.9999", "99999999999.9999"},
         {ColumnType::Money, "-99999999999.9999", "-99999999999.9999"},
-        {ColumnType::Money, "99999999999.99995", nullptr}, // rounds out of range
+        {ColumnType::Money, "99999999999.99995", nullptr},
         {ColumnType::Money, "100000000000", nullptr},
         {ColumnType::Money, "1e20", nullptr},
         {ColumnType::Money, "nan", nullptr},
