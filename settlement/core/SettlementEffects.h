@@ -1,7 +1,9 @@
 #pragma once
 // What a payment's (receipt's) commands write beside its own rows: its save, delete and
-// reversal keep every partner's running figures true to the stored payments; its single audit
-// recomputes the partner's balance and settles a fully paid document. No widgets here.
+// reversal keep every partner's running figures true to the stored payments; its save is
+// checked against the stored allocations; its single audit recomputes the partner's balance and
+// brings the settled marks of its documents into line (a reversal's audit opens them again).
+// No widgets here.
 
 #include "SettlementSide.h"
 
@@ -17,6 +19,19 @@ public:
     store::Outcome saved(store::TDataModule18 &data, const QVariant &id) const override;
     store::Outcome removing(store::TDataModule18 &data, const QVariant &id) const override;
     store::Outcome reversed(store::TDataModule18 &data, const QVariant &id, const QVariant &copyId) const override;
+
+private:
+    const SettlementSide &m_side;
+};
+
+// The allocation lines as stored: a save is checked against what every workstation has stored
+// by now, and deleting a payment opens again a document whose settlement it was part of.
+class StoredAllocations final : public documents::SaveEffect {
+public:
+    explicit StoredAllocations(const SettlementSide &side) : m_side(side) {}
+    store::Outcome saved(store::TDataModule18 &, const QVariant &) const override { return {}; }
+    store::Fetched<QString> refusal(store::TDataModule18 &data, const QVariant &id) const override;
+    store::Outcome removing(store::TDataModule18 &data, const QVariant &id) const override;
 
 private:
     const SettlementSide &m_side;
