@@ -107,7 +107,7 @@ documents::DocumentSettings settlementSettings(const SettlementSide &side, const
     s.rules.modifyRefusedWhen = {QStringLiteral("auditflag"), QStringLiteral("tallyflag")};
     s.rules.totals = {};
     s.rules.saveEffects = {std::make_shared<StoredAllocations>(side), std::make_shared<PartnerFigures>(side)};
-    s.rules.auditEffects = {std::make_shared<BalanceAndSettlement>(side)};
+    s.rules.auditEffects = {std::make_shared<BalanceAndSettlement>(side), std::make_shared<MarksTakenBack>(side)};
 
     s.headerFields = {
         HeaderField::text(side.name.left(2) + QStringLiteral("单号"), QStringLiteral("no"), t.numberEditable),

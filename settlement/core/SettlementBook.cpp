@@ -146,7 +146,7 @@ Outcome SettlementBook::storeBalance(const QString &partner) const
                        {balance.toVariant(), partner});
 }
 
-Outcome SettlementBook::settle(const QVariant &paymentId, const QVariant &excluding) const
+Outcome SettlementBook::reviewMarks(const QVariant &paymentId, const QVariant &excluding, bool mark) const
 {
     const SettlementSide &s = m_side;
     const Fetched<QVector<QVariantList>> lines =
@@ -157,7 +157,7 @@ Outcome SettlementBook::settle(const QVariant &paymentId, const QVariant &exclud
     if (!lines)
         return lines.outcome();
     const QString document = QStringLiteral(" FROM %1 WHERE no = ? AND %2 = ?").arg(quote(s.documentTable), quote(s.documentIdColumn));
-    const QString mark = QStringLiteral(" FROM settledmark WHERE documenttable = ? AND documentno = ? AND documentid = ?");
+    const QString markRow = QStringLiteral(" FROM settledmark WHERE documenttable = ? AND documentno = ? AND documentid = ?");
     for (const QVariantList &line : lines.value()) {
         const QString no = line.value(0).toString(), documentId = line.value(1).toString();
         // What the stored lines apply now, against what the document is worth now.
@@ -181,7 +181,7 @@ Outcome SettlementBook::settle(const QVariant &paymentId, const QVariant &exclud
         const bool marked = stored.value().first().value(1).toInt() != 0;
         const QVariantList markKey{s.documentTable, no, documentId};
         if (due != Money() && paid == due) {
-            if (marked)
+            if (marked || !mark)
                 continue; // settled already, or posted
             if (Outcome written = m_data.exec(QStringLiteral("UPDATE %1 SET tallyflag = 1 WHERE no = ? AND %2 = ?")
                                                   .arg(quote(s.documentTable), quote(s.documentIdColumn)),
@@ -199,12 +199,12 @@ Outcome SettlementBook::settle(const QVariant &paymentId, const QVariant &exclud
         const bool open = due < Money() ? paid > due : paid < due;
         if (!marked || !open)
             continue;
-        const Fetched<QVariant> linked = m_data.scalar(QStringLiteral("SELECT count(*)") + mark, markKey);
+        const Fetched<QVariant> linked = m_data.scalar(QStringLiteral("SELECT count(*)") + markRow, markKey);
         if (!linked)
             return linked.outcome();
         if (linked.value().toLongLong() == 0)
             continue; // posted, not settled
-        if (Outcome taken = m_data.exec(QStringLiteral("DELETE") + mark, markKey); !taken)
+        if (Outcome taken = m_data.exec(QStringLiteral("DELETE") + markRow, markKey); !taken)
             return taken;
         if (Outcome opened = m_data.exec(QStringLiteral("UPDATE %1 SET tallyflag = 0 WHERE no = ? AND %2 = ?")
                                              .arg(quote(s.documentTable), quote(s.documentIdColumn)),

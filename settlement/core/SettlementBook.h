@@ -48,8 +48,13 @@ public:
     // Brings the settled mark of every document a line of the payment PAYMENTID names into line
     // with the stored lines: a document they apply exactly its signed amount to (not 0) is marked
     // settled, linked to the payment; one that a settlement marked and that they no longer cover
-    // is open again. EXCLUDING's lines are left out (a payment about to be deleted).
-    store::Outcome settle(const QVariant &paymentId, const QVariant &excluding = {}) const;
+    // is open again.
+    store::Outcome settle(const QVariant &paymentId) const { return reviewMarks(paymentId, {}, true); }
+    // Only the second half, EXCLUDING's lines left out (a payment about to be deleted).
+    store::Outcome takeBackMarks(const QVariant &paymentId, const QVariant &excluding = {}) const
+    {
+        return reviewMarks(paymentId, excluding, false);
+    }
     // Why the payment ID, as just written inside the save's unit of work, must not be stored: a
     // line settles a document that is no longer open, or applies more than it still owes, or the
     // lines apply more than the payment's money with what the partner carries ("" when it may).
@@ -58,6 +63,8 @@ public:
     store::Fetched<QString> partnerOf(const QVariant &paymentId) const;
 
 private:
+    store::Outcome reviewMarks(const QVariant &paymentId, const QVariant &excluding, bool mark) const;
+
     store::TDataModule18 &m_data;
     const SettlementSide &m_side;
 };

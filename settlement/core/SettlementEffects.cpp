@@ -28,7 +28,12 @@ store::Fetched<QString> StoredAllocations::refusal(store::TDataModule18 &data, c
 store::Outcome StoredAllocations::removing(store::TDataModule18 &data, const QVariant &id) const
 {
     // The documents its lines name, as the other stored lines leave them.
-    return SettlementBook(data, m_side).settle(id, id);
+    return SettlementBook(data, m_side).takeBackMarks(id, id);
+}
+
+store::Outcome MarksTakenBack::write(store::TDataModule18 &data, const QVariant &id) const
+{
+    return SettlementBook(data, m_side).takeBackMarks(id);
 }
 
 store::Outcome BalanceAndSettlement::write(store::TDataModule18 &data, const QVariant &id) const

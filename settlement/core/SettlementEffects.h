@@ -51,4 +51,17 @@ private:
     const SettlementSide &m_side;
 };
 
+// Batch audit writes neither balance nor settlement, but an audited reversal's lines still take
+// back the settled marks they no longer cover, whichever audit it had.
+class MarksTakenBack final : public documents::AuditEffect {
+public:
+    explicit MarksTakenBack(const SettlementSide &side) : m_side(side) {}
+    store::Outcome write(store::TDataModule18 &data, const QVariant &id) const override;
+    store::Fetched<QString> cancelRefusal(store::TDataModule18 &, const QVariant &) const override { return QString(); }
+    store::Outcome takeBack(store::TDataModule18 &, const QVariant &) const override { return {}; }
+
+private:
+    const SettlementSide &m_side;
+};
+
 } // namespace settlement

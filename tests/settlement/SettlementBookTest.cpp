@@ -70,7 +70,8 @@ protected:
         rules.totals = {};
         rules.saveEffects = {std::make_shared<settlement::StoredAllocations>(side()),
                              std::make_shared<settlement::PartnerFigures>(side())};
-        rules.auditEffects = {std::make_shared<settlement::BalanceAndSettlement>(side())};
+        rules.auditEffects = {std::make_shared<settlement::BalanceAndSettlement>(side()),
+                              std::make_shared<settlement::MarksTakenBack>(side())};
         lifecycle = std::make_unique<documents::DocumentLifecycle>(*module, rules);
         book = std::make_unique<SettlementBook>(*module, side());
     }
@@ -390,6 +391,14 @@ TEST_F(SettlementBookTest, ASettledMarkGoesWithItsMoney)
     EXPECT_EQ(settled(), "1,1");
     ASSERT_TRUE(lifecycle->cancelAudit(3).done());
     ASSERT_TRUE(lifecycle->remove(3).done());
+    EXPECT_EQ(settled(), "0,0");
+
+    // A reversal audited in a batch takes the mark back too (the batch settles nothing itself).
+    EXPECT_EQ(pay(4, "甲", "1000"), "1000");
+    ASSERT_TRUE(lifecycle->audit(4, {{"audit", "admin"}}).done());
+    const documents::CommandOutcome again = lifecycle->reverse(4);
+    ASSERT_TRUE(again.done());
+    ASSERT_TRUE(lifecycle->batchAudit({again.id}, {}).done());
     EXPECT_EQ(settled(), "0,0");
 
     // A posted document is no settlement's: deleting a payment naming it leaves it posted.
