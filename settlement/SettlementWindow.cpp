@@ -106,8 +106,8 @@ documents::DocumentSettings settlementSettings(const SettlementSide &side, const
     m.reverseFree = QStringLiteral("该单据未审核！");
     s.rules.modifyRefusedWhen = {QStringLiteral("auditflag"), QStringLiteral("tallyflag")};
     s.rules.totals = {};
-    s.rules.saveEffects = {std::make_shared<PartnerFigures>(side)};
-    s.rules.auditEffects = {std::make_shared<BalanceAndSettlement>(side)};
+    s.rules.saveEffects = {std::make_shared<StoredAllocations>(side), std::make_shared<PartnerFigures>(side)};
+    s.rules.auditEffects = {std::make_shared<BalanceAndSettlement>(side), std::make_shared<MarksTakenBack>(side)};
 
     s.headerFields = {
         HeaderField::text(side.name.left(2) + QStringLiteral("单号"), QStringLiteral("no"), t.numberEditable),
@@ -194,10 +194,14 @@ SettlementWindow::SettlementWindow(const SettlementSide &side, const SettlementT
     layout->addWidget(m_lineGrid, 3);
     layout->addLayout(choices, 2);
 
-    // The partner box: whenever the partner shown changes while editing.
+    // The partner box, and the money: whenever what is shown changes while editing.
     connect(&header(), &store::Dataset::rowChanged, this, [this] {
-        if (m_editing && header().text(m_side.partnerColumn) != m_partnerShown)
+        if (!m_editing)
+            return;
+        if (header().text(m_side.partnerColumn) != m_partnerShown)
             partnerLeft();
+        else if (header().text(m_side.amountColumn) != m_amountShown)
+            amountChanged();
     });
     setOwnLines(part, this);
     closeChoices();
@@ -255,6 +259,7 @@ void SettlementWindow::documentAdded()
     m_allocations->setValue(m_side.idColumn, id);
     m_allocations->post();
     m_partnerShown.clear();
+    m_amountShown = header().text(m_side.amountColumn);
 }
 
 void SettlementWindow::setEditing(bool editing)
@@ -273,6 +278,7 @@ void SettlementWindow::setEditing(bool editing)
         // A stored payment brings in what the partner's other payments left unapplied, never
         // its own unapplied money a second time.
         m_partnerShown = header().text(m_side.partnerColumn);
+        m_amountShown = header().text(m_side.amountColumn);
         const store::Fetched<Money> carried = m_book.carried(m_partnerShown, header().value(m_side.idColumn));
         if (!carried) {
             workbench().data().reportError(carried.outcome());
@@ -294,6 +300,47 @@ void SettlementWindow::partnerLeft()
     // One partner's payment never settles another partner's document.
     emptyAllocation();
     closeChoices();
+}
+
+void SettlementWindow::amountChanged()
+{
+    // The line applies what the rule gives for the money now, never what it gave for the old.
+    m_amountShown = header().text(m_side.amountColumn);
+    if (m_allocations->rowCount() == 0)
+        return;
+    m_allocations->first();
+    const QString no = m_allocations->text(m_side.documentNoColumn);
+    if (!no.isEmpty())
+        allocateTo(no, m_allocations->value(m_side.documentIdColumn));
+}
+
+store::Fetched<Allocation> SettlementWindow::allocationTo(const QString &no, const QVariant &documentId) const
+{
+    const Money available = Money::fromVariant(header().value(m_side.amountColumn))
+                            + Money::fromVariant(header().value(m_side.carriedColumn));
+    const QVariant self = isStoredPayment() ? header().value(m_side.idColumn) : QVariant();
+    return m_book.allocation(no, documentId, self, available);
+}
+
+void SettlementWindow::allocateTo(const QString &no, const QVariant &documentId)
+{
+    const store::Fetched<Allocation> allocated = allocationTo(no, documentId);
+    if (!allocated) {
+        workbench().data().reportError(allocated.outcome());
+        return;
+    }
+    const Allocation &a = allocated.value();
+    if (m_allocations->rowCount() == 0)
+        documentAdded();
+    m_allocations->first();
+    m_allocations->edit();
+    m_allocations->setValue(m_side.documentNoColumn, no);
+    m_allocations->setValue(m_side.documentIdColumn, documentId.toString());
+    m_allocations->setValue(m_side.dueColumn, a.due.toVariant());
+    m_allocations->setValue(m_side.settledColumn, a.settled.toVariant());
+    m_allocations->setValue(m_side.openColumn, a.open.toVariant());
+    m_allocations->setValue(m_side.appliedColumn, a.applied.toVariant());
+    m_allocations->post();
 }
 
 void SettlementWindow::emptyAllocation()
@@ -340,34 +387,21 @@ void SettlementWindow::confirmChoice(const Choices &choices, bool byDoubleClick)
         return;
     const QString no = choices.documents->text(QStringLiteral("no"));
     const QVariant documentId = choices.documents->value(m_side.documentIdColumn);
-    const Money available = Money::fromVariant(header().value(m_side.amountColumn))
-                            + Money::fromVariant(header().value(m_side.carriedColumn));
-    const QVariant self = isStoredPayment() ? header().value(m_side.idColumn) : QVariant();
-    const store::Fetched<Allocation> allocated = m_book.allocation(no, documentId, self, available);
-    if (!allocated) {
-        workbench().data().reportError(allocated.outcome());
-        return;
+    if (!m_texts.overpaid.isEmpty() && byDoubleClick && &choices == &m_documents) {
+        const store::Fetched<Allocation> allocated = allocationTo(no, documentId);
+        if (!allocated) {
+            workbench().data().reportError(allocated.outcome());
+            return;
+        }
+        if (allocated.value().due < allocated.value().applied) {
+            workbench().messages().inform(m_texts.overpaid);
+            header().setValue(m_side.amountColumn, QVariant());
+            if (isStoredPayment())
+                emptyAllocation();
+            return;
+        }
     }
-    const Allocation &a = allocated.value();
-    if (!m_texts.overpaid.isEmpty() && byDoubleClick && &choices == &m_documents && a.due < a.applied) {
-        workbench().messages().inform(m_texts.overpaid);
-        header().setValue(m_side.amountColumn, QVariant());
-        if (isStoredPayment())
-            emptyAllocation();
-        return;
-    }
-    if (m_allocations->rowCount() == 0) {
-        documentAdded();
-    }
-    m_allocations->first();
-    m_allocations->edit();
-    m_allocations->setValue(m_side.documentNoColumn, no);
-    m_allocations->setValue(m_side.documentIdColumn, documentId.toString());
-    m_allocations->setValue(m_side.dueColumn, a.due.toVariant());
-    m_allocations->setValue(m_side.settledColumn, a.settled.toVariant());
-    m_allocations->setValue(m_side.openColumn, a.open.toVariant());
-    m_allocations->setValue(m_side.appliedColumn, a.applied.toVariant());
-    m_allocations->post();
+    allocateTo(no, documentId);
 }
 
 void SettlementWindow::cancelChoice()

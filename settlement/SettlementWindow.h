@@ -86,6 +86,10 @@ private:
     void confirmChoice(const Choices &choices, bool byDoubleClick);
     void cancelChoice();
     void partnerLeft(); // the partner box was left: carried money, line emptied, lists closed
+    void amountChanged(); // the money changed: the line is worked out again
+    // The allocation to the document NO/DOCUMENTID with the money shown, and the line showing it.
+    store::Fetched<Allocation> allocationTo(const QString &no, const QVariant &documentId) const;
+    void allocateTo(const QString &no, const QVariant &documentId);
     void emptyAllocation();
     bool isStoredPayment() const;
 
@@ -99,6 +103,7 @@ private:
     Choices m_documents, m_returns;
     QAction *m_choose = nullptr;
     QString m_partnerShown; // the partner the carried money was read for
+    QString m_amountShown;  // the money the line was worked out for
     bool m_editing = false;
 };
 

@@ -793,6 +793,17 @@ QVector<TableDef> buildAccountSetTables()
                {"stockid"});
     t.back().indexes << QStringList{QStringLiteral("source"), QStringLiteral("sourceid")};
 
+    // Which documents a payment's (receipt's) audit marked settled. The mark shares tallyflag with
+    // posting: only a document linked here is opened again when the money applied to it goes.
+    t << table("settledmark",
+               {
+                   required("documenttable", Text),
+                   required("documentno", Text),
+                   required("documentid", Text),
+                   required("sourceid", Integer),
+               },
+               {"documenttable", "documentno", "documentid"});
+
     // ---- report work tables (scratch space private to each connection, no keys) ----
 
     for (const char *name : {"stemp1", "stemp2", "stemp3"})

@@ -34,6 +34,9 @@ public:
     virtual ~SaveEffect() = default;
     // The document ID has just been stored, header and lines.
     virtual store::Outcome saved(store::TDataModule18 &data, const QVariant &id) const = 0;
+    // Why the save of ID, written but not yet committed, must be refused (the message), or "" when
+    // it may stand; a refused save stores nothing.
+    virtual store::Fetched<QString> refusal(store::TDataModule18 &, const QVariant & /*id*/) const { return QString(); }
     // The free document ID is about to be deleted.
     virtual store::Outcome removing(store::TDataModule18 &data, const QVariant &id) const = 0;
     // The document ID has just been reversed by its negative copy COPYID.

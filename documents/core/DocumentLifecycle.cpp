@@ -201,6 +201,14 @@ CommandOutcome DocumentLifecycle::save(ColumnValues header, const LineRows &line
     };
     if (Outcome written = steps(); !written)
         return CommandOutcome::failed(written);
+    // What the effects check against the rows as stored now, before anything is committed.
+    for (const auto &effect : m_rules.saveEffects) {
+        const Fetched<QString> refused = effect->refusal(m_data, id);
+        if (!refused)
+            return CommandOutcome::failed(refused.outcome());
+        if (!refused.value().isEmpty())
+            return CommandOutcome::refused(refused.value());
+    }
     if (Outcome committed = work.commit(); !committed)
         return CommandOutcome::failed(committed);
     CommandOutcome outcome;

@@ -5,10 +5,15 @@
 #include "store/DataModule.h"
 #include "store/SqlDialect.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVector>
+
 namespace documents {
 
 using store::dialect::quote;
 using store::Fetched;
+using store::Money;
 using store::Outcome;
 
 const SettlementSide &paymentSide()
@@ -16,17 +21,158 @@ const SettlementSide &paymentSide()
     static const SettlementSide side{QStringLiteral("paymentdetail"), QStringLiteral("paymentinvoice"),
                                      QStringLiteral("paymentid"),     QStringLiteral("paymentinvoiceid"),
                                      QStringLiteral("supplier"),      QStringLiteral("purchaseorderid"),
-                                     QStringLiteral("paymentamount")};
+                                     QStringLiteral("paymentamount"), QStringLiteral("prepaymentamount"),
+                                     QStringLiteral("purchase"),      QStringLiteral("purchaseno"),
+                                     QStringLiteral("purchaseid"),    QStringLiteral("apamount"),
+                                     QStringLiteral("paidamount"),    QStringLiteral("rsamount"),
+                                     QStringLiteral("paymentamount"), QStringLiteral("采购收货单"),
+                                     QStringLiteral("采购退货单"),    QStringLiteral("付款")};
     return side;
 }
 
 const SettlementSide &receiptSide()
 {
-    static const SettlementSide side{QStringLiteral("receival"),   QStringLiteral("receivalinvoice"),
-                                     QStringLiteral("receivalid"), QStringLiteral("receivalinvoiceid"),
-                                     QStringLiteral("customer"),   QStringLiteral("salesorderid"),
-                                     QStringLiteral("receivalamount")};
+    static const SettlementSide side{QStringLiteral("receival"),       QStringLiteral("receivalinvoice"),
+                                     QStringLiteral("receivalid"),     QStringLiteral("receivalinvoiceid"),
+                                     QStringLiteral("customer"),       QStringLiteral("salesorderid"),
+                                     QStringLiteral("receivalamount"), QStringLiteral("prereceivalamount"),
+                                     QStringLiteral("sales"),          QStringLiteral("salesno"),
+                                     QStringLiteral("salesid"),        QStringLiteral("aramount"),
+                                     QStringLiteral("receivedamount"), QStringLiteral("rsamount"),
+                                     QStringLiteral("receivalamount"), QStringLiteral("销售发货单"),
+                                     QStringLiteral("销售退货单"),     QStringLiteral("收款")};
     return side;
+}
+
+namespace {
+
+Money unitsOf(const QVariant &value) { return Money::fromUnits(value.toLongLong()); }
+
+// A money expression summed exactly, in ten-thousandths.
+QString sumUnits(const QString &expression)
+{
+    return QStringLiteral("coalesce(sum(%1), 0)").arg(store::dialect::moneyUnits(QStringLiteral("coalesce(%1, 0)").arg(expression)));
+}
+
+// "AND column <> ?" leaving out EXCLUDING, or nothing when none is given.
+QString leavingOut(const QString &column, const QVariant &excluding, QVariantList &binds)
+{
+    if (!excluding.isValid() || excluding.isNull())
+        return {};
+    binds << excluding;
+    return QStringLiteral(" AND %1 <> ?").arg(column);
+}
+
+} // namespace
+
+Allocation allocate(Money due, Money settled, Money available)
+{
+    Allocation a;
+    a.due = due;
+    a.settled = settled;
+    a.open = due - settled;
+    a.applied = available > a.open ? a.open : available;
+    return a;
+}
+
+Fetched<Allocation> storedAllocation(store::TDataModule18 &data, const SettlementSide &side, const QString &no,
+                                     const QVariant &documentId, const QVariant &paymentId, Money available)
+{
+    const Fetched<QVariant> due = data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE no = ? AND %3 = ?")
+                                                  .arg(sumUnits(QStringLiteral("direction * amountsum")),
+                                                       quote(side.documentTable), quote(side.documentIdColumn)),
+                                              {no, documentId});
+    if (!due)
+        return due.outcome();
+    // Receipt and return numbers come from different counters: a document is its number and id.
+    // Every other stored line counts, a reversal's negative one too.
+    QVariantList binds{no, documentId};
+    const QString others = leavingOut(quote(side.idColumn), paymentId, binds);
+    const Fetched<QVariant> settled = data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?%5")
+                                                      .arg(sumUnits(quote(side.appliedColumn)), quote(side.allocationTable),
+                                                           quote(side.documentNoColumn), quote(side.documentIdColumn), others),
+                                                  binds);
+    if (!settled)
+        return settled.outcome();
+    return allocate(unitsOf(due.value()), unitsOf(settled.value()), available);
+}
+
+Fetched<Money> carriedMoney(store::TDataModule18 &data, const SettlementSide &side, const QString &partner,
+                            const QVariant &excluding)
+{
+    QVariantList paidBinds{partner};
+    const QString paidOthers = leavingOut(quote(side.idColumn), excluding, paidBinds);
+    QVariantList appliedBinds{partner};
+    const QString appliedOthers = leavingOut(QStringLiteral("h.") + quote(side.idColumn), excluding, appliedBinds);
+    const Fetched<QVariant> paid = data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4")
+                                                   .arg(sumUnits(quote(side.amountColumn)), quote(side.headerTable),
+                                                        quote(side.partnerColumn), paidOthers),
+                                               paidBinds);
+    if (!paid)
+        return paid.outcome();
+    const Fetched<QVariant> applied =
+        data.scalar(QStringLiteral("SELECT %1 FROM %2 l JOIN %3 h ON h.%4 = l.%4 WHERE h.%5 = ?%6")
+                        .arg(sumUnits(QStringLiteral("l.") + quote(side.appliedColumn)), quote(side.allocationTable),
+                             quote(side.headerTable), quote(side.idColumn), quote(side.partnerColumn), appliedOthers),
+                    appliedBinds);
+    if (!applied)
+        return applied.outcome();
+    return unitsOf(paid.value()) - unitsOf(applied.value());
+}
+
+Outcome reallocate(store::TDataModule18 &data, const SettlementSide &side, qint64 id)
+{
+    struct Line {
+        QVariant key, no, documentId;
+    };
+    QVector<Line> lines;
+    {
+        QSqlQuery q(data.connection());
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND coalesce(%2, '') <> '' ORDER BY %1")
+                           .arg(quote(side.allocationIdColumn), quote(side.documentNoColumn), quote(side.documentIdColumn),
+                                quote(side.allocationTable), quote(side.idColumn))))
+            return Outcome::of(q.lastError());
+        q.addBindValue(id);
+        if (!q.exec())
+            return Outcome::of(q.lastError());
+        while (q.next())
+            lines.push_back({q.value(0), q.value(1), q.value(2)});
+    }
+    if (lines.isEmpty())
+        return {};
+    const QString where = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(quote(side.headerTable), quote(side.idColumn));
+    const Fetched<QVariant> partner = data.scalar(QStringLiteral("SELECT ") + quote(side.partnerColumn) + where, {id});
+    if (!partner)
+        return partner.outcome();
+    const Fetched<QVariant> amount = data.scalar(QStringLiteral("SELECT ") + sumUnits(quote(side.amountColumn)) + where, {id});
+    if (!amount)
+        return amount.outcome();
+    const Fetched<Money> carried = carriedMoney(data, side, partner.value().toString(), id);
+    if (!carried)
+        return carried.outcome();
+    if (Outcome written = data.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                        .arg(quote(side.headerTable), quote(side.carriedColumn), quote(side.idColumn)),
+                                    {carried.value().toVariant(), id});
+        !written)
+        return written;
+    // The lines share the money, in their order.
+    Money available = unitsOf(amount.value()) + carried.value();
+    for (const Line &line : lines) {
+        const Fetched<Allocation> a = storedAllocation(data, side, line.no.toString(), line.documentId, id, available);
+        if (!a)
+            return a.outcome();
+        available -= a.value().applied;
+        if (Outcome written = data.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ? WHERE %6 = ? AND %7 = ?")
+                                            .arg(quote(side.allocationTable), quote(side.dueColumn), quote(side.settledColumn),
+                                                 quote(side.openColumn), quote(side.appliedColumn), quote(side.idColumn),
+                                                 quote(side.allocationIdColumn)),
+                                        {a.value().due.toVariant(), a.value().settled.toVariant(), a.value().open.toVariant(),
+                                         a.value().applied.toVariant(), id, line.key});
+            !written)
+            return written;
+    }
+    return {};
 }
 
 namespace {
@@ -96,9 +242,13 @@ Outcome updateSettlement(store::TDataModule18 &data, const SettlementSide &side,
     QStringList sets;
     for (const QString &column : headerColumns(side))
         sets << QStringLiteral("%1 = ?").arg(quote(column));
-    return data.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                         .arg(quote(side.headerTable), sets.join(QStringLiteral(", ")), quote(side.idColumn)),
-                     headerBinds(values) << id);
+    if (Outcome written = data.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                        .arg(quote(side.headerTable), sets.join(QStringLiteral(", ")), quote(side.idColumn)),
+                                    headerBinds(values) << id);
+        !written)
+        return written;
+    // Its amount may have changed under documents it is allocated to.
+    return reallocate(data, side, id);
 }
 
 Outcome removeSettlement(store::TDataModule18 &data, const SettlementSide &side, qint64 id)
@@ -107,6 +257,26 @@ Outcome removeSettlement(store::TDataModule18 &data, const SettlementSide &side,
     if (Outcome removed = data.exec(QStringLiteral("DELETE FROM %1").arg(quote(side.allocationTable)) + where, {id}); !removed)
         return removed;
     return data.exec(QStringLiteral("DELETE FROM %1").arg(quote(side.headerTable)) + where, {id});
+}
+
+Fetched<QString> PaidDocument::cancelRefusal(store::TDataModule18 &data, const QVariant &id) const
+{
+    QSqlQuery q(data.connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT d.no, coalesce(d.direction, 1), (SELECT count(*) FROM %1 l WHERE l.%2 = d.no AND l.%3 = ?) "
+                                  "FROM %4 d WHERE d.%3 = ?")
+                       .arg(quote(m_side.allocationTable), quote(m_side.documentNoColumn), quote(m_side.documentIdColumn),
+                            quote(m_side.documentTable))))
+        return Outcome::of(q.lastError());
+    // The line keeps the document's id as text.
+    q.addBindValue(id.toString());
+    q.addBindValue(id);
+    if (!q.exec())
+        return Outcome::of(q.lastError());
+    if (!q.next() || q.value(2).toLongLong() == 0)
+        return QString();
+    return m_side.named(q.value(1).toInt(), q.value(0).toString()) + QStringLiteral("已有") + m_side.moneyName
+           + QStringLiteral("，不能取消审核！");
 }
 
 } // namespace documents

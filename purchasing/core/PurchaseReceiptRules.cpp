@@ -1,5 +1,6 @@
 #include "PurchaseReceiptRules.h"
 
+#include "documents/core/SettlementRows.h"
 #include "documents/core/StockGeneration.h"
 
 #include "store/DatasetNames.h"
@@ -20,7 +21,9 @@ documents::DocumentRules purchaseRules(int direction)
     k.remarkColumn = QStringLiteral("demo");
     // The warehouse is chosen at audit and emptied by cancel audit.
     r.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
-    r.auditEffects = {documents::StockGeneration::forDocument(k.name)};
+    // Money applied to the document keeps its audit: the refusal comes before the ledger's.
+    r.auditEffects = {std::make_shared<documents::PaidDocument>(documents::paymentSide()),
+                      documents::StockGeneration::forDocument(k.name)};
     return r;
 }
 

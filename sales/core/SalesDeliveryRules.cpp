@@ -1,5 +1,6 @@
 #include "SalesDeliveryRules.h"
 
+#include "documents/core/SettlementRows.h"
 #include "documents/core/StockGeneration.h"
 
 #include "store/DatasetNames.h"
@@ -27,7 +28,9 @@ documents::DocumentRules salesRules(int direction)
                 {QStringLiteral("amountsum"), QStringLiteral("amount")}};
     // The warehouse is chosen at audit and emptied by cancel audit.
     r.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
-    r.auditEffects = {documents::StockGeneration::forDocument(k.name)};
+    // Money applied to the document keeps its audit: the refusal comes before the ledger's.
+    r.auditEffects = {std::make_shared<documents::PaidDocument>(documents::receiptSide()),
+                      documents::StockGeneration::forDocument(k.name)};
     return r;
 }
 

@@ -16,10 +16,10 @@ using store::dialect::quote;
 
 namespace {
 
-// A money column summed exactly: in ten-thousandths, as whole numbers.
+// A money column in ten-thousandths, as a whole number (64 bits on either engine).
 QString units(const QString &expression)
 {
-    return QStringLiteral("CAST(round(coalesce(%1, 0) * 10000) AS INTEGER)").arg(expression);
+    return store::dialect::moneyUnits(QStringLiteral("coalesce(%1, 0)").arg(expression));
 }
 
 QString sumUnits(const QString &expression)
@@ -63,78 +63,17 @@ QString leavingOut(const QString &column, const QVariant &excluding, QVariantLis
 
 } // namespace
 
-Allocation allocate(const AllocationInput &input)
-{
-    Allocation a;
-    a.due = input.due;
-    const bool sameDirection = input.direction < 0 ? input.firstStoredDue < Money() : input.firstStoredDue > Money();
-    a.settled = input.anyStored && sameDirection ? input.storedApplied : Money();
-    a.open = a.due - a.settled;
-    a.applied = input.available > a.open ? a.open : input.available;
-    return a;
-}
-
 SettlementBook::SettlementBook(store::TDataModule18 &data, const SettlementSide &side) : m_data(data), m_side(side) {}
 
 Fetched<Allocation> SettlementBook::allocation(const QString &no, const QVariant &documentId, const QVariant &paymentId,
                                                Money available) const
 {
-    const SettlementSide &s = m_side;
-    const Fetched<QVector<QVariantList>> document =
-        rows(m_data,
-             QStringLiteral("SELECT coalesce(direction, 1), %1 FROM %2 WHERE no = ? AND %3 = ?")
-                 .arg(units(QStringLiteral("direction * amountsum")), quote(s.documentTable), quote(s.documentIdColumn)),
-             {no, documentId});
-    if (!document)
-        return document.outcome();
-    AllocationInput input;
-    input.available = available;
-    if (!document.value().isEmpty()) {
-        input.direction = document.value().first().value(0).toInt() < 0 ? -1 : 1;
-        input.due = unitsOf(document.value().first().value(1));
-    }
-    // Receipt and return numbers come from different counters: a document is its number and id.
-    QVariantList binds{no, documentId};
-    const QString others = leavingOut(quote(s.idColumn), paymentId, binds);
-    const Fetched<QVector<QVariantList>> stored =
-        rows(m_data,
-             QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?%6 ORDER BY %7, %8")
-                 .arg(units(quote(s.dueColumn)), units(quote(s.appliedColumn)), quote(s.lineTable),
-                      quote(s.documentNoColumn), quote(s.documentIdColumn), others, quote(s.idColumn),
-                      store::dialect::rowIdentity()),
-             binds);
-    if (!stored)
-        return stored.outcome();
-    for (const QVariantList &line : stored.value()) {
-        if (!input.anyStored)
-            input.firstStoredDue = unitsOf(line.value(0));
-        input.anyStored = true;
-        input.storedApplied += unitsOf(line.value(1));
-    }
-    return allocate(input);
+    return documents::storedAllocation(m_data, m_side.rows(), no, documentId, paymentId, available);
 }
 
 Fetched<Money> SettlementBook::carried(const QString &partner, const QVariant &excluding) const
 {
-    const SettlementSide &s = m_side;
-    QVariantList paidBinds{partner};
-    const QString paidOthers = leavingOut(quote(s.idColumn), excluding, paidBinds);
-    QVariantList appliedBinds{partner};
-    const QString appliedOthers = leavingOut(QStringLiteral("h.") + quote(s.idColumn), excluding, appliedBinds);
-    const Fetched<QVariant> paid = m_data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4")
-                                                     .arg(sumUnits(quote(s.amountColumn)), quote(s.headerTable),
-                                                          quote(s.partnerColumn), paidOthers),
-                                                 paidBinds);
-    if (!paid)
-        return paid.outcome();
-    const Fetched<QVariant> applied =
-        m_data.scalar(QStringLiteral("SELECT %1 FROM %2 l JOIN %3 h ON h.%4 = l.%4 WHERE h.%5 = ?%6")
-                          .arg(sumUnits(QStringLiteral("l.") + quote(s.appliedColumn)), quote(s.lineTable),
-                               quote(s.headerTable), quote(s.idColumn), quote(s.partnerColumn), appliedOthers),
-                      appliedBinds);
-    if (!applied)
-        return applied.outcome();
-    return unitsOf(paid.value()) - unitsOf(applied.value());
+    return documents::carriedMoney(m_data, m_side.rows(), partner, excluding);
 }
 
 Outcome SettlementBook::storePartnerFigures(const QVariant &excluding) const
@@ -207,41 +146,138 @@ Outcome SettlementBook::storeBalance(const QString &partner) const
                        {balance.toVariant(), partner});
 }
 
-Outcome SettlementBook::settle(const QVariant &paymentId) const
+Outcome SettlementBook::reviewMarks(const QVariant &paymentId, const QVariant &excluding, bool mark) const
 {
     const SettlementSide &s = m_side;
     const Fetched<QVector<QVariantList>> lines =
         rows(m_data,
-             QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND coalesce(%1, '') <> ''")
+             QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 WHERE %4 = ? AND coalesce(%1, '') <> ''")
                  .arg(quote(s.documentNoColumn), quote(s.documentIdColumn), quote(s.lineTable), quote(s.idColumn)),
              {paymentId});
     if (!lines)
         return lines.outcome();
+    const QString document = QStringLiteral(" FROM %1 WHERE no = ? AND %2 = ?").arg(quote(s.documentTable), quote(s.documentIdColumn));
+    const QString markRow = QStringLiteral(" FROM settledmark WHERE documenttable = ? AND documentno = ? AND documentid = ?");
     for (const QVariantList &line : lines.value()) {
-        const QVariant no = line.value(0), documentId = line.value(1);
+        const QString no = line.value(0).toString(), documentId = line.value(1).toString();
         // What the stored lines apply now, against what the document is worth now.
+        QVariantList binds{no, documentId};
+        const QString others = leavingOut(quote(s.idColumn), excluding, binds);
         const Fetched<QVariant> applied =
-            m_data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+            m_data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?%5")
                               .arg(sumUnits(quote(s.appliedColumn)), quote(s.lineTable), quote(s.documentNoColumn),
-                                   quote(s.documentIdColumn)),
-                          {no, documentId});
+                                   quote(s.documentIdColumn), others),
+                          binds);
         if (!applied)
             return applied.outcome();
-        const Fetched<QVariant> due =
-            m_data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE no = ? AND %3 = ?")
-                              .arg(units(QStringLiteral("direction * amountsum")), quote(s.documentTable), quote(s.documentIdColumn)),
-                          {no, documentId});
-        if (!due)
-            return due.outcome();
-        if (due.value().isNull() || due.value().toLongLong() == 0 || due.value().toLongLong() != applied.value().toLongLong())
+        const Fetched<QVector<QVariantList>> stored =
+            rows(m_data, QStringLiteral("SELECT %1, coalesce(tallyflag, 0)").arg(units(QStringLiteral("direction * amountsum"))) + document,
+                 {no, documentId});
+        if (!stored)
+            return stored.outcome();
+        if (stored.value().isEmpty())
             continue;
-        if (Outcome marked = m_data.exec(QStringLiteral("UPDATE %1 SET tallyflag = 1 WHERE no = ? AND %2 = ?")
+        const Money due = unitsOf(stored.value().first().value(0)), paid = unitsOf(applied.value());
+        const bool marked = stored.value().first().value(1).toInt() != 0;
+        const QVariantList markKey{s.documentTable, no, documentId};
+        if (due != Money() && paid == due) {
+            if (marked || !mark)
+                continue; // settled already, or posted
+            if (Outcome written = m_data.exec(QStringLiteral("UPDATE %1 SET tallyflag = 1 WHERE no = ? AND %2 = ?")
+                                                  .arg(quote(s.documentTable), quote(s.documentIdColumn)),
+                                              {no, documentId});
+                !written)
+                return written;
+            if (Outcome linked = m_data.exec(QStringLiteral("INSERT INTO settledmark (documenttable, documentno, documentid, sourceid) "
+                                                            "VALUES (?, ?, ?, ?)"),
+                                             markKey + QVariantList{paymentId});
+                !linked)
+                return linked;
+            continue;
+        }
+        // Covered no more (what is still open has the due's sign): a mark a settlement made goes.
+        const bool open = due < Money() ? paid > due : paid < due;
+        if (!marked || !open)
+            continue;
+        const Fetched<QVariant> linked = m_data.scalar(QStringLiteral("SELECT count(*)") + markRow, markKey);
+        if (!linked)
+            return linked.outcome();
+        if (linked.value().toLongLong() == 0)
+            continue; // posted, not settled
+        if (Outcome taken = m_data.exec(QStringLiteral("DELETE") + markRow, markKey); !taken)
+            return taken;
+        if (Outcome opened = m_data.exec(QStringLiteral("UPDATE %1 SET tallyflag = 0 WHERE no = ? AND %2 = ?")
                                              .arg(quote(s.documentTable), quote(s.documentIdColumn)),
                                          {no, documentId});
-            !marked)
-            return marked;
+            !opened)
+            return opened;
     }
     return {};
+}
+
+Fetched<QString> SettlementBook::saveRefusal(const QVariant &id) const
+{
+    const SettlementSide &s = m_side;
+    const Fetched<QVector<QVariantList>> lines =
+        rows(m_data,
+             QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND coalesce(%1, '') <> '' ORDER BY %6")
+                 .arg(quote(s.documentNoColumn), quote(s.documentIdColumn), units(quote(s.appliedColumn)), quote(s.lineTable),
+                      quote(s.idColumn), quote(s.lineKeyColumn)),
+             {id});
+    if (!lines)
+        return lines.outcome();
+    Money total;
+    bool settles = false;
+    for (const QVariantList &line : lines.value()) {
+        const QString no = line.value(0).toString();
+        const QVariant documentId = line.value(1);
+        const Money applied = unitsOf(line.value(2));
+        total += applied;
+        const Fetched<QVector<QVariantList>> document =
+            rows(m_data,
+                 QStringLiteral("SELECT coalesce(direction, 1), coalesce(auditflag, 0), coalesce(tallyflag, 0) FROM %1 "
+                                "WHERE no = ? AND %2 = ?")
+                     .arg(quote(s.documentTable), quote(s.documentIdColumn)),
+                 {no, documentId});
+        if (!document)
+            return document.outcome();
+        const int direction = document.value().isEmpty() ? 1 : (document.value().first().value(0).toInt() < 0 ? -1 : 1);
+        const Fetched<Allocation> now = allocation(no, documentId, id, Money());
+        if (!now)
+            return now.outcome();
+        // The way money settles this document: the sign of what it is due (a reversal's is negative).
+        const Money due = now.value().due, open = now.value().open;
+        const bool negative = due < Money() || (due == Money() && direction < 0);
+        // A line that applies nothing, or gives money back (a reversal's), never overpays.
+        if (negative ? applied >= Money() : applied <= Money())
+            continue;
+        settles = true;
+        const QString named = s.rows().named(direction, no);
+        if (document.value().isEmpty() || document.value().first().value(1).toInt() == 0
+            || document.value().first().value(2).toInt() != 0)
+            return named + QStringLiteral("已不能") + s.rows().moneyName + QStringLiteral("，请重新选择！");
+        if (negative ? applied < open : applied > open)
+            return named + QStringLiteral("的") + s.openTitle + QStringLiteral("只有") + open.toDisplayString()
+                   + QStringLiteral("，不能") + s.appliedTitle + applied.toDisplayString() + QStringLiteral("，请重新选择！");
+    }
+    if (!settles)
+        return QString();
+    const Fetched<QString> partner = partnerOf(id);
+    if (!partner)
+        return partner.outcome();
+    const Fetched<Money> carry = carried(partner.value(), id);
+    if (!carry)
+        return carry.outcome();
+    const Fetched<QVariant> amount =
+        m_data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(units(quote(s.amountColumn)), quote(s.headerTable), quote(s.idColumn)),
+                      {id});
+    if (!amount)
+        return amount.outcome();
+    const Money available = unitsOf(amount.value()) + carry.value();
+    if (total > available)
+        return s.appliedTitle + total.toDisplayString() + QStringLiteral("超过了") + s.moneyTitle + QStringLiteral("之和")
+               + available.toDisplayString() + QStringLiteral("，请重新选择！");
+    return QString();
 }
 
 Fetched<QString> SettlementBook::partnerOf(const QVariant &paymentId) const
@@ -258,7 +294,8 @@ Fetched<QString> SettlementBook::partnerOf(const QVariant &paymentId) const
 Fetched<qint64> nextDeductionKey(store::TDataModule18 &data)
 {
     // The key is text: "10" must come after "9", and a deleted or filtered row must not be reused.
-    const Fetched<QVariant> greatest = data.scalar(QStringLiteral("SELECT max(CAST(deductid AS INTEGER)) FROM deduct"));
+    // BIGINT: PostgreSQL's INTEGER stops at 2,147,483,647.
+    const Fetched<QVariant> greatest = data.scalar(QStringLiteral("SELECT max(CAST(deductid AS BIGINT)) FROM deduct"));
     if (!greatest)
         return greatest.outcome();
     return greatest.value().toLongLong() + 1;

@@ -20,26 +20,8 @@ namespace settlement {
 
 using store::Money;
 
-// What allocating a payment to one document gives, before it is stored.
-struct AllocationInput {
-    Money due;            // the document's signed amount (direction × amountsum)
-    int direction = 1;    // 1 receipt (delivery), -1 return
-    bool anyStored = false;     // other stored lines name the document …
-    Money firstStoredDue;       // … the first one's due …
-    Money storedApplied;        // … and what they apply together
-    Money available;            // the payment's money plus what it brings in
-};
-
-struct Allocation {
-    Money due;     // apamount
-    Money settled; // paidamount: applied by the other stored lines
-    Money open;    // rsamount = due − settled
-    Money applied; // paymentamount of the line
-};
-
-// The allocation rule: the other lines count when the first of them is of the document's own
-// direction; the line applies what is still open, or the available money when that is less.
-Allocation allocate(const AllocationInput &input);
+using documents::Allocation;
+using documents::allocate;
 
 class SettlementBook final {
 public:
@@ -63,13 +45,26 @@ public:
 
     // The partner's balance: its signed documents, whatever their flags, less its payments.
     store::Outcome storeBalance(const QString &partner) const;
-    // Marks the document of the payment's line settled when the stored lines naming it apply
-    // exactly its signed amount (and that amount is not 0).
-    store::Outcome settle(const QVariant &paymentId) const;
+    // Brings the settled mark of every document a line of the payment PAYMENTID names into line
+    // with the stored lines: a document they apply exactly its signed amount to (not 0) is marked
+    // settled, linked to the payment; one that a settlement marked and that they no longer cover
+    // is open again.
+    store::Outcome settle(const QVariant &paymentId) const { return reviewMarks(paymentId, {}, true); }
+    // Only the second half, EXCLUDING's lines left out (a payment about to be deleted).
+    store::Outcome takeBackMarks(const QVariant &paymentId, const QVariant &excluding = {}) const
+    {
+        return reviewMarks(paymentId, excluding, false);
+    }
+    // Why the payment ID, as just written inside the save's unit of work, must not be stored: a
+    // line settles a document that is no longer open, or applies more than it still owes, or the
+    // lines apply more than the payment's money with what the partner carries ("" when it may).
+    store::Fetched<QString> saveRefusal(const QVariant &id) const;
     // The partner of the stored payment ID ("" when none).
     store::Fetched<QString> partnerOf(const QVariant &paymentId) const;
 
 private:
+    store::Outcome reviewMarks(const QVariant &paymentId, const QVariant &excluding, bool mark) const;
+
     store::TDataModule18 &m_data;
     const SettlementSide &m_side;
 };

@@ -20,6 +20,22 @@ store::Outcome PartnerFigures::reversed(store::TDataModule18 &data, const QVaria
     return SettlementBook(data, m_side).storePartnerFigures();
 }
 
+store::Fetched<QString> StoredAllocations::refusal(store::TDataModule18 &data, const QVariant &id) const
+{
+    return SettlementBook(data, m_side).saveRefusal(id);
+}
+
+store::Outcome StoredAllocations::removing(store::TDataModule18 &data, const QVariant &id) const
+{
+    // The documents its lines name, as the other stored lines leave them.
+    return SettlementBook(data, m_side).takeBackMarks(id, id);
+}
+
+store::Outcome MarksTakenBack::write(store::TDataModule18 &data, const QVariant &id) const
+{
+    return SettlementBook(data, m_side).takeBackMarks(id);
+}
+
 store::Outcome BalanceAndSettlement::write(store::TDataModule18 &data, const QVariant &id) const
 {
     const SettlementBook book(data, m_side);

@@ -1,7 +1,9 @@
 #pragma once
 // What a payment's (receipt's) commands write beside its own rows: its save, delete and
-// reversal keep every partner's running figures true to the stored payments; its single audit
-// recomputes the partner's balance and settles a fully paid document. No widgets here.
+// reversal keep every partner's running figures true to the stored payments; its save is
+// checked against the stored allocations; its single audit recomputes the partner's balance and
+// brings the settled marks of its documents into line (a reversal's audit opens them again).
+// No widgets here.
 
 #include "SettlementSide.h"
 
@@ -22,6 +24,19 @@ private:
     const SettlementSide &m_side;
 };
 
+// The allocation lines as stored: a save is checked against what every workstation has stored
+// by now, and deleting a payment opens again a document whose settlement it was part of.
+class StoredAllocations final : public documents::SaveEffect {
+public:
+    explicit StoredAllocations(const SettlementSide &side) : m_side(side) {}
+    store::Outcome saved(store::TDataModule18 &, const QVariant &) const override { return {}; }
+    store::Fetched<QString> refusal(store::TDataModule18 &data, const QVariant &id) const override;
+    store::Outcome removing(store::TDataModule18 &data, const QVariant &id) const override;
+
+private:
+    const SettlementSide &m_side;
+};
+
 // The single audit only: batch audit writes neither balance nor settlement, and cancelling the
 // audit leaves both as they are.
 class BalanceAndSettlement final : public documents::AuditEffect {
@@ -31,6 +46,19 @@ public:
     store::Fetched<QString> cancelRefusal(store::TDataModule18 &, const QVariant &) const override { return QString(); }
     store::Outcome takeBack(store::TDataModule18 &, const QVariant &) const override { return {}; }
     bool atBatchAudit() const override { return false; }
+
+private:
+    const SettlementSide &m_side;
+};
+
+// Batch audit writes neither balance nor settlement, but an audited reversal's lines still take
+// back the settled marks they no longer cover, whichever audit it had.
+class MarksTakenBack final : public documents::AuditEffect {
+public:
+    explicit MarksTakenBack(const SettlementSide &side) : m_side(side) {}
+    store::Outcome write(store::TDataModule18 &data, const QVariant &id) const override;
+    store::Fetched<QString> cancelRefusal(store::TDataModule18 &, const QVariant &) const override { return QString(); }
+    store::Outcome takeBack(store::TDataModule18 &, const QVariant &) const override { return {}; }
 
 private:
     const SettlementSide &m_side;

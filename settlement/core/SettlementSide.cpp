@@ -17,6 +17,7 @@ const SettlementSide &SettlementSide::payments()
         QStringLiteral("供应商"), QStringLiteral("suppier"), QStringLiteral("paymentamount"),
         QStringLiteral("prepaymentamount"), QStringLiteral("lastpaymentamount"), QStringLiteral("balance"),
         QStringLiteral("采购订单预付款"),
+        QStringLiteral("应付余额"), QStringLiteral("冲应付"), QStringLiteral("付款金额与预付金额"),
     };
     return side;
 }
@@ -34,8 +35,14 @@ const SettlementSide &SettlementSide::receipts()
         QStringLiteral("客户"), QStringLiteral("customer"), QStringLiteral("receivedamount"),
         QStringLiteral("prereceivalamount"), QStringLiteral("lastreceivedamount"), QStringLiteral("balance"),
         QStringLiteral("销售订单预收款"),
+        QStringLiteral("应收余额"), QStringLiteral("冲应收"), QStringLiteral("收款金额与预收金额"),
     };
     return side;
+}
+
+const documents::SettlementSide &SettlementSide::rows() const
+{
+    return headerTable == documents::paymentSide().headerTable ? documents::paymentSide() : documents::receiptSide();
 }
 
 documents::DocumentKind SettlementSide::kind() const

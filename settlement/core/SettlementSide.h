@@ -4,6 +4,7 @@
 // the two is named here, so that one book and one window serve both.
 
 #include "documents/core/DocumentKind.h"
+#include "documents/core/SettlementRows.h"
 
 #include <QString>
 
@@ -42,6 +43,14 @@ struct SettlementSide {
     QString partnerBalance;     // "balance"
 
     QString advanceMemo; // the remark of an order's advance
+
+    // What the save's refusals call the figures.
+    QString openTitle;    // "应付余额"
+    QString appliedTitle; // "冲应付"
+    QString moneyTitle;   // "付款金额与预付金额"
+
+    // The same tables as every writer of settlement rows sees them.
+    const documents::SettlementSide &rows() const;
 
     static const SettlementSide &payments();
     static const SettlementSide &receipts();

@@ -7,11 +7,12 @@
 #include "../support/QueryRows.h"
 #include "documents/core/DocumentLifecycle.h"
 #include "documents/core/SettlementRows.h"
+#include "purchasing/core/PurchaseReceiptRules.h"
+#include "sales/core/SalesDeliveryRules.h"
 #include "settlement/core/SettlementBook.h"
 #include "settlement/core/SettlementEffects.h"
 
 using settlement::Allocation;
-using settlement::AllocationInput;
 using settlement::SettlementBook;
 using settlement::SettlementSide;
 using store::Money;
@@ -23,24 +24,21 @@ Money m(const char *text) { return Money::fromVariant(QString::fromLatin1(text))
 struct AllocationCase {
     const char *what;
     const char *due;
-    int direction;
-    bool anyStored;
-    const char *firstStoredDue;
-    const char *storedApplied;
+    const char *settled; // what the other stored lines apply together
     const char *available;
     // due, settled, open, applied
     const char *expected[4];
 };
 
 const AllocationCase kAllocationCases[] = {
-    {"first payment of a receipt", "1000", 1, false, "0", "0", "600", {"1000", "0", "1000", "600"}},
-    {"second payment: what is open", "1000", 1, true, "1000", "600", "500", {"1000", "600", "400", "400"}},
-    {"exactly what is open", "1000", 1, true, "1000", "600", "400", {"1000", "600", "400", "400"}},
-    {"a return paid with nothing", "-300", -1, false, "0", "0", "0", {"-300", "0", "-300", "-300"}},
-    {"earlier lines of the other direction", "1000", 1, true, "-1000", "600", "2000", {"1000", "0", "1000", "1000"}},
-    {"a return's earlier lines count", "-300", -1, true, "-300", "-100", "0", {"-300", "-100", "-200", "-200"}},
-    {"four decimals kept", "333.3333", 1, true, "333.3333", "111.1111", "1000", {"333.3333", "111.1111", "222.2222", "222.2222"}},
-    {"less money than open", "333.3333", 1, false, "0", "0", "0.0001", {"333.3333", "0", "333.3333", "0.0001"}},
+    {"first payment of a receipt", "1000", "0", "600", {"1000", "0", "1000", "600"}},
+    {"second payment: what is open", "1000", "600", "500", {"1000", "600", "400", "400"}},
+    {"exactly what is open", "1000", "600", "400", {"1000", "600", "400", "400"}},
+    {"a return paid with nothing", "-300", "0", "0", {"-300", "0", "-300", "-300"}},
+    {"a credit taken already", "-1000", "-1000", "0", {"-1000", "-1000", "0", "0"}},
+    {"a return's earlier lines count", "-300", "-100", "0", {"-300", "-100", "-200", "-200"}},
+    {"four decimals kept", "333.3333", "111.1111", "1000", {"333.3333", "111.1111", "222.2222", "222.2222"}},
+    {"less money than open", "333.3333", "0", "0.0001", {"333.3333", "0", "333.3333", "0.0001"}},
 };
 
 QString u(const char *text) { return QString::fromUtf8(text); }
@@ -50,14 +48,7 @@ QString u(const char *text) { return QString::fromUtf8(text); }
 TEST(AllocationRule, TableOfCases)
 {
     for (const AllocationCase &c : kAllocationCases) {
-        AllocationInput input;
-        input.due = m(c.due);
-        input.direction = c.direction;
-        input.anyStored = c.anyStored;
-        input.firstStoredDue = m(c.firstStoredDue);
-        input.storedApplied = m(c.storedApplied);
-        input.available = m(c.available);
-        const Allocation a = settlement::allocate(input);
+        const Allocation a = settlement::allocate(m(c.due), m(c.settled), m(c.available));
         const Money got[4] = {a.due, a.settled, a.open, a.applied};
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(got[i], m(c.expected[i])) << c.what << " figure " << i;
@@ -77,8 +68,10 @@ protected:
         documents::DocumentRules rules;
         rules.kind = side().kind();
         rules.totals = {};
-        rules.saveEffects = {std::make_shared<settlement::PartnerFigures>(side())};
-        rules.auditEffects = {std::make_shared<settlement::BalanceAndSettlement>(side())};
+        rules.saveEffects = {std::make_shared<settlement::StoredAllocations>(side()),
+                             std::make_shared<settlement::PartnerFigures>(side())};
+        rules.auditEffects = {std::make_shared<settlement::BalanceAndSettlement>(side()),
+                              std::make_shared<settlement::MarksTakenBack>(side())};
         lifecycle = std::make_unique<documents::DocumentLifecycle>(*module, rules);
         book = std::make_unique<SettlementBook>(*module, side());
     }
@@ -90,12 +83,30 @@ protected:
     QString pay(int id, const char *supplier, const char *amount, const char *no = "00000001", int documentId = 1,
                 bool isNew = true)
     {
+        const Allocation a = allocation(id, supplier, amount, no, documentId, isNew);
+        const documents::CommandOutcome saved = storePayment(*lifecycle, id, supplier, amount, no, documentId, a, isNew);
+        EXPECT_TRUE(saved.done()) << saved.message.toStdString();
+        return a.applied.toPlainString();
+    }
+
+    // The allocation the window shows for payment ID when the document is chosen.
+    Allocation allocation(int id, const char *supplier, const char *amount, const char *no = "00000001",
+                          int documentId = 1, bool isNew = true)
+    {
         const QVariant self = isNew ? QVariant() : QVariant(id);
         const store::Fetched<Money> carried = book->carried(u(supplier), self);
         EXPECT_TRUE(carried.ok());
-        const store::Fetched<Allocation> a =
-            book->allocation(u(no), documentId, self, m(amount) + carried.value());
+        const store::Fetched<Allocation> a = book->allocation(u(no), documentId, self, m(amount) + carried.value());
         EXPECT_TRUE(a.ok());
+        return a.value();
+    }
+
+    // Saves payment ID with the line A through LIFECYCLE (a workstation's).
+    documents::CommandOutcome storePayment(documents::DocumentLifecycle &on, int id, const char *supplier, const char *amount,
+                                    const char *no, int documentId, const Allocation &a, bool isNew = true)
+    {
+        const store::Fetched<Money> carried = book->carried(u(supplier), isNew ? QVariant() : QVariant(id));
+        EXPECT_TRUE(carried.ok());
         const documents::ColumnValues header{{"paymentid", id},
                                              {"no", documents::DocumentKind::numberText(id)},
                                              {"date", "2024-03-01"},
@@ -103,12 +114,9 @@ protected:
                                              {"employee", u("张三")},
                                              {"paymentamount", m(amount).toVariant()},
                                              {"prepaymentamount", carried.value().toVariant()}};
-        const documents::LineRows lines{{QString::number(id), id, u(no), a.value().due.toVariant(),
-                                         a.value().settled.toVariant(), a.value().open.toVariant(),
-                                         a.value().applied.toVariant(), QVariant(), QString::number(documentId)}};
-        const documents::CommandOutcome saved = lifecycle->save(header, lines, isNew);
-        EXPECT_TRUE(saved.done()) << saved.message.toStdString();
-        return a.value().applied.toPlainString();
+        const documents::LineRows lines{{QString::number(id), id, u(no), a.due.toVariant(), a.settled.toVariant(),
+                                         a.open.toVariant(), a.applied.toVariant(), QVariant(), QString::number(documentId)}};
+        return on.save(header, lines, isNew);
     }
 
     QString carried(const char *supplier)
@@ -266,4 +274,188 @@ TEST_F(SettlementBookTest, DeductionKeyIsTheGreatestStoredKeyAsANumber)
     EXPECT_EQ(next(), 11);
     sql("delete from deduct where deductid='10'");
     EXPECT_EQ(next(), 10);
+    // Beyond 32 bits on either engine.
+    sql("insert into deduct(deductid,no) values('3000000000','0000003000000000')");
+    EXPECT_EQ(next(), 3000000001LL);
+}
+
+TEST_F(SettlementBookTest, EveryEarlierLineOfTheDocumentCountsWhateverItsSign)
+{
+    // A reversal copy of a receipt: direction 1, worth -1000. One payment took its credit.
+    sql(u("insert into purchase(purchaseid,no,code,direction,supplier,amountsum,auditflag,tallyflag) values"
+          "(3,'00000003',3,1,'甲',-1000,1,0)"));
+    EXPECT_EQ(pay(1, "甲", "0", "00000003", 3), "-1000");
+    EXPECT_EQ(carried("甲"), "1000");
+    // The next payment finds the credit taken: nothing is open, nothing applied.
+    const Allocation a = allocation(2, "甲", "0", "00000003", 3);
+    EXPECT_EQ(a.settled, m("-1000"));
+    EXPECT_EQ(a.open, m("0"));
+    EXPECT_EQ(a.applied, m("0"));
+}
+
+TEST_F(SettlementBookTest, TwoWorkstationsNeverApplyMoreThanADocumentOwes)
+{
+    // Workstation B: its own connection to the same account set.
+    platform::ScriptedMessages otherMessages;
+    store::TDataModule18 other(*server, otherMessages);
+    ASSERT_TRUE(other.connectTo(QStringLiteral("T01")));
+    documents::DocumentLifecycle workstationB(other, lifecycle->rules());
+
+    // A chooses the receipt of 1000 for its payment of 1000 …
+    const Allocation seenByA = allocation(2, "甲", "1000");
+    ASSERT_EQ(seenByA.applied, m("1000"));
+    // … while B saves its own payment of 1000 for it.
+    ASSERT_TRUE(storePayment(workstationB, 1, "甲", "1000", "00000001", 1, allocation(1, "甲", "1000")).done());
+    documents::CommandOutcome saved = storePayment(*lifecycle, 2, "甲", "1000", "00000001", 1, seenByA);
+    EXPECT_EQ(saved.result, documents::CommandOutcome::Result::Refused);
+    EXPECT_EQ(saved.message, u("采购收货单00000001的应付余额只有0.00，不能冲应付1,000.00，请重新选择！"));
+    // B audits: the receipt is settled and offered no more.
+    ASSERT_TRUE(workstationB.audit(1, {{"audit", "admin"}}).done());
+    saved = storePayment(*lifecycle, 2, "甲", "1000", "00000001", 1, seenByA);
+    EXPECT_EQ(saved.result, documents::CommandOutcome::Result::Refused);
+    EXPECT_EQ(saved.message, u("采购收货单00000001已不能付款，请重新选择！"));
+    // Nothing of A's payment was stored; one line applies 1000 to the receipt of 1000.
+    EXPECT_EQ(rows("select count(*) from paymentdetail where paymentid=2"), "0");
+    EXPECT_EQ(rows("select count(*),sum(paymentamount) from paymentinvoice where purchaseno='00000001' and purchaseid='1'"),
+              "1,1000");
+    EXPECT_EQ(figures("甲"), "1000,0,1000,-300");
+}
+
+TEST_F(SettlementBookTest, ASaveNeverAppliesMoreThanTheMoneyAvailable)
+{
+    // Allocated with 1000, then the amount lowered to 1 without the line following it.
+    const Allocation withThousand = allocation(1, "甲", "1000");
+    const documents::CommandOutcome saved = storePayment(*lifecycle, 1, "甲", "1", "00000001", 1, withThousand);
+    EXPECT_EQ(saved.result, documents::CommandOutcome::Result::Refused);
+    EXPECT_EQ(saved.message, u("冲应付1,000.00超过了付款金额与预付金额之和1.00，请重新选择！"));
+    EXPECT_EQ(rows("select count(*) from paymentdetail"), "0");
+    // Worked out again for 1, it applies 1 and leaves 999 owed: the audit does not settle it.
+    EXPECT_EQ(pay(1, "甲", "1"), "1");
+    ASSERT_TRUE(lifecycle->audit(1, {{"audit", "admin"}}).done());
+    EXPECT_EQ(rows("select tallyflag from purchase where purchaseid=1"), "0");
+    EXPECT_EQ(figures("甲"), "1,0,1,699");
+}
+
+TEST_F(SettlementBookTest, AnAdvanceChangedByItsOrderIsAllocatedAgain)
+{
+    const documents::SettlementValues advance{QStringLiteral("2024-03-02"), u("甲"), u("采购部"), u("张三"), "01",
+                                              "0000005", m("500"), u("采购订单预付款")};
+    const store::Fetched<qint64> id = documents::writeSettlement(*module, documents::paymentSide(), advance);
+    ASSERT_TRUE(id.ok()) << id.error().toStdString();
+    // The advance, still free, is allocated to the receipt in the payment window.
+    EXPECT_EQ(pay(1, "甲", "500", "00000001", 1, false), "500");
+    // The order now asks an advance of 100.
+    documents::SettlementValues lowered = advance;
+    lowered.amount = m("100");
+    ASSERT_TRUE(documents::updateSettlement(*module, documents::paymentSide(), 1, lowered).ok());
+    EXPECT_EQ(rows("select apamount,paidamount,rsamount,paymentamount from paymentinvoice where paymentid=1"),
+              "1000,0,1000,100");
+    EXPECT_EQ(rows("select paymentamount,prepaymentamount from paymentdetail where paymentid=1"), "100,0");
+}
+
+TEST_F(SettlementBookTest, LargeAmountsSettleExactly)
+{
+    sql(u("insert into 供应商(suppier) values('丁')"));
+    sql(u("insert into purchase(purchaseid,no,code,direction,supplier,amountsum,auditflag,tallyflag) values"
+          "(5,'00000005',5,1,'丁',99999999999.9999,1,0)"));
+    EXPECT_EQ(pay(1, "丁", "99999999999.9999", "00000005", 5), "99999999999.9999");
+    // A second payment of the largest amount is carried whole.
+    ASSERT_TRUE(storePayment(*lifecycle, 2, "丁", "99999999999.9999", "", 0, Allocation{}).done());
+    EXPECT_EQ(carried("丁"), "99999999999.9999");
+    ASSERT_TRUE(lifecycle->audit(1, {{"audit", "admin"}}).done());
+    EXPECT_EQ(rows("select tallyflag from purchase where purchaseid=5"), "1");
+    // The last payment carries all it paid; the first applied the receipt's whole amount.
+    EXPECT_EQ(figures("丁"), "99999999999.9999,0,0,-99999999999.9999");
+    const Allocation next = allocation(3, "丁", "0.0001", "00000005", 5);
+    EXPECT_EQ(next.settled, m("99999999999.9999"));
+    EXPECT_EQ(next.open, m("0"));
+}
+
+// The settled mark agrees with the stored lines: a reversal's audit or a deleted payment opens
+// again a document the settlement marked, never one that was posted.
+TEST_F(SettlementBookTest, ASettledMarkGoesWithItsMoney)
+{
+    const auto settled = [&] { return rows("select tallyflag,(select count(*) from settledmark) from purchase where purchaseid=1"); };
+    pay(1, "甲", "1000");
+    ASSERT_TRUE(lifecycle->audit(1, {{"audit", "admin"}}).done());
+    EXPECT_EQ(settled(), "1,1");
+    const documents::CommandOutcome reversed = lifecycle->reverse(1);
+    ASSERT_TRUE(reversed.done());
+    EXPECT_EQ(settled(), "1,1"); // until the reversal is audited
+    ASSERT_TRUE(lifecycle->audit(reversed.id, {{"audit", "admin"}}).done());
+    EXPECT_EQ(settled(), "0,0");
+
+    // Paid again, settled, then its audit cancelled and the payment deleted.
+    EXPECT_EQ(pay(3, "甲", "1000"), "1000");
+    ASSERT_TRUE(lifecycle->audit(3, {{"audit", "admin"}}).done());
+    EXPECT_EQ(settled(), "1,1");
+    ASSERT_TRUE(lifecycle->cancelAudit(3).done());
+    ASSERT_TRUE(lifecycle->remove(3).done());
+    EXPECT_EQ(settled(), "0,0");
+
+    // A reversal audited in a batch takes the mark back too (the batch settles nothing itself).
+    EXPECT_EQ(pay(4, "甲", "1000"), "1000");
+    ASSERT_TRUE(lifecycle->audit(4, {{"audit", "admin"}}).done());
+    const documents::CommandOutcome again = lifecycle->reverse(4);
+    ASSERT_TRUE(again.done());
+    ASSERT_TRUE(lifecycle->batchAudit({again.id}, {}).done());
+    EXPECT_EQ(settled(), "0,0");
+
+    // A posted document is no settlement's: deleting a payment naming it leaves it posted.
+    sql(u("insert into purchase(purchaseid,no,code,direction,supplier,amountsum,auditflag,tallyflag) values"
+          "(6,'00000006',6,1,'甲',50,1,1)"));
+    sql(u("insert into paymentdetail(paymentid,no,supplier,paymentamount) values(7,'00000007','甲',10)"));
+    sql(u("insert into paymentinvoice(paymentinvoiceid,paymentid,purchaseno,purchaseid,apamount,paymentamount) "
+          "values('7',7,'00000006','6',50,10)"));
+    ASSERT_TRUE(lifecycle->remove(7).done());
+    EXPECT_EQ(rows("select tallyflag from purchase where purchaseid=6"), "1");
+}
+
+TEST_F(SettlementBookTest, AnAccountSetWithoutTheMarksGetsThemAtConnect)
+{
+    sql("drop table settledmark");
+    module->disconnect();
+    ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
+    EXPECT_EQ(rows("select count(*) from settledmark"), "0");
+}
+
+// A purchase (sales) document that a stored payment (receipt) line names keeps its audit, so that
+// the money never points at a deleted document or at the next one given its id and number.
+TEST_F(SettlementBookTest, APaidDocumentKeepsItsAudit)
+{
+    sql(u("insert into 客户(customer) values('丙')"));
+    sql(u("insert into sales(salesid,no,code,direction,customer,amountsum,auditflag,tallyflag) values"
+          "(1,'00000001',1,1,'丙',800,1,0),(2,'00000001',1,-1,'丙',100,1,0)"));
+    struct Case {
+        documents::DocumentRules rules;
+        int id;
+        const char *line; // the stored line naming it
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {purchasing::purchaseRules(1), 1, "insert into paymentinvoice(paymentinvoiceid,paymentid,purchaseno,purchaseid,paymentamount) values('1',1,'00000001','1',600)",
+         "采购收货单00000001已有付款，不能取消审核！"},
+        {purchasing::purchaseRules(-1), 2, "insert into paymentinvoice(paymentinvoiceid,paymentid,purchaseno,purchaseid,paymentamount) values('2',2,'00000001','2',0)",
+         "采购退货单00000001已有付款，不能取消审核！"},
+        {sales::salesRules(1), 1, "insert into receivalinvoice(receivalinvoiceid,receivalid,salesno,salesid,receivalamount) values('1',1,'00000001','1',500)",
+         "销售发货单00000001已有收款，不能取消审核！"},
+        {sales::salesRules(-1), 2, "insert into receivalinvoice(receivalinvoiceid,receivalid,salesno,salesid,receivalamount) values('2',2,'00000001','2',-100)",
+         "销售退货单00000001已有收款，不能取消审核！"},
+    };
+    for (const Case &c : cases) {
+        documents::DocumentLifecycle documentLifecycle(*module, c.rules);
+        const auto refusal = [&] {
+            const store::Fetched<QString> r = documentLifecycle.refusal(documents::DocumentLifecycle::Command::CancelAudit, c.id);
+            EXPECT_TRUE(r.ok()) << r.error().toStdString();
+            return r.value();
+        };
+        // Free of money (a line naming the other document of the same number does not count).
+        EXPECT_EQ(refusal(), QString()) << c.refusal;
+        sql(u(c.line));
+        EXPECT_EQ(refusal(), u(c.refusal));
+        const documents::CommandOutcome cancelled = documentLifecycle.cancelAudit(c.id);
+        EXPECT_EQ(cancelled.result, documents::CommandOutcome::Result::Refused) << c.refusal;
+    }
+    EXPECT_EQ(rows("select auditflag from purchase order by purchaseid"), "1;1");
+    EXPECT_EQ(rows("select auditflag from sales order by salesid"), "1;1");
 }
