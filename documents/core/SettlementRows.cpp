@@ -54,7 +54,8 @@ QString sumUnits(const QString &expression)
     return QStringLiteral("coalesce(sum(%1), 0)").arg(store::dialect::moneyUnits(QStringLiteral("coalesce(%1, 0)").arg(expression)));
 }
 
-// "AND column <> ?" leaving out EXCLUDING, or nothing when none is given.
+} // namespace
+
 QString leavingOut(const QString &column, const QVariant &excluding, QVariantList &binds)
 {
     if (!excluding.isValid() || excluding.isNull())
@@ -62,8 +63,6 @@ QString leavingOut(const QString &column, const QVariant &excluding, QVariantLis
     binds << excluding;
     return QStringLiteral(" AND %1 <> ?").arg(column);
 }
-
-} // namespace
 
 Allocation allocate(Money due, Money settled, Money available)
 {

@@ -59,6 +59,10 @@ struct Allocation {
     store::Money applied; // what the line applies
 };
 
+// " AND COLUMN <> ?" with EXCLUDING added to BINDS, or nothing when no row is left out: how the
+// settlement statements leave the document being edited out of what is stored.
+QString leavingOut(const QString &column, const QVariant &excluding, QVariantList &binds);
+
 // The allocation rule: the line applies what is still open, or the available money when that is
 // less.
 Allocation allocate(store::Money due, store::Money settled, store::Money available);

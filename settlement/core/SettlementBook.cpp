@@ -12,6 +12,7 @@ namespace settlement {
 
 using store::Fetched;
 using store::Outcome;
+using documents::leavingOut;
 using store::dialect::quote;
 
 namespace {
@@ -51,15 +52,6 @@ Fetched<QVector<QVariantList>> rows(store::TDataModule18 &data, const QString &s
 }
 
 Money unitsOf(const QVariant &value) { return Money::fromUnits(value.toLongLong()); }
-
-// "id <> ?" leaving out EXCLUDING, or nothing when none is given.
-QString leavingOut(const QString &column, const QVariant &excluding, QVariantList &binds)
-{
-    if (!excluding.isValid() || excluding.isNull())
-        return {};
-    binds << excluding;
-    return QStringLiteral(" AND %1 <> ?").arg(column);
-}
 
 } // namespace
 
