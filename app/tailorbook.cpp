@@ -3,6 +3,7 @@
 #include "Windows.h"
 
 #include "platform/DesktopMessages.h"
+#include "platform/QtLanguage.h"
 #include "shell/Program.h"
 #include "shell/Session.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("tailorbook"));
     app.setDesktopFileName(QStringLiteral("tailorbook")); // the installed desktop entry, for its icon
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    const platform::QtChinese qtChinese; // Qt's own dialogs and the calendars in Chinese
     platform::DesktopMessages messages;
     shell::SessionOptions options;
     options.programFolder = QCoreApplication::applicationDirPath();

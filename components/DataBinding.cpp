@@ -117,12 +117,16 @@ QWidget *DataBinding::addEditor(const QString &column, EditorKind kind, const Ed
     case EditorKind::Lookup: {
         auto *lookup = new LookupBox(parent);
         lookup->setSource(options.lookup);
+        lookup->setMessages(m_messages);
         editor = lookup;
         break;
     }
-    case EditorKind::Date:
-        editor = new DateBox(parent);
+    case EditorKind::Date: {
+        auto *box = new DateBox(parent);
+        box->setMessages(m_messages);
+        editor = box;
         break;
+    }
     case EditorKind::Memo: {
         auto *memo = new QPlainTextEdit(parent);
         memo->setTabChangesFocus(true);
@@ -343,7 +347,15 @@ void DataBinding::writeTyped(const QString &column, const QString &text)
         write(column, typed.value);
 }
 
-void DataBinding::setMessages(platform::MessageService *messages) { m_messages = messages; }
+void DataBinding::setMessages(platform::MessageService *messages)
+{
+    m_messages = messages;
+    for (const Field &f : std::as_const(m_fields))
+        if (f.kind == EditorKind::Date && f.editor)
+            static_cast<DateBox *>(f.editor.data())->setMessages(messages);
+        else if (f.kind == EditorKind::Lookup && f.editor)
+            static_cast<LookupBox *>(f.editor.data())->setMessages(messages);
+}
 
 QString DataBinding::refusal(const Field &field) const
 {
@@ -376,9 +388,18 @@ bool DataBinding::finishTyping(const QString &column)
 
 bool DataBinding::finishTyping()
 {
-    for (const Field &f : std::as_const(m_fields))
-        if (!refusal(f).isEmpty())
+    for (const Field &f : std::as_const(m_fields)) {
+        // Date and lookup boxes take what is still being typed, or tell why they cannot.
+        if (f.kind == EditorKind::Date && f.editor && !readOnly(f)) {
+            if (!static_cast<DateBox *>(f.editor.data())->finishTyping())
+                return false;
+        } else if (f.kind == EditorKind::Lookup && f.editor && !readOnly(f)) {
+            if (!static_cast<LookupBox *>(f.editor.data())->finishTyping())
+                return false;
+        } else if (!refusal(f).isEmpty()) {
             return finishTyping(f.column);
+        }
+    }
     return true;
 }
 

@@ -59,8 +59,9 @@ public:
     void refresh(); // shows the current row again
 
     // A box of a numeric column takes only a number that fits its column; anything else is refused
-    // with a message when the box is left, and the box stays in edit. finishTyping() tells the
-    // first refused box (a window calls it before it saves): false when one was refused.
+    // with a message when the box is left, and the box stays in edit; a date box likewise takes
+    // only a date. finishTyping() takes the dates still being typed and tells the first refused
+    // box (a window calls it before it saves): false when one was refused.
     bool finishTyping();
     // Where refusals are told; by default the message service of the child window holding the box.
     void setMessages(platform::MessageService *messages);

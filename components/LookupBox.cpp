@@ -1,15 +1,50 @@
 #include "LookupBox.h"
 
 #include "BoundControl.h"
+#include "ChildWindow.h"
 #include "PickDialog.h"
 
+#include "platform/MessageService.h"
 #include "store/Dataset.h"
 
+#include <QCompleter>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QStringListModel>
 #include <QToolButton>
 
 namespace components {
+
+namespace {
+
+// The first row of SOURCE whose COLUMN shows TEXT exactly or, failing that, starts with it, made
+// current; false when none does.
+bool locateStart(store::Dataset *source, const QString &column, const QString &text)
+{
+    if (!source->isOpen())
+        source->open();
+    return source->locateShowing({column}, text, store::Dataset::TextMatch::Whole)
+           || source->locateShowing({column}, text, store::Dataset::TextMatch::StartsWith);
+}
+
+} // namespace
+
+QCompleter *completeFromRows(QLineEdit *edit, store::Dataset *source, const QString &column)
+{
+    auto *completion = new QStringListModel(edit);
+    auto *completer = new QCompleter(completion, edit);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::InlineCompletion);
+    edit->setCompleter(completer);
+    QObject::connect(edit, &QLineEdit::textEdited, completion, [source, column, completion](const QString &text) {
+        QStringList first;
+        if (!text.isEmpty() && locateStart(source, column, text))
+            first << source->text(column);
+        completion->setStringList(first);
+    });
+    return completer;
+}
 
 LookupBox::LookupBox(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this))
 {
@@ -22,6 +57,7 @@ LookupBox::LookupBox(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(th
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_button);
     setFocusProxy(m_edit);
+    m_edit->installEventFilter(this);
 
     connect(m_edit, &QLineEdit::textChanged, this, &LookupBox::onTyped);
     connect(m_edit, &QLineEdit::editingFinished, this, &LookupBox::onEditingFinished);
@@ -32,7 +68,26 @@ LookupBox::LookupBox(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(th
 // reports that editing finished; nothing of this box may answer it by then.
 LookupBox::~LookupBox() { m_edit->disconnect(this); }
 
-void LookupBox::setSource(const LookupSource &source) { m_source = source; }
+void LookupBox::setSource(const LookupSource &source)
+{
+    m_source = source;
+    if (source.dataset)
+        completeFromRows(m_edit, source.dataset, source.column);
+}
+
+// F2 and Alt+Down open the pick dialog.
+bool LookupBox::eventFilter(QObject *object, QEvent *event)
+{
+    if (object == m_edit && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool altDown = key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier);
+        if ((key->key() == Qt::Key_F2 || altDown) && !m_readOnly && m_source.dataset) {
+            pick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(object, event);
+}
 
 void LookupBox::bind(store::Dataset *target, const QString &column)
 {
@@ -94,23 +149,45 @@ void LookupBox::onTyped(const QString &text)
 
 void LookupBox::onEditingFinished()
 {
+    if (!m_refreshing)
+        finishTyping();
+}
+
+bool LookupBox::finishTyping()
+{
     const QString text = m_edit->text();
-    if (m_refreshing || m_readOnly || m_source.freeText || text == m_accepted)
-        return;
+    if (m_readOnly || m_source.freeText || text == m_accepted)
+        return true;
     if (text.isEmpty()) {
         accept(text, false);
-        return;
+        return true;
     }
-    const int row = sourceRowOf(text);
-    if (row >= 0 && m_source.dataset->setCurrentRow(row)) {
+    if (m_source.dataset && locateStart(m_source.dataset, m_source.column, text)) {
         const QString value = m_source.dataset->text(m_source.column);
         m_refreshing = true;
         m_edit->setText(value);
         m_refreshing = false;
         accept(value, true);
-        return;
+        return true;
     }
-    takeBack(); // not a value of the source
+    refuse(text); // no row of the source starts with it
+    return false;
+}
+
+// Tells that TEXT is none of the source's values; the box keeps it and the focus, to be
+// corrected or picked.
+void LookupBox::refuse(const QString &text)
+{
+    if (m_telling) // the message box takes the focus from the box being told about
+        return;
+    m_telling = true;
+    platform::MessageService *service = m_messages ? m_messages : ChildWindow::messagesFor(this);
+    if (service)
+        service->show({QStringLiteral("没有以“%1”开头的项目，请重新输入或按F2选择！").arg(text), QStringLiteral("提示信息"),
+                       platform::MessageIcon::Warning});
+    m_telling = false;
+    m_edit->setFocus();
+    m_edit->selectAll();
 }
 
 void LookupBox::takeBack()
@@ -118,16 +195,6 @@ void LookupBox::takeBack()
     m_refreshing = true;
     m_edit->setText(m_accepted);
     m_refreshing = false;
-}
-
-int LookupBox::sourceRowOf(const QString &value) const
-{
-    store::Dataset *source = m_source.dataset;
-    if (!source)
-        return -1;
-    if (!source->isOpen())
-        source->open();
-    return source->rowOf(m_source.column, value, true);
 }
 
 void LookupBox::accept(const QString &value, bool fromSource)

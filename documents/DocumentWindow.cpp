@@ -181,9 +181,15 @@ void DocumentWindow::buildDocumentPage(QWidget *page)
         if (field.kind == HeaderField::Kind::Lookup) {
             options.lookup.dataset = m_data.dataset(field.lookupDataset);
             options.lookup.column = field.lookupColumn;
-            options.lookup.columns = field.lookupShown.isEmpty()
-                                         ? QVector<components::GridColumn>{{field.lookupColumn, field.lookupTitle, 160}}
-                                         : field.lookupShown;
+            options.lookup.columns = field.lookupShown;
+            if (options.lookup.columns.isEmpty()) {
+                // A row with a code is picked by its code and its name together.
+                const bool coded = options.lookup.dataset->columnIndex(QStringLiteral("code")) >= 0
+                                   && field.lookupColumn.compare(QStringLiteral("code"), Qt::CaseInsensitive) != 0;
+                if (coded)
+                    options.lookup.columns << components::GridColumn{QStringLiteral("code"), QStringLiteral("编码"), 70};
+                options.lookup.columns << components::GridColumn{field.lookupColumn, field.lookupTitle, 160};
+            }
             options.lookup.freeText = false;
         }
         QWidget *editor = m_fields->addEditor(field.column, editorKind(field.kind), options, page);
@@ -518,14 +524,13 @@ void DocumentWindow::save()
 {
     if (!m_editing)
         return;
-    // A number a header box refused keeps the document in edit, the box ready to correct.
-    if (!m_fields->finishTyping())
-        return;
     if (m_lines) {
         m_lines->grid()->commitEdit();
         if (m_lines->grid()->isEditing())
             return; // the cell refused what was typed and stays in edit
     }
+    if (!m_fields->finishTyping())
+        return; // a header box refused what was typed (a number, a date …) and stays ready to correct
     for (const RequiredField &field : m_settings.required) {
         const QString value = field.onLine ? (m_lines ? m_lines->currentText(field.column) : QString())
                                            : m_header->text(field.column);

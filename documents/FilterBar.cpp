@@ -2,18 +2,17 @@
 
 #include "components/BoundControl.h"
 #include "components/DateBox.h"
+#include "components/LookupBox.h"
 
 #include "store/DataModule.h"
 #include "store/DatasetModel.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QStringListModel>
 
 namespace documents {
 
@@ -33,20 +32,8 @@ void offerRows(QComboBox *box, store::Dataset *source, const QString &column)
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(12);
     }
-    // What is typed is completed, ignoring case, with the first row in the list that starts with
-    // it. The database finds that row; a completer searching the model would read every row
-    // whenever nothing matches.
-    auto *completion = new QStringListModel(box);
-    auto *completer = new QCompleter(completion, box);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setCompletionMode(QCompleter::InlineCompletion);
-    box->setCompleter(completer);
-    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, completion, [source, column, completion](const QString &text) {
-        QStringList first;
-        if (!text.isEmpty() && source->locateShowing({column}, text, store::Dataset::TextMatch::StartsWith))
-            first << source->text(column);
-        completion->setStringList(first);
-    });
+    // What is typed is completed with the first row in the list that starts with it.
+    box->setCompleter(components::completeFromRows(box->lineEdit(), source, column));
 }
 
 } // namespace

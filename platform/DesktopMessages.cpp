@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -43,14 +44,30 @@ MessageAnswer DesktopMessages::show(const Message &message)
 QString DesktopMessages::fileName(const FileDialog &dialog)
 {
     QWidget *parent = QApplication::activeWindow();
-    const QString start = dialog.folder.isEmpty() ? dialog.proposedName
-                          : dialog.proposedName.isEmpty() ? dialog.folder
-                                                          : QDir(dialog.folder).filePath(dialog.proposedName);
-    if (dialog.kind == FileDialog::Kind::Open)
-        return QFileDialog::getOpenFileName(parent, dialog.caption, start, dialog.filter);
-    QString chosenFilter;
-    const QString name = QFileDialog::getSaveFileName(parent, dialog.caption, start, dialog.filter, &chosenFilter);
-    return withChosenSuffix(name, chosenFilter);
+    const QString start = startPath(dialog, m_lastFolder);
+    QString name;
+    if (dialog.kind == FileDialog::Kind::Open) {
+        name = QFileDialog::getOpenFileName(parent, dialog.caption, start, dialog.filter);
+    } else {
+        QString chosenFilter;
+        name = withChosenSuffix(QFileDialog::getSaveFileName(parent, dialog.caption, start, dialog.filter, &chosenFilter),
+                                chosenFilter);
+    }
+    if (!name.isEmpty())
+        m_lastFolder = QFileInfo(name).absolutePath();
+    return name;
+}
+
+// Without a folder a dialog would open in the working folder of the program, which is no place
+// of the user's.
+QString DesktopMessages::startPath(const FileDialog &dialog, const QString &lastFolder)
+{
+    QString folder = dialog.folder.isEmpty() ? lastFolder : dialog.folder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return dialog.proposedName.isEmpty() ? folder : QDir(folder).filePath(dialog.proposedName);
 }
 
 QString DesktopMessages::withChosenSuffix(const QString &name, const QString &chosenFilter)

@@ -25,6 +25,7 @@ WizardPage::WizardPage(Manager &manager, const PageShape &shape)
     m_back->setEnabled(shape.backEnabled);
     for (QPushButton *b : {m_back, m_next, m_cancel})
         b->setAutoDefault(false);
+    m_next->setDefault(true); // Return goes on, as on every page of a wizard
     connect(m_back, &QPushButton::clicked, this, [this] { back(); });
     connect(m_next, &QPushButton::clicked, this, [this] { next(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_manager.end(); });
@@ -46,6 +47,7 @@ void WizardPage::finishTask()
 {
     m_next->setEnabled(false);
     m_cancel->setText(QStringLiteral("完成"));
+    m_cancel->setDefault(true); // Return now finishes
 }
 
 void WizardPage::reject() { m_manager.end(); }

@@ -6,6 +6,7 @@
 #include "accountsets/AccountSets.h"
 #include "platform/DatabaseServer.h"
 #include "platform/DesktopMessages.h"
+#include "platform/QtLanguage.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("setmanager"));
     app.setDesktopFileName(QStringLiteral("setmanager")); // the installed desktop entry, for its icon
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    const platform::QtChinese qtChinese; // Qt's own dialogs and the calendars in Chinese
     app.setQuitOnLastWindowClosed(false); // the wizard ends itself, also while it changes pages
     platform::DesktopMessages messages;
     platform::Settings settings;

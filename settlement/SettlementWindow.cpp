@@ -109,14 +109,19 @@ documents::DocumentSettings settlementSettings(const SettlementSide &side, const
     s.rules.saveEffects = {std::make_shared<StoredAllocations>(side), std::make_shared<PartnerFigures>(side)};
     s.rules.auditEffects = {std::make_shared<BalanceAndSettlement>(side), std::make_shared<MarksTakenBack>(side)};
 
+    // The settlement method is picked by its code, shown with its name.
+    HeaderField settlementMethod = HeaderField::lookup(QStringLiteral("结算方式"), QStringLiteral("paymenttype"),
+                                                       store::datasets::kSettlementMethods, QStringLiteral("paymentID"),
+                                                       QStringLiteral("结算编码"));
+    settlementMethod.lookupShown = {{QStringLiteral("paymentID"), QStringLiteral("结算编码"), 70},
+                                    {QStringLiteral("paymentType"), QStringLiteral("结算方式"), 120}};
     s.headerFields = {
         HeaderField::text(side.name.left(2) + QStringLiteral("单号"), QStringLiteral("no"), t.numberEditable),
         HeaderField::date(QStringLiteral("日    期"), QStringLiteral("date")),
         HeaderField::lookup(t.partnerCaption, side.partnerColumn, t.partnerPickList, t.partnerPickColumn, t.partnerCaption),
         HeaderField::department(),
         HeaderField::employee(),
-        HeaderField::lookup(QStringLiteral("结算方式"), QStringLiteral("paymenttype"), store::datasets::kSettlementMethods,
-                            QStringLiteral("paymentID"), QStringLiteral("结算编码")),
+        settlementMethod,
         HeaderField::text(t.amountCaption, side.amountColumn),
         HeaderField::text(QStringLiteral("预收金额"), side.carriedColumn, false),
         HeaderField::text(QStringLiteral("备    注"), QStringLiteral("memo")),

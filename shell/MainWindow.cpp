@@ -61,6 +61,11 @@ protected:
     void closeEvent(QCloseEvent *event) override { event->ignore(); } // it refuses to close
 };
 
+// The main window's place on the screen and its bars, kept in the settings between runs.
+const QString kLayoutGroup = QStringLiteral("Layout");
+const QString kGeometryKey = QStringLiteral("MainWindow.geometry");
+const QString kStateKey = QStringLiteral("MainWindow.state");
+
 QString entryKey(int group, int position) { return store::NavigationEntry{group, position, {}, {}, false, {}}.menuId(); }
 
 } // namespace
@@ -71,7 +76,7 @@ TForm4::TForm4(Session &session, components::WindowCatalogue catalogue, QWidget 
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("durere"));
     m_baseLoopLevel = std::max(1, QThread::currentThread()->loopLevel());
-    resize(1280, 800);
+    resize(1280, 800); // the size it takes when brought back from maximized the first time
     setCentralWidget(m_area);
     m_area->installEventFilter(this); // children stay maximised when the client area resizes
     m_area->setBackground(QColor(0x80, 0x80, 0x80));
@@ -84,6 +89,33 @@ TForm4::TForm4(Session &session, components::WindowCatalogue catalogue, QWidget 
 }
 
 TForm4::~TForm4() = default;
+
+QString TForm4::aboutText(const platform::DatabaseServer &server)
+{
+    const QString engine = server.engine() == platform::Engine::Postgres ? QStringLiteral("PostgreSQL（多工作站）")
+                                                                         : QStringLiteral("SQLite（单机）");
+    return QStringLiteral("durere\n服装进销存管理系统\n\n程序：tailorbook 版本 %1\n数据库：%2 %3")
+        .arg(QStringLiteral(TAILORBOOK_VERSION), engine, server.shownName());
+}
+
+void TForm4::showAsLeft()
+{
+    platform::Settings &settings = m_session.settings();
+    const QByteArray geometry = QByteArray::fromBase64(settings.value(kLayoutGroup, kGeometryKey).toLatin1());
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        showMaximized(); // the first time
+        return;
+    }
+    restoreState(QByteArray::fromBase64(settings.value(kLayoutGroup, kStateKey).toLatin1()));
+    show(); // maximized again when it was left so
+}
+
+void TForm4::saveLayout()
+{
+    platform::Settings &settings = m_session.settings();
+    settings.setValue(kLayoutGroup, kGeometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+    settings.setValue(kLayoutGroup, kStateKey, QString::fromLatin1(saveState().toBase64()));
+}
 
 store::TDataModule18 &TForm4::data() { return m_session.data(); }
 platform::MessageService &TForm4::messages() { return m_session.messages(); }
@@ -287,7 +319,7 @@ void TForm4::buildMenus()
     help->addAction(QStringLiteral("帮助(&H)..."))->setShortcut(QKeySequence(Qt::Key_F1));
     help->addAction(QStringLiteral("技术支持(&Y)..."));
     connect(help->addAction(QStringLiteral("关于(&A)...")), &QAction::triggered, this, [this] {
-        m_session.messages().show({QStringLiteral("durere\n服装进销存管理系统"), QStringLiteral("关于")});
+        m_session.messages().show({aboutText(m_session.server()), QStringLiteral("关于")});
     });
 }
 
@@ -661,6 +693,7 @@ void TForm4::closeEvent(QCloseEvent *event)
         }
         closeChild(false);
     }
+    saveLayout();
     data().disconnect();
     event->accept();
     emit finished();

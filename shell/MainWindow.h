@@ -28,6 +28,10 @@ class QToolBar;
 class QToolBox;
 class QToolButton;
 
+namespace platform {
+class DatabaseServer;
+}
+
 namespace shell {
 
 class Session;
@@ -37,6 +41,12 @@ class TForm4 final : public QMainWindow, public components::Workbench {
 public:
     TForm4(Session &session, components::WindowCatalogue catalogue, QWidget *parent = nullptr);
     ~TForm4() override;
+
+    // Shows the window where and as it was left (its geometry and bars kept in the settings), or
+    // maximized the first time. Its layout is kept when it closes.
+    void showAsLeft();
+    // What "关于" says: the program, its version and the database engine in use.
+    static QString aboutText(const platform::DatabaseServer &server);
 
     // Workbench
     store::TDataModule18 &data() override;
@@ -75,6 +85,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void saveLayout();
     void buildNavigation();
     void buildActions();
     void buildMenus();

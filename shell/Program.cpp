@@ -58,7 +58,7 @@ bool Program::start()
         m_running = false;
         emit finished();
     });
-    m_main->show();
+    m_main->showAsLeft();
     return true;
 }
 

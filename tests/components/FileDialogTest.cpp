@@ -5,6 +5,9 @@
 #include "platform/DesktopMessages.h"
 #include "platform/ScriptedMessages.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
 TEST(FileDialogTest, TheLastDialogIsKeptWithItsTitleAndProposedName)
@@ -43,4 +46,22 @@ TEST(FileDialogTest, ANameWithoutSuffixTakesTheChosenTypes)
         EXPECT_EQ(platform::DesktopMessages::withChosenSuffix(QString::fromUtf8(c.typed), QString::fromUtf8(c.filter)),
                   QString::fromUtf8(c.result))
             << c.typed << " / " << c.filter;
+}
+
+// A dialog opens where it is told, else where the last file was chosen, else in the user's
+// documents folder, never in the program's working folder.
+TEST(FileDialogTest, ADialogOpensInTheLastFolderOrTheDocuments)
+{
+    using platform::DesktopMessages;
+    using platform::FileDialog;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(documents.isEmpty());
+    const FileDialog named{FileDialog::Kind::Save, QStringLiteral("导出"), {}, QStringLiteral("list.xlsx"), {}};
+    EXPECT_EQ(DesktopMessages::startPath(named, {}), QDir(documents).filePath(QStringLiteral("list.xlsx")));
+    EXPECT_EQ(DesktopMessages::startPath(named, QStringLiteral("/srv/out")), QStringLiteral("/srv/out/list.xlsx"));
+    FileDialog told = named;
+    told.folder = QStringLiteral("/var/backups");
+    EXPECT_EQ(DesktopMessages::startPath(told, QStringLiteral("/srv/out")), QStringLiteral("/var/backups/list.xlsx"));
+    const FileDialog open{FileDialog::Kind::Open, QStringLiteral("读取"), {}, {}, {}};
+    EXPECT_EQ(DesktopMessages::startPath(open, {}), documents);
 }

@@ -5,6 +5,7 @@
 #include "components/DataGrid.h"
 #include "components/LookupBox.h"
 #include "components/PickDialog.h"
+#include "platform/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -164,6 +165,9 @@ TEST_F(PickDialogTest, TypedLookupValuesMustExistUnlessFreeTextIsAllowed)
 {
     setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1}});
     LookupBox box;
+    platform::ScriptedMessages messages;
+    messages.setLenient(true);
+    box.setMessages(&messages);
     box.bind(lines.get(), QStringLiteral("colorNo"));
     box.show();
 
@@ -171,19 +175,25 @@ TEST_F(PickDialogTest, TypedLookupValuesMustExistUnlessFreeTextIsAllowed)
         bool freeText;
         const char *typed;
         const char *stored;
+        const char *shown;  // what the box keeps
+        const char *refusal; // the message told, if any
     };
     const Case cases[] = {
-        {false, "w04", "W04"}, // found: the source's spelling
-        {false, "X99", "W04"}, // not found: taken back
-        {false, "", ""},
-        {true, "X99", "X99"},
+        {false, "w04", "W04", "W04", nullptr}, // found: the source's spelling
+        {false, "B", "B02", "B02", nullptr},   // the first row starting with it
+        {false, "X99", "B02", "X99", "没有以“X99”开头的项目，请重新输入或按F2选择！"}, // told, kept
+        {false, "", "", "", nullptr},
+        {true, "X99", "X99", "X99", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
+        messages.clear();
         box.setSource({colours.get(), QStringLiteral("colorNo"), {}, c.freeText, {}});
         box.setText(QString::fromUtf8(c.typed));
         EXPECT_EQ(lines->text(QStringLiteral("colorNo")), QString::fromUtf8(c.stored));
-        EXPECT_EQ(box.text(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(box.text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(messages.shownTexts(), c.refusal ? QStringList{QString::fromUtf8(c.refusal)} : QStringList{});
+        EXPECT_EQ(box.finishTyping(), c.refusal == nullptr);
     }
 
     box.setReadOnly(true);
@@ -218,4 +228,42 @@ TEST_F(PickDialogTest, TheOpenerHasTheFocusAgainWhenTheDialogCloses)
         EXPECT_EQ(QApplication::focusWidget(), box->lineEdit()) << picked;
     }
     EXPECT_NE(QApplication::focusWidget(), other);
+}
+
+// From the keyboard: typing completes with the first row starting with the text, Tab takes it;
+// F2 and Alt+Down open the pick dialog.
+TEST_F(PickDialogTest, LookupCompletesTypingAndOpensItsDialogByKey)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1}});
+    QWidget window;
+    auto *box = new LookupBox(&window);
+    auto *after = new QLineEdit(&window);
+    after->move(0, 40);
+    box->setSource({colours.get(), QStringLiteral("colorNo"), kColourColumns, false, {}});
+    box->bind(lines.get(), QStringLiteral("colorNo"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    box->lineEdit()->setFocus();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("b"));
+    EXPECT_EQ(box->text(), QStringLiteral("b02")) << "completed with the first row starting with it";
+    QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(box->text(), QStringLiteral("B02")) << "taken in the source's spelling";
+    EXPECT_EQ(lines->text(QStringLiteral("colorNo")), QStringLiteral("B02"));
+
+    for (const auto &[key, modifiers] : {std::pair{Qt::Key_F2, Qt::NoModifier}, std::pair{Qt::Key_Down, Qt::AltModifier}}) {
+        box->lineEdit()->setFocus();
+        bool opened = false;
+        answerNextPickDialog([&opened](PickDialog &dialog) {
+            opened = true;
+            dialog.selectShowing(QStringLiteral("白"));
+            dialog.accept();
+        });
+        QTest::keyClick(box->lineEdit(), key, modifiers);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(lines->text(QStringLiteral("colorNo")), QStringLiteral("W04"));
+        lines->setValue(QStringLiteral("colorNo"), QStringLiteral("B02"));
+    }
 }

@@ -213,3 +213,28 @@ TEST_F(RecordFormTest, MoneyBoxesShowAmountsAsTheyTakeThem)
         EXPECT_TRUE(messages.shown().isEmpty());
     }
 }
+
+// A date still being typed when the window saves is taken by finishTyping(); one that is no date
+// stops it with a message, the row keeping its date.
+TEST_F(RecordFormTest, DateBeingTypedIsTakenOrRefusedBeforeSave)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 7, 10}});
+    FormSetUp s(lines.get());
+    platform::ScriptedMessages messages;
+    messages.setLenient(true);
+    s.inspector.binding().setMessages(&messages);
+    s.inspector.setEditable(true);
+    auto *date = s.editor<components::DateBox>("date");
+    ASSERT_NE(date, nullptr);
+
+    date->setText(QStringLiteral("20261213"));
+    EXPECT_TRUE(s.inspector.binding().finishTyping());
+    EXPECT_EQ(lines->text(QStringLiteral("date")), QStringLiteral("2026-12-13"));
+    EXPECT_EQ(date->text(), QStringLiteral("2026-12-13"));
+
+    date->setText(QStringLiteral("2026-13-01"));
+    EXPECT_FALSE(s.inspector.binding().finishTyping());
+    EXPECT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(date->text(), QStringLiteral("2026-13-01"));
+    EXPECT_EQ(lines->text(QStringLiteral("date")), QStringLiteral("2026-12-13"));
+}

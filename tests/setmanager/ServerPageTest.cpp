@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -225,3 +226,34 @@ TEST_F(ServerPageTest, NetworkWritesThePostgresServerAndTheLaterPagesWorkOnIt)
 }
 
 } // namespace
+
+// Return takes "下一步", the default button of each page, from the task to its end.
+TEST_F(ServerPageTest, ReturnGoesOnOnEveryPage)
+{
+    startWizard();
+    {
+        platform::ServerAddress local;
+        local.folder = dataFolder();
+        const std::unique_ptr<platform::DatabaseServer> server = accountsets::openServer(local);
+        accountsets::AccountSets sets(*server, {QStringLiteral(TB_BIN_DIR)});
+        ASSERT_TRUE(sets.ensureRegistry().result.ok);
+        ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);
+    }
+    const auto pressReturn = [this] {
+        QWidget *page = manager->visiblePage();
+        QWidget *target = page->focusWidget() ? page->focusWidget() : page;
+        QTest::keyClick(target, Qt::Key_Return);
+    };
+    click(QStringLiteral("备 份 数 据 帐 套"));
+    pressReturn();
+    ASSERT_EQ(pageName(), QStringLiteral("TForm2"));
+    click(QStringLiteral("单机"));
+    pressReturn();
+    ASSERT_EQ(pageName(), QStringLiteral("TForm8"));
+    pressReturn();
+    ASSERT_EQ(pageName(), QStringLiteral("TForm9"));
+    manager->visiblePage()->findChild<accountsets::FileBox *>()->setText(QStringLiteral("abc.bak"));
+    pressReturn();
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_EQ(messages.shown().last().text, QStringLiteral("数据库备份完毕！"));
+}

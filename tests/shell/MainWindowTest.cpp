@@ -169,3 +169,37 @@ TEST_F(MainWindowTest, EveryNavigationEntryShowsAPictureOfItsOwn)
 }
 
 } // namespace
+
+// The main window opens maximized the first time; closed in another shape, it opens in that
+// shape next time.
+TEST(MainWindowLayoutTest, OpensMaximizedFirstThenAsLeft)
+{
+    QTemporaryDir folder;
+    platform::ScriptedMessages messages;
+    std::unique_ptr<shell::Session> session = testsupport::signedInSession(folder, messages);
+    ASSERT_NE(session, nullptr);
+    {
+        shell::TForm4 first(*session, components::WindowCatalogue{});
+        first.showAsLeft();
+        EXPECT_TRUE(first.isMaximized());
+        first.showNormal();
+        first.setGeometry(40, 50, 700, 500);
+        ASSERT_TRUE(first.close());
+    }
+    EXPECT_FALSE(session->settings().value(QStringLiteral("Layout"), QStringLiteral("MainWindow.geometry")).isEmpty());
+    shell::TForm4 again(*session, components::WindowCatalogue{});
+    again.showAsLeft();
+    EXPECT_FALSE(again.isMaximized());
+    EXPECT_EQ(again.size(), QSize(700, 500));
+    again.close();
+}
+
+// "关于" names the program, its version and the engine of the server in use.
+TEST_F(MainWindowTest, AboutNamesProgramVersionAndEngine)
+{
+    const QString text = shell::TForm4::aboutText(session->server());
+    EXPECT_TRUE(text.contains(QStringLiteral("tailorbook 版本 ") + QStringLiteral(TAILORBOOK_VERSION))) << text.toStdString();
+    const bool postgres = session->server().engine() == platform::Engine::Postgres;
+    EXPECT_TRUE(text.contains(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(session->server().shownName()));
+}

@@ -1,6 +1,5 @@
 #include "Controls.h"
 
-#include "components/DateBox.h"
 #include "store/Dataset.h"
 #include "store/DatasetModel.h"
 #include "store/Money.h"
@@ -54,8 +53,6 @@ QString shownText(QWidget *w)
         return c->currentText();
     if (auto *c = qobject_cast<QCheckBox *>(w))
         return c->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
-    if (auto *d = qobject_cast<components::DateBox *>(w))
-        return d->dateText();
     if (auto *d = qobject_cast<QDateEdit *>(w))
         return d->date().toString(QStringLiteral("yyyy-MM-dd"));
     if (auto *t = qobject_cast<QPlainTextEdit *>(w))
@@ -100,12 +97,8 @@ void typeInto(QWidget *w, const QString &text)
         const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
         need(text.isEmpty() || date.isValid(), QStringLiteral("not a date: %1").arg(quoted(text)));
         need(!d->isReadOnly(), QStringLiteral("the date picker is read-only"));
-        if (auto *box = qobject_cast<components::DateBox *>(d))
-            box->setDateText(text);
-        else
-            need(!text.isEmpty(), QStringLiteral("this date picker cannot be emptied"));
-        if (!text.isEmpty())
-            d->setDate(date);
+        need(!text.isEmpty(), QStringLiteral("this date picker cannot be emptied"));
+        d->setDate(date);
         emit d->editingFinished();
         return;
     }
