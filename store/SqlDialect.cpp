@@ -324,6 +324,15 @@ QString moneyFromUnits(const QString &expression)
     return QStringLiteral("((%1) / %2.0)").arg(expression).arg(Money::kScale);
 }
 
+QString tableColumns(Engine engine)
+{
+    if (engine == Engine::Postgres)
+        return QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                              "WHERE table_schema = current_schema()");
+    return QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                          "WHERE m.type = 'table'");
+}
+
 QStringList beginTransaction(Engine engine)
 {
     // PostgreSQL would let two writers read the same state and both act on it; one lock per

@@ -4,6 +4,7 @@
 #include "platform/ScriptedMessages.h"
 #include "shell/Session.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,4 +60,21 @@ TEST_F(StartUpTest, AMissingRegistryIsMadeAgainFromTheAccountSetsLeftAndTheUserI
     // No demo account set is added to the account sets found.
     EXPECT_FALSE(session->server().exists(QStringLiteral("001")));
     EXPECT_TRUE(session->data().connectTo(QStringLiteral("XYZ")));
+}
+
+TEST_F(StartUpTest, AnAccountSetACutOffRestoreLeftSetAsideIsPutBackAndTheUserIsTold)
+{
+    auto session = makeSession();
+    shell::prepareAccountSets(*session);
+    ASSERT_TRUE(session->accountSets().create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);
+    // Killed between setting the old database aside and putting the new one in its place.
+    const QString file = folder.filePath(QStringLiteral("data/ABC.db"));
+    ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".replaced")));
+
+    auto next = makeSession();
+    messages.setLenient(true);
+    shell::prepareAccountSets(*next);
+    ASSERT_EQ(messages.shownTexts(), QStringList{accountsets::recoveredRestoreText({QStringLiteral("ABC")})});
+    EXPECT_TRUE(next->data().connectTo(QStringLiteral("ABC")));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".replaced")));
 }
