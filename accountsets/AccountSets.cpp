@@ -1,5 +1,6 @@
 #include "AccountSets.h"
 
+#include "platform/BackupFile.h"
 #include "store/Schema.h"
 
 #include <QDir>
@@ -51,6 +52,12 @@ QString registerRow(QSqlDatabase &db, const QString &code, const QString &name)
 QString recoveredRegistryText(const QStringList &codes)
 {
     return QStringLiteral("帐套登记数据库 system 不存在，已重新建立，并重新登记了数据目录中的帐套：%1。帐套名称暂以编码代替。")
+        .arg(codes.join(QStringLiteral("、")));
+}
+
+QString recoveredRestoreText(const QStringList &codes)
+{
+    return QStringLiteral("上次恢复帐套时程序或服务器被中断，帐套%1已放回恢复之前的数据库，数据与恢复前相同。如仍需恢复，请重新恢复。")
         .arg(codes.join(QStringLiteral("、")));
 }
 
@@ -197,12 +204,47 @@ ServerResult AccountSets::backup(const QString &code, const QString &file,
     return m_server.backup(code, resolveBackupPath(file), keepGoing);
 }
 
+namespace {
+
+// Why the account set in the backup FILE cannot be restored by this program (a newer or unknown
+// version, or not the tables and columns of its version); empty when it can, and when the file
+// is no readable account-set database at all, which the server's own check then names.
+QString refusedContent(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return {};
+    return platform::backupfile::withFile(file, true, [&file](QSqlDatabase &db) -> QString {
+        if (!db.open())
+            return {};
+        {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()
+                || q.value(0).toInt() != platform::DatabaseServer::applicationId(platform::DatabaseKind::AccountSet))
+                return {};
+        }
+        const store::SchemaCheck content = store::checkSchema(db, QStringLiteral("备份文件“%1”").arg(file));
+        if (content.ok() || content.unreadable)
+            return {};
+        return content.problem + QStringLiteral("帐套未作任何改动。");
+    });
+}
+
+} // namespace
+
 ServerResult AccountSets::restore(const QString &code, const QString &file,
                                   const platform::DatabaseServer::KeepGoing &keepGoing)
 {
     if (isRegistryName(code))
         return ServerResult::failure(QStringLiteral("system 是帐套登记数据库，不能恢复为帐套。"));
-    return m_server.restore(resolveBackupPath(file), code, platform::DatabaseKind::AccountSet, {}, keepGoing);
+    const QString path = resolveBackupPath(file);
+    if (const QString refused = refusedContent(path); !refused.isEmpty())
+        return ServerResult::failure(refused);
+    return m_server.restore(path, code, platform::DatabaseKind::AccountSet, {}, keepGoing);
+}
+
+ServerResult AccountSets::recoverInterruptedRestores(QStringList *putBack)
+{
+    return m_server.recoverSetAside(putBack);
 }
 
 QString AccountSets::resolveBackupPath(const QString &typed) const

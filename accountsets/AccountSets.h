@@ -32,6 +32,9 @@ struct RegistryResult {
 
 // What the user is told when the registry was made again for account sets it had lost.
 QString recoveredRegistryText(const QStringList &codes);
+// What the user is told when account sets that a cut-off restore had left set aside were put
+// back as they were before it.
+QString recoveredRestoreText(const QStringList &codes);
 
 // The backup files a program brings along ("template", "system") and the default folder for
 // backups. In the build tree they lie in "data/" beside the program; an installed program finds
@@ -87,9 +90,16 @@ public:
     ServerResult backup(const QString &code, const QString &file,
                         const platform::DatabaseServer::KeepGoing &keepGoing = {}) const;
     // Replaces (or creates) the account set's database from a backup; refused while the database
-    // is in use or when the file is no good backup of an account set, and then nothing changes.
+    // is in use or when the file is no good backup of an account set (damaged, of another kind,
+    // of a newer or unknown version, or without the tables and columns of its version), and then
+    // nothing changes.
     ServerResult restore(const QString &code, const QString &file,
                          const platform::DatabaseServer::KeepGoing &keepGoing = {});
+
+    // Puts back every account set whose database a restore that was cut off (the program
+    // killed, the server gone) left set aside; a program runs it as it starts. The codes put
+    // back go to *PUTBACK (tell the user: recoveredRestoreText()).
+    ServerResult recoverInterruptedRestores(QStringList *putBack);
 
     // A typed file name as the backup and restore steps use it: blanks trimmed, a relative name
     // taken in the server's backup folder.

@@ -125,7 +125,7 @@ QString copyTable(QSqlDatabase &from, QSqlDatabase &to, const QString &fromTable
     QSqlQuery in(from);
     in.setForwardOnly(true);
     if (!in.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(read.join(QStringLiteral(", ")), quoted(fromTable), kStoredOrder)))
-        return in.lastError().text();
+        return failureText(in.lastError());
     const int width = int(written.size());
     const int perStatement = std::max(1, std::min(kRowsPerStatement, kBoundValuesPerStatement / width));
     const QString rowMarks = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
@@ -140,7 +140,7 @@ QString copyTable(QSqlDatabase &from, QSqlDatabase &to, const QString &fromTable
         for (const QVariant &v : batch)
             out.addBindValue(v);
         if (!out.exec())
-            return out.lastError().text();
+            return failureText(out.lastError());
         batch.clear();
         rows = 0;
         if (keepGoing && !keepGoing())
@@ -155,7 +155,7 @@ QString copyTable(QSqlDatabase &from, QSqlDatabase &to, const QString &fromTable
                 return error;
     }
     if (in.lastError().isValid())
-        return in.lastError().text();
+        return failureText(in.lastError());
     return flush();
 }
 
@@ -165,7 +165,7 @@ QString copyTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::K
 {
     const QStringList fromTables = from.tables();
     if (!to.transaction())
-        return to.lastError().text();
+        return failureText(to.lastError());
     for (const QString &table : to.tables()) {
         const QString source = findIn(fromTables, table);
         if (source.isEmpty())
@@ -176,7 +176,7 @@ QString copyTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::K
         }
     }
     if (!to.commit()) {
-        const QString error = to.lastError().text();
+        const QString error = failureText(to.lastError());
         to.rollback();
         return error;
     }

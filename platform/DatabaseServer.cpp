@@ -94,6 +94,12 @@ void DatabaseServer::closeConnection(QSqlDatabase &db)
     releaseUseLock(connection);
 }
 
+QString failureText(const QSqlError &error)
+{
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("数据库语句执行失败。") : text;
+}
+
 std::unique_ptr<DatabaseServer> makeServer(const ServerAddress &address, SchemaBuilder schema)
 {
     if (address.engine == Engine::Postgres)

@@ -5,6 +5,7 @@
 #include "ServerAddress.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -69,10 +70,18 @@ public:
     // server itself (a database or its journal) is never a backup target.
     virtual ServerResult backup(const QString &name, const QString &file, const KeepGoing &keepGoing = {}) const = 0;
     // Replaces (or creates) NAME from FILE. The file is verified first — a readable database
-    // of KIND that passes its integrity check — and the old database stays untouched until the
-    // new one is complete. Refused while a connection (of any program) uses NAME.
+    // of KIND that passes its integrity check — and the old database stays in its place, usable,
+    // until the new one is complete and stamped; then the old one is set aside, the new one put
+    // in its place and the old one dropped. A failure or a stop between the two leaves the old
+    // one back in its place (a crash there: recoverSetAside() puts it back). Refused while a
+    // connection (of any program) uses NAME.
     virtual ServerResult restore(const QString &file, const QString &name, DatabaseKind kind,
                                  const Preparation &prepare = {}, const KeepGoing &keepGoing = {}) = 0;
+    // Mends what a restore that was cut off (the program killed, the server gone) left behind:
+    // a database set aside with no complete one in its place is put back, and one set aside
+    // behind a complete new one is dropped. Every database, or NAME alone when given; the
+    // names put back (as the user spells them) go to *PUTBACK. A database in use is left alone.
+    virtual ServerResult recoverSetAside(QStringList *putBack, const QString &name = {}) = 0;
 
     // Whether a connection of this or another program is open on NAME.
     virtual bool inUse(const QString &name) const = 0;
@@ -107,6 +116,10 @@ protected:
 private:
     QString m_backupFolder;
 };
+
+// The text of a failed database step, for the user; never empty (a driver whose connection was
+// lost may fail a step without a text, and an empty text reads as success).
+QString failureText(const QSqlError &error);
 
 // The server an address names; SCHEMA makes the tables of a database on servers that restore
 // backups table by table (PostgreSQL).

@@ -254,6 +254,46 @@ ServerResult EmbeddedServer::backup(const QString &name, const QString &file, co
     return backupfile::placeBackup(partial, target, file);
 }
 
+namespace {
+
+const QString kIncoming = QStringLiteral(".restoring");
+const QString kReplaced = QStringLiteral(".replaced");
+
+// Moves a database file with its journal; false when the file itself could not be moved.
+bool moveDatabaseFile(const QString &from, const QString &to)
+{
+    if (!QFile::rename(from, to))
+        return false;
+    QFile::remove(from + QStringLiteral("-shm"));
+    if (QFileInfo::exists(from + QStringLiteral("-wal")))
+        QFile::rename(from + QStringLiteral("-wal"), to + QStringLiteral("-wal"));
+    return true;
+}
+
+// Folds the journal of the database at PATH into its file, so that the file alone holds every
+// committed row and moves in one step (the last connection to close removes the journal).
+void foldJournal(const QString &path)
+{
+    if (!QFileInfo::exists(path + QStringLiteral("-wal")))
+        return;
+    backupfile::withFile(path, false, [](QSqlDatabase &db) {
+        if (db.open())
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        db.close();
+        return true;
+    });
+}
+
+// Puts the database set aside as REPLACED back in the place of TARGET, whatever lies there now
+// (the new database that took its place, or nothing).
+bool putBack(const QString &replaced, const QString &target)
+{
+    removeWithSidecars(target);
+    return moveDatabaseFile(replaced, target);
+}
+
+} // namespace
+
 ServerResult EmbeddedServer::restore(const QString &file, const QString &name, DatabaseKind kind,
                                      const Preparation &prepare, const KeepGoing &keepGoing)
 {
@@ -262,11 +302,15 @@ ServerResult EmbeddedServer::restore(const QString &file, const QString &name, D
     QString why;
     if (!verifyBackup(file, kind, &why, keepGoing))
         return ServerResult::failure(why);
+    // What an earlier restore of NAME left set aside is put back before anything is replaced.
+    QStringList recovered;
+    if (ServerResult mended = recoverSetAside(&recovered, name); !mended.ok)
+        return mended;
     const QString target = filePath(name);
     UseLock lock(target, UseLock::Mode::Exclusive);
     if (lock.busy())
         return ServerResult::failure(inUseText(name, QStringLiteral("恢复")));
-    const QString incoming = target + QStringLiteral(".restoring");
+    const QString incoming = target + kIncoming;
     removeWithSidecars(incoming);
     if (!copyFile(file, incoming, keepGoing))
         return ServerResult::failure(QStringLiteral("无法复制备份文件：%1").arg(file));
@@ -283,31 +327,63 @@ ServerResult EmbeddedServer::restore(const QString &file, const QString &name, D
             return ServerResult::failure(error);
         }
     }
-    // The copy is checked again where it lies before it replaces anything.
+    // The copy, stamped with its kind in its own header, is checked again where it lies before
+    // it replaces anything.
     if (!verifyBackup(incoming, kind, &why, keepGoing)) {
         removeWithSidecars(incoming);
         return ServerResult::failure(why);
     }
+    const auto stopped = [&keepGoing] { return keepGoing && !keepGoing(); };
+    if (stopped()) {
+        removeWithSidecars(incoming);
+        return ServerResult::failure(QStringLiteral("已取消。"));
+    }
     // The old database (with its journal) is set aside until the new one is in its place.
-    const QString replaced = target + QStringLiteral(".replaced");
-    removeWithSidecars(replaced);
+    const QString replaced = target + kReplaced;
+    removeWithSidecars(replaced); // left by a restore that was complete (see recoverSetAside)
     const bool hadOld = QFileInfo::exists(target);
-    if (hadOld && !QFile::rename(target, replaced)) {
+    if (hadOld)
+        foldJournal(target);
+    if (hadOld && !moveDatabaseFile(target, replaced)) {
         removeWithSidecars(incoming);
         return ServerResult::failure(QStringLiteral("无法恢复数据库：%1").arg(name));
     }
-    if (hadOld && QFileInfo::exists(target + QStringLiteral("-wal")))
-        QFile::rename(target + QStringLiteral("-wal"), replaced + QStringLiteral("-wal"));
     QFile::remove(target + QStringLiteral("-shm"));
-    if (!QFile::rename(incoming, target)) {
-        if (hadOld) {
-            QFile::rename(replaced, target);
-            QFile::rename(replaced + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
-        }
+    const bool stop = stopped();
+    if (stop || !QFile::rename(incoming, target)) {
+        if (hadOld)
+            putBack(replaced, target);
         removeWithSidecars(incoming);
-        return ServerResult::failure(QStringLiteral("无法恢复数据库：%1").arg(name));
+        return ServerResult::failure(stop ? QStringLiteral("已取消。") : QStringLiteral("无法恢复数据库：%1").arg(name));
     }
     removeWithSidecars(replaced);
+    return {};
+}
+
+ServerResult EmbeddedServer::recoverSetAside(QStringList *putBackNames, const QString &name)
+{
+    const QString pattern = (name.isEmpty() ? QStringLiteral("*") + kSuffix : QFileInfo(filePath(name)).fileName()) + kReplaced;
+    QStringList failed;
+    for (const QFileInfo &aside : QDir(m_folder).entryInfoList({pattern}, QDir::Files, QDir::Name)) {
+        const QString replaced = aside.filePath();
+        const QString target = replaced.chopped(kReplaced.size());
+        const QString database = QFileInfo(target).completeBaseName();
+        UseLock lock(target, UseLock::Mode::Exclusive);
+        if (lock.busy())
+            continue; // in use: a complete database is in its place, or a restore is at work
+        // A restore puts the new database in its place only once it is complete and stamped:
+        // one there means the restore was done but for dropping the old one.
+        if (QFileInfo::exists(target) && kindOf(database)) {
+            removeWithSidecars(replaced);
+            continue;
+        }
+        if (putBack(replaced, target))
+            *putBackNames << database;
+        else
+            failed << database;
+    }
+    if (!failed.isEmpty())
+        return ServerResult::failure(QStringLiteral("无法放回恢复中断时留下的数据库：%1").arg(failed.join(QStringLiteral("、"))));
     return {};
 }
 

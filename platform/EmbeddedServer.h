@@ -21,6 +21,7 @@ public:
     ServerResult backup(const QString &name, const QString &file, const KeepGoing &keepGoing = {}) const override;
     ServerResult restore(const QString &file, const QString &name, DatabaseKind kind,
                          const Preparation &prepare = {}, const KeepGoing &keepGoing = {}) override;
+    ServerResult recoverSetAside(QStringList *putBack, const QString &name = {}) override;
     bool inUse(const QString &name) const override;
     ServerResult check(const QString &name, DatabaseKind kind) const override;
     std::optional<DatabaseKind> kindOf(const QString &name) const override;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -51,7 +52,7 @@ QString run(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {}
         ok = q.exec();
     }
     if (!ok)
-        return q.lastError().text().isEmpty() ? QStringLiteral("数据库语句执行失败。") : q.lastError().text();
+        return failureText(q.lastError());
     if (result)
         *result = std::move(q);
     return {};
@@ -292,7 +293,7 @@ ServerResult PostgresServer::build(const QString &database, const QString &file,
         if (error.isEmpty())
             error = backupfile::withFile(file, true, [&](QSqlDatabase &source) {
                 if (!source.open())
-                    return source.lastError().text();
+                    return failureText(source.lastError());
                 return backupfile::copyTables(source, db, keepGoing);
             });
         if (error.isEmpty() && m_schema)
@@ -308,6 +309,28 @@ ServerResult PostgresServer::build(const QString &database, const QString &file,
     return {};
 }
 
+namespace {
+
+// Whether the server holds a database of that exact name (stamped or not).
+bool present(QSqlDatabase &db, const QString &database, QString *error)
+{
+    QSqlQuery q;
+    *error = run(db, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {database}, &q);
+    return error->isEmpty() && q.next() && q.value(0).toInt() > 0;
+}
+
+QString rename(QSqlDatabase &db, const QString &from, const QString &to, QSqlError *refusal = nullptr)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(from), quoted(to))))
+        return {};
+    if (refusal)
+        *refusal = q.lastError();
+    return failureText(q.lastError());
+}
+
+} // namespace
+
 ServerResult PostgresServer::restore(const QString &file, const QString &name, DatabaseKind kind,
                                      const Preparation &prepare, const KeepGoing &keepGoing)
 {
@@ -318,37 +341,114 @@ ServerResult PostgresServer::restore(const QString &file, const QString &name, D
         return ServerResult::failure(why);
     if (inUse(name))
         return ServerResult::failure(inUseText(name, QStringLiteral("恢复")));
+    // What an earlier restore of NAME left set aside is put back before anything is replaced.
+    QStringList recovered;
+    if (ServerResult mended = recoverSetAside(&recovered, name); !mended.ok)
+        return mended;
     const QString target = databaseName(name), incoming = target + kIncoming, replaced = target + kReplaced;
     if (ServerResult built = build(incoming, file, kind, prepare, keepGoing); !built.ok)
         return built;
-    // The new database takes its place only now that it is complete; the old one is set aside
-    // first and dropped last, and put back when the new one cannot take its place.
+    const auto stopped = [&keepGoing] { return keepGoing && !keepGoing(); };
+    // The new database is stamped while it is still set apart, so that whatever lies under the
+    // account set's name is complete. Then the old one is set aside and the new one takes its
+    // place; the old one is dropped last.
     const bool hadOld = exists(name);
     QSqlError refusal;
+    bool renaming = false;
     ServerResult placed = onServer([&](QSqlDatabase &db) -> QString {
-        if (QString error = run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(replaced))); !error.isEmpty())
-            return error;
-        QSqlQuery q(db);
-        if (hadOld && !q.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(target), quoted(replaced)))) {
-            refusal = q.lastError();
-            return refusal.text();
-        }
-        if (QString error = run(db, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(incoming), quoted(target)));
-            !error.isEmpty()) {
-            if (hadOld)
-                run(db, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(replaced), quoted(target)));
-            return error;
-        }
         if (QString error = run(db, QStringLiteral("COMMENT ON DATABASE %1 IS '%2'")
-                                            .arg(quoted(target), stamp(kind, name).replace(QLatin1Char('\''), QStringLiteral("''"))));
+                                            .arg(quoted(incoming), stamp(kind, name).replace(QLatin1Char('\''), QStringLiteral("''"))));
             !error.isEmpty())
             return error;
-        return hadOld ? run(db, QStringLiteral("DROP DATABASE %1").arg(quoted(replaced))) : QString();
+        if (stopped())
+            return QStringLiteral("已取消。");
+        // Only a restore that was complete leaves one behind (see recoverSetAside()).
+        if (QString error = run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(replaced))); !error.isEmpty())
+            return error;
+        // From here on a database set aside under that name is the one this restore set aside.
+        renaming = true;
+        if (hadOld) {
+            if (QString error = rename(db, target, replaced, &refusal); !error.isEmpty())
+                return error;
+            if (stopped())
+                return QStringLiteral("已取消。");
+        }
+        return rename(db, incoming, target);
     });
     if (!placed.ok) {
-        onServer([&](QSqlDatabase &db) { return run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(incoming))); });
+        // Both renames are undone, on a connection of its own (the first one may be gone): the
+        // old database goes back to its place, and the new one is dropped.
+        onServer([&](QSqlDatabase &db) -> QString {
+            QString error;
+            const bool setAside = renaming && present(db, replaced, &error);
+            if (!error.isEmpty())
+                return error;
+            if (setAside) {
+                const bool newInPlace = present(db, target, &error);
+                if (!error.isEmpty() || (newInPlace && !(error = rename(db, target, incoming)).isEmpty())
+                    || !(error = rename(db, replaced, target)).isEmpty())
+                    return error; // left for recoverSetAside()
+            }
+            return run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(incoming)));
+        });
         return inUseError(refusal) ? ServerResult::failure(inUseText(name, QStringLiteral("恢复"))) : placed;
     }
+    // The restore is done; an old database that cannot be dropped now is dropped by the next
+    // recoverSetAside().
+    if (hadOld)
+        onServer([&](QSqlDatabase &db) { return run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(replaced))); });
+    return {};
+}
+
+ServerResult PostgresServer::recoverSetAside(QStringList *putBack, const QString &name)
+{
+    const QString head = m_address.prefix + QLatin1Char('_');
+    QStringList failed;
+    ServerResult listed = onServer([&](QSqlDatabase &db) -> QString {
+        // Every database of the system by its server name, with its stamp.
+        QSqlQuery q;
+        QString error = run(db,
+                            QStringLiteral("SELECT datname, coalesce(shobj_description(oid, 'pg_database'), '') "
+                                           "FROM pg_database WHERE left(datname, ?) = ?"),
+                            {int(head.size()), head}, &q);
+        if (!error.isEmpty())
+            return error;
+        QHash<QString, QString> stamps;
+        while (q.next())
+            stamps.insert(q.value(0).toString(), q.value(1).toString());
+        for (auto it = stamps.cbegin(); it != stamps.cend(); ++it) {
+            const QString &aside = it.key();
+            if (!aside.endsWith(kReplaced))
+                continue;
+            const QString target = aside.chopped(kReplaced.size());
+            if (!name.isEmpty() && target != databaseName(name))
+                continue;
+            // A restore stamps the new database before it takes the place: a stamped one there
+            // means the restore was done but for dropping the old one.
+            const auto found = stamps.constFind(target);
+            const bool complete = found != stamps.cend() && (stampedAs(*found, DatabaseKind::AccountSet)
+                                                              || stampedAs(*found, DatabaseKind::System));
+            if (complete) {
+                run(db, QStringLiteral("DROP DATABASE %1").arg(quoted(aside))); // in use: left for next time
+                continue;
+            }
+            // Nothing complete in its place: an unstamped one there goes, the old one comes back.
+            QString failure;
+            if (found != stamps.cend())
+                failure = run(db, QStringLiteral("DROP DATABASE %1").arg(quoted(target)));
+            if (failure.isEmpty())
+                failure = rename(db, aside, target);
+            if (failure.isEmpty())
+                *putBack << spelledName(it.value(), target.mid(head.size()));
+            else
+                failed << target.mid(head.size());
+        }
+        return {};
+    });
+    if (!listed.ok)
+        return listed;
+    if (!failed.isEmpty())
+        return ServerResult::failure(QStringLiteral("无法放回恢复中断时留下的数据库：%1").arg(failed.join(QStringLiteral("、"))));
     return {};
 }
 
@@ -371,7 +471,7 @@ ServerResult PostgresServer::backup(const QString &name, const QString &file, co
     if (error.isEmpty())
         error = backupfile::withFile(partial, false, [&](QSqlDatabase &out) -> QString {
             if (!out.open())
-                return out.lastError().text();
+                return failureText(out.lastError());
             QString failed = m_schema ? m_schema(out, *kind, SchemaStep::Tables) : QString();
             if (failed.isEmpty())
                 failed = backupfile::copyTables(db, out, keepGoing);

@@ -249,6 +249,17 @@ void TForm2::next()
     } else if (m_local->isChecked() && !keepServer(platform::ServerAddress{})) {
         return;
     }
+    // A restore that was cut off may have left an account set's database set aside.
+    QStringList putBack;
+    platform::ServerResult recovered;
+    {
+        Busy busy(m_progress);
+        recovered = dm().accountSets().recoverInterruptedRestores(&putBack);
+    }
+    if (!putBack.isEmpty())
+        inform(manager(), accountsets::recoveredRestoreText(putBack));
+    if (!recovered.ok)
+        serverError(manager(), recovered.error);
     switch (dm().task) {
     case TDM1::Task::None:
         return;

@@ -36,9 +36,16 @@ bool Session::registerDataSource(const QString &name, const QString &database)
 void prepareAccountSets(Session &session)
 {
     accountsets::AccountSets &sets = session.accountSets();
+    platform::MessageService &messages = session.messages();
+    // A restore that was cut off may have left an account set's database set aside.
+    QStringList putBack;
+    const platform::ServerResult recovered = sets.recoverInterruptedRestores(&putBack);
+    if (!putBack.isEmpty())
+        messages.show({accountsets::recoveredRestoreText(putBack), QStringLiteral("提示信息"), platform::MessageIcon::Warning});
+    if (!recovered.ok)
+        messages.show({recovered.error, QStringLiteral("错误"), platform::MessageIcon::Error});
     if (sets.registryExists())
         return;
-    platform::MessageService &messages = session.messages();
     const accountsets::RegistryResult registry = sets.ensureRegistry();
     if (!registry.result.ok) {
         messages.show({QStringLiteral("无法建立帐套登记数据库 system：") + registry.result.error, QStringLiteral("错误"),

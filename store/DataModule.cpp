@@ -98,9 +98,14 @@ bool TDataModule18::connectTo(const QString &database)
         reportError(error);
         return false;
     }
-    // An account set made by an earlier version gets the tables and indexes it lacks.
+    // An account set of a newer or unknown version, or one without the tables of its own, is
+    // refused as it is; one made by an earlier version gets the tables and indexes it lacks.
     // Each workstation builds its reports in work tables of its own connection.
-    QString prepared = upgradeSchema(m_db);
+    QString prepared = checkSchema(m_db, QStringLiteral("帐套数据库“%1”").arg(database)).problem;
+    if (prepared.isEmpty())
+        prepared = upgradeSchema(m_db);
+    if (prepared.isEmpty())
+        prepared = stampSchemaVersion(m_db);
     if (prepared.isEmpty())
         prepared = createWorkTables(m_db);
     if (!prepared.isEmpty()) {

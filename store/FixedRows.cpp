@@ -3,12 +3,13 @@
 
 namespace store {
 
-// What every new account set holds: the administrator (user 1, who alone reaches the user
-// administration) and one rights-catalogue row per navigation entry.
+// What every new account set holds: the stamp of its schema version, the administrator (user 1,
+// who alone reaches the user administration) and one rights-catalogue row per navigation entry.
 const QVector<FixedRow> &accountSetFixedRows()
 {
     static const QVector<FixedRow> rows = [] {
         QVector<FixedRow> r;
+        r.push_back({QStringLiteral("schemaversion"), {{QStringLiteral("version"), kSchemaVersion}}});
         r.push_back({QStringLiteral("clientright"),
                      {{QStringLiteral("clientid"), 1},
                       {QStringLiteral("no"), QStringLiteral("1")},

@@ -53,9 +53,19 @@ struct TableDef {
     // delete of KEPTFROM, so that a reader never has to add the source up.
     QString keptFrom;
     QVector<KeptSum> keptSums;
+    // The schema version that brought the table (see kSchemaVersion): an account set of an
+    // earlier version may lack it, and gets it when it is brought up to date.
+    int since = 1;
 
     int position(const QString &column) const; // case-insensitive, -1 when absent
 };
+
+// The version of the account-set schema this program makes. Every account set is stamped with
+// the version of its schema (table schemaversion), and so is every backup of it; an account set
+// made before the stamp has none and counts as version 1. A table added later states its
+// version (TableDef::since); a column added later to an existing table needs a new version too,
+// and the step that adds it when an account set is brought up to date.
+constexpr int kSchemaVersion = 2;
 
 // A row that a newly created database already holds.
 struct FixedRow {
@@ -83,6 +93,19 @@ QString buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::Sch
 // then reach by the plain table name in place of the stored one. Returns an empty string on
 // success, else the error.
 QString createWorkTables(QSqlDatabase &db);
+// What a database or backup file holds: the version of its account-set schema and, when this
+// program cannot use it, the reason in plain words (a newer or unknown version, a table or
+// column of its version missing). WHAT names the database or file in the reason.
+struct SchemaCheck {
+    int version = 0;
+    QString problem;
+    bool unreadable = false; // the problem is that the tables could not be read at all
+    bool ok() const { return problem.isEmpty(); }
+};
+SchemaCheck checkSchema(QSqlDatabase &db, const QString &what);
+// Stamps the account set on DB with this program's schema version once it has been brought up
+// to date; writes (under the write lock) only when its stamp is older. An error text on failure.
+QString stampSchemaVersion(QSqlDatabase &db);
 // Brings an account set made by an earlier version up to the schema: creates the tables, indexes
 // and triggers it lacks, in one transaction under the write lock. One that lacks nothing is only
 // read. Returns an empty string on success, else the error.

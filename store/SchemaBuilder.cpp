@@ -1,12 +1,15 @@
 #include "Schema.h"
 #include "SqlDialect.h"
+#include "UnitOfWork.h"
 
 #include "platform/DatabaseServer.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QSet>
 #include <QSqlQuery>
+
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -39,11 +42,11 @@ QString createSchema(QSqlDatabase &db, DatabaseContent content)
         return q.exec();
     };
     if (!db.transaction())
-        return db.lastError().text();
+        return platform::failureText(db.lastError());
     for (const TableDef &table : tables)
         for (const QString &statement : dialect::createTable(engine, table) + keeping(engine, table))
             if (!q.exec(statement))
-                return q.lastError().text();
+                return platform::failureText(q.lastError());
     if (accountSet) {
         for (const FixedRow &row : accountSetFixedRows()) {
             QStringList names, marks;
@@ -60,16 +63,16 @@ QString createSchema(QSqlDatabase &db, DatabaseContent content)
             const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                     .arg(dialect::quote(row.table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
             if (!run(sql, binds))
-                return q.lastError().text();
+                return platform::failureText(q.lastError());
         }
     }
     if (!db.commit())
-        return db.lastError().text();
+        return platform::failureText(db.lastError());
     const auto kind = accountSet ? platform::DatabaseKind::AccountSet : platform::DatabaseKind::System;
     // The kind stamp of a SQLite file (a template); a PostgreSQL server stamps its databases itself.
     if (engine == dialect::Engine::Embedded
         && !run(QStringLiteral("PRAGMA application_id = %1").arg(platform::DatabaseServer::applicationId(kind))))
-        return q.lastError().text();
+        return platform::failureText(q.lastError());
     return {};
 }
 
@@ -79,9 +82,9 @@ QString buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::Sch
     const auto &tables = tablesOf(kind == platform::DatabaseKind::AccountSet ? DatabaseContent::AccountSet : DatabaseContent::System);
     QSqlQuery q(db);
     if (!db.transaction())
-        return db.lastError().text();
+        return platform::failureText(db.lastError());
     auto failed = [&] {
-        const QString error = q.lastError().text();
+        const QString error = platform::failureText(q.lastError());
         db.rollback();
         return error;
     };
@@ -102,8 +105,13 @@ QString buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::Sch
                 return failed();
         }
     }
+    // The tables are now those of this program's schema, whatever the copied rows said.
+    if (step == platform::SchemaStep::Rules && kind == platform::DatabaseKind::AccountSet
+        && (!q.exec(QStringLiteral("DELETE FROM schemaversion"))
+            || !q.exec(QStringLiteral("INSERT INTO schemaversion (version) VALUES (%1)").arg(kSchemaVersion))))
+        return failed();
     if (!db.commit())
-        return db.lastError().text();
+        return platform::failureText(db.lastError());
     return {};
 }
 
@@ -112,7 +120,7 @@ QString createWorkTables(QSqlDatabase &db)
     QSqlQuery q(db);
     for (const TableDef &table : accountSetTables())
         if (table.workTable && !q.exec(dialect::createConnectionTable(dialect::engineOf(db), table)))
-            return q.lastError().text();
+            return platform::failureText(q.lastError());
     return {};
 }
 
@@ -184,6 +192,108 @@ QString upgradeSchema(QSqlDatabase &db)
     if (!q.exec(dialect::commitTransaction()))
         return failed();
     return {};
+}
+
+} // namespace store
+
+namespace store {
+
+namespace {
+
+// The stamped versions of the account set on DB: none when it has no stamp.
+bool readVersions(QSqlDatabase &db, QVariantList *versions, QString *error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT DISTINCT version FROM schemaversion"))) {
+        *error = platform::failureText(q.lastError());
+        return false;
+    }
+    while (q.next())
+        *versions << q.value(0);
+    return true;
+}
+
+} // namespace
+
+SchemaCheck checkSchema(QSqlDatabase &db, const QString &what)
+{
+    SchemaCheck result;
+    // Every stored table with its columns, in lower case.
+    QHash<QString, QSet<QString>> held;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(dialect::tableColumns(dialect::engineOf(db)))) {
+            result.problem = platform::failureText(q.lastError());
+            result.unreadable = true;
+            return result;
+        }
+        while (q.next())
+            held[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
+    }
+    // An account set made before the stamp (or stamped by nothing yet) is of version 1.
+    result.version = 1;
+    if (held.contains(QStringLiteral("schemaversion"))) {
+        QVariantList versions;
+        if (!readVersions(db, &versions, &result.problem)) {
+            result.unreadable = true;
+            return result;
+        }
+        if (!versions.isEmpty()) {
+            bool number = false;
+            const qlonglong version = versions.first().toLongLong(&number);
+            if (!number || versions.size() > 1 || version < 1) {
+                result.problem = QStringLiteral("%1的数据版本“%2”无法识别。").arg(what, versions.first().toString());
+                return result;
+            }
+            if (version > kSchemaVersion) {
+                result.problem = QStringLiteral("%1的数据版本为 %2，比本程序的数据版本 %3 新，请使用新版本的程序。")
+                                     .arg(what)
+                                     .arg(version)
+                                     .arg(kSchemaVersion);
+                return result;
+            }
+            result.version = int(version);
+        }
+    }
+    for (const TableDef &table : accountSetTables()) {
+        if (table.since > result.version)
+            continue;
+        const auto columns = held.constFind(table.name.toLower());
+        if (columns == held.cend()) {
+            result.problem = QStringLiteral("%1缺少数据表“%2”，不是完整的帐套数据。").arg(what, table.name);
+            return result;
+        }
+        for (const ColumnDef &column : table.columns)
+            if (!columns->contains(column.name.toLower())) {
+                result.problem =
+                    QStringLiteral("%1的数据表“%2”缺少列“%3”，不是完整的帐套数据。").arg(what, table.name, column.name);
+                return result;
+            }
+    }
+    return result;
+}
+
+QString stampSchemaVersion(QSqlDatabase &db)
+{
+    QVariantList versions;
+    QString error;
+    if (!readVersions(db, &versions, &error))
+        return error;
+    if (versions.size() == 1 && versions.first().toLongLong() >= kSchemaVersion)
+        return {}; // up to date: nothing is written, no lock taken
+    // Look again under the write lock: another workstation may have stamped it meanwhile.
+    UnitOfWork unit(db);
+    QSqlQuery q(db);
+    versions.clear();
+    if (!readVersions(db, &versions, &error))
+        unit.fail(Outcome::failure(error));
+    else if (!(versions.size() == 1 && versions.first().toLongLong() >= kSchemaVersion)
+             && (!q.exec(QStringLiteral("DELETE FROM schemaversion"))
+                 || !q.exec(QStringLiteral("INSERT INTO schemaversion (version) VALUES (%1)").arg(kSchemaVersion))))
+        unit.fail(Outcome::of(q.lastError()));
+    const Outcome done = unit.commit();
+    return done.ok() ? QString() : done.error();
 }
 
 } // namespace store

@@ -526,6 +526,7 @@ QVector<TableDef> buildAccountSetTables()
     t << table("purchasecost", {required("goodsid"), col("quantity", Integer), col("amountunits", Integer)},
                {"goodsid"});
     t.last().keptFrom = QStringLiteral("purchasedetail");
+    t.last().since = 2;
     t.last().keptSums = {{QStringLiteral("quantity"), QStringLiteral("quantity"), false},
                          {QStringLiteral("amountunits"), QStringLiteral("amount"), true}};
 
@@ -792,6 +793,11 @@ QVector<TableDef> buildAccountSetTables()
                },
                {"stockid"});
     t.back().indexes << QStringList{QStringLiteral("source"), QStringLiteral("sourceid")};
+    t.back().since = 2;
+
+    // The version of the schema the account set holds (kSchemaVersion), in its one row.
+    t << table("schemaversion", {required("version", Integer)});
+    t.back().since = 2;
 
     // Which documents a payment's (receipt's) audit marked settled. The mark shares tallyflag with
     // posting: only a document linked here is opened again when the money applied to it goes.
@@ -803,6 +809,7 @@ QVector<TableDef> buildAccountSetTables()
                    required("sourceid", Integer),
                },
                {"documenttable", "documentno", "documentid"});
+    t.back().since = 2; // an older account set gets it when brought up to date
 
     // ---- report work tables (scratch space private to each connection, no keys) ----
 

@@ -2,6 +2,8 @@
 
 #include "Money.h"
 
+#include "platform/DatabaseServer.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -375,6 +377,15 @@ QString moneyFromUnits(const QString &expression)
     return QStringLiteral("((%1) / %2.0)").arg(expression).arg(Money::kScale);
 }
 
+QString tableColumns(Engine engine)
+{
+    if (engine == Engine::Postgres)
+        return QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                              "WHERE table_schema = current_schema()");
+    return QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                          "WHERE m.type = 'table'");
+}
+
 QStringList beginTransaction(Engine engine, Access access)
 {
     // PostgreSQL would let two writers read the same state and both act on it; one lock per
@@ -437,7 +448,8 @@ bool lostConnection(const QSqlError &error)
 
 QString errorText(const QSqlError &error)
 {
-    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    // Never empty: a driver that fails a commit without a word must not read as success.
+    QString text = error.databaseText().isEmpty() ? platform::failureText(error) : error.databaseText();
     // PostgreSQL's text is its whole report: "ERROR:  " and the message, lines of detail, context
     // and hints, and the error code in brackets. The user reads the message and its detail.
     const QLatin1String message("ERROR:  "), detail("DETAIL:  ");

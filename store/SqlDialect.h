@@ -41,6 +41,8 @@ QString createConnectionTable(Engine engine, const TableDef &table);
 // table from the source's rows.
 QStringList keepSums(Engine engine, const TableDef &table);
 QString fillKeptSums(const TableDef &table);
+// A query of every stored table of the database with each of its columns: rows of (table, column).
+QString tableColumns(Engine engine);
 // Transactions: the outermost one that writes takes the write lock of the database at its start,
 // so that what it reads stays true until it commits (one writer at a time, on every engine);
 // savepoints nest inside it. One that only reads (and writes its connection's own work tables)

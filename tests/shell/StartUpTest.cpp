@@ -1,9 +1,13 @@
 // Before the account-set choice: a first run makes the demo account set; a lost registry is made
 // again from the account sets still in the data folder, and the user is told so.
 
+#include "platform/EmbeddedServer.h"
+#include "platform/PostgresServer.h"
 #include "platform/ScriptedMessages.h"
 #include "shell/Session.h"
 
+#include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,6 +20,23 @@ QStringList registered(shell::Session &session)
     for (const auto &set : session.accountSets().list())
         list << set.code + QLatin1Char('=') + set.name;
     return list;
+}
+
+// Sets the database NAME aside under the name a restore gives it while it puts the new one in place.
+void setAside(platform::DatabaseServer &server, const QString &name)
+{
+    if (server.engine() == platform::Engine::Embedded) {
+        const QString file = static_cast<platform::EmbeddedServer &>(server).filePath(name);
+        ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".replaced")));
+        return;
+    }
+    auto &postgres = static_cast<platform::PostgresServer &>(server);
+    QString error;
+    QSqlDatabase db = platform::connectPostgres(postgres.address(), QStringLiteral("postgres"), &error);
+    ASSERT_TRUE(db.isOpen()) << error.toStdString();
+    const QString database = postgres.databaseName(name);
+    EXPECT_TRUE(QSqlQuery(db).exec(QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%1.replaced\"").arg(database)));
+    platform::DatabaseServer::closeConnection(db);
 }
 
 class StartUpTest : public ::testing::Test {
@@ -59,4 +80,20 @@ TEST_F(StartUpTest, AMissingRegistryIsMadeAgainFromTheAccountSetsLeftAndTheUserI
     // No demo account set is added to the account sets found.
     EXPECT_FALSE(session->server().exists(QStringLiteral("001")));
     EXPECT_TRUE(session->data().connectTo(QStringLiteral("XYZ")));
+}
+
+TEST_F(StartUpTest, AnAccountSetACutOffRestoreLeftSetAsideIsPutBackAndTheUserIsTold)
+{
+    auto session = makeSession();
+    shell::prepareAccountSets(*session);
+    ASSERT_TRUE(session->accountSets().create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);
+    // Killed between setting the old database aside and putting the new one in its place.
+    setAside(session->server(), QStringLiteral("ABC"));
+    ASSERT_FALSE(session->server().exists(QStringLiteral("ABC")));
+
+    auto next = makeSession();
+    messages.setLenient(true);
+    shell::prepareAccountSets(*next);
+    ASSERT_EQ(messages.shownTexts(), QStringList{accountsets::recoveredRestoreText({QStringLiteral("ABC")})});
+    EXPECT_TRUE(next->data().connectTo(QStringLiteral("ABC")));
 }

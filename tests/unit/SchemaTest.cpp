@@ -136,8 +136,10 @@ TEST_F(SchemaTest, PurchaseCostKeepsTheSumsOfThePurchaseLines)
     EXPECT_EQ(scalar(kept), QStringLiteral("A1:14:3000000 B2:4:250000"));
     EXPECT_EQ(scalar(kept), scalar(fromLines));
 
-    // An older account set: the table and its keeping are made at connect, filled from the lines.
+    // An older account set (made before the version stamp): the table and its keeping are made
+    // at connect, filled from the lines.
     sql(QStringLiteral("DROP TABLE purchasecost"));
+    sql(QStringLiteral("DROP TABLE schemaversion"));
     const QString name = module->connectedDatabase();
     module->disconnect();
     ASSERT_TRUE(module->connectTo(name));

@@ -1,0 +1,155 @@
+// The version of an account set's schema: stamped into every account set and backup; a restore
+// and a connection refuse what this program cannot use (a newer or unknown version, the tables or
+// columns of its version missing), leaving everything as it was, and bring an older version up
+// to date. On the server the tests run on.
+
+#include "TestSupport.h"
+
+#include "accountsets/AccountSets.h"
+#include "platform/BackupFile.h"
+#include "store/Schema.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using platform::DatabaseKind;
+
+namespace {
+
+// Runs STATEMENTS on the SQLite file PATH (a backup), keeping its header as it is.
+void changeFile(const QString &path, const QStringList &statements)
+{
+    platform::backupfile::withFile(path, false, [&](QSqlDatabase &db) {
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString &statement : statements)
+            EXPECT_TRUE(q.exec(statement)) << statement.toStdString() << ": " << q.lastError().text().toStdString();
+        return true;
+    });
+}
+
+// The stamps an account set holds: how many rows, and the version.
+const QString kStamps = QStringLiteral("SELECT count(*) || ':' || max(version) FROM schemaversion");
+const QString kStamped = QStringLiteral("1:%1").arg(store::kSchemaVersion);
+
+const QString kOlderAccountSet[] = {QStringLiteral("DROP TABLE schemaversion"), QStringLiteral("DROP TABLE purchasecost"),
+                                    QStringLiteral("DROP TABLE stockorigin")};
+
+} // namespace
+
+class SchemaVersionTest : public AccountSetTest {
+protected:
+    // The rows of the marker table of account set NAME, or the reason it cannot be opened.
+    QString regions(const QString &name)
+    {
+        store::TDataModule18 other(*server, messages);
+        if (!other.connectTo(name))
+            return messages.shownTexts().join(QLatin1Char('\n'));
+        QSqlQuery q(other.connection());
+        if (!q.exec(QStringLiteral("SELECT district FROM 地区 ORDER BY district")))
+            return q.lastError().text();
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString();
+        return rows.join(QLatin1Char(','));
+    }
+};
+
+TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNothing)
+{
+    sql(QStringLiteral("INSERT INTO 地区 (district) VALUES ('备份')"));
+    module->disconnect();
+    accountsets::AccountSets sets(*server, {});
+    const QString good = folder.filePath(QStringLiteral("good.bak"));
+    ASSERT_TRUE(sets.backup(QStringLiteral("T01"), good).ok);
+    {
+        QSqlDatabase db = server->open(QStringLiteral("T01"));
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("UPDATE 地区 SET district = '现有'")));
+        platform::DatabaseServer::closeConnection(db);
+    }
+    const QStringList databases = server->databases();
+
+    // A file stamped as an account set that passes every check of the file, without its tables.
+    const QString bare = folder.filePath(QStringLiteral("bare.bak"));
+    changeFile(bare, {QStringLiteral("PRAGMA application_id = %1").arg(platform::DatabaseServer::applicationId(DatabaseKind::AccountSet)),
+                      QStringLiteral("CREATE TABLE note (text TEXT)")});
+    ASSERT_TRUE(platform::DatabaseServer::verifyBackup(bare, DatabaseKind::AccountSet));
+    const struct {
+        const char *file;
+        QStringList change;
+        const char *said;
+    } refused[] = {
+        {"bare.bak", {}, "缺少数据表“货品”，不是完整的帐套数据。帐套未作任何改动。"},
+        {"newer.bak", {QStringLiteral("UPDATE schemaversion SET version = 3")}, "的数据版本为 3，比本程序的数据版本 2 新，请使用新版本的程序。"},
+        {"unknown.bak", {QStringLiteral("UPDATE schemaversion SET version = 'x2'")}, "的数据版本“x2”无法识别。"},
+        {"column.bak", {QStringLiteral("ALTER TABLE clientright DROP COLUMN password")}, "的数据表“clientright”缺少列“password”"},
+        {"table.bak", {QStringLiteral("DROP TABLE purchasecost")}, "缺少数据表“purchasecost”"},
+        {"older.bak", {QStringLiteral("DROP TABLE schemaversion"), QStringLiteral("DROP TABLE 地区")}, "缺少数据表“地区”"},
+    };
+    for (const auto &r : refused) {
+        const QString file = folder.filePath(QString::fromLatin1(r.file));
+        if (!r.change.isEmpty()) {
+            ASSERT_TRUE(QFile::copy(good, file));
+            changeFile(file, r.change);
+        }
+        const platform::ServerResult result = sets.restore(QStringLiteral("T01"), file);
+        EXPECT_FALSE(result.ok) << r.file;
+        EXPECT_TRUE(result.error.startsWith(QStringLiteral("备份文件“%1”").arg(file))) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(QString::fromUtf8(r.said))) << result.error.toStdString();
+        EXPECT_EQ(regions(QStringLiteral("T01")), QStringLiteral("现有")) << r.file;
+        EXPECT_EQ(server->databases(), databases) << r.file;
+    }
+
+    // A backup of an earlier version, made before the stamp and the later tables, is taken and
+    // brought up to date.
+    const QString older = folder.filePath(QStringLiteral("older-version.bak"));
+    ASSERT_TRUE(QFile::copy(good, older));
+    changeFile(older, {std::begin(kOlderAccountSet), std::end(kOlderAccountSet)});
+    const platform::ServerResult restored = sets.restore(QStringLiteral("T01"), older);
+    ASSERT_TRUE(restored.ok) << restored.error.toStdString();
+    EXPECT_EQ(regions(QStringLiteral("T01")), QStringLiteral("备份"));
+    ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
+    EXPECT_EQ(scalar(kStamps), kStamped);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM purchasecost")), QStringLiteral("0"));
+}
+
+TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBringsAnOlderOneUpToDate)
+{
+    // Every new account set and every backup carries the stamp.
+    EXPECT_EQ(scalar(kStamps), kStamped);
+    module->disconnect();
+    const struct {
+        const char *name;
+        QStringList change;
+        const char *said; // empty: it opens
+    } cases[] = {
+        {"NEWER", {QStringLiteral("UPDATE schemaversion SET version = 3")},
+         "帐套数据库“NEWER”的数据版本为 3，比本程序的数据版本 2 新，请使用新版本的程序。"},
+        {"TWICE", {QStringLiteral("INSERT INTO schemaversion (version) VALUES (1)")}, "帐套数据库“TWICE”的数据版本“"},
+        {"NOUSERS", {QStringLiteral("DROP TABLE clientright")}, "帐套数据库“NOUSERS”缺少数据表“clientright”，不是完整的帐套数据。"},
+        {"NOCOST", {QStringLiteral("DROP TABLE purchasecost")}, "帐套数据库“NOCOST”缺少数据表“purchasecost”，不是完整的帐套数据。"},
+        {"OLDER", {std::begin(kOlderAccountSet), std::end(kOlderAccountSet)}, ""},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        ASSERT_TRUE(server->create(name, templateBackup(), DatabaseKind::AccountSet).ok);
+        QSqlDatabase db = server->open(name);
+        for (const QString &statement : c.change)
+            EXPECT_TRUE(QSqlQuery(db).exec(statement)) << statement.toStdString();
+        platform::DatabaseServer::closeConnection(db);
+        messages.clear();
+        const bool opened = module->connectTo(name);
+        const QString said = QString::fromUtf8(c.said);
+        EXPECT_EQ(opened, said.isEmpty()) << c.name;
+        if (said.isEmpty()) {
+            EXPECT_TRUE(messages.shownTexts().isEmpty()) << messages.shownTexts().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(scalar(kStamps), kStamped);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM stockorigin")), QStringLiteral("0"));
+        } else {
+            ASSERT_EQ(messages.shownTexts().size(), 1) << c.name;
+            EXPECT_TRUE(messages.shownTexts().front().startsWith(said)) << messages.shownTexts().front().toStdString();
+        }
+        module->disconnect();
+    }
+}
