@@ -391,7 +391,11 @@ TEST_F(DataGridTest, ReturnWalksTheCellsThatTakeEntry)
     grid.setReadOnly(false);
     grid.setColumnReadOnly(QStringLiteral("name"), true);
     grid.setColumnReadOnly(QStringLiteral("amount"), true);
-    grid.focusCell(QStringLiteral("goodsid"));
+    const auto focusCell = [&](int row, const char *column) { // as Tab gives it
+        grid.setCurrentIndex(grid.model()->index(row, lines->columnIndex(QString::fromUtf8(column))));
+        grid.setFocus(Qt::TabFocusReason);
+    };
+    focusCell(0, "goodsid");
     ASSERT_TRUE(grid.hasFocus());
 
     const auto at = [&] { return std::make_pair(grid.currentIndex().row(), grid.currentColumn()); };
@@ -422,7 +426,7 @@ TEST_F(DataGridTest, ReturnWalksTheCellsThatTakeEntry)
     EXPECT_EQ(at(), At(1, QStringLiteral("memo"))) << "the last cell of the last row stays";
 
     messages.clear();
-    grid.focusCell(QStringLiteral("name"));
+    focusCell(1, "name");
     QTest::keyClicks(&grid, QStringLiteral("z"));
     EXPECT_FALSE(grid.isEditing());
     ASSERT_EQ(messages.shown().size(), 1);

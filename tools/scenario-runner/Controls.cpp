@@ -478,8 +478,10 @@ QWidget *openCellEditor(QAbstractItemView *view, int column)
     personClick(view->viewport(), view->visualRect(index).center());
     settle();
     need(view->currentIndex() == index, QStringLiteral("the click did not reach the cell"));
+    // A click on a cell that was not current only selects it: a second click opens its editor (F2
+    // would open the dialog of a cell that has one).
     if (!openEditor(view)) {
-        sendKeys(QApplication::focusWidget() ? QApplication::focusWidget() : view, QStringLiteral("F2"));
+        personClick(view->viewport(), view->visualRect(index).center());
         settle();
     }
     return openEditor(view);

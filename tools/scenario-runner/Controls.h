@@ -66,7 +66,7 @@ int findRow(QAbstractItemView *view, const QString &text); // first row showing 
 void clickRow(QAbstractItemView *view, int row);
 void doubleClickRow(QAbstractItemView *view, int row);
 // Clicks the cell of COLUMN in the current row and opens its editor as a person does (a click,
-// and the edit key where the click alone did not open it); the editor, or nullptr.
+// and a second click where the first only made it current); the editor, or nullptr.
 QWidget *openCellEditor(QAbstractItemView *view, int column);
 // Makes the cell of COLUMN in the current row current and gives the grid the focus, as Tab does (a
 // grid without rows takes the focus itself); an edit still open in another cell is finished first.
