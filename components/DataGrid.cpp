@@ -87,7 +87,7 @@ public:
 
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
-        edit->setReadOnly(locked);
+        edit->setReadOnly(locked && !m_grid->hasColumnLookup(column));
         if (isNumeric(ds->columnType(index.column())))
             edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QWidget *editor = edit;
@@ -131,12 +131,21 @@ public:
     // Numbers are written as read from the text; a refused text is never written.
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        if (!changed(editor))
+        if (!changed(editor) || looksUp(index)) // a looked-up text was written by its lookup
             return;
         const store::TypedValue typed = read(editor, index);
         if (typed.accepted())
             model->setData(index, typed.value, Qt::EditRole);
     }
+
+    // Whether the cell's typed text goes to a lookup.
+    bool looksUp(const QModelIndex &index) const
+    {
+        return m_grid->hasColumnLookup(m_grid->dataset()->columnName(index.column()));
+    }
+    // Whether EDITOR (the open editor) holds a text other than the one it opened with.
+    bool typedInto(QWidget *editor) const { return editor && changed(editor); }
+    bool openedChanged() const { return typedInto(m_editor); }
 
     // Why the text typed into EDITOR cannot be written; empty when it can (or nothing changed).
     QString refusal(QWidget *editor, const QModelIndex &index) const
@@ -207,7 +216,14 @@ protected:
         }
         QObject *editor = object;
         auto *edit = qobject_cast<QLineEdit *>(object);
-        if (edit && edit->parentWidget() && edit->parentWidget()->property(kPickEditor).toBool()) {
+        const bool inPick = edit && edit->parentWidget() && edit->parentWidget()->property(kPickEditor).toBool();
+        if (event->type() == QEvent::KeyPress && m_editor && (object == m_editor || (inPick && edit->parentWidget() == m_editor))) {
+            if (m_grid->editorKey(static_cast<QKeyEvent *>(event)))
+                return true;
+            if (inPick && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) // the editor's, not its text box's
+                return QStyledItemDelegate::eventFilter(m_editor, event);
+        }
+        if (inPick) {
             if (event->type() != QEvent::FocusOut || edit->parentWidget() != m_editor)
                 return false;
             editor = m_editor;
@@ -762,6 +778,137 @@ void DataGrid::setColumnPick(const QString &column, std::function<void()> pick)
 
 bool DataGrid::hasColumnPick(const QString &column) const { return m_picks.contains(key(column)); }
 
+void DataGrid::setColumnLookup(const QString &column, std::function<bool(const QString &)> lookup)
+{
+    if (lookup)
+        m_lookups.insert(key(column), std::move(lookup));
+    else
+        m_lookups.remove(key(column));
+}
+
+bool DataGrid::hasColumnLookup(const QString &column) const { return m_lookups.contains(key(column)); }
+
+void DataGrid::focusCell(const QString &column)
+{
+    const int logical = logicalIndex(column);
+    const int row = dataset()->currentRow();
+    if (logical < 0 || row < 0)
+        return;
+    const QModelIndex index = m_model->index(row, logical);
+    setCurrentIndex(index);
+    scrollTo(index);
+    setFocus(Qt::OtherFocusReason);
+}
+
+QModelIndex DataGrid::nextEntry(const QModelIndex &from, int step) const
+{
+    const QHeaderView *header = horizontalHeader();
+    int row = from.row();
+    int visual = header->visualIndex(from.column());
+    for (;;) {
+        visual += step;
+        if (visual < 0 || visual >= header->count()) {
+            row += step;
+            if (row < 0 || row >= rowCount())
+                return from;
+            visual = step > 0 ? 0 : header->count() - 1;
+        }
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical) && takesInput(logical))
+            return m_model->index(row, logical);
+    }
+}
+
+void DataGrid::moveToEntry(int step)
+{
+    const QModelIndex next = nextEntry(currentIndex(), step);
+    if (next == currentIndex())
+        return;
+    setCurrentIndex(next);
+    scrollTo(next);
+    if (currentIndex() == next) // a row that cannot be left keeps the grid where it was
+        emit cellReached(next);
+}
+
+// In edit mode Tab and the arrows' neighbours skip the cells that take no input.
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (m_readOnly || !currentIndex().isValid() || (action != MoveNext && action != MovePrevious))
+        return QTableView::moveCursor(action, modifiers);
+    return nextEntry(currentIndex(), action == MoveNext ? 1 : -1);
+}
+
+namespace {
+bool isPickKey(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier)
+           || (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
+}
+bool isReturnKey(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+} // namespace
+
+// In edit mode Return moves on to the next cell that takes input, and F2 and Alt+Down open a cell's
+// dialog where it has one (elsewhere F2 opens the cell's editor).
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_readOnly && currentIndex().isValid()) {
+        if (isReturnKey(event)) {
+            moveToEntry(1);
+            return;
+        }
+        if (isPickKey(event) && hasColumnPick(currentColumn())) {
+            runPick(currentColumn());
+            return;
+        }
+        // Typing into a cell that takes nothing is said, never dropped without a word.
+        const QString text = event->text();
+        const bool typing = !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()
+                            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const int logical = currentIndex().column();
+        if (typing && !takesInput(logical) && dataset()->columnType(logical) != store::ColumnType::Boolean) {
+            if (platform::MessageService *service = messages())
+                service->show({QStringLiteral("此格不能输入！"), QStringLiteral("提示信息"), platform::MessageIcon::Warning});
+            return;
+        }
+    }
+    const QModelIndex before = currentIndex();
+    QTableView::keyPressEvent(event);
+    if (!m_readOnly && currentIndex() != before && currentIndex().isValid() && state() != EditingState)
+        emit cellReached(currentIndex());
+}
+
+void DataGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (byTab && !m_readOnly && currentIndex().isValid())
+        emit cellReached(currentIndex());
+}
+
+// Return and Tab finish the edit (a refused text stays in edit) and move on; F2 and Alt+Down open
+// the cell's dialog, after what was typed has been looked up.
+bool DataGrid::editorKey(QKeyEvent *event)
+{
+    const bool back = event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ShiftModifier);
+    const bool tab = event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier;
+    if (isReturnKey(event) || tab || back) {
+        if (commitEdit())
+            moveToEntry(back ? -1 : 1);
+        return true;
+    }
+    const QString column = currentColumn();
+    if (!isPickKey(event) || !hasColumnPick(column))
+        return false;
+    const bool typed = m_delegate->openedChanged() || m_frozen->delegate()->openedChanged();
+    if (commitEdit() && !typed)
+        QMetaObject::invokeMethod(this, [this, column] { runPick(column); }, Qt::QueuedConnection);
+    return true;
+}
+
 // Whether a cell of the column opens an editor: check boxes toggle in place, locked columns
 // open one only for their pick button.
 bool DataGrid::takesInput(int logical) const
@@ -863,6 +1010,8 @@ bool DataGrid::acceptTyped(QAbstractItemView *view, GridDelegate *delegate, QWid
     if (m_refused == editor) // being told already; the editor stays
         return false;
     const QModelIndex index = view->indexAt(editor->geometry().center());
+    if (index.isValid() && delegate->looksUp(index) && delegate->typedInto(editor))
+        return lookUpTyped(delegate, editor, index);
     const QString refusal = index.isValid() ? delegate->refusal(editor, index) : QString();
     if (refusal.isEmpty()) {
         if (m_keep == editor)
@@ -878,6 +1027,34 @@ bool DataGrid::acceptTyped(QAbstractItemView *view, GridDelegate *delegate, QWid
     if (platform::MessageService *service = messages())
         service->show({refusal, QStringLiteral("提示信息"), platform::MessageIcon::Warning});
     m_refused = nullptr;
+    delegate->keepEditor(editor);
+    m_keep = editor;
+    editor->setFocus();
+    if (QLineEdit *edit = lineEditOf(editor))
+        edit->selectAll();
+    return false;
+}
+
+// A text typed into a lookup column goes to its lookup, which fills the row. Its dialogs and messages
+// take the focus and so finish the edit again meanwhile: the editor stays open until it is answered,
+// and stays in edit when the text was not taken. Leaving the cell (the focus going elsewhere) keeps
+// the text quietly; it is looked up when the edit is finished.
+bool DataGrid::lookUpTyped(GridDelegate *delegate, QWidget *editor, const QModelIndex &index)
+{
+    delegate->keepEditor(editor);
+    m_keep = editor;
+    if (m_quiet)
+        return false;
+    const auto lookup = m_lookups.value(key(dataset()->columnName(index.column())));
+    m_refused = editor;
+    const bool taken = lookup(lineEditOf(editor)->text());
+    m_refused = nullptr;
+    if (taken) {
+        if (delegate->openedEditor() == editor)
+            delegate->forgetEditor();
+        m_keep = nullptr;
+        return true;
+    }
     delegate->keepEditor(editor);
     m_keep = editor;
     editor->setFocus();

@@ -78,6 +78,13 @@ public:
     // grid is editable; an empty function removes it.
     void setColumnPick(const QString &column, std::function<void()> pick);
     bool hasColumnPick(const QString &column) const;
+    // Gives the cells of COLUMN a typed text that is looked up rather than written: when the edit
+    // is finished, LOOKUP gets the text, fills the row itself and says whether it took the text; a
+    // text it does not take keeps the cell in edit (LOOKUP tells why). An empty function removes it.
+    void setColumnLookup(const QString &column, std::function<bool(const QString &typed)> lookup);
+    bool hasColumnLookup(const QString &column) const;
+    // Makes the cell of COLUMN in the current row current and gives the grid the focus.
+    void focusCell(const QString &column);
     // Opens the editor of COLUMN's cell in the current row; nullptr when the cell takes no input.
     QWidget *openEditor(const QString &column);
     // Writes an open cell editor into the dataset and closes it, as leaving the cell does. Text
@@ -105,9 +112,17 @@ public:
     // What the context menu offers: the window's entries, then "导出到Excel..." (every grid).
     QList<QAction *> contextActions() const;
 
+signals:
+    // The keyboard brought the current cell to INDEX (arrows, Tab, Return), or the focus came to
+    // the grid by Tab; a click is told by clicked().
+    void cellReached(const QModelIndex &index);
+
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void updateGeometries() override;
@@ -140,6 +155,12 @@ private:
     void onCurrentRowChanged(const QModelIndex &current);
     void recomputeSums();
     bool takesInput(int logical) const;
+    // The next cell after FROM (STEP 1) or before it (-1) that takes input, on into the next or
+    // previous row; FROM itself where there is none.
+    QModelIndex nextEntry(const QModelIndex &from, int step) const;
+    void moveToEntry(int step);
+    bool editorKey(QKeyEvent *event); // a key of an open cell editor that the grid handles
+    bool lookUpTyped(GridDelegate *delegate, QWidget *editor, const QModelIndex &index);
     void runPick(const QString &column);
     void showContextMenu(const QPoint &globalPos);
     QString sumText(int logical, const store::Dataset::ColumnSum &sum) const;
@@ -165,6 +186,7 @@ private:
     int m_appliedColumnCount = 0; // header sections the column set-up was applied to
     QHash<QString, bool> m_lockedColumns; // lower-case name
     QHash<QString, std::function<void()>> m_picks; // lower-case name
+    QHash<QString, std::function<bool(const QString &)>> m_lookups; // lower-case name
     QStringList m_sumColumns;
     QHash<QString, QString> m_footerTexts; // lower-case name -> fixed text
     QHash<QString, QString> m_sums;        // lower-case name -> shown sum

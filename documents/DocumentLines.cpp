@@ -10,7 +10,10 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace documents {
 
@@ -37,6 +40,8 @@ DocumentLines::DocumentLines(store::TDataModule18 &data, const DocumentSettings 
     m_grid->setFooterText(settings.lineColumns.value(0).column, QStringLiteral("合计"));
     m_grid->setFooterSums(settings.lineSums);
     connect(m_grid, &QAbstractItemView::clicked, this, &DocumentLines::openSizes);
+    connect(m_grid, &components::DataGrid::cellReached, this, &DocumentLines::openSizes);
+    connect(m_grid->model(), &QAbstractItemModel::dataChanged, this, &DocumentLines::onLineChanged);
 
     QAction *append = m_menu->addAction(QStringLiteral("增加一条记录"));
     append->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
@@ -73,11 +78,15 @@ void DocumentLines::setEditing(bool editing)
 {
     m_editing = editing;
     m_grid->setReadOnly(!editing);
-    // Goods and colour come from their pick dialogs only; the locked columns are filled or computed.
+    // Goods and colour come from their pick dialogs or a typed code; the locked columns are filled
+    // or computed.
     for (const QString &column : m_settings.lines.lockedColumns + QStringList{kGoods, kColour})
         m_grid->setColumnReadOnly(column, true);
     m_grid->setColumnPick(kGoods, editing ? std::function<void()>([this] { pickGoods(); }) : nullptr);
     m_grid->setColumnPick(kColour, editing ? std::function<void()>([this] { pickColour(); }) : nullptr);
+    using Lookup = std::function<bool(const QString &)>;
+    m_grid->setColumnLookup(kGoods, editing ? Lookup([this](const QString &typed) { return typedGoods(typed); }) : nullptr);
+    m_grid->setColumnLookup(kColour, editing ? Lookup([this](const QString &typed) { return typedColour(typed); }) : nullptr);
     m_grid->setContextMenu(editing ? m_menu : nullptr);
     closeSizes();
 }
@@ -155,6 +164,7 @@ void DocumentLines::appendLine()
         return; // the cell refused what was typed and stays in edit
     closeSizes();
     m_lines->append();
+    m_grid->focusCell(kGoods); // the new line is entered from its goods
 }
 
 void DocumentLines::deleteLine()
@@ -164,24 +174,47 @@ void DocumentLines::deleteLine()
         m_lines->remove();
 }
 
+std::unique_ptr<components::PickDialog> DocumentLines::goodsDialog() const
+{
+    return std::make_unique<components::PickDialog>(m_goods, kGoods,
+                                                     QVector<components::GridColumn>{
+                                                         {kGoods, QStringLiteral("货品编码"), 90},
+                                                         {QStringLiteral("name"), QStringLiteral("货品名称"), 140},
+                                                         {QStringLiteral("modal"), QStringLiteral("货品型号"), 90},
+                                                         {QStringLiteral("unit"), QStringLiteral("单位"), 50}},
+                                                     m_grid->window());
+}
+
+std::unique_ptr<components::PickDialog> DocumentLines::colourDialog()
+{
+    m_colours->isOpen() ? m_colours->refresh() : m_colours->open(); // the current goods' colours
+    return std::make_unique<components::PickDialog>(m_colours, QStringLiteral("colorNo"),
+                                                     QVector<components::GridColumn>{
+                                                         {QStringLiteral("colorNo"), QStringLiteral("色号"), 80},
+                                                         {QStringLiteral("color"), QStringLiteral("颜色"), 120}},
+                                                     m_grid->window());
+}
+
 void DocumentLines::pickGoods()
 {
-    m_grid->commitEdit(); // the cell's editor closes before the dialog opens
+    if (!m_grid->commitEdit()) // the cell's editor closes before the dialog opens
+        return;
     if (m_lines->currentRow() < 0 || !m_lines->edit())
         return;
-    components::PickDialog dialog(m_goods, kGoods,
-                                  {{kGoods, QStringLiteral("货品编码"), 90},
-                                   {QStringLiteral("name"), QStringLiteral("货品名称"), 140},
-                                   {QStringLiteral("modal"), QStringLiteral("货品型号"), 90},
-                                   {QStringLiteral("unit"), QStringLiteral("单位"), 50}},
-                                  m_grid->window());
-    dialog.setCurrentValue(m_lines->value(kGoods));
+    const auto dialog = goodsDialog();
+    dialog->setCurrentValue(m_lines->value(kGoods));
+    takeGoods(dialog->exec() == QDialog::Accepted ? dialog->selectedRow() : -1);
+}
+
+void DocumentLines::takeGoods(int goodsRow)
+{
     const LineRules &rules = m_settings.lines;
-    if (dialog.exec() == QDialog::Accepted) {
+    const auto goodsValue = [&](const QString &column) { return m_goods->valueAt(goodsRow, m_goods->columnIndex(column)); };
+    if (goodsRow >= 0) {
         for (const QString &column : rules.goodsCopied)
-            m_lines->setValue(column, dialog.selectedValue(rules.goodsColumnOf.value(column, column)));
+            m_lines->setValue(column, goodsValue(rules.goodsColumnOf.value(column, column)));
         if (!rules.goodsPriceColumn.isEmpty())
-            m_lines->setValue(rules.priceColumn, dialog.selectedValue(rules.goodsPriceColumn));
+            m_lines->setValue(rules.priceColumn, goodsValue(rules.goodsPriceColumn));
     }
     // Picked or not, the line's colour and the sizes its goods do not use are emptied.
     showGoodsTitles();
@@ -193,19 +226,103 @@ void DocumentLines::pickGoods()
     m_lines->setValue(QStringLiteral("sizeindex"), m_sizes.columnCount());
 }
 
+bool DocumentLines::typedGoods(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) // nothing typed: the line keeps its goods
+        return true;
+    if (m_lines->currentRow() < 0 || !m_lines->edit())
+        return false;
+    if (!m_goods->isOpen())
+        m_goods->open();
+    const int row = m_goods->rowOf(kGoods, text, true);
+    if (row >= 0) {
+        takeGoods(row);
+        return true;
+    }
+    const auto dialog = goodsDialog();
+    if (!dialog->search(text)) {
+        tell(QStringLiteral("没有与“%1”相符的货品！").arg(text));
+        return false;
+    }
+    dialog->searchBox()->setText(text);
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    takeGoods(dialog->selectedRow());
+    return true;
+}
+
 void DocumentLines::pickColour()
 {
-    m_grid->commitEdit();
+    if (!m_grid->commitEdit())
+        return;
     if (m_lines->currentRow() < 0)
         return;
+    const auto dialog = colourDialog();
+    dialog->setCurrentValue(m_lines->value(kColour));
+    if (dialog->exec() == QDialog::Accepted)
+        takeColour(dialog->selectedRow());
+}
+
+void DocumentLines::takeColour(int colourRow)
+{
+    if (m_lines->edit())
+        m_lines->setValue(kColour, m_colours->valueAt(colourRow, m_colours->columnIndex(QStringLiteral("colorNo"))));
+}
+
+bool DocumentLines::typedColour(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return true;
+    if (m_lines->currentRow() < 0)
+        return false;
     m_colours->isOpen() ? m_colours->refresh() : m_colours->open(); // the current goods' colours
-    components::PickDialog dialog(m_colours, QStringLiteral("colorNo"),
-                                  {{QStringLiteral("colorNo"), QStringLiteral("色号"), 80},
-                                   {QStringLiteral("color"), QStringLiteral("颜色"), 120}},
-                                  m_grid->window());
-    dialog.setCurrentValue(m_lines->value(kColour));
-    if (dialog.exec() == QDialog::Accepted && m_lines->edit())
-        m_lines->setValue(kColour, dialog.selectedValue(QStringLiteral("colorNo")));
+    int row = m_colours->rowOf(QStringLiteral("colorNo"), text, true);
+    if (row < 0)
+        row = m_colours->rowOf(QStringLiteral("color"), text, true);
+    if (row < 0) {
+        const auto dialog = colourDialog();
+        if (!dialog->search(text)) {
+            tell(QStringLiteral("该货品没有与“%1”相符的颜色！").arg(text));
+            return false;
+        }
+        dialog->searchBox()->setText(text);
+        if (dialog->exec() != QDialog::Accepted)
+            return false;
+        row = dialog->selectedRow();
+    }
+    takeColour(row);
+    return true;
+}
+
+void DocumentLines::tell(const QString &text) const
+{
+    if (platform::MessageService *messages = components::ChildWindow::messagesFor(m_grid))
+        messages->show({text, QStringLiteral("提示信息"), platform::MessageIcon::Warning});
+}
+
+// A size, the price or the discount rate of a line being edited changes its quantity and amount
+// at once, as it is typed.
+void DocumentLines::onLineChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    if (m_recomputing || !m_editing || !m_lines->isEditing() || topLeft.row() > m_lines->currentRow()
+        || bottomRight.row() < m_lines->currentRow())
+        return;
+    const LineRules &rules = m_settings.lines;
+    QStringList inputs = sizeColumnNames();
+    inputs << rules.priceColumn;
+    if (!rules.discountRateColumn.isEmpty())
+        inputs << rules.discountRateColumn;
+    const bool input = std::any_of(inputs.cbegin(), inputs.cend(), [&](const QString &column) {
+        const int c = m_lines->columnIndex(column);
+        return c >= topLeft.column() && c <= bottomRight.column();
+    });
+    if (!input)
+        return;
+    m_recomputing = true;
+    recompute(false); // figures that do not fit are told when the line is stored
+    m_recomputing = false;
 }
 
 QString DocumentLines::currentText(const QString &column) const

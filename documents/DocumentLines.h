@@ -1,8 +1,9 @@
 #pragma once
 // DocumentLines: the line grid of a document page and what happens in it — the size columns'
 // titles (by size group, or by the sizes of the clicked line's goods), opening and closing them
-// for entry, the goods and colour pick dialogs, the recompute of a line before it is stored,
-// the footer sums, and the line context menu ("增加一条记录", "删除一条记录") while editing.
+// for entry, the goods and colour pick dialogs (or a code typed into their cells), the recompute
+// of a line before it is stored and as its sizes are typed, the footer sums, and the line context
+// menu ("增加一条记录", "删除一条记录") while editing.
 
 #include "DocumentSettings.h"
 #include "core/SizeMatrix.h"
@@ -23,7 +24,8 @@ class TDataModule18;
 
 namespace components {
 class DataGrid;
-}
+class PickDialog;
+} // namespace components
 
 namespace documents {
 
@@ -48,7 +50,7 @@ public:
 
     void showGroupTitles();
     void showGoodsTitles(); // of the current line
-    // A click into a line: its goods' size columns take entry, the titles show its sizes, and a
+    // A click into a line, or reaching it by the keyboard: its goods' size columns take entry, the titles show its sizes, and a
     // line being edited is recomputed.
     void openSizes();
     void closeSizes(); // every size column read-only again
@@ -58,6 +60,11 @@ public:
     void deleteLine();
     void pickGoods();
     void pickColour();
+    // A text typed into the goods (colour) cell: an exact code (for a colour also its name) is
+    // taken as if picked; part of one opens the dialog searched on it; a text that matches nothing
+    // is refused with a message. False when nothing was taken (the cell stays in edit).
+    bool typedGoods(const QString &typed);
+    bool typedColour(const QString &typed);
 
     // Text of COLUMN in the current line as the grid shows it ("" without a current line).
     QString currentText(const QString &column) const;
@@ -67,6 +74,12 @@ protected:
 
 private:
     int currentSizeCount() const; // K of the current line, at most N
+    std::unique_ptr<components::PickDialog> goodsDialog() const;
+    std::unique_ptr<components::PickDialog> colourDialog();
+    void takeGoods(int goodsRow); // what a goods pick does; -1: the dialog was cancelled
+    void takeColour(int colourRow);
+    void tell(const QString &text) const;
+    void onLineChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
     store::TDataModule18 &m_data;
     const DocumentSettings m_settings;
@@ -77,6 +90,7 @@ private:
     components::DataGrid *m_grid;
     QMenu *m_menu;
     bool m_editing = false;
+    bool m_recomputing = false;
     // The shared datasets borrowed while open (the colours linked to the current line's goods).
     std::vector<std::unique_ptr<store::DatasetLease>> m_leases;
 };

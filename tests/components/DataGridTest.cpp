@@ -7,6 +7,7 @@
 
 #include "platform/ScriptedMessages.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -370,6 +371,121 @@ TEST_F(DataGridTest, PickColumnsOpenAnEditorWithAPickButton)
 
     grid.setReadOnly(true);
     EXPECT_EQ(grid.openEditor(QStringLiteral("goodsid")), nullptr);
+}
+
+// In edit mode Return (and Tab) walk the cells that take entry, locked ones passed, on into the
+// next row; an open editor is written first, and a refused one stays. Typing into a cell that takes
+// nothing is said.
+TEST_F(DataGridTest, ReturnWalksTheCellsThatTakeEntry)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1}, {QStringLiteral("G2"), QStringLiteral("长裤"), 2, 2}});
+    DataGrid grid(lines.get());
+    grid.setColumns(kColumns);
+    grid.resize(700, 300);
+    grid.show();
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    platform::ScriptedMessages messages;
+    messages.setLenient(true);
+    grid.setMessages(&messages);
+    grid.setReadOnly(false);
+    grid.setColumnReadOnly(QStringLiteral("name"), true);
+    grid.setColumnReadOnly(QStringLiteral("amount"), true);
+    const auto focusCell = [&](int row, const char *column) { // as Tab gives it
+        grid.setCurrentIndex(grid.model()->index(row, lines->columnIndex(QString::fromUtf8(column))));
+        grid.setFocus(Qt::TabFocusReason);
+    };
+    focusCell(0, "goodsid");
+    ASSERT_TRUE(grid.hasFocus());
+
+    const auto at = [&] { return std::make_pair(grid.currentIndex().row(), grid.currentColumn()); };
+    using At = std::pair<int, QString>;
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(at(), At(0, QStringLiteral("quantity")));
+    QTest::keyClick(&grid, Qt::Key_5); // opens the editor, which takes the key
+    ASSERT_TRUE(grid.isEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_EQ(lines->value(QStringLiteral("quantity")).toInt(), 5);
+    EXPECT_EQ(at(), At(0, QStringLiteral("memo")));
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(at(), At(1, QStringLiteral("goodsid")));
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_EQ(at(), At(1, QStringLiteral("quantity")));
+
+    QTest::keyClicks(&grid, QStringLiteral("x"));
+    ASSERT_TRUE(grid.isEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(grid.isEditing()) << "a refused number stays in edit";
+    EXPECT_EQ(at(), At(1, QStringLiteral("quantity")));
+    EXPECT_EQ(messages.shown().size(), 1);
+    grid.discardEdit();
+
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(at(), At(1, QStringLiteral("memo"))) << "the last cell of the last row stays";
+
+    messages.clear();
+    focusCell(1, "name");
+    QTest::keyClicks(&grid, QStringLiteral("z"));
+    EXPECT_FALSE(grid.isEditing());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().value(0).text, QStringLiteral("此格不能输入！"));
+    EXPECT_EQ(grid.cellText(1, QStringLiteral("name")), QStringLiteral("长裤"));
+}
+
+// A locked column with a lookup takes typed text: its lookup fills the row, or refuses the text,
+// which then stays in edit. F2 on the cell runs its pick.
+TEST_F(DataGridTest, TypedTextOfALookupColumnGoesToItsLookup)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 1, 1}});
+    DataGrid grid(lines.get());
+    grid.setColumns(kColumns);
+    grid.resize(700, 300);
+    grid.show();
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.setReadOnly(false);
+    grid.setColumnReadOnly(QStringLiteral("goodsid"), true);
+    grid.setColumnReadOnly(QStringLiteral("name"), true);
+    int picks = 0;
+    grid.setColumnPick(QStringLiteral("goodsid"), [&] { ++picks; });
+    QStringList looked;
+    grid.setColumnLookup(QStringLiteral("goodsid"), [&](const QString &typed) {
+        looked << typed;
+        if (typed.compare(QStringLiteral("G2"), Qt::CaseInsensitive) != 0)
+            return false;
+        lines->setValue(QStringLiteral("goodsid"), QStringLiteral("G2"));
+        lines->setValue(QStringLiteral("name"), QStringLiteral("长裤"));
+        return true;
+    });
+    grid.focusCell(QStringLiteral("goodsid"));
+
+    QTest::keyClick(&grid, Qt::Key_Z); // opens the editor, which takes the keys after it
+    ASSERT_TRUE(grid.isEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(looked, QStringList{QStringLiteral("zz")});
+    EXPECT_TRUE(grid.isEditing());
+    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("zz"));
+    EXPECT_EQ(grid.cellText(0, QStringLiteral("goodsid")), QStringLiteral("G1"));
+
+    QTest::keyClicks(edit, QStringLiteral("g2")); // the refused text is selected: typing replaces it
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_EQ(looked.last(), QStringLiteral("g2"));
+    EXPECT_EQ(grid.cellText(0, QStringLiteral("goodsid")), QStringLiteral("G2")) << "as the lookup wrote it";
+    EXPECT_EQ(grid.cellText(0, QStringLiteral("name")), QStringLiteral("长裤"));
+    EXPECT_EQ(grid.currentColumn(), QStringLiteral("quantity"));
+
+    grid.focusCell(QStringLiteral("goodsid"));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    EXPECT_EQ(picks, 1);
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(picks, 2);
+    EXPECT_EQ(looked.size(), 2) << "a pick looks nothing up";
 }
 
 TEST_F(DataGridTest, ColumnBackgroundsArePaintedUnderTheRowColour)

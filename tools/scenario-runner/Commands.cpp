@@ -85,7 +85,8 @@ const QVector<ScenarioRun::Command> &ScenarioRun::commands()
         {"field", &ScenarioRun::field},     {"pick", &ScenarioRun::pick},       {"list", &ScenarioRun::list},
         {"row", &ScenarioRun::row},         {"dblclick", &ScenarioRun::row},    {"cell", &ScenarioRun::cell},
         {"key", &ScenarioRun::key},         {"click", &ScenarioRun::click},     {"close", &ScenarioRun::close},
-        {"quit", &ScenarioRun::quit},
+        {"quit", &ScenarioRun::quit},       {"focus", &ScenarioRun::focus},     {"type", &ScenarioRun::type},
+        {"title", &ScenarioRun::title},
     };
     return table;
 }
@@ -392,6 +393,46 @@ void ScenarioRun::key(const Line &line)
         target = activeWindow();
     need(target, QStringLiteral("nothing has the focus"));
     sendKeys(target, line.arg(0));
+}
+
+// The control of COLUMN, else the cell of COLUMN in the current row of the working grid, takes the
+// focus as Tab gives it: a text box has its text selected; a grid finishes the edit still open in
+// another cell first and makes the cell current, without opening its editor.
+void ScenarioRun::focus(const Line &line)
+{
+    needArgs(line, 1);
+    QWidget *window = activeWindow();
+    need(window, QStringLiteral("no window is open"));
+    if (QWidget *control = findControl(window, line.arg(0))) {
+        need(control->isEnabled(), QStringLiteral("the control of %1 is disabled").arg(quoted(line.arg(0))));
+        control->setFocus(Qt::TabFocusReason);
+        settle();
+        need(QApplication::focusWidget() && (QApplication::focusWidget() == control || control->isAncestorOf(QApplication::focusWidget())),
+             QStringLiteral("the control of %1 does not take the focus").arg(quoted(line.arg(0))));
+        return;
+    }
+    QAbstractItemView *view = viewOf(workingGrid());
+    need(view, QStringLiteral("no control or grid column %1").arg(quoted(line.arg(0))));
+    const int column = modelColumn(view, line.arg(0));
+    need(column >= 0 && columnShown(view, column), QStringLiteral("no control or grid column %1").arg(quoted(line.arg(0))));
+    focusCell(view, column);
+}
+
+void ScenarioRun::type(const Line &line)
+{
+    needArgs(line, 1);
+    need(QApplication::focusWidget(), QStringLiteral("nothing has the focus"));
+    typeKeys(line.arg(0));
+}
+
+void ScenarioRun::title(const Line &line)
+{
+    needArgs(line, 1);
+    QAbstractItemView *view = viewOf(workingGrid());
+    need(view, QStringLiteral("no grid"));
+    const int column = modelColumn(view, line.arg(0));
+    need(column >= 0 && columnShown(view, column), QStringLiteral("the grid does not show column %1").arg(quoted(line.arg(0))));
+    clickTitle(view, column);
 }
 
 void ScenarioRun::click(const Line &line)

@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "components/DataGrid.h"
 #include "store/Dataset.h"
 #include "store/DatasetModel.h"
 #include "store/Money.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
@@ -129,6 +131,16 @@ void typeText(QWidget *edit, const QString &text)
             QTest::keyClick(edit, char(c));
         else
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+    }
+}
+
+void typeKeys(const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        QWidget *target = QApplication::focusWidget();
+        need(target, QStringLiteral("nothing has the focus"));
+        typeText(target, QString::fromUcs4(&c, 1));
+        settle();
     }
 }
 
@@ -459,11 +471,45 @@ QWidget *openCellEditor(QAbstractItemView *view, int column)
     personClick(view->viewport(), view->visualRect(index).center());
     settle();
     need(view->currentIndex() == index, QStringLiteral("the click did not reach the cell"));
+    // A click on a cell that was not current only selects it: a second click opens its editor (F2
+    // would open the dialog of a cell that has one).
     if (!openEditor(view)) {
-        sendKeys(QApplication::focusWidget() ? QApplication::focusWidget() : view, QStringLiteral("F2"));
+        personClick(view->viewport(), view->visualRect(index).center());
         settle();
     }
     return openEditor(view);
+}
+
+void focusCell(QAbstractItemView *view, int column)
+{
+    const int row = view->currentIndex().row();
+    if (auto *grid = qobject_cast<components::DataGrid *>(view)) {
+        grid->commitEdit(); // a refusal is told and keeps the edit open
+        settle();
+        need(!grid->isEditing(), QStringLiteral("the open cell refused what was typed and stays in edit"));
+    }
+    if (row >= 0) { // a grid without rows takes the focus itself
+        const QModelIndex index = view->model()->index(row, column);
+        view->scrollTo(index);
+        view->setCurrentIndex(index);
+    }
+    if (view->hasFocus()) // the focus arrives anew, as from the control before it
+        view->clearFocus();
+    view->setFocus(Qt::TabFocusReason);
+    settle();
+}
+
+void clickTitle(QAbstractItemView *view, int column)
+{
+    auto *table = qobject_cast<QTableView *>(view);
+    need(table, QStringLiteral("the grid has no titles"));
+    QHeaderView *header = table->horizontalHeader();
+    if (view->model()->rowCount() > 0)
+        view->scrollTo(view->model()->index(std::max(0, view->currentIndex().row()), column));
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    need(x >= 0 && x < header->viewport()->width(), QStringLiteral("the title of the column is out of sight"));
+    personClick(header->viewport(), QPoint(x, header->viewport()->height() / 2));
+    settle();
 }
 
 void typeIntoCell(QAbstractItemView *view, int column, const QString &text)

@@ -39,6 +39,9 @@ void typeInto(QWidget *control, const QString &text);
 // Types TEXT into the focused EDIT key by key, as a keyboard and an input method deliver it:
 // plain characters as key presses, any other character (Chinese, emoji) whole as the text of one.
 void typeText(QWidget *edit, const QString &text);
+// Types TEXT key by key into whichever widget has the focus at each key (a key may open an editor,
+// which takes the keys after it).
+void typeKeys(const QString &text);
 
 // Lets the program finish what it has queued (deferred calls, window activation …), and what that
 // work queues in turn; never waits for time to pass.
@@ -63,8 +66,13 @@ int findRow(QAbstractItemView *view, const QString &text); // first row showing 
 void clickRow(QAbstractItemView *view, int row);
 void doubleClickRow(QAbstractItemView *view, int row);
 // Clicks the cell of COLUMN in the current row and opens its editor as a person does (a click,
-// and the edit key where the click alone did not open it); the editor, or nullptr.
+// and a second click where the first only made it current); the editor, or nullptr.
 QWidget *openCellEditor(QAbstractItemView *view, int column);
+// Makes the cell of COLUMN in the current row current and gives the grid the focus, as Tab does (a
+// grid without rows takes the focus itself); an edit still open in another cell is finished first.
+void focusCell(QAbstractItemView *view, int column);
+// Clicks the title of COLUMN (scrolled into view first).
+void clickTitle(QAbstractItemView *view, int column);
 void typeIntoCell(QAbstractItemView *view, int column, const QString &text);
 
 } // namespace scenario::controls

@@ -102,6 +102,9 @@ private:
     void row(const Line &line);
     void cell(const Line &line);
     void key(const Line &line);
+    void focus(const Line &line);
+    void type(const Line &line);
+    void title(const Line &line);
     void click(const Line &line);
     void close(const Line &line);
     void quit(const Line &line);
