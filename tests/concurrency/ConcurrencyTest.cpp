@@ -166,8 +166,10 @@ void addAuditedReceipt(const QString &folder)
 TEST_F(ConcurrencyTest, WorkstationsSigningInTogetherUpgradeAnOlderAccountSetOnce)
 {
     addAuditedReceipt(folder.path());
-    // An account set made before the purchase lines' kept sums existed.
+    // An account set made before the purchase lines' kept sums existed, and before the stamp of
+    // the schema version that has them.
     sql(QStringLiteral("DROP TABLE purchasecost"));
+    sql(QStringLiteral("DROP TABLE schemaversion"));
     const bool postgres = store::dialect::engineOf(module->connection()) == store::dialect::Engine::Postgres;
     std::vector<std::unique_ptr<Workstation>> workstations;
     for (int i = 0; i < kWorkers; ++i) {

@@ -413,7 +413,9 @@ TEST_F(SettlementBookTest, ASettledMarkGoesWithItsMoney)
 
 TEST_F(SettlementBookTest, AnAccountSetWithoutTheMarksGetsThemAtConnect)
 {
+    // An account set of an earlier version: no marks, and no stamp of the version that has them.
     sql("drop table settledmark");
+    sql("drop table schemaversion");
     module->disconnect();
     ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
     EXPECT_EQ(rows("select count(*) from settledmark"), "0");
