@@ -219,10 +219,10 @@ bool Dataset::loadColumns()
 
 bool Dataset::load(const QVariant &keepId)
 {
+    const bool fromDefinition = loadColumns(); // the quick search's condition names them
     QVariantList binds;
     const QString sql = selectStatement(binds);
     QVector<Row> rows;
-    const bool fromDefinition = loadColumns();
     const bool noMasterRow = m_master && (!m_master->isOpen() || m_master->isEmpty());
     m_pagedOpen = m_paged && m_definition && m_statement.isEmpty() && !holdsRows();
     m_addedAt = -1;
