@@ -469,7 +469,7 @@ void DataGrid::sortBy(const QString &column)
         const bool rising = rows->sortColumn().compare(column, Qt::CaseInsensitive) != 0 || rows->sortOrder() == Qt::DescendingOrder;
         rows->setSorting(column, rising ? Qt::AscendingOrder : Qt::DescendingOrder);
         if (rows->isOpen())
-            rows->refresh();
+            rows->refresh(false); // from the top of the sorted list
     }
     showSortIndicator(); // the header may have turned its own
 }

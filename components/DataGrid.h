@@ -94,7 +94,8 @@ public:
     using QTableView::edit;
 
     // Sorting: a click on a column's title sorts the list by it, rising, and again falling (the
-    // dataset sorts in the database and is read again). Off by default, and while a row is edited.
+    // dataset sorts in the database and is read again from its first row). Off by default, and
+    // while a row is edited.
     void setSortable(bool sortable);
     bool isSortable() const { return m_sortable; }
     void sortBy(const QString &column); // as a click on its title

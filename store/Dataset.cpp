@@ -823,11 +823,11 @@ void Dataset::close()
     emit stateChanged();
 }
 
-bool Dataset::refresh()
+bool Dataset::refresh(bool keepCurrent)
 {
     if (isEditing())
         cancel();
-    const Row *current = rowAt(m_current);
+    const Row *current = keepCurrent ? rowAt(m_current) : nullptr;
     return load(current ? current->id : QVariant());
 }
 

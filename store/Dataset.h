@@ -109,7 +109,9 @@ public:
 
     bool open();
     void close();
-    bool refresh(); // re-reads the rows, keeping the current row where it can
+    // Re-reads the rows, keeping the current row where it can (KEEPCURRENT), or else from the first:
+    // finding where the current row went costs a pass over the listed rows.
+    bool refresh(bool keepCurrent = true);
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }

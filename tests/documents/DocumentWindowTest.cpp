@@ -175,7 +175,7 @@ TEST_F(DocumentWindowTest, ReturnInAFilterBoxRunsTheQuery)
 }
 
 // A click on a column's title sorts the list by it, rising, rows of equal value in the order
-// stored; a second click sorts it falling, the exact reverse. The current document stays current.
+// stored; a second click sorts it falling, the exact reverse. Each shows the list from its top.
 TEST_F(DocumentWindowTest, AClickOnAColumnTitleSortsTheListRisingThenFalling)
 {
     components::DataGrid *list = grid("listGrid");
@@ -197,7 +197,7 @@ TEST_F(DocumentWindowTest, AClickOnAColumnTitleSortsTheListRisingThenFalling)
     };
     clickTitle("type"); // 盘盈 sorts before 采购
     EXPECT_EQ(ids(), "3,1,2");
-    EXPECT_EQ(rows->value(QStringLiteral("stockid")).toInt(), 2);
+    EXPECT_EQ(rows->currentRow(), 0); // the sorted list from its top
     EXPECT_EQ(list->horizontalHeader()->sortIndicatorSection(), rows->columnIndex(QStringLiteral("type")));
     clickTitle("type");
     EXPECT_EQ(ids(), "2,1,3");

@@ -140,8 +140,7 @@ void measureDocumentList(store::TDataModule18 &data, const platform::ScriptedMes
     // The last row, as "最后一条" and scrolling to the end reach it; every run starts from the
     // list as it opens (the first rows read, nothing else kept).
     const auto fromTheTop = [&] {
-        list->refresh();
-        list->first();
+        list->refresh(false); // keeping the row a run ended on would keep its page
         readShown(model, 0);
     };
     const Timing last = medianAfter(runs, fromTheTop, [&] {
@@ -164,7 +163,7 @@ void measureDocumentList(store::TDataModule18 &data, const platform::ScriptedMes
           median(runs, [&] { readAll(db, QStringLiteral("SELECT rowid, * FROM purchase WHERE purchaseid = ?"), {middle}); }), 0);
 
     // A click on a column's title: the list sorted by it (rising, then falling), read again from
-    // the first row with the current row kept; then the last row of the sorted list. Every run
+    // its first row; then the last row of the sorted list. Every run
     // starts from the list in its own order.
     const auto unsorted = [&] {
         list->setSorting({});
@@ -172,7 +171,7 @@ void measureDocumentList(store::TDataModule18 &data, const platform::ScriptedMes
     };
     const auto sortedBy = [&](const QString &column, Qt::SortOrder order) {
         list->setSorting(column, order);
-        list->refresh();
+        list->refresh(false); // as a click on the title does
         readShown(model, 0);
         sums();
     };
