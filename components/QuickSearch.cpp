@@ -21,6 +21,10 @@ QuickSearch::QuickSearch(DataGrid *grid, QWidget *parent) : QWidget(parent), m_g
     layout->addWidget(m_text);
     layout->addStretch();
     connect(m_text, &QLineEdit::returnPressed, this, &QuickSearch::search);
+    // Tab goes from the box to its list, and the list's own place in the order stays as it was.
+    setFocusProxy(m_text);
+    if (grid->window() == window())
+        QWidget::setTabOrder(m_text, grid);
 }
 
 QString QuickSearch::text() const { return m_text->text(); }

@@ -348,8 +348,13 @@ void MasterDataWindow::attachVisibleList() { workbench().attachNavigator(dataset
 
 void MasterDataWindow::setListsEnabled(bool enabled)
 {
-    for (components::DataGrid *grid : std::as_const(m_listGrids))
-        grid->parentWidget()->setEnabled(enabled); // with its quick search
+    // The list and its quick search, each by itself: a disabled page would hand the list's focus
+    // to a box disabled with it.
+    for (components::DataGrid *grid : std::as_const(m_listGrids)) {
+        grid->setEnabled(enabled);
+        if (auto *search = grid->parentWidget()->findChild<components::QuickSearch *>())
+            search->setEnabled(enabled);
+    }
 }
 
 QStringList MasterDataWindow::statusTexts() const
