@@ -435,6 +435,8 @@ void DataGrid::onModelReset()
     if (m_model->columnCount() != m_appliedColumnCount)
         applyColumns();
     recomputeSums();
+    if (m_sortable)
+        showSortIndicator();
 }
 
 void DataGrid::applyColumns()
@@ -461,6 +463,44 @@ void DataGrid::applyColumns()
     }
     applyTitleHeight();
     syncFrozen();
+}
+
+void DataGrid::setSortable(bool sortable)
+{
+    m_sortable = sortable && dataset() && dataset()->canSort();
+    for (QHeaderView *header : {horizontalHeader(), m_frozen->horizontalHeader()}) {
+        header->setSectionsClickable(m_sortable);
+        header->setSortIndicatorShown(m_sortable);
+        disconnect(header, &QHeaderView::sectionClicked, this, nullptr);
+        if (m_sortable)
+            connect(header, &QHeaderView::sectionClicked, this, [this](int logical) { sortBy(dataset()->columnName(logical)); });
+    }
+    showSortIndicator();
+}
+
+void DataGrid::sortBy(const QString &column)
+{
+    store::Dataset *rows = dataset();
+    if (m_sortable && rows && !rows->isEditing() && rows->columnIndex(column) >= 0) {
+        const bool rising = rows->sortColumn().compare(column, Qt::CaseInsensitive) != 0 || rows->sortOrder() == Qt::DescendingOrder;
+        rows->setSorting(column, rising ? Qt::AscendingOrder : Qt::DescendingOrder);
+        if (rows->isOpen())
+            rows->refresh(false); // from the top of the sorted list
+    }
+    showSortIndicator(); // the header may have turned its own
+}
+
+// The headers show the dataset's sorting, whatever a click on them turned.
+void DataGrid::showSortIndicator()
+{
+    store::Dataset *rows = dataset();
+    const int logical = m_sortable && rows ? rows->columnIndex(rows->sortColumn()) : -1;
+    for (QHeaderView *header : {horizontalHeader(), m_frozen->horizontalHeader()}) {
+        if (logical >= 0)
+            header->setSortIndicator(logical, rows->sortOrder());
+        else
+            header->setSortIndicator(-1, Qt::AscendingOrder);
+    }
 }
 
 QStringList DataGrid::shownColumns() const

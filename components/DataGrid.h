@@ -100,6 +100,13 @@ public:
 
     using QTableView::edit;
 
+    // Sorting: a click on a column's title sorts the list by it, rising, and again falling (the
+    // dataset sorts in the database and is read again from its first row). Off by default, and
+    // while a row is edited.
+    void setSortable(bool sortable);
+    bool isSortable() const { return m_sortable; }
+    void sortBy(const QString &column); // as a click on its title
+
     // Display.
     int rowCount() const;
     QString cellText(int row, const QString &column) const; // as shown, e.g. "1,234.50"
@@ -154,6 +161,7 @@ private:
     void followDataset();
     void onCurrentRowChanged(const QModelIndex &current);
     void recomputeSums();
+    void showSortIndicator();
     bool takesInput(int logical) const;
     // The next cell after FROM (STEP 1) or before it (-1) that takes input, on into the next or
     // previous row; FROM itself where there is none.
@@ -182,6 +190,7 @@ private:
     int m_titleLines = 1;
     int m_frozenCount = 0;
     bool m_readOnly = true;
+    bool m_sortable = false;
     bool m_following = false;
     int m_appliedColumnCount = 0; // header sections the column set-up was applied to
     QHash<QString, bool> m_lockedColumns; // lower-case name

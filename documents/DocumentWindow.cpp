@@ -7,6 +7,7 @@
 #include "components/CommandRouting.h"
 #include "components/DataBinding.h"
 #include "components/DataGrid.h"
+#include "components/QuickSearch.h"
 #include "components/GridPrinter.h"
 #include "platform/LongWork.h"
 #include "components/PickDialog.h"
@@ -142,6 +143,7 @@ void DocumentWindow::buildListPage(QWidget *page)
     m_listGrid->setFooterText(m_settings.listColumns.value(0).column, QStringLiteral("合计"));
     m_listGrid->setFooterSums(m_settings.listSums);
     m_listGrid->freezeColumns(1);
+    m_listGrid->setSortable(true);
     if (m_settings.listContextMenu > 0)
         m_listGrid->setContextMenu(workbench().listContextMenu(m_settings.listContextMenu));
     m_listGrid->setRowColour([this](int row) {
@@ -153,9 +155,13 @@ void DocumentWindow::buildListPage(QWidget *page)
         if (!m_editing)
             showPage(DocumentPage);
     });
+    auto *search = new components::QuickSearch(m_listGrid, page);
+    connect(search, &components::QuickSearch::searched, this, &DocumentWindow::refreshStatus);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(m_filter);
+    layout->addWidget(search);
     layout->addWidget(m_listGrid, 1);
 }
 

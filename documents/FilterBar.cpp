@@ -7,8 +7,10 @@
 #include "store/DataModule.h"
 #include "store/DatasetModel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -51,6 +53,8 @@ FilterBar::FilterBar(store::TDataModule18 &data, const DocumentSettings &setting
     };
     m_from->setProperty("filterFrom", true);
     m_to->setProperty("filterTo", true);
+    takeReturn(m_from);
+    takeReturn(m_to);
     caption(settings.dateCaption, m_from);
     caption(QStringLiteral("—"), m_to);
     for (const FilterCriterion &criterion : settings.filters) {
@@ -65,7 +69,9 @@ FilterBar::FilterBar(store::TDataModule18 &data, const DocumentSettings &setting
             offerRows(box, source.release(), criterion.choicesColumn);
         }
         box->setCurrentIndex(-1);
+        box->setInsertPolicy(QComboBox::NoInsert); // Return applies the criteria, it adds no entry
         box->setProperty("filter", criterion.column);
+        takeReturn(box);
         caption(criterion.caption, box);
         m_criteria.insert(criterion.column, box);
     }
@@ -81,6 +87,30 @@ FilterBar::FilterBar(store::TDataModule18 &data, const DocumentSettings &setting
         clear();
         emit applied();
     });
+}
+
+// Return reaches a criterion's control or the editor inside it.
+void FilterBar::takeReturn(QWidget *control)
+{
+    control->installEventFilter(this);
+    for (QWidget *inner : control->findChildren<QWidget *>())
+        inner->installEventFilter(this);
+}
+
+bool FilterBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // An open drop-down takes Return as the choice of its entry first.
+            for (QComboBox *box : std::as_const(m_criteria))
+                if (box->view()->isVisible())
+                    return QWidget::eventFilter(watched, event);
+            emit applied();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FilterBar::applyTo(store::Dataset &list) const

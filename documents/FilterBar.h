@@ -1,7 +1,8 @@
 #pragma once
 // FilterBar: the criteria above a document list — a date range and the text criteria of the
 // document's settings — with an apply button that hands them to the list's filter and a clear
-// button that empties them first. An empty criterion does not restrict.
+// button that empties them first. Return in any criterion applies them as the button does. An
+// empty criterion does not restrict.
 
 #include "DocumentSettings.h"
 
@@ -31,9 +32,14 @@ public:
     void clear();
 
 signals:
-    void applied(); // apply or clear was pressed
+    void applied(); // apply or clear was pressed, or Return in a criterion
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void takeReturn(QWidget *control);
+
     components::DateBox *m_from;
     components::DateBox *m_to;
     QHash<QString, QComboBox *> m_criteria; // column -> its control

@@ -4,6 +4,7 @@
 
 #include "components/DataGrid.h"
 #include "components/PickDialog.h"
+#include "components/QuickSearch.h"
 #include "components/RecordForm.h"
 #include "components/Workbench.h"
 #include "platform/MessageService.h"
@@ -107,10 +108,20 @@ void MasterDataWindow::build()
 
     for (int i = 0; i < m_shape.lists.size(); ++i) {
         const ListShape &list = m_shape.lists[i];
-        auto *grid = new components::DataGrid(dataset(list.dataset), m_lists);
+        // The list under its quick search.
+        auto *listPage = new QWidget(m_lists);
+        auto *grid = new components::DataGrid(dataset(list.dataset), listPage);
         grid->setColumns(list.columns);
         grid->horizontalHeader()->setStretchLastSection(true); // a list is a code and a name: the name fills it
-        m_lists->addTab(grid, list.caption);
+        grid->setSortable(true);
+        auto *search = new components::QuickSearch(grid, listPage);
+        connect(search, &components::QuickSearch::searched, this, &MasterDataWindow::refreshStatus);
+        auto *listLayout = new QVBoxLayout(listPage);
+        listLayout->setContentsMargins(0, 0, 0, 0);
+        listLayout->setSpacing(0);
+        listLayout->addWidget(search);
+        listLayout->addWidget(grid, 1);
+        m_lists->addTab(listPage, list.caption);
         m_listGrids << grid;
         const PageRef target = list.doubleClick;
         connect(grid, &QAbstractItemView::doubleClicked, this, [this, target] {
@@ -337,8 +348,13 @@ void MasterDataWindow::attachVisibleList() { workbench().attachNavigator(dataset
 
 void MasterDataWindow::setListsEnabled(bool enabled)
 {
-    for (components::DataGrid *grid : std::as_const(m_listGrids))
+    // The list and its quick search, each by itself: a disabled page would hand the list's focus
+    // to a box disabled with it.
+    for (components::DataGrid *grid : std::as_const(m_listGrids)) {
         grid->setEnabled(enabled);
+        if (auto *search = grid->parentWidget()->findChild<components::QuickSearch *>())
+            search->setEnabled(enabled);
+    }
 }
 
 QStringList MasterDataWindow::statusTexts() const

@@ -80,6 +80,27 @@ void Dataset::clearFilterValues()
     m_filterValues.clear();
     m_dateFrom.clear();
     m_dateTo.clear();
+    m_searchColumns.clear();
+    m_searchText.clear();
+}
+
+void Dataset::setQuickSearch(const QStringList &columns, const QString &text)
+{
+    m_searchColumns = columns;
+    m_searchText = text;
+}
+
+void Dataset::setSorting(const QString &column, Qt::SortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+}
+
+bool Dataset::isSorted() const { return !m_sortColumn.isEmpty() && canSort() && m_definition->position(m_sortColumn) >= 0; }
+
+bool Dataset::sortsBoolean() const
+{
+    return isSorted() && m_definition->columns[m_definition->position(m_sortColumn)].type == ColumnType::Boolean;
 }
 
 QSqlDatabase Dataset::database() const { return QSqlDatabase::database(m_connection, false); }
@@ -109,20 +130,28 @@ QString Dataset::storedColumns() const
     return names.join(QStringLiteral(", "));
 }
 
+// A sorted list is ordered by its column alone, then by the row identity: the one order that a
+// row-value comparison pages through in either direction. A boolean sorts as it is shown, a null
+// as not set.
 QStringList Dataset::orderColumns() const
 {
     QStringList order;
-    for (const QString &c : m_order.isEmpty() && m_definition ? m_definition->key : m_order)
-        order << dialect::quote(c);
+    if (isSorted())
+        order << (sortsBoolean() ? QStringLiteral("coalesce(%1, 0)") : QStringLiteral("%1")).arg(dialect::quote(m_sortColumn));
+    else
+        for (const QString &c : m_order.isEmpty() && m_definition ? m_definition->key : m_order)
+            order << dialect::quote(c);
     return order << dialect::rowIdentity();
 }
 
+// Falling is every term of rising turned round, so reading backwards turns them round again.
 QString Dataset::orderTerms(bool backwards) const
 {
     const dialect::Engine on = engine();
+    const bool descending = backwards != falling();
     QStringList terms;
     for (const QString &c : orderColumns())
-        terms << (backwards ? dialect::descending(on, c) : dialect::ascending(on, c));
+        terms << (descending ? dialect::descending(on, c) : dialect::ascending(on, c));
     return terms.join(QStringLiteral(", "));
 }
 
@@ -166,6 +195,11 @@ QStringList Dataset::conditions(QVariantList &binds, Reading reading) const
     }
     if (m_filter.hideStopped)
         where << QStringLiteral("coalesce(stopflag, 0) = 0");
+    if (!m_searchText.isEmpty() && m_statement.isEmpty()) {
+        const dialect::Condition search = showing(m_searchColumns, m_searchText, TextMatch::Contains, nullptr);
+        where << QStringLiteral("(%1)").arg(search.sql.isEmpty() ? QStringLiteral("1 = 0") : search.sql);
+        binds << search.binds;
+    }
     return where << flagConditions(m_filter.setFlags, m_filter.clearFlags);
 }
 
@@ -185,10 +219,10 @@ bool Dataset::loadColumns()
 
 bool Dataset::load(const QVariant &keepId)
 {
+    const bool fromDefinition = loadColumns(); // the quick search's condition names them
     QVariantList binds;
     const QString sql = selectStatement(binds);
     QVector<Row> rows;
-    const bool fromDefinition = loadColumns();
     const bool noMasterRow = m_master && (!m_master->isOpen() || m_master->isEmpty());
     m_pagedOpen = m_paged && m_definition && m_statement.isEmpty() && !holdsRows();
     m_addedAt = -1;
@@ -343,7 +377,10 @@ bool Dataset::orderNeverNull() const
 {
     if (!m_definition)
         return false;
-    for (const QString &c : m_order.isEmpty() ? m_definition->key : m_order) {
+    if (sortsBoolean())
+        return true;
+    const QStringList sorted{m_sortColumn};
+    for (const QString &c : isSorted() ? sorted : m_order.isEmpty() ? m_definition->key : m_order) {
         const int position = m_definition->position(c);
         if (position < 0 || !m_definition->columns[position].required)
             return false;
@@ -357,7 +394,12 @@ QString Dataset::orderComparison(const QString &comparison) const
     QStringList marks;
     for (int i = 0; i < order.size(); ++i)
         marks << QStringLiteral("?");
-    return QStringLiteral("(%1) %2 (%3)").arg(order.join(QStringLiteral(", ")), comparison, marks.join(QStringLiteral(", ")));
+    // Falling, "before" in the list is "greater" in the values.
+    QString compared = comparison;
+    if (falling())
+        for (QChar &c : compared)
+            c = c == QLatin1Char('<') ? QLatin1Char('>') : c == QLatin1Char('>') ? QLatin1Char('<') : c;
+    return QStringLiteral("(%1) %2 (%3)").arg(order.join(QStringLiteral(", ")), compared, marks.join(QStringLiteral(", ")));
 }
 
 // Up to LIMIT listed rows in the list's order (BACKWARDS: read from the end, returned in order),
@@ -471,8 +513,8 @@ void Dataset::pin()
 }
 
 // Rows before a row are those whose order values come first: the ordered columns compared one
-// after another, a null before any value, as the engine orders them (one row-value comparison
-// when no ordered column can be null).
+// after another, a null before any value rising and after every value falling, as the engine
+// orders them (one row-value comparison when no ordered column can be null).
 int Dataset::firstStored(const QString &condition, const QVariantList &conditionBinds) const
 {
     QVariantList binds;
@@ -497,15 +539,19 @@ int Dataset::firstStored(const QString &condition, const QVariantList &condition
         for (int i = 0; i < order.size(); ++i)
             beforeBinds << first.value(i);
     }
+    const QString valueBefore = falling() ? QStringLiteral("%1 > ?") : QStringLiteral("(%1 IS NULL OR %1 < ?)");
     for (int i = 0; !rowValues && i < order.size(); ++i) {
         const QVariant v = first.value(i);
         if (!v.isNull()) {
-            before << (equalSoFar + QStringList{QStringLiteral("(%1 IS NULL OR %1 < ?)").arg(order[i])})
-                          .join(QStringLiteral(" AND "));
+            before << (equalSoFar + QStringList{valueBefore.arg(order[i])}).join(QStringLiteral(" AND "));
             beforeBinds << equalBinds << v;
             equalSoFar << QStringLiteral("%1 = ?").arg(order[i]);
             equalBinds << v;
         } else {
+            if (falling()) { // every value comes before a null
+                before << (equalSoFar + QStringList{QStringLiteral("%1 IS NOT NULL").arg(order[i])}).join(QStringLiteral(" AND "));
+                beforeBinds << equalBinds;
+            }
             equalSoFar << QStringLiteral("%1 IS NULL").arg(order[i]);
         }
     }
@@ -777,11 +823,11 @@ void Dataset::close()
     emit stateChanged();
 }
 
-bool Dataset::refresh()
+bool Dataset::refresh(bool keepCurrent)
 {
     if (isEditing())
         cancel();
-    const Row *current = rowAt(m_current);
+    const Row *current = keepCurrent ? rowAt(m_current) : nullptr;
     return load(current ? current->id : QVariant());
 }
 
@@ -918,11 +964,11 @@ int Dataset::rowOf(const QString &column, const QVariant &value, bool caseInsens
     return rowMatching(matches, condition, binds);
 }
 
-bool Dataset::locateShowing(const QStringList &columns, const QString &text, TextMatch match)
+// The condition on the cells' shown text, matched as asked. An empty cell shows "", which only
+// an empty text matches; a cell's own column (not wrapped) lets the engine read a search at the
+// start of a key through its index. Text is bound, its LIKE wildcards escaped.
+dialect::Condition Dataset::showing(const QStringList &columns, const QString &text, TextMatch match, QVector<int> *positions) const
 {
-    // The condition on one cell's shown text, and below the same test in memory. An empty cell
-    // shows "", which only an empty text matches; a cell's own column (not wrapped) lets the
-    // engine read a search at the start of a key through its index.
     const auto condition = [&](const QString &cell) -> dialect::Condition {
         const QString shownOrEmpty = QStringLiteral("coalesce(%1, '')").arg(cell);
         switch (match) {
@@ -935,6 +981,26 @@ bool Dataset::locateShowing(const QStringList &columns, const QString &text, Tex
         }
         return {dialect::exactTextEquals(engine(), shownOrEmpty), {text}};
     };
+    QStringList shown;
+    QVariantList binds;
+    for (const QString &column : columns) {
+        const int c = columnIndex(column);
+        if (c < 0)
+            continue;
+        if (positions)
+            *positions << c;
+        const QString stored = dialect::quote(m_columns[c]);
+        const bool plainText = m_types[c] == ColumnType::Text && match != TextMatch::Whole; // shown as stored
+        const dialect::Condition cell = condition(plainText ? stored : dialect::shownText(engine(), m_types[c], stored));
+        shown << cell.sql;
+        binds << cell.binds;
+    }
+    return {shown.join(QStringLiteral(" OR ")), binds};
+}
+
+bool Dataset::locateShowing(const QStringList &columns, const QString &text, TextMatch match)
+{
+    // The same test in memory, for rows not read from the database as they are shown.
     const auto shows = [&](const QString &cell) {
         switch (match) {
         case TextMatch::Contains:
@@ -947,25 +1013,13 @@ bool Dataset::locateShowing(const QStringList &columns, const QString &text, Tex
         return cell == text;
     };
     QVector<int> positions;
-    QStringList shown;
-    QVariantList binds;
-    for (const QString &column : columns) {
-        const int c = columnIndex(column);
-        if (c < 0)
-            continue;
-        positions << c;
-        const QString stored = dialect::quote(m_columns[c]);
-        const bool plainText = m_types[c] == ColumnType::Text && match != TextMatch::Whole; // shown as stored
-        const dialect::Condition cell = condition(plainText ? stored : dialect::shownText(engine(), m_types[c], stored));
-        shown << cell.sql;
-        binds << cell.binds;
-    }
+    const dialect::Condition shown = showing(columns, text, match, &positions);
     if (positions.isEmpty())
         return false;
     const auto matches = [&](const Row &row) {
         return std::any_of(positions.cbegin(), positions.cend(), [&](int c) { return shows(shownText(m_types[c], row.values[c])); });
     };
-    const int row = rowMatching(matches, shown.join(QStringLiteral(" OR ")), binds);
+    const int row = rowMatching(matches, shown.sql, shown.binds);
     return row >= 0 && setCurrentRow(row);
 }
 
@@ -1367,6 +1421,7 @@ void Dataset::report(const QString &error) const
 DatasetLease::DatasetLease(Dataset &dataset)
     : m_dataset(&dataset), m_master(dataset.master()), m_masterColumn(dataset.masterColumn()),
       m_detailColumn(dataset.detailColumn()), m_filter(dataset.listFilter()), m_paged(dataset.pagedWanted()), m_summedColumns(dataset.summedColumns()),
+      m_sortColumn(dataset.sortColumn()), m_sortOrder(dataset.sortOrder()),
       m_beforePost(dataset.beforePost), m_afterPost(dataset.afterPost), m_postError(dataset.postError)
 {
 }
@@ -1380,6 +1435,7 @@ DatasetLease::~DatasetLease()
     d.setListFilter(m_filter);
     d.setSummedColumns(m_summedColumns);
     d.clearFilterValues();
+    d.setSorting(m_sortColumn, m_sortOrder);
     d.beforePost = m_beforePost;
     d.afterPost = m_afterPost;
     d.postError = m_postError;

@@ -92,11 +92,26 @@ public:
     void setFilterValue(const QString &column, const QString &text);
     QString filterValue(const QString &column) const;
     void setDateRange(const QString &from, const QString &to);
-    void clearFilterValues();
+    void clearFilterValues(); // the quick search too
+    // The quick search of a list: only the rows in which one of COLUMNS shows TEXT (within the
+    // text a grid shows, ignoring case); an empty TEXT lists every row. Applied when the dataset
+    // is next opened or refreshed.
+    void setQuickSearch(const QStringList &columns, const QString &text);
+    const QString &quickSearchText() const { return m_searchText; }
+    // Sorting by one column (a click on its title): the rows by COLUMN, rising or falling, rows
+    // of equal value in the order they were stored (falling: the reverse), so that falling lists
+    // exactly the reverse of rising. "" gives back the list's own order. Applied when the dataset
+    // is next opened or refreshed; only a table's columns sort, a statement keeps its own order.
+    void setSorting(const QString &column, Qt::SortOrder order = Qt::AscendingOrder);
+    QString sortColumn() const { return isSorted() ? m_sortColumn : QString(); }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    bool canSort() const { return m_definition && m_statement.isEmpty(); }
 
     bool open();
     void close();
-    bool refresh(); // re-reads the rows, keeping the current row where it can
+    // Re-reads the rows, keeping the current row where it can (KEEPCURRENT), or else from the first:
+    // finding where the current row went costs a pass over the listed rows.
+    bool refresh(bool keepCurrent = true);
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
@@ -204,7 +219,12 @@ private:
     // or only to count and add them up, where no order helps and the narrowest index should lead.
     enum class Reading { InOrder, Totals };
     QStringList conditions(QVariantList &binds, Reading reading = Reading::InOrder) const; // of the listed rows
+    bool isSorted() const; // sorted by a column of the table
+    bool sortsBoolean() const;
+    bool falling() const { return isSorted() && m_sortOrder == Qt::DescendingOrder; }
     QStringList orderColumns() const;                  // quoted, the row identity last
+    // The condition that one of COLUMNS shows TEXT as matched; their positions into POSITIONS.
+    dialect::Condition showing(const QStringList &columns, const QString &text, TextMatch match, QVector<int> *positions) const;
     QString orderTerms(bool backwards) const;          // ORDER BY over orderColumns()
     QString storedColumns() const;                     // the select list of the stored columns
     dialect::Engine engine() const;
@@ -259,6 +279,10 @@ private:
     QHash<QString, QString> m_filterValues; // lower-case column -> text
     QString m_dateFrom;
     QString m_dateTo;
+    QStringList m_searchColumns;
+    QString m_searchText;
+    QString m_sortColumn;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
     State m_state = State::Inactive;
     QStringList m_columns;
@@ -288,8 +312,8 @@ private:
 };
 
 // Borrows a shared dataset of the data module for the life of a window: what the borrower
-// changes of its set-up — master link, list filter and filter values, the posting moments,
-// paging — is put back, and the dataset closed, when the lease ends. Windows give shared
+// changes of its set-up — master link, list filter, filter values and quick search, sorting, the
+// posting moments, paging — is put back, and the dataset closed, when the lease ends. Windows give shared
 // datasets back by construction, not by hand.
 class DatasetLease final {
 public:
@@ -310,6 +334,8 @@ private:
     ListFilter m_filter;
     bool m_paged;
     QStringList m_summedColumns;
+    QString m_sortColumn;
+    Qt::SortOrder m_sortOrder;
     std::function<bool(Dataset &)> m_beforePost;
     std::function<void(Dataset &)> m_afterPost;
     std::function<bool(Dataset &, RefusalKind)> m_postError;

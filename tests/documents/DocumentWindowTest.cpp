@@ -4,6 +4,7 @@
 // has the focus.
 
 #include "components/DataGrid.h"
+#include "components/DateBox.h"
 #include "components/WindowCatalogue.h"
 #include "platform/ScriptedMessages.h"
 #include "shell/MainWindow.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -142,6 +144,67 @@ TEST_F(DocumentWindowTest, TheWarehouseDropDownOffersTheListedWarehousesAndCompl
         QTest::keyClicks(box->lineEdit(), QString::fromLatin1(c.typed));
         EXPECT_EQ(box->currentText().toStdString(), c.shown) << c.typed;
     }
+}
+
+// Return in a criterion's box runs the query as "查询" does: a typed text, an entry taken from
+// the drop-down, the date range.
+TEST_F(DocumentWindowTest, ReturnInAFilterBoxRunsTheQuery)
+{
+    sql("update stock set date='2024-05-0' || stockid");
+    components::DataGrid *list = grid("listGrid");
+    ASSERT_EQ(list->rowCount(), 3);
+    main->activateWindow();
+    auto *type = static_cast<QComboBox *>(filterControl("filter", QStringLiteral("type")));
+    const int entries = type->count();
+    type->setFocus();
+    QApplication::processEvents();
+    type->lineEdit()->insert(QStringLiteral("盘盈")); // as an input method gives it
+    EXPECT_EQ(list->rowCount(), 3); // typing alone runs nothing
+    QTest::keyClick(type->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(type->count(), entries) << "Return added an entry to the drop-down";
+
+    type->lineEdit()->clear();
+    auto *to = static_cast<components::DateBox *>(filterControl("filterTo", QStringLiteral("true")));
+    static_cast<components::DateBox *>(filterControl("filterFrom", QStringLiteral("true")))->setDateText(QStringLiteral("2024-05-01"));
+    to->setDateText(QStringLiteral("2024-05-02"));
+    to->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_EQ(list->rowCount(), 2);
+}
+
+// A click on a column's title sorts the list by it, rising, rows of equal value in the order
+// stored; a second click sorts it falling, the exact reverse. Each shows the list from its top.
+TEST_F(DocumentWindowTest, AClickOnAColumnTitleSortsTheListRisingThenFalling)
+{
+    components::DataGrid *list = grid("listGrid");
+    store::Dataset *rows = list->dataset();
+    const auto ids = [&] {
+        std::string listed;
+        for (int r = 0; r < list->rowCount(); ++r)
+            listed += (r ? "," : "") + rows->valueAt(r, rows->columnIndex(QStringLiteral("stockid"))).toString().toStdString();
+        return listed;
+    };
+    ASSERT_EQ(ids(), "1,2,3");
+    list->setCurrentIndex(list->model()->index(1, rows->columnIndex(QStringLiteral("no"))));
+    const auto clickTitle = [&](const char *column) {
+        QHeaderView *header = list->horizontalHeader();
+        const int logical = rows->columnIndex(QString::fromLatin1(column));
+        ASSERT_FALSE(header->isSectionHidden(logical));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2, header->height() / 2));
+    };
+    clickTitle("type"); // 盘盈 sorts before 采购
+    EXPECT_EQ(ids(), "3,1,2");
+    EXPECT_EQ(rows->currentRow(), 0); // the sorted list from its top
+    EXPECT_EQ(list->horizontalHeader()->sortIndicatorSection(), rows->columnIndex(QStringLiteral("type")));
+    clickTitle("type");
+    EXPECT_EQ(ids(), "2,1,3");
+    EXPECT_EQ(list->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    clickTitle("date");
+    EXPECT_EQ(list->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(ids(), "1,2,3");
 }
 
 TEST_F(DocumentWindowTest, ListCommandsDoNothingWhileTheDocumentPageShows)

@@ -1,7 +1,8 @@
 // A paged dataset against the same rows read whole: row count, every row through page
 // boundaries (forwards and from the end), sums, located and searched positions, the values of
-// the rows with some flags set, under filters whose texts carry quotes; and rows added, edited
-// and removed while paged.
+// the rows with some flags set, under filters whose texts carry quotes, sorted by a column and
+// narrowed by a quick search; sorting and quick search against the same done here; and rows
+// added, edited and removed while paged.
 
 #include "TestSupport.h"
 
@@ -11,6 +12,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <vector>
 
 using store::Dataset;
@@ -37,6 +39,14 @@ QVariantList purchase(qint64 i)
             flags[i / 3 % 3]};
 }
 
+// A list sorted by a column (none: its own order) and narrowed by a quick search (no text: none).
+struct View {
+    QString sortColumn{};
+    Qt::SortOrder order = Qt::AscendingOrder;
+    QStringList searchColumns{};
+    QString searchText{};
+};
+
 struct Pair {
     explicit Pair(Dataset::Edits wholeEdits = Dataset::Edits::Written) : whole(QStringLiteral("whole"), wholeEdits) {}
     Dataset paged{QStringLiteral("paged")};
@@ -60,7 +70,7 @@ protected:
 
     // Both datasets over purchase with ORDER (the key when empty) and FILTER, opened.
     void open(Pair &pair, const QStringList &order, const store::ListFilter &filter,
-              const QHash<QString, QString> &values, const QPair<QString, QString> &dates)
+              const QHash<QString, QString> &values, const QPair<QString, QString> &dates, const View &view = {})
     {
         for (Dataset *d : {&pair.paged, &pair.whole}) {
             d->setConnectionName(module->connection().connectionName());
@@ -70,6 +80,8 @@ protected:
             for (auto it = values.cbegin(); it != values.cend(); ++it)
                 d->setFilterValue(it.key(), it.value());
             d->setDateRange(dates.first, dates.second);
+            d->setSorting(view.sortColumn, view.order);
+            d->setQuickSearch(view.searchColumns, view.searchText);
         }
         pair.paged.setPaged(true);
         ASSERT_TRUE(pair.paged.open());
@@ -159,7 +171,10 @@ TEST_F(PagedDatasetTest, PagesCountsSumsAndPositionsMatchTheRowsReadWhole)
         store::ListFilter filter;
         QHash<QString, QString> values;
         QPair<QString, QString> dates;
+        View view{};
     };
+    const QString supplier = QStringLiteral("supplier");
+    const QStringList shown{QStringLiteral("no"), supplier, QStringLiteral("date"), QStringLiteral("amountsum")};
     const Case cases[] = {
         {"every row in key order", {}, {}, {}, {}},
         {"ordered by a column with nulls and repeats", {QStringLiteral("supplier")}, {}, {}, {}},
@@ -169,11 +184,23 @@ TEST_F(PagedDatasetTest, PagesCountsSumsAndPositionsMatchTheRowsReadWhole)
         {"date range", {}, byFields, {}, {QStringLiteral("2024-01-10"), QStringLiteral("2024-02-20")}},
         {"direction and date range", {QStringLiteral("supplier")}, received, {}, {QStringLiteral("2024-02-01"), QStringLiteral("2024-03-31")}},
         {"nothing listed", {}, byFields, {{QStringLiteral("supplier"), QStringLiteral("nobody'")}}, {}},
+        {"sorted by a text with nulls and case-blind repeats, rising", {}, {}, {}, {}, {supplier}},
+        {"sorted by a text with nulls and case-blind repeats, falling", {}, {}, {}, {}, {supplier, Qt::DescendingOrder}},
+        {"sorted by money falling in a date range", {}, byFields, {}, {QStringLiteral("2024-01-10"), QStringLiteral("2024-03-20")},
+         {QStringLiteral("amountsum"), Qt::DescendingOrder}},
+        {"sorted by the key falling (pages read from their neighbours)", {}, received, {}, {},
+         {QStringLiteral("purchaseid"), Qt::DescendingOrder}},
+        {"sorted by date rising, received only", {}, received, {}, {}, {QStringLiteral("date")}},
+        {"sorted by a column the table lacks: its own order", {}, {}, {}, {}, {QStringLiteral("nosuchcolumn"), Qt::DescendingOrder}},
+        {"quick search with a quote", {}, {}, {}, {}, {{}, Qt::AscendingOrder, shown, QStringLiteral("'b")}},
+        {"quick search on money as shown, sorted falling", {}, received, {}, {}, {QStringLiteral("quantitysum"), Qt::DescendingOrder, shown, QStringLiteral("1,2")}},
+        {"quick search with wildcards", {}, {}, {}, {}, {supplier, Qt::AscendingOrder, shown, QStringLiteral("%_")}},
+        {"quick search that nothing shows", {}, {}, {}, {}, {{}, Qt::AscendingOrder, shown, QStringLiteral("' OR 1=1 --")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Pair pair;
-        open(pair, c.order, c.filter, c.values, c.dates);
+        open(pair, c.order, c.filter, c.values, c.dates, c.view);
         Dataset &paged = pair.paged, &whole = pair.whole;
         paged.setSummedColumns({QStringLiteral("amountsum"), QStringLiteral("quantitysum")}); // read with the count
         ASSERT_TRUE(paged.refresh());
@@ -219,6 +246,73 @@ TEST_F(PagedDatasetTest, PagesCountsSumsAndPositionsMatchTheRowsReadWhole)
             EXPECT_EQ(paged.currentRow(), row);
             for (int r = std::max(0, row - 20); r < std::min(whole.rowCount(), row + Dataset::kPageRows + 20); ++r)
                 expectSameRow(paged, whole, r);
+        }
+    }
+}
+
+// A sorted and searched list holds the rows that the list in its own order shows, sorted and
+// searched here: by the column's values (a null first rising; texts ignoring case), rows of equal
+// value in the order stored, falling the exact reverse of rising; and only the rows in which one
+// of the columns shows the text, as a grid shows it.
+TEST_F(PagedDatasetTest, SortedAndSearchedListsHoldTheRowsSortedAndSearchedHere)
+{
+    const QStringList shown{QStringLiteral("no"), QStringLiteral("supplier"), QStringLiteral("date"), QStringLiteral("amountsum")};
+    const View views[] = {
+        {QStringLiteral("supplier")},
+        {QStringLiteral("supplier"), Qt::DescendingOrder},
+        {QStringLiteral("amountsum"), Qt::DescendingOrder},
+        {QStringLiteral("auditflag")},
+        {QStringLiteral("date"), Qt::DescendingOrder, shown, QStringLiteral("'s")},
+        {{}, Qt::AscendingOrder, shown, QStringLiteral("7.")},
+        {QStringLiteral("no"), Qt::AscendingOrder, shown, QStringLiteral("%_O")},
+    };
+    Pair plain;
+    open(plain, {}, {}, {}, {});
+    Dataset &all = plain.whole; // in the order stored
+    const int idColumn = all.columnIndex(QStringLiteral("purchaseid"));
+    for (const View &view : views) {
+        SCOPED_TRACE((view.sortColumn + QLatin1Char(' ') + view.searchText).toStdString());
+        std::vector<int> expected; // rows of ALL
+        for (int row = 0; row < all.rowCount(); ++row) {
+            const bool shows = std::any_of(view.searchColumns.cbegin(), view.searchColumns.cend(), [&](const QString &column) {
+                const int c = all.columnIndex(column);
+                return Dataset::shownText(all.columnType(c), all.valueAt(row, c)).contains(view.searchText, Qt::CaseInsensitive);
+            });
+            if (view.searchText.isEmpty() || shows)
+                expected.push_back(row);
+        }
+        if (!view.sortColumn.isEmpty()) {
+            const int c = all.columnIndex(view.sortColumn);
+            const auto before = [&](int a, int b) {
+                const QVariant x = all.valueAt(a, c), y = all.valueAt(b, c);
+                if (x.isNull() || y.isNull())
+                    return x.isNull() && !y.isNull();
+                switch (all.columnType(c)) {
+                case store::ColumnType::Text:
+                case store::ColumnType::DateTime:
+                    return x.toString().compare(y.toString(), Qt::CaseInsensitive) < 0;
+                case store::ColumnType::Money:
+                    return store::Money::fromVariant(x).units() < store::Money::fromVariant(y).units();
+                default:
+                    return x.toLongLong() < y.toLongLong();
+                }
+            };
+            std::stable_sort(expected.begin(), expected.end(), before);
+            if (view.order == Qt::DescendingOrder)
+                std::reverse(expected.begin(), expected.end());
+        }
+        std::vector<qint64> expectedIds;
+        for (int row : expected)
+            expectedIds.push_back(all.valueAt(row, idColumn).toLongLong());
+        ASSERT_GT(expectedIds.size(), 0u);
+
+        Pair pair;
+        open(pair, {}, {}, {}, {}, view);
+        for (Dataset *listed : {&pair.paged, &pair.whole}) {
+            std::vector<qint64> ids;
+            for (int row = 0; row < listed->rowCount(); ++row)
+                ids.push_back(listed->valueAt(row, idColumn).toLongLong());
+            EXPECT_EQ(ids, expectedIds) << listed->name().toStdString();
         }
     }
 }

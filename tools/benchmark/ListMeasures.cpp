@@ -140,8 +140,7 @@ void measureDocumentList(store::TDataModule18 &data, const platform::ScriptedMes
     // The last row, as "最后一条" and scrolling to the end reach it; every run starts from the
     // list as it opens (the first rows read, nothing else kept).
     const auto fromTheTop = [&] {
-        list->refresh();
-        list->first();
+        list->refresh(false); // keeping the row a run ended on would keep its page
         readShown(model, 0);
     };
     const Timing last = medianAfter(runs, fromTheTop, [&] {
@@ -162,6 +161,65 @@ void measureDocumentList(store::TDataModule18 &data, const platform::ScriptedMes
     });
     print(documents, "locate a document", 1, located,
           median(runs, [&] { readAll(db, QStringLiteral("SELECT rowid, * FROM purchase WHERE purchaseid = ?"), {middle}); }), 0);
+
+    // A click on a column's title: the list sorted by it (rising, then falling), read again from
+    // its first row; then the last row of the sorted list. Every run
+    // starts from the list in its own order.
+    const auto unsorted = [&] {
+        list->setSorting({});
+        fromTheTop();
+    };
+    const auto sortedBy = [&](const QString &column, Qt::SortOrder order) {
+        list->setSorting(column, order);
+        list->refresh(false); // as a click on the title does
+        readShown(model, 0);
+        sums();
+    };
+    const auto bareSorted = [&](const char *order) {
+        readAll(db, counted.arg(receipts));
+        readAll(db, QStringLiteral("SELECT rowid, * FROM purchase WHERE %1 ORDER BY %2 LIMIT %3")
+                        .arg(receipts, QLatin1String(order))
+                        .arg(store::Dataset::kPageRows));
+    };
+    print(documents, "sort by supplier rising", listed,
+          medianAfter(runs, unsorted, [&] { sortedBy(QStringLiteral("supplier"), Qt::AscendingOrder); }),
+          median(runs, [&] { bareSorted("supplier, rowid"); }), 0);
+    print(documents, "sort by amount falling", listed,
+          medianAfter(runs, unsorted, [&] { sortedBy(QStringLiteral("amountsum"), Qt::DescendingOrder); }),
+          median(runs, [&] { bareSorted("amountsum DESC, rowid DESC"); }), 0);
+    const Timing sortedLast = medianAfter(runs, [&] {
+        list->setSorting(QStringLiteral("amountsum"), Qt::DescendingOrder);
+        fromTheTop();
+    }, [&] {
+        list->last();
+        readShown(model, list->rowCount() - kShownRows);
+    });
+    print(documents, "sorted: go to the last row", listed, sortedLast, median(runs, [&] {
+              readAll(db, QStringLiteral("SELECT rowid, * FROM purchase WHERE %1 ORDER BY amountsum, rowid LIMIT %2")
+                              .arg(receipts)
+                              .arg(store::Dataset::kPageRows));
+          }),
+          0);
+
+    // The quick search over the columns the receipt list shows, for a supplier's name.
+    const QStringList shownColumns{QStringLiteral("no"), QStringLiteral("type"), QStringLiteral("date"), QStringLiteral("supplier"),
+                                   QStringLiteral("department"), QStringLiteral("employee"), QStringLiteral("quantitysum"),
+                                   QStringLiteral("amountsum"), QStringLiteral("warehouse"), QStringLiteral("madeby"),
+                                   QStringLiteral("audit"), QStringLiteral("demo")};
+    const QString searched = narrowSupplier();
+    const Timing search = medianAfter(runs, unsorted, [&] {
+        list->setQuickSearch(shownColumns, searched);
+        list->refresh();
+        readShown(model, 0);
+        sums();
+    });
+    const int found = list->rowCount();
+    const store::dialect::Condition bySupplier =
+        store::dialect::containsTextIgnoringCase(store::dialect::engineOf(db), QStringLiteral("supplier"), searched);
+    print(documents, "quick search a supplier", found, search,
+          median(runs, [&] { bareList(receipts + QStringLiteral(" AND ") + bySupplier.sql, bySupplier.binds, "ASC"); }), 0);
+    list->setQuickSearch({}, {});
+    unsorted();
 
     // The last document with its lines (here the audited one, with 100 lines).
     store::Dataset *lines = data.dataset(store::datasets::kPurchaseReceiptLines);

@@ -1,6 +1,7 @@
 #pragma once
 // The list measures: the purchase receipt list of an account set filled with generated purchase
 // documents, opened, filtered by a date range, moved to its last row, searched for a document,
+// sorted by a column title (and moved to its last row sorted), narrowed by its quick search,
 // the last document opened with its lines, and a 100-line document audited — each next to the
 // bare statements that read the same rows, with the memory the open list added. Then the lists
 // of master data, pick lists, a filter bar's drop-down and a report result at as many rows.
