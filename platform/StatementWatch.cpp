@@ -36,7 +36,8 @@ StatementWatch::StatementWatch(const QSqlDatabase &db, std::function<bool()> kee
         m_engine = Engine::Sqlite;
         m_handle = engine;
         sqlite3_progress_handler(engine, kSteps, &StatementWatch::call, this);
-    } else if (qstrcmp(handle.typeName(), "PGconn*") == 0) {
+    } else if (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0) {
+        // Qt names the driver's type by the typedef or by the struct behind it, depending on version.
         auto *connection = *static_cast<PGconn *const *>(handle.constData());
         if (!connection)
             return;
