@@ -76,6 +76,11 @@ std::unique_ptr<StatementWatch> LongWork::watch(const QSqlDatabase &db)
     return std::make_unique<StatementWatch>(db, [this] { return step(); });
 }
 
+void LongWork::run(const QSqlDatabase &db, const std::function<void()> &work)
+{
+    watch(db)->run(work);
+}
+
 void LongWork::showDialog()
 {
     m_dialog = new QProgressDialog(m_label, QString(), 0, 0, m_parent ? m_parent->window() : nullptr);

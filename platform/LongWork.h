@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -41,6 +42,9 @@ public:
     void cancel();
     // Calls step() while statements run on DB; a cancel interrupts the running statement.
     std::unique_ptr<StatementWatch> watch(const QSqlDatabase &db);
+    // Runs WORK, statements on DB, watched as watch() does; on PostgreSQL the work goes to a
+    // helper thread meanwhile (StatementWatch). WORK touches nothing but the connection.
+    void run(const QSqlDatabase &db, const std::function<void()> &work);
     // The work is over: the progress dialog closes now, before the outcome is told, so that no
     // message opens with it still standing behind.
     void finish();

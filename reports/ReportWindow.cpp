@@ -242,10 +242,10 @@ void ReportWindow::execute()
         // progress dialog; a cancel interrupts it and its unit of work leaves the earlier result.
         platform::LongWork work(this, QStringLiteral("正在查询……"), platform::LongWork::Cancel::Allowed);
         BuildResult built;
-        {
-            const auto watch = work.watch(workbench().data().connection());
-            built = builder().build(criteria());
-        }
+        // Read from the widgets here: the build may run on a helper thread (LongWork::run).
+        const Criteria selected = criteria();
+        LineSums sums = builder();
+        work.run(workbench().data().connection(), [&] { built = sums.build(selected); });
         work.finish();
         if (!built.ok && work.cancelled())
             return;

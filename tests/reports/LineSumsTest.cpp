@@ -543,7 +543,8 @@ TEST_F(LineSumsTest, AWatchedBuildGivesTheSameRowsAndAnInterruptedOneLeavesTheEa
     {
         platform::StatementWatch watch(module->connection(), [] { return false; }); // cancelled at once
         ASSERT_TRUE(watch.isActive());
-        const BuildResult built = build(sales());
+        BuildResult built;
+        watch.run([&] { built = build(sales()); });
         EXPECT_FALSE(built.ok);
         EXPECT_TRUE(watch.interrupted());
     }
@@ -554,10 +555,39 @@ TEST_F(LineSumsTest, AWatchedBuildGivesTheSameRowsAndAnInterruptedOneLeavesTheEa
     int calls = 0;
     {
         platform::StatementWatch watch(module->connection(), [&calls] { return ++calls > 0; });
-        const BuildResult built = build(sales());
+        BuildResult built;
+        watch.run([&] { built = build(sales()); });
         EXPECT_TRUE(built.ok) << built.error.toStdString();
         EXPECT_FALSE(watch.interrupted());
     }
     EXPECT_GT(calls, 0);
     EXPECT_EQ(result(sales()), everything);
+}
+
+TEST_F(LineSumsTest, AWatchTurnedFalseStopsAStatementAlreadyRunning)
+{
+    // A statement that would run for a long while on either engine; the watch lets it start and
+    // then asks it to stop, so the interrupt reaches it while it runs (on PostgreSQL through the
+    // client library's cancel request).
+    const QString endless = QStringLiteral(
+        "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000000) SELECT count(*) FROM c");
+    int calls = 0;
+    platform::StatementWatch watch(module->connection(), [&calls] { return ++calls < 3; });
+    ASSERT_TRUE(watch.isActive());
+    bool ran = true;
+    QString error;
+    watch.run([&] {
+        QSqlQuery q(module->connection());
+        ran = q.exec(endless);
+        error = q.lastError().text();
+    });
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(watch.interrupted());
+    EXPECT_GE(calls, 3);
+    // The connection serves the next statement.
+    QSqlQuery after(module->connection());
+    ASSERT_TRUE(after.exec(QStringLiteral("SELECT 1"))) << after.lastError().text().toStdString();
+    ASSERT_TRUE(after.next());
+    EXPECT_EQ(after.value(0).toInt(), 1);
 }
