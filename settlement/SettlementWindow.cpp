@@ -101,6 +101,7 @@ documents::DocumentSettings settlementSettings(const SettlementSide &side, const
     documents::DocumentSettings s;
     s.binding = t.binding;
     s.kind() = side.kind();
+    s.listContextMenu = 2; // add, delete, reverse, audit, cancel audit
     documents::DocumentMessages &m = s.messages();
     m.auditAlready = QStringLiteral("该单据已经审核，不能重复审核！");
     m.reverseFree = QStringLiteral("该单据未审核！");
