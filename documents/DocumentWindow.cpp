@@ -20,6 +20,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -95,6 +96,20 @@ DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench 
     auto *documentPage = new QWidget;
     m_pages->addTab(listPage, name + QStringLiteral("列表"));
     m_pages->addTab(documentPage, name + QStringLiteral("单据"));
+    // Ctrl+PgUp and Ctrl+PgDown turn the pages from the keyboard as a click on their tab does
+    // (Ctrl+Tab belongs to the main window's window area); the keyboard lands on the page's grid.
+    for (const auto &[keys, step] : {std::pair{Qt::CTRL | Qt::Key_PageUp, -1}, std::pair{Qt::CTRL | Qt::Key_PageDown, 1}}) {
+        auto *turn = new QShortcut(QKeySequence(keys), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(turn, &QShortcut::activated, this, [this, step = step] {
+            const int page = m_pages->currentIndex() + step;
+            if (page < 0 || page >= m_pages->count())
+                return;
+            m_pages->setCurrentIndex(page);
+            QWidget *grid = page == 0 ? static_cast<QWidget *>(m_listGrid) : (m_lines ? m_lines->grid() : nullptr);
+            if (grid)
+                grid->setFocus(Qt::ShortcutFocusReason);
+        });
+    }
     auto *status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
     for (int width : {200, 200, 200}) {
