@@ -240,15 +240,10 @@ bool DocumentLines::typedGoods(const QString &typed)
         takeGoods(row);
         return true;
     }
-    const auto dialog = goodsDialog();
-    if (!dialog->search(text)) {
-        tell(QStringLiteral("没有与“%1”相符的货品！").arg(text));
+    const int picked = searchedPick(*goodsDialog(), text, QStringLiteral("没有与“%1”相符的货品！").arg(text));
+    if (picked < 0)
         return false;
-    }
-    dialog->searchBox()->setText(text);
-    if (dialog->exec() != QDialog::Accepted)
-        return false;
-    takeGoods(dialog->selectedRow());
+    takeGoods(picked);
     return true;
 }
 
@@ -281,19 +276,22 @@ bool DocumentLines::typedColour(const QString &typed)
     int row = m_colours->rowOf(QStringLiteral("colorNo"), text, true);
     if (row < 0)
         row = m_colours->rowOf(QStringLiteral("color"), text, true);
-    if (row < 0) {
-        const auto dialog = colourDialog();
-        if (!dialog->search(text)) {
-            tell(QStringLiteral("该货品没有与“%1”相符的颜色！").arg(text));
-            return false;
-        }
-        dialog->searchBox()->setText(text);
-        if (dialog->exec() != QDialog::Accepted)
-            return false;
-        row = dialog->selectedRow();
-    }
+    if (row < 0)
+        row = searchedPick(*colourDialog(), text, QStringLiteral("该货品没有与“%1”相符的颜色！").arg(text));
+    if (row < 0)
+        return false;
     takeColour(row);
     return true;
+}
+
+int DocumentLines::searchedPick(components::PickDialog &dialog, const QString &text, const QString &notFound) const
+{
+    if (!dialog.search(text)) {
+        tell(notFound);
+        return -1;
+    }
+    dialog.searchBox()->setText(text);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedRow() : -1;
 }
 
 void DocumentLines::tell(const QString &text) const

@@ -76,6 +76,9 @@ private:
     int currentSizeCount() const; // K of the current line, at most N
     std::unique_ptr<components::PickDialog> goodsDialog() const;
     std::unique_ptr<components::PickDialog> colourDialog();
+    // The row picked in DIALOG opened already searched on a typed TEXT that is not a whole code;
+    // -1 when the text matches no row (told with NOTFOUND) or the dialog is cancelled.
+    int searchedPick(components::PickDialog &dialog, const QString &text, const QString &notFound) const;
     void takeGoods(int goodsRow); // what a goods pick does; -1: the dialog was cancelled
     void takeColour(int colourRow);
     void tell(const QString &text) const;
