@@ -340,6 +340,11 @@ QString moneyUnits(const QString &expression)
     return QStringLiteral("CAST(round((%1) * %2) AS BIGINT)").arg(expression).arg(Money::kScale);
 }
 
+QString moneyUnitsSum(const QString &expression)
+{
+    return QStringLiteral("coalesce(sum(%1), 0)").arg(moneyUnits(QStringLiteral("coalesce(%1, 0)").arg(expression)));
+}
+
 QString shownText(Engine engine, ColumnType type, const QString &column)
 {
     const bool postgres = engine == Engine::Postgres;

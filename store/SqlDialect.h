@@ -100,6 +100,8 @@ Condition dateTextBetween(const QString &column, const QString &from, const QStr
 QString shownText(Engine engine, ColumnType type, const QString &column);
 // A money expression as a whole number of ten-thousandths, for sums that stay exact at any size.
 QString moneyUnits(const QString &expression);
+// The exact sum of a money expression over the rows, in ten-thousandths; 0 over no rows or nulls.
+QString moneyUnitsSum(const QString &expression);
 // A whole number of ten-thousandths back as the stored money value in currency units.
 QString moneyFromUnits(const QString &expression);
 // What the user reads of a database error: the database's own text where it gives one. A

@@ -15,6 +15,7 @@ using store::dialect::quote;
 using store::Fetched;
 using store::Money;
 using store::Outcome;
+using store::dialect::moneyUnitsSum;
 
 const SettlementSide &paymentSide()
 {
@@ -48,11 +49,6 @@ namespace {
 
 Money unitsOf(const QVariant &value) { return Money::fromUnits(value.toLongLong()); }
 
-// A money expression summed exactly, in ten-thousandths.
-QString sumUnits(const QString &expression)
-{
-    return QStringLiteral("coalesce(sum(%1), 0)").arg(store::dialect::moneyUnits(QStringLiteral("coalesce(%1, 0)").arg(expression)));
-}
 
 } // namespace
 
@@ -78,7 +74,7 @@ Fetched<Allocation> storedAllocation(store::TDataModule18 &data, const Settlemen
                                      const QVariant &documentId, const QVariant &paymentId, Money available)
 {
     const Fetched<QVariant> due = data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE no = ? AND %3 = ?")
-                                                  .arg(sumUnits(QStringLiteral("direction * amountsum")),
+                                                  .arg(moneyUnitsSum(QStringLiteral("direction * amountsum")),
                                                        quote(side.documentTable), quote(side.documentIdColumn)),
                                               {no, documentId});
     if (!due)
@@ -88,7 +84,7 @@ Fetched<Allocation> storedAllocation(store::TDataModule18 &data, const Settlemen
     QVariantList binds{no, documentId};
     const QString others = leavingOut(quote(side.idColumn), paymentId, binds);
     const Fetched<QVariant> settled = data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?%5")
-                                                      .arg(sumUnits(quote(side.appliedColumn)), quote(side.allocationTable),
+                                                      .arg(moneyUnitsSum(quote(side.appliedColumn)), quote(side.allocationTable),
                                                            quote(side.documentNoColumn), quote(side.documentIdColumn), others),
                                                   binds);
     if (!settled)
@@ -104,14 +100,14 @@ Fetched<Money> carriedMoney(store::TDataModule18 &data, const SettlementSide &si
     QVariantList appliedBinds{partner};
     const QString appliedOthers = leavingOut(QStringLiteral("h.") + quote(side.idColumn), excluding, appliedBinds);
     const Fetched<QVariant> paid = data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4")
-                                                   .arg(sumUnits(quote(side.amountColumn)), quote(side.headerTable),
+                                                   .arg(moneyUnitsSum(quote(side.amountColumn)), quote(side.headerTable),
                                                         quote(side.partnerColumn), paidOthers),
                                                paidBinds);
     if (!paid)
         return paid.outcome();
     const Fetched<QVariant> applied =
         data.scalar(QStringLiteral("SELECT %1 FROM %2 l JOIN %3 h ON h.%4 = l.%4 WHERE h.%5 = ?%6")
-                        .arg(sumUnits(QStringLiteral("l.") + quote(side.appliedColumn)), quote(side.allocationTable),
+                        .arg(moneyUnitsSum(QStringLiteral("l.") + quote(side.appliedColumn)), quote(side.allocationTable),
                              quote(side.headerTable), quote(side.idColumn), quote(side.partnerColumn), appliedOthers),
                     appliedBinds);
     if (!applied)
@@ -144,7 +140,7 @@ Outcome reallocate(store::TDataModule18 &data, const SettlementSide &side, qint6
     const Fetched<QVariant> partner = data.scalar(QStringLiteral("SELECT ") + quote(side.partnerColumn) + where, {id});
     if (!partner)
         return partner.outcome();
-    const Fetched<QVariant> amount = data.scalar(QStringLiteral("SELECT ") + sumUnits(quote(side.amountColumn)) + where, {id});
+    const Fetched<QVariant> amount = data.scalar(QStringLiteral("SELECT ") + moneyUnitsSum(quote(side.amountColumn)) + where, {id});
     if (!amount)
         return amount.outcome();
     const Fetched<Money> carried = carriedMoney(data, side, partner.value().toString(), id);

@@ -14,6 +14,7 @@ using store::Fetched;
 using store::Outcome;
 using documents::leavingOut;
 using store::dialect::quote;
+using store::dialect::moneyUnitsSum;
 
 namespace {
 
@@ -23,10 +24,6 @@ QString units(const QString &expression)
     return store::dialect::moneyUnits(QStringLiteral("coalesce(%1, 0)").arg(expression));
 }
 
-QString sumUnits(const QString &expression)
-{
-    return QStringLiteral("coalesce(sum(%1), 0)").arg(units(expression));
-}
 
 // The rows of SQL with BINDS, each as its columns (the data module reads single values only).
 Fetched<QVector<QVariantList>> rows(store::TDataModule18 &data, const QString &sql, const QVariantList &binds)
@@ -96,7 +93,7 @@ Outcome SettlementBook::storePartnerFigures(const QVariant &excluding) const
             rows(m_data,
                  QStringLiteral("SELECT %1, (SELECT %2 FROM %3 l WHERE l.%4 = h.%4) FROM %5 h WHERE h.%6 = ?%7 "
                                 "ORDER BY h.%4 DESC LIMIT 1")
-                     .arg(units(QStringLiteral("h.") + quote(s.amountColumn)), sumUnits(QStringLiteral("l.") + quote(s.appliedColumn)),
+                     .arg(units(QStringLiteral("h.") + quote(s.amountColumn)), moneyUnitsSum(QStringLiteral("l.") + quote(s.appliedColumn)),
                           quote(s.lineTable), quote(s.idColumn), quote(s.headerTable), quote(s.partnerColumn), lastOthers),
                  lastBinds);
         if (!last)
@@ -122,12 +119,12 @@ Outcome SettlementBook::storeBalance(const QString &partner) const
     const SettlementSide &s = m_side;
     const Fetched<QVariant> documents =
         m_data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                          .arg(sumUnits(QStringLiteral("direction * amountsum")), quote(s.documentTable), quote(s.partnerColumn)),
+                          .arg(moneyUnitsSum(QStringLiteral("direction * amountsum")), quote(s.documentTable), quote(s.partnerColumn)),
                       {partner});
     if (!documents)
         return documents.outcome();
     const Fetched<QVariant> paid = m_data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                     .arg(sumUnits(quote(s.amountColumn)), quote(s.headerTable),
+                                                     .arg(moneyUnitsSum(quote(s.amountColumn)), quote(s.headerTable),
                                                           quote(s.partnerColumn)),
                                                  {partner});
     if (!paid)
@@ -157,7 +154,7 @@ Outcome SettlementBook::reviewMarks(const QVariant &paymentId, const QVariant &e
         const QString others = leavingOut(quote(s.idColumn), excluding, binds);
         const Fetched<QVariant> applied =
             m_data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?%5")
-                              .arg(sumUnits(quote(s.appliedColumn)), quote(s.lineTable), quote(s.documentNoColumn),
+                              .arg(moneyUnitsSum(quote(s.appliedColumn)), quote(s.lineTable), quote(s.documentNoColumn),
                                    quote(s.documentIdColumn), others),
                           binds);
         if (!applied)
