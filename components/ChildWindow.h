@@ -22,7 +22,7 @@ class Workbench;
 class ChildWindow : public QWidget {
     Q_OBJECT
 public:
-    // BINDING is the window's class name ("TForm17"); it is also its object name.
+    // BINDING is the window's class name ("PurchaseReceiptWindow"); it is also its object name.
     ChildWindow(const QString &binding, Workbench &workbench, QWidget *parent = nullptr);
 
     QString binding() const { return objectName(); }

@@ -10,7 +10,7 @@ class QMenu;
 
 namespace store {
 class Dataset;
-class TDataModule18;
+class AccountSetData;
 } // namespace store
 
 namespace platform {
@@ -40,7 +40,7 @@ class Workbench {
 public:
     virtual ~Workbench() = default;
 
-    virtual store::TDataModule18 &data() = 0;
+    virtual store::AccountSetData &data() = 0;
     virtual platform::MessageService &messages() = 0;
     virtual platform::PrintOutput &printOutput() = 0;
 

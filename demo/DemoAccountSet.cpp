@@ -43,7 +43,7 @@ QVector<QVariant> tableRow(const store::TableDef &table, const ColumnValues &val
     return row;
 }
 
-Outcome insert(store::TDataModule18 &data, const QString &tableName, const ColumnValues &values)
+Outcome insert(store::AccountSetData &data, const QString &tableName, const ColumnValues &values)
 {
     const store::TableDef &table = store::accountSetTable(tableName);
     QStringList names, marks;
@@ -152,7 +152,7 @@ void addGoodsRows(MasterRows &rows)
     }
 }
 
-Outcome writeMasterData(store::TDataModule18 &data)
+Outcome writeMasterData(store::AccountSetData &data)
 {
     MasterRows rows;
     addReferenceRows(rows);
@@ -184,7 +184,7 @@ Outcome fromCommand(const documents::CommandOutcome &outcome)
 // would be answered with.
 class DocumentWriter final {
 public:
-    explicit DocumentWriter(store::TDataModule18 &data) : m_data(data), m_sizes(data)
+    explicit DocumentWriter(store::AccountSetData &data) : m_data(data), m_sizes(data)
     {
         for (const DemoKind &kind : demoKinds())
             m_lifecycles.push_back(std::make_shared<documents::DocumentLifecycle>(data, kind.rules));
@@ -199,7 +199,7 @@ private:
     // Batch post every audited, unposted document of every kind dated up to UNTIL.
     Outcome postUntil(const QDate &until);
 
-    store::TDataModule18 &m_data;
+    store::AccountSetData &m_data;
     documents::SizeMatrix m_sizes;
     QVector<std::shared_ptr<documents::DocumentLifecycle>> m_lifecycles; // by KindId
     QHash<QString, GoodsRow> m_goods;
@@ -332,11 +332,11 @@ Outcome DocumentWriter::write(const QVector<PlanStep> &plan)
 
 } // namespace
 
-Outcome fillDemoAccountSet(store::TDataModule18 &data)
+Outcome fillDemoAccountSet(store::AccountSetData &data)
 {
     // The demo set's one user makes its documents, as it audits them.
-    const QString signedIn = std::exchange(data.context.CurUser, names::kAuditor);
-    const auto signedInAgain = qScopeGuard([&] { data.context.CurUser = signedIn; });
+    const QString signedIn = std::exchange(data.context.userName, names::kAuditor);
+    const auto signedInAgain = qScopeGuard([&] { data.context.userName = signedIn; });
     store::UnitOfWork work(data.connection());
     if (Outcome written = writeMasterData(data); !written)
         return written;
@@ -350,7 +350,7 @@ Outcome fillDemoAccountSet(store::TDataModule18 &data)
 
 bool fillDemoAccountSet(platform::DatabaseServer &server, platform::MessageService &messages, const QString &database)
 {
-    store::TDataModule18 data(server, messages);
+    store::AccountSetData data(server, messages);
     if (!data.connectTo(database))
         return false; // the data module has shown why
     const Outcome filled = fillDemoAccountSet(data);

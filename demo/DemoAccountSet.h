@@ -16,13 +16,13 @@ class MessageService;
 } // namespace platform
 
 namespace store {
-class TDataModule18;
+class AccountSetData;
 }
 
 namespace demo {
 
 // Fills the account set DATA is connected to, which must be newly made from the template.
-store::Outcome fillDemoAccountSet(store::TDataModule18 &data);
+store::Outcome fillDemoAccountSet(store::AccountSetData &data);
 // Connects a data module of its own to the account set DATABASE on SERVER and fills it; a
 // failure is shown once through MESSAGES and leaves the account set as it was.
 bool fillDemoAccountSet(platform::DatabaseServer &server, platform::MessageService &messages, const QString &database);

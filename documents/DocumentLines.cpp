@@ -24,7 +24,7 @@ const QString kColour = QStringLiteral("colorno");
 
 } // namespace
 
-DocumentLines::DocumentLines(store::TDataModule18 &data, const DocumentSettings &settings, QWidget *gridParent)
+DocumentLines::DocumentLines(store::AccountSetData &data, const DocumentSettings &settings, QWidget *gridParent)
     : QObject(gridParent), m_data(data), m_settings(settings),
       m_lines(data.dataset(settings.kind().lineDataset)),
       m_goods(data.dataset(QStringLiteral("wwTable15"))),    // goods, stopped ones hidden

@@ -19,7 +19,7 @@ class QMenu;
 class QWidget;
 
 namespace store {
-class TDataModule18;
+class AccountSetData;
 }
 
 namespace components {
@@ -32,7 +32,7 @@ namespace documents {
 class DocumentLines final : public QObject {
     Q_OBJECT
 public:
-    DocumentLines(store::TDataModule18 &data, const DocumentSettings &settings, QWidget *gridParent);
+    DocumentLines(store::AccountSetData &data, const DocumentSettings &settings, QWidget *gridParent);
     ~DocumentLines() override;
 
     components::DataGrid *grid() const { return m_grid; }
@@ -84,7 +84,7 @@ private:
     void tell(const QString &text) const;
     void onLineChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
-    store::TDataModule18 &m_data;
+    store::AccountSetData &m_data;
     const DocumentSettings m_settings;
     store::Dataset *m_lines;
     store::Dataset *m_goods;

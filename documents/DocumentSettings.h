@@ -127,7 +127,7 @@ struct ModePolicy {
 
 struct DocumentSettings {
     DocumentRules rules; // the kind, its messages and the lifecycle's rules
-    QString binding; // "TForm21"
+    QString binding; // "StockInWindow"
 
     QVector<HeaderField> headerFields;
     QVector<FilterCriterion> filters; // after the date range

@@ -633,7 +633,7 @@ void DocumentWindow::audit()
         return;
     ColumnValues values;
     if (m_settings.auditNamesAuditor)
-        values.push_back({QStringLiteral("audit"), m_data.context.CurUser});
+        values.push_back({QStringLiteral("audit"), m_data.context.userName});
     const QString &knownBy = m_settings.auditAsksWarehouseWhileEmpty;
     if (!knownBy.isEmpty() && m_header->text(knownBy).isEmpty()) {
         const QString warehouse = pickWarehouse(m_header->text(QStringLiteral("warehouse")));
@@ -689,7 +689,7 @@ void DocumentWindow::runBatch(const QString &label,
 
 void DocumentWindow::cancelAudit()
 {
-    if (!onListPage() || !m_data.context.CurUnauditRight)
+    if (!onListPage() || !m_data.context.mayCancelAudit)
         return;
     if (!selectListedDocument() || !allowed(Command::CancelAudit))
         return;

@@ -30,7 +30,7 @@ class QTabWidget;
 namespace store {
 class Dataset;
 class DatasetLease;
-class TDataModule18;
+class AccountSetData;
 } // namespace store
 
 namespace components {
@@ -140,7 +140,7 @@ private:
     components::DataGrid *shownGrid() const;
 
     DocumentSettings m_settings;
-    store::TDataModule18 &m_data;
+    store::AccountSetData &m_data;
     DocumentLifecycle m_lifecycle;
     store::Dataset *m_header;
     QTabWidget *m_pages = nullptr;

@@ -40,7 +40,7 @@ void offerRows(QComboBox *box, store::Dataset *source, const QString &column)
 
 } // namespace
 
-FilterBar::FilterBar(store::TDataModule18 &data, const DocumentSettings &settings, QWidget *parent)
+FilterBar::FilterBar(store::AccountSetData &data, const DocumentSettings &settings, QWidget *parent)
     : QWidget(parent), m_from(new components::DateBox(this)), m_to(new components::DateBox(this))
 {
     auto *layout = new QHBoxLayout(this);

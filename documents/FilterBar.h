@@ -13,7 +13,7 @@ class QComboBox;
 
 namespace store {
 class Dataset;
-class TDataModule18;
+class AccountSetData;
 } // namespace store
 
 namespace components {
@@ -25,7 +25,7 @@ namespace documents {
 class FilterBar final : public QWidget {
     Q_OBJECT
 public:
-    FilterBar(store::TDataModule18 &data, const DocumentSettings &settings, QWidget *parent = nullptr);
+    FilterBar(store::AccountSetData &data, const DocumentSettings &settings, QWidget *parent = nullptr);
 
     // Puts the criteria into LIST's filter; they apply when it is next read.
     void applyTo(store::Dataset &list) const;

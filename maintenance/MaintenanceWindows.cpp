@@ -19,14 +19,14 @@ BackupRestoreWindow::BackupRestoreWindow(components::Workbench &workbench, accou
 {
     setWindowTitle(caption);
     resize(420, 170);
-    store::TDataModule18 &data = workbench.data();
+    store::AccountSetData &data = workbench.data();
     // A restore swaps the database file: no connection of this program may stay on the old one.
     m_database = data.connectedDatabase();
     data.disconnect();
     m_sets = std::make_unique<accountsets::AccountSets>(data.server(),
                                                         accountsets::ProgramFiles{QCoreApplication::applicationDirPath()});
     m_form = new accountsets::BackupRestoreForm(task, nameLabel, fileLabel, *m_sets, workbench.messages(), this);
-    m_form->setAccountSet(data.context.CurAccountNo, data.context.CurAccountName);
+    m_form->setAccountSet(data.context.accountSetCode, data.context.accountSetName);
 
     auto *buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::ActionRole);
@@ -59,31 +59,31 @@ void BackupRestoreWindow::confirm()
     }
 }
 
-TForm38::TForm38(components::Workbench &workbench, QWidget *parent)
+BackupWindow::BackupWindow(components::Workbench &workbench, QWidget *parent)
     : BackupRestoreWindow(workbench, accountsets::BackupRestoreForm::Task::Backup, QStringLiteral("数据备份"),
                           QStringLiteral("系统数据库名称"), QStringLiteral("数据库备份名称"), parent)
 {
-    setObjectName(QStringLiteral("TForm38"));
+    setObjectName(QStringLiteral("BackupWindow"));
 }
 
-TForm39::TForm39(components::Workbench &workbench, QWidget *parent)
+RestoreWindow::RestoreWindow(components::Workbench &workbench, QWidget *parent)
     : BackupRestoreWindow(workbench, accountsets::BackupRestoreForm::Task::Restore, QStringLiteral("数据恢复"),
                           QStringLiteral("恢复数据库名称"), QStringLiteral("备份数据库名称"), parent)
 {
-    setObjectName(QStringLiteral("TForm39"));
+    setObjectName(QStringLiteral("RestoreWindow"));
 }
 
-TForm29::TForm29(components::Workbench &workbench, QWidget *parent)
+BackupRestoreChooser::BackupRestoreChooser(components::Workbench &workbench, QWidget *parent)
     : QDialog(parent), m_workbench(workbench), m_backup(new QRadioButton(QStringLiteral("  数  据  备  份"), this))
 {
-    setObjectName(QStringLiteral("TForm29"));
+    setObjectName(QStringLiteral("BackupRestoreChooser"));
     setWindowTitle(QStringLiteral("备份和恢复"));
     auto *restore = new QRadioButton(QStringLiteral("  数  据  恢  复"), this);
     m_backup->setChecked(true);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::ActionRole);
     QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(ok, &QPushButton::clicked, this, &TForm29::confirm);
+    connect(ok, &QPushButton::clicked, this, &BackupRestoreChooser::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(accountsets::makeBanner(QStringLiteral("备份和恢复"), this));
@@ -92,13 +92,13 @@ TForm29::TForm29(components::Workbench &workbench, QWidget *parent)
     layout->addWidget(buttons);
 }
 
-void TForm29::confirm()
+void BackupRestoreChooser::confirm()
 {
     if (m_backup->isChecked()) {
-        TForm38 window(m_workbench, this);
+        BackupWindow window(m_workbench, this);
         window.exec();
     } else {
-        TForm39 window(m_workbench, this);
+        RestoreWindow window(m_workbench, this);
         window.exec();
     }
     accept();
@@ -106,8 +106,8 @@ void TForm29::confirm()
 
 void addMaintenanceWindows(components::WindowCatalogue &catalogue)
 {
-    catalogue.modals.insert(QStringLiteral("TForm29"), [](components::Workbench &workbench, QWidget *parent) {
-        TForm29 window(workbench, parent);
+    catalogue.modals.insert(QStringLiteral("BackupRestoreChooser"), [](components::Workbench &workbench, QWidget *parent) {
+        BackupRestoreChooser window(workbench, parent);
         window.exec();
     });
 }

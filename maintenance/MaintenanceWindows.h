@@ -1,6 +1,6 @@
 #pragma once
 // Backup and restore of the current account set from inside the main program: the chooser
-// TForm29 "备份和恢复", the backup window TForm38 "数据备份" and the restore window TForm39
+// BackupRestoreChooser "备份和恢复", the backup window BackupWindow "数据备份" and the restore window RestoreWindow
 // "数据恢复". While the backup or restore window is open the program holds no connection to the
 // account set; it connects again to the database as it then is when the window closes.
 
@@ -20,7 +20,7 @@ struct WindowCatalogue;
 
 namespace maintenance {
 
-// The shape of TForm38 and TForm39: the shared backup or restore body with "确定" and "取消".
+// The shape of BackupWindow and RestoreWindow: the shared backup or restore body with "确定" and "取消".
 class BackupRestoreWindow : public QDialog {
     Q_OBJECT
 public:
@@ -41,23 +41,23 @@ private:
     QPushButton *m_cancel = nullptr;
 };
 
-class TForm38 final : public BackupRestoreWindow {
+class BackupWindow final : public BackupRestoreWindow {
     Q_OBJECT
 public:
-    TForm38(components::Workbench &workbench, QWidget *parent = nullptr);
+    BackupWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
-class TForm39 final : public BackupRestoreWindow {
+class RestoreWindow final : public BackupRestoreWindow {
     Q_OBJECT
 public:
-    TForm39(components::Workbench &workbench, QWidget *parent = nullptr);
+    RestoreWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
 // The chooser: backup or restore.
-class TForm29 final : public QDialog {
+class BackupRestoreChooser final : public QDialog {
     Q_OBJECT
 public:
-    TForm29(components::Workbench &workbench, QWidget *parent = nullptr);
+    BackupRestoreChooser(components::Workbench &workbench, QWidget *parent = nullptr);
 
 private:
     void confirm();

@@ -83,9 +83,9 @@ const LinkShape kWholeSupplierList{QStringLiteral("wwTable6"), {}, {}, {}};
 
 } // namespace
 
-TForm6::TForm6(components::Workbench &workbench, QWidget *parent)
+SuppliersWindow::SuppliersWindow(components::Workbench &workbench, QWidget *parent)
     : MasterDataWindow(shapeOf({
-                           .binding = QStringLiteral("TForm6"),
+                           .binding = QStringLiteral("SuppliersWindow"),
                            .caption = QStringLiteral("厂商资料"),
                            .categoryList = QStringLiteral("厂商类别"),
                            .categoryDataset = QStringLiteral("wwTable13"),
@@ -110,9 +110,9 @@ TForm6::TForm6(components::Workbench &workbench, QWidget *parent)
 {
 }
 
-TForm7::TForm7(components::Workbench &workbench, QWidget *parent)
+CustomersWindow::CustomersWindow(components::Workbench &workbench, QWidget *parent)
     : MasterDataWindow(shapeOf({
-                           .binding = QStringLiteral("TForm7"),
+                           .binding = QStringLiteral("CustomersWindow"),
                            .caption = QStringLiteral("客户资料"),
                            .categoryList = QStringLiteral(" 客户类别"),
                            .categoryDataset = QStringLiteral("wwTable16"),
@@ -136,9 +136,9 @@ TForm7::TForm7(components::Workbench &workbench, QWidget *parent)
 {
 }
 
-TForm8::TForm8(components::Workbench &workbench, QWidget *parent)
+WarehousesWindow::WarehousesWindow(components::Workbench &workbench, QWidget *parent)
     : MasterDataWindow(shapeOf({
-                           .binding = QStringLiteral("TForm8"),
+                           .binding = QStringLiteral("WarehousesWindow"),
                            .caption = QStringLiteral("仓库资料"),
                            .categoryList = QStringLiteral("仓库类别"),
                            .categoryDataset = QStringLiteral("wwTable18"),
@@ -161,9 +161,9 @@ TForm8::TForm8(components::Workbench &workbench, QWidget *parent)
 {
 }
 
-TForm12::TForm12(components::Workbench &workbench, QWidget *parent)
+DepartmentsWindow::DepartmentsWindow(components::Workbench &workbench, QWidget *parent)
     : MasterDataWindow(shapeOf({
-                           .binding = QStringLiteral("TForm12"),
+                           .binding = QStringLiteral("DepartmentsWindow"),
                            .caption = QStringLiteral("部门资料"),
                            .categoryList = QStringLiteral("部门类别"),
                            .categoryDataset = QStringLiteral("wwTable21"),
@@ -195,9 +195,9 @@ TForm12::TForm12(components::Workbench &workbench, QWidget *parent)
 {
 }
 
-TForm14::TForm14(components::Workbench &workbench, QWidget *parent)
+EmployeesWindow::EmployeesWindow(components::Workbench &workbench, QWidget *parent)
     : MasterDataWindow(shapeOf({
-                           .binding = QStringLiteral("TForm14"),
+                           .binding = QStringLiteral("EmployeesWindow"),
                            .caption = QStringLiteral("员工资料"),
                            .categoryList = QStringLiteral("员工类别"),
                            .categoryDataset = QStringLiteral("wwTable23"),

@@ -6,39 +6,39 @@
 
 namespace masterdata {
 
-// TForm6 "厂商资料": supplier categories and suppliers.
-class TForm6 final : public MasterDataWindow {
+// SuppliersWindow "厂商资料": supplier categories and suppliers.
+class SuppliersWindow final : public MasterDataWindow {
     Q_OBJECT
 public:
-    explicit TForm6(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit SuppliersWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
-// TForm7 "客户资料": customer categories and customers.
-class TForm7 final : public MasterDataWindow {
+// CustomersWindow "客户资料": customer categories and customers.
+class CustomersWindow final : public MasterDataWindow {
     Q_OBJECT
 public:
-    explicit TForm7(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit CustomersWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
-// TForm8 "仓库资料": warehouse categories and warehouses.
-class TForm8 final : public MasterDataWindow {
+// WarehousesWindow "仓库资料": warehouse categories and warehouses.
+class WarehousesWindow final : public MasterDataWindow {
     Q_OBJECT
 public:
-    explicit TForm8(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit WarehousesWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
-// TForm12 "部门资料": department categories and departments.
-class TForm12 final : public MasterDataWindow {
+// DepartmentsWindow "部门资料": department categories and departments.
+class DepartmentsWindow final : public MasterDataWindow {
     Q_OBJECT
 public:
-    explicit TForm12(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit DepartmentsWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
-// TForm14 "员工资料": employee categories and employees.
-class TForm14 final : public MasterDataWindow {
+// EmployeesWindow "员工资料": employee categories and employees.
+class EmployeesWindow final : public MasterDataWindow {
     Q_OBJECT
 public:
-    explicit TForm14(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit EmployeesWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
 } // namespace masterdata

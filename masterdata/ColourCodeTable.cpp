@@ -16,10 +16,10 @@
 
 namespace masterdata {
 
-TForm15::TForm15(components::Workbench &workbench, QWidget *parent)
+ColourCodeTable::ColourCodeTable(components::Workbench &workbench, QWidget *parent)
     : QDialog(parent), m_colours(workbench.data().dataset(store::datasets::kColours))
 {
-    setObjectName(QStringLiteral("TForm15"));
+    setObjectName(QStringLiteral("ColourCodeTable"));
     setWindowTitle(QStringLiteral("颜色色号对照表"));
     resize(420, 520);
     // The list as it is now; a list another window holds open is re-read, and left open.
@@ -46,16 +46,16 @@ TForm15::TForm15(components::Workbench &workbench, QWidget *parent)
     layout->addLayout(searchRow);
     layout->addWidget(m_grid, 1);
     layout->addWidget(status);
-    connect(m_search, &QLineEdit::textChanged, this, &TForm15::search);
+    connect(m_search, &QLineEdit::textChanged, this, &ColourCodeTable::search);
 }
 
-TForm15::~TForm15()
+ColourCodeTable::~ColourCodeTable()
 {
     if (m_opened)
         m_colours->close();
 }
 
-bool TForm15::search(const QString &text)
+bool ColourCodeTable::search(const QString &text)
 {
     return !text.isEmpty()
            && m_colours->locateShowing({QStringLiteral("colorNO"), QStringLiteral("color")}, text, store::Dataset::TextMatch::StartsWith);

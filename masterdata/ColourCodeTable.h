@@ -1,5 +1,5 @@
 #pragma once
-// TForm15 "颜色色号对照表": a read-only look-up of colour numbers and colour names, with a box
+// ColourCodeTable "颜色色号对照表": a read-only look-up of colour numbers and colour names, with a box
 // that moves the list to the first colour matching what is typed.
 
 #include <QDialog>
@@ -17,11 +17,11 @@ class Dataset;
 
 namespace masterdata {
 
-class TForm15 final : public QDialog {
+class ColourCodeTable final : public QDialog {
     Q_OBJECT
 public:
-    TForm15(components::Workbench &workbench, QWidget *parent = nullptr);
-    ~TForm15() override;
+    ColourCodeTable(components::Workbench &workbench, QWidget *parent = nullptr);
+    ~ColourCodeTable() override;
 
     // Moves to the first colour whose number or name starts with TEXT, ignoring case; false when
     // none does.

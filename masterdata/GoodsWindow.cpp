@@ -115,7 +115,7 @@ WindowShape goodsShape()
         .checkModified = true,
     };
     return WindowShape{
-        .binding = QStringLiteral("TForm5"),
+        .binding = QStringLiteral("GoodsWindow"),
         .caption = QStringLiteral("货品资料"),
         .lists = {{QStringLiteral("货品类别"), kTypes,
                    {{QStringLiteral("GoodstypeID"), QStringLiteral("类型编码")}, {QStringLiteral("GoodType"), QStringLiteral("类型名称")}},
@@ -144,9 +144,9 @@ QString modelText(const QVector<QPair<QString, double>> &materials)
     return parts.join(QLatin1Char('+'));
 }
 
-TForm5::TForm5(components::Workbench &workbench, QWidget *parent) : MasterDataWindow(goodsShape(), workbench, parent) {}
+GoodsWindow::GoodsWindow(components::Workbench &workbench, QWidget *parent) : MasterDataWindow(goodsShape(), workbench, parent) {}
 
-void TForm5::activated()
+void GoodsWindow::activated()
 {
     MasterDataWindow::activated();
     if (QLabel *company = statusPanel(1)) {
@@ -159,7 +159,7 @@ void TForm5::activated()
     }
 }
 
-bool TForm5::mayAdd(const PageShape &page)
+bool GoodsWindow::mayAdd(const PageShape &page)
 {
     if (page.dataset != kTypes)
         return true;
@@ -173,13 +173,13 @@ bool TForm5::mayAdd(const PageShape &page)
     return true;
 }
 
-void TForm5::added(const PageShape &page, store::Dataset &)
+void GoodsWindow::added(const PageShape &page, store::Dataset &)
 {
     if (page.dataset == kTypes)
         inspector(kTypes)->setRowReadOnly(QStringLiteral("SizeGroup"), false);
 }
 
-void TForm5::modifying(const PageShape &page, store::Dataset &rows)
+void GoodsWindow::modifying(const PageShape &page, store::Dataset &rows)
 {
     // Once a type's sizes are copied, its size group stays.
     if (page.dataset == kTypes)
@@ -189,7 +189,7 @@ void TForm5::modifying(const PageShape &page, store::Dataset &rows)
         dataset(kBrands)->locate(QStringLiteral("brand"), rows.value(QStringLiteral("brand")), true);
 }
 
-bool TForm5::beforeStore(const PageShape &page, store::Dataset &rows, bool isNew)
+bool GoodsWindow::beforeStore(const PageShape &page, store::Dataset &rows, bool isNew)
 {
     if (page.dataset == kTypes) {
         const bool used = rows.value(QStringLiteral("usedflag")).toBool();
@@ -210,7 +210,7 @@ bool TForm5::beforeStore(const PageShape &page, store::Dataset &rows, bool isNew
         }
         rows.setValue(QStringLiteral("usedflag"), true);
     } else if (page.dataset == kGoods) {
-        const QString user = data().context.CurUser;
+        const QString user = data().context.userName;
         if (!isNew) {
             rows.setValue(QStringLiteral("editor"), user);
             rows.setValue(QStringLiteral("modifydae"), now());
@@ -229,7 +229,7 @@ bool TForm5::beforeStore(const PageShape &page, store::Dataset &rows, bool isNew
 }
 
 // A new type and the copy of its sizes are stored together or not at all.
-bool TForm5::store(const PageShape &page, store::Dataset &rows)
+bool GoodsWindow::store(const PageShape &page, store::Dataset &rows)
 {
     if (page.dataset != kTypes)
         return MasterDataWindow::store(page, rows);
@@ -248,7 +248,7 @@ bool TForm5::store(const PageShape &page, store::Dataset &rows)
 }
 
 // After every stored material line: the goods' model text, and the percentages must total 100.
-void TForm5::stored(const PageShape &page, store::Dataset &rows)
+void GoodsWindow::stored(const PageShape &page, store::Dataset &rows)
 {
     if (page.dataset != kMaterials)
         return;
@@ -274,10 +274,10 @@ void TForm5::stored(const PageShape &page, store::Dataset &rows)
     goods->refresh();
 }
 
-bool TForm5::editingDone(const PageShape &page) { return page.dataset != kMaterials || !m_unbalanced; }
+bool GoodsWindow::editingDone(const PageShape &page) { return page.dataset != kMaterials || !m_unbalanced; }
 
 // A type goes with its size list.
-bool TForm5::removeRow(const PageShape &page, store::Dataset &rows)
+bool GoodsWindow::removeRow(const PageShape &page, store::Dataset &rows)
 {
     if (page.dataset != kTypes)
         return MasterDataWindow::removeRow(page, rows);
@@ -298,7 +298,7 @@ bool TForm5::removeRow(const PageShape &page, store::Dataset &rows)
     return true;
 }
 
-QStringList TForm5::statusTexts() const
+QStringList GoodsWindow::statusTexts() const
 {
     const QString types = QStringLiteral("记录数:") + QString::number(dataset(kTypes)->rowCount());
     const QString page = visiblePage().dataset;

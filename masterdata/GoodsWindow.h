@@ -1,15 +1,15 @@
 #pragma once
-// TForm5 "货品资料": goods types with their size lists, the goods of each type, and each goods'
+// GoodsWindow "货品资料": goods types with their size lists, the goods of each type, and each goods'
 // colours and material composition.
 
 #include "MasterDataWindow.h"
 
 namespace masterdata {
 
-class TForm5 final : public MasterDataWindow {
+class GoodsWindow final : public MasterDataWindow {
     Q_OBJECT
 public:
-    explicit TForm5(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit GoodsWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 
     void activated() override;
 

@@ -71,7 +71,7 @@ MasterDataWindow::MasterDataWindow(WindowShape shape, components::Workbench &wor
 
 MasterDataWindow::~MasterDataWindow() { release(); }
 
-store::TDataModule18 &MasterDataWindow::data() const { return workbench().data(); }
+store::AccountSetData &MasterDataWindow::data() const { return workbench().data(); }
 
 std::optional<qint64> MasterDataWindow::readNumber(const QString &sql, const QVariantList &binds) const
 {

@@ -36,7 +36,7 @@ class MessageService;
 namespace store {
 class Dataset;
 class DatasetLease;
-class TDataModule18;
+class AccountSetData;
 } // namespace store
 
 namespace masterdata {
@@ -183,7 +183,7 @@ protected:
     // The texts of the status bar's panels, left to right.
     virtual QStringList statusTexts() const;
 
-    store::TDataModule18 &data() const;
+    store::AccountSetData &data() const;
     // A whole number read from the database (a count, a greatest value; null reads as 0), or
     // none after the failure was reported.
     std::optional<qint64> readNumber(const QString &sql, const QVariantList &binds = {}) const;

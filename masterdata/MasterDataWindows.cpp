@@ -20,17 +20,17 @@ components::WindowCatalogue::ChildFactory child()
 
 void addWindows(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(QStringLiteral("TForm5"), child<TForm5>());
-    catalogue.children.insert(QStringLiteral("TForm6"), child<TForm6>());
-    catalogue.children.insert(QStringLiteral("TForm7"), child<TForm7>());
-    catalogue.children.insert(QStringLiteral("TForm8"), child<TForm8>());
-    catalogue.children.insert(QStringLiteral("TForm10"), child<TForm10>());
-    catalogue.children.insert(QStringLiteral("TForm11"), child<TForm11>());
-    catalogue.children.insert(QStringLiteral("TForm12"), child<TForm12>());
-    catalogue.children.insert(QStringLiteral("TForm13"), child<TForm13>());
-    catalogue.children.insert(QStringLiteral("TForm14"), child<TForm14>());
-    catalogue.modals.insert(QStringLiteral("TForm15"), [](components::Workbench &workbench, QWidget *parent) {
-        TForm15 table(workbench, parent);
+    catalogue.children.insert(QStringLiteral("GoodsWindow"), child<GoodsWindow>());
+    catalogue.children.insert(QStringLiteral("SuppliersWindow"), child<SuppliersWindow>());
+    catalogue.children.insert(QStringLiteral("CustomersWindow"), child<CustomersWindow>());
+    catalogue.children.insert(QStringLiteral("WarehousesWindow"), child<WarehousesWindow>());
+    catalogue.children.insert(QStringLiteral("SizesWindow"), child<SizesWindow>());
+    catalogue.children.insert(QStringLiteral("ReferenceListsWindow"), child<ReferenceListsWindow>());
+    catalogue.children.insert(QStringLiteral("DepartmentsWindow"), child<DepartmentsWindow>());
+    catalogue.children.insert(QStringLiteral("BrandsWindow"), child<BrandsWindow>());
+    catalogue.children.insert(QStringLiteral("EmployeesWindow"), child<EmployeesWindow>());
+    catalogue.modals.insert(QStringLiteral("ColourCodeTable"), [](components::Workbench &workbench, QWidget *parent) {
+        ColourCodeTable table(workbench, parent);
         table.exec();
     });
 }

@@ -69,7 +69,7 @@ QStringList quotedColumns(const QString &table)
     return columns;
 }
 
-store::Fetched<int> quotingRows(store::TDataModule18 &data, const QString &table, const QString &column, const QVariant &value)
+store::Fetched<int> quotingRows(store::AccountSetData &data, const QString &table, const QString &column, const QVariant &value)
 {
     if (value.isNull() || value.toString().isEmpty())
         return 0;

@@ -10,7 +10,7 @@
 #include <QVector>
 
 namespace store {
-class TDataModule18;
+class AccountSetData;
 }
 
 namespace masterdata {
@@ -27,6 +27,6 @@ const QVector<Quotation> &quotations();
 QStringList quotedColumns(const QString &table);
 
 // How many rows quote VALUE of TABLE.COLUMN; 0 for an empty value.
-store::Fetched<int> quotingRows(store::TDataModule18 &data, const QString &table, const QString &column, const QVariant &value);
+store::Fetched<int> quotingRows(store::AccountSetData &data, const QString &table, const QString &column, const QVariant &value);
 
 } // namespace masterdata

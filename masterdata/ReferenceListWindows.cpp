@@ -14,7 +14,7 @@ ListShape flatList(const QString &caption, const QString &dataset, QVector<compo
 WindowShape otherListsShape()
 {
     return WindowShape{
-        .binding = QStringLiteral("TForm11"),
+        .binding = QStringLiteral("ReferenceListsWindow"),
         .caption = QStringLiteral("其他资料"),
         .lists = {
             flatList(QStringLiteral("颜色"), QStringLiteral("wwTable8"),
@@ -79,7 +79,7 @@ WindowShape brandsShape()
         .checks = {{QStringLiteral("serial"), QStringLiteral("品牌系列不能为空！")}},
     };
     return WindowShape{
-        .binding = QStringLiteral("TForm13"),
+        .binding = QStringLiteral("BrandsWindow"),
         .caption = QStringLiteral("品牌资料"),
         .lists = {{QStringLiteral("品牌"), brands,
                    {{QStringLiteral("No"), QStringLiteral("品牌编码")}, {QStringLiteral("brand"), QStringLiteral("品牌名称")}},
@@ -93,8 +93,8 @@ WindowShape brandsShape()
 
 } // namespace
 
-TForm11::TForm11(components::Workbench &workbench, QWidget *parent) : MasterDataWindow(otherListsShape(), workbench, parent) {}
+ReferenceListsWindow::ReferenceListsWindow(components::Workbench &workbench, QWidget *parent) : MasterDataWindow(otherListsShape(), workbench, parent) {}
 
-TForm13::TForm13(components::Workbench &workbench, QWidget *parent) : MasterDataWindow(brandsShape(), workbench, parent) {}
+BrandsWindow::BrandsWindow(components::Workbench &workbench, QWidget *parent) : MasterDataWindow(brandsShape(), workbench, parent) {}
 
 } // namespace masterdata

@@ -6,18 +6,18 @@
 
 namespace masterdata {
 
-// TForm11 "其他资料": four flat lists, each with its own inspector page.
-class TForm11 final : public MasterDataWindow {
+// ReferenceListsWindow "其他资料": four flat lists, each with its own inspector page.
+class ReferenceListsWindow final : public MasterDataWindow {
     Q_OBJECT
 public:
-    explicit TForm11(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit ReferenceListsWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
-// TForm13 "品牌资料": brands and the series of each brand.
-class TForm13 final : public MasterDataWindow {
+// BrandsWindow "品牌资料": brands and the series of each brand.
+class BrandsWindow final : public MasterDataWindow {
     Q_OBJECT
 public:
-    explicit TForm13(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit BrandsWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
 } // namespace masterdata

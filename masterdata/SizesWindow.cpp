@@ -55,7 +55,7 @@ WindowShape sizesShape()
         .checks = {{QStringLiteral("No"), QStringLiteral("尺码编号不能为空！")}, {QStringLiteral("size"), QStringLiteral("尺码不能为空！")}},
     };
     return WindowShape{
-        .binding = QStringLiteral("TForm10"),
+        .binding = QStringLiteral("SizesWindow"),
         .caption = QStringLiteral("尺码资料"),
         .lists = {{QStringLiteral("尺码组"), kGroups,
                    {{QStringLiteral("No"), QStringLiteral("尺码组编码")}, {QStringLiteral("SizeGroup"), QStringLiteral("尺码组")}},
@@ -68,9 +68,9 @@ WindowShape sizesShape()
 
 } // namespace
 
-TForm10::TForm10(components::Workbench &workbench, QWidget *parent) : MasterDataWindow(sizesShape(), workbench, parent) {}
+SizesWindow::SizesWindow(components::Workbench &workbench, QWidget *parent) : MasterDataWindow(sizesShape(), workbench, parent) {}
 
-bool TForm10::mayAdd(const PageShape &page)
+bool SizesWindow::mayAdd(const PageShape &page)
 {
     if (page.dataset != kMembers)
         return true;
@@ -88,7 +88,7 @@ bool TForm10::mayAdd(const PageShape &page)
     return true;
 }
 
-void TForm10::added(const PageShape &page, store::Dataset &rows)
+void SizesWindow::added(const PageShape &page, store::Dataset &rows)
 {
     if (page.dataset == kMembers) {
         rows.setValue(QStringLiteral("no"), m_memberCount + 1);

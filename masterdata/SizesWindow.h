@@ -1,15 +1,15 @@
 #pragma once
-// TForm10 "尺码资料": the size groups with their members (at most eight, numbered by position),
+// SizesWindow "尺码资料": the size groups with their members (at most eight, numbered by position),
 // and the list of every size.
 
 #include "MasterDataWindow.h"
 
 namespace masterdata {
 
-class TForm10 final : public MasterDataWindow {
+class SizesWindow final : public MasterDataWindow {
     Q_OBJECT
 public:
-    explicit TForm10(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit SizesWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 
 protected:
     bool mayAdd(const PageShape &page) override;

@@ -48,7 +48,7 @@ struct OrderSide {
 OrderSide purchaseOrderSide()
 {
     OrderSide o;
-    o.binding = QStringLiteral("TForm16");
+    o.binding = QStringLiteral("PurchaseOrderWindow");
     o.name = QStringLiteral("采购订单");
     o.headerDataset = store::datasets::kPurchaseOrders;
     o.lineDataset = store::datasets::kPurchaseOrderLines;
@@ -91,7 +91,7 @@ OrderSide purchaseOrderSide()
 OrderSide salesOrderSide()
 {
     OrderSide o;
-    o.binding = QStringLiteral("TForm19");
+    o.binding = QStringLiteral("SalesOrderWindow");
     o.name = QStringLiteral("销售订单");
     o.headerDataset = store::datasets::kSalesOrders;
     o.lineDataset = store::datasets::kSalesOrderLines;
@@ -272,14 +272,14 @@ documents::DocumentSettings purchaseOrderSettings() { return orderSettings(purch
 
 documents::DocumentSettings salesOrderSettings() { return orderSettings(salesOrderSide()); }
 
-TForm16::TForm16(components::Workbench &workbench, QWidget *parent)
+PurchaseOrderWindow::PurchaseOrderWindow(components::Workbench &workbench, QWidget *parent)
     : DocumentWindow(purchaseOrderSettings(), workbench, parent)
 {
 }
 
 void addPurchaseOrderWindow(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(QStringLiteral("TForm16"), [](components::Workbench &workbench) { return new TForm16(workbench); });
+    catalogue.children.insert(QStringLiteral("PurchaseOrderWindow"), [](components::Workbench &workbench) { return new PurchaseOrderWindow(workbench); });
 }
 
 } // namespace purchasing

@@ -24,11 +24,11 @@ struct PurchaseSide {
     bool genericPosting; // post and unpost with the general texts, unpost without a question
 };
 
-const PurchaseSide kReceipt{QStringLiteral("TForm17"), 1, QStringLiteral("采购单号"),
+const PurchaseSide kReceipt{QStringLiteral("PurchaseReceiptWindow"), 1, QStringLiteral("采购单号"),
                             {QStringLiteral("采购"), QStringLiteral("初始库存")}, {}, QStringLiteral("Button28"),
                             QStringLiteral("Button36"), false};
 
-const PurchaseSide kReturn{QStringLiteral("TForm26"), -1, QStringLiteral("退货单号"), {QStringLiteral("采购退货")},
+const PurchaseSide kReturn{QStringLiteral("PurchaseReturnWindow"), -1, QStringLiteral("退货单号"), {QStringLiteral("采购退货")},
                            QStringLiteral("Button32"), QStringLiteral("Button29"), QStringLiteral("Button37"), true};
 
 documents::DocumentSettings purchaseSettings(const PurchaseSide &side)
@@ -110,24 +110,24 @@ documents::DocumentSettings purchaseReceiptSettings() { return purchaseSettings(
 
 documents::DocumentSettings purchaseReturnSettings() { return purchaseSettings(kReturn); }
 
-TForm17::TForm17(components::Workbench &workbench, QWidget *parent)
+PurchaseReceiptWindow::PurchaseReceiptWindow(components::Workbench &workbench, QWidget *parent)
     : DocumentWindow(purchaseReceiptSettings(), workbench, parent)
 {
 }
 
-TForm26::TForm26(components::Workbench &workbench, QWidget *parent)
+PurchaseReturnWindow::PurchaseReturnWindow(components::Workbench &workbench, QWidget *parent)
     : DocumentWindow(purchaseReturnSettings(), workbench, parent)
 {
 }
 
 void addPurchaseReceiptWindow(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(kReceipt.binding, [](components::Workbench &workbench) { return new TForm17(workbench); });
+    catalogue.children.insert(kReceipt.binding, [](components::Workbench &workbench) { return new PurchaseReceiptWindow(workbench); });
 }
 
 void addPurchaseReturnWindow(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(kReturn.binding, [](components::Workbench &workbench) { return new TForm26(workbench); });
+    catalogue.children.insert(kReturn.binding, [](components::Workbench &workbench) { return new PurchaseReturnWindow(workbench); });
 }
 
 } // namespace purchasing

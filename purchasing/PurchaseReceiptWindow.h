@@ -1,6 +1,6 @@
 #pragma once
-// The purchase receipt window TForm17 ("采购收货单"): goods received from a supplier, and the
-// opening stock of a new account set (type "初始库存"); and the purchase return window TForm26
+// The purchase receipt window PurchaseReceiptWindow ("采购收货单"): goods received from a supplier, and the
+// opening stock of a new account set (type "初始库存"); and the purchase return window PurchaseReturnWindow
 // ("采购退货单"): goods sent back to a supplier, the receipt with the opposite direction in the
 // same tables. Both are one setting of the document window with their differences as data; their
 // audit picks the warehouse when the document has none and writes the ledger document (stock in
@@ -17,16 +17,16 @@ namespace purchasing {
 documents::DocumentSettings purchaseReceiptSettings();
 documents::DocumentSettings purchaseReturnSettings();
 
-class TForm17 final : public documents::DocumentWindow {
+class PurchaseReceiptWindow final : public documents::DocumentWindow {
     Q_OBJECT
 public:
-    explicit TForm17(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit PurchaseReceiptWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
-class TForm26 final : public documents::DocumentWindow {
+class PurchaseReturnWindow final : public documents::DocumentWindow {
     Q_OBJECT
 public:
-    explicit TForm26(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit PurchaseReturnWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
 void addPurchaseReceiptWindow(components::WindowCatalogue &catalogue);

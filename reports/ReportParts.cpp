@@ -22,7 +22,7 @@ QString keepBlanks(const QString &text)
 }
 } // namespace
 
-SizeColumns::SizeColumns(components::DataGrid &grid, store::TDataModule18 &data) : m_grid(grid), m_data(data) {}
+SizeColumns::SizeColumns(components::DataGrid &grid, store::AccountSetData &data) : m_grid(grid), m_data(data) {}
 
 QVector<components::GridColumn> SizeColumns::gridColumns(int width)
 {

@@ -11,7 +11,7 @@
 #include <QVector>
 
 namespace store {
-class TDataModule18;
+class AccountSetData;
 }
 
 class QLabel;
@@ -25,7 +25,7 @@ namespace reports {
 
 class SizeColumns final {
 public:
-    SizeColumns(components::DataGrid &grid, store::TDataModule18 &data);
+    SizeColumns(components::DataGrid &grid, store::AccountSetData &data);
 
     // The grid columns x_1 … x_8, to be listed among the grid's columns, and their names.
     static QVector<components::GridColumn> gridColumns(int width = 40);
@@ -38,7 +38,7 @@ public:
 
 private:
     components::DataGrid &m_grid;
-    store::TDataModule18 &m_data;
+    store::AccountSetData &m_data;
     int m_columnsInUse = 0;
 };
 

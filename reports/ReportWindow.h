@@ -56,7 +56,7 @@ struct CriterionSetting {
 };
 
 struct ReportWindowSettings {
-    QString binding;   // "TForm40"
+    QString binding;   // "SalesReportWindow"
     QString caption;   // the window's caption
     QString titleBand;
     QVector<CriterionSetting> selection;

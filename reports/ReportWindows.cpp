@@ -16,10 +16,10 @@ void add(components::WindowCatalogue &catalogue, const char *binding)
 
 void addReportWindows(components::WindowCatalogue &catalogue)
 {
-    add<TForm35>(catalogue, "TForm35");
-    add<TForm40>(catalogue, "TForm40");
-    add<TForm44>(catalogue, "TForm44");
-    add<TForm46>(catalogue, "TForm46");
+    add<StockQueryWindow>(catalogue, "StockQueryWindow");
+    add<SalesReportWindow>(catalogue, "SalesReportWindow");
+    add<PurchaseReportWindow>(catalogue, "PurchaseReportWindow");
+    add<GrossProfitReportWindow>(catalogue, "GrossProfitReportWindow");
 }
 
 } // namespace reports

@@ -10,7 +10,7 @@ const ReportWindowSettings &stockQuerySettings()
     static const ReportWindowSettings s = [] {
         namespace c = criteria;
         ReportWindowSettings w;
-        w.binding = QStringLiteral("TForm35");
+        w.binding = QStringLiteral("StockQueryWindow");
         w.caption = QStringLiteral("库存综合查询表");
         w.titleBand = QStringLiteral("库存综合查询表");
         CriterionSetting warehouse = c::lookup(QStringLiteral("仓库名称"), QStringLiteral("warehouse"),
@@ -53,7 +53,7 @@ const ReportWindowSettings &stockQuerySettings()
         // execute builds the book stock of the selection.
         w.openedUpToDate = false;
         w.summary = [](components::Workbench &workbench, QWidget *parent) {
-            TForm36 summary(workbench, parent);
+            StockSummaryWindow summary(workbench, parent);
             summary.exec();
         };
         return w;

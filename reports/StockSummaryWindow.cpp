@@ -6,7 +6,7 @@ const SummarySettings &stockSummarySettings()
 {
     static const SummarySettings s = [] {
         SummarySettings w;
-        w.binding = QStringLiteral("TForm36");
+        w.binding = QStringLiteral("StockSummaryWindow");
         w.caption = QStringLiteral("库存余额查询");
         w.titleBand = QStringLiteral("库存汇总余额查询");
         w.dataset = QStringLiteral("wwQuery17");

@@ -1,5 +1,5 @@
 #pragma once
-// TForm36 "库存余额查询": the stock query's result added up per goods item (its colours
+// StockSummaryWindow "库存余额查询": the stock query's result added up per goods item (its colours
 // together), the largest stock first, whatever narrowing the stock query shows. Modal; reads
 // the result table as it stands when it opens.
 
@@ -9,10 +9,10 @@ namespace reports {
 
 const SummarySettings &stockSummarySettings();
 
-class TForm36 final : public SummaryWindow {
+class StockSummaryWindow final : public SummaryWindow {
     Q_OBJECT
 public:
-    explicit TForm36(components::Workbench &workbench, QWidget *parent = nullptr)
+    explicit StockSummaryWindow(components::Workbench &workbench, QWidget *parent = nullptr)
         : SummaryWindow(stockSummarySettings(), workbench, parent)
     {
     }

@@ -29,7 +29,7 @@ class Dataset;
 namespace reports {
 
 struct SummarySettings {
-    QString binding;   // "TForm41"
+    QString binding;   // "SalesSummaryWindow"
     QString caption;
     QString titleBand;
     QString dataset;   // the grouping statement's dataset, e.g. "wwQuery14"

@@ -119,12 +119,12 @@ const ReportWindowSettings &salesReportWindowSettings()
 {
     static const ReportWindowSettings s = [] {
         ReportWindowSettings w = tradeReport(
-            {"TForm40", "销售综合查询报表", "销售综合查询报表表", "销售综合查询表", salesReportSettings(), "wwTable93",
+            {"SalesReportWindow", "销售综合查询报表", "销售综合查询报表表", "销售综合查询表", salesReportSettings(), "wwTable93",
              customer(), "类 别", {QStringLiteral("零售"), QStringLiteral("批发")},
              QStringLiteral("开始日期：%[begintime]  结束日期：%[endtime] 客户名称：%[customer] 类别：%[type] "
                             "部门名称：%[department]")});
         w.summary = [](components::Workbench &workbench, QWidget *parent) {
-            TForm41 summary(workbench, parent);
+            SalesSummaryWindow summary(workbench, parent);
             summary.exec();
         };
         return w;
@@ -136,14 +136,14 @@ const ReportWindowSettings &purchaseReportWindowSettings()
 {
     static const ReportWindowSettings s = [] {
         ReportWindowSettings w = tradeReport(
-            {"TForm44", "采购综合查询报表", "采购综合查询报表", "采购综合查询表", purchaseReportSettings(), "wwTable106",
+            {"PurchaseReportWindow", "采购综合查询报表", "采购综合查询报表", "采购综合查询表", purchaseReportSettings(), "wwTable106",
              criteria::lookup(QStringLiteral("厂商名称"), QStringLiteral("supplier"), QStringLiteral("供应商"),
                               QStringLiteral("suppier"), QStringLiteral("厂商名称")),
              "类 别", {QStringLiteral("采购"), QStringLiteral("采购退货")},
              QStringLiteral("开始日期：%[begintime]  结束日期：%[endtime] 厂商名称：%[supplier] 类别：%[type] "
                             "部门名称：%[department] ")});
         w.summary = [](components::Workbench &workbench, QWidget *parent) {
-            TForm45 summary(workbench, parent);
+            PurchaseSummaryWindow summary(workbench, parent);
             summary.exec();
         };
         return w;
@@ -156,7 +156,7 @@ const ReportWindowSettings &grossProfitWindowSettings()
     static const ReportWindowSettings s = [] {
         namespace c = criteria;
         ReportWindowSettings w = tradeReport(
-            {"TForm46", "销售毛利明细表", "销售毛利表", "销售毛利表", grossProfitSettings(), "wwTable113", customer(),
+            {"GrossProfitReportWindow", "销售毛利明细表", "销售毛利表", "销售毛利表", grossProfitSettings(), "wwTable113", customer(),
              "类  别", {QStringLiteral("零售"), QStringLiteral("批发")},
              QStringLiteral("开始日期：%[begintime]  结束日期：%[endtime] 客户名称：%[customer] 类别：%[type] "
                             "部门名称：%[department]")});
@@ -178,7 +178,7 @@ const ReportWindowSettings &grossProfitWindowSettings()
             w.columnColours.insert(QString::fromLatin1(column), figures);
         w.preset = components::ToolbarPreset::Button5;
         w.summary = [](components::Workbench &workbench, QWidget *parent) {
-            TForm47 summary(workbench, parent);
+            GrossProfitSummaryWindow summary(workbench, parent);
             summary.exec();
         };
         return w;
@@ -188,20 +188,20 @@ const ReportWindowSettings &grossProfitWindowSettings()
 
 const SummarySettings &salesSummarySettings()
 {
-    static const SummarySettings s = tradeSummary("TForm41", "销售汇总表", "wwQuery14", true);
+    static const SummarySettings s = tradeSummary("SalesSummaryWindow", "销售汇总表", "wwQuery14", true);
     return s;
 }
 
 const SummarySettings &purchaseSummarySettings()
 {
-    static const SummarySettings s = tradeSummary("TForm45", "采购汇总表", "wwQuery15", false);
+    static const SummarySettings s = tradeSummary("PurchaseSummaryWindow", "采购汇总表", "wwQuery15", false);
     return s;
 }
 
 const SummarySettings &grossProfitSummarySettings()
 {
     static const SummarySettings s = [] {
-        SummarySettings w = tradeSummary("TForm47", "销售毛利汇总表", "wwQuery16", false);
+        SummarySettings w = tradeSummary("GrossProfitSummaryWindow", "销售毛利汇总表", "wwQuery16", false);
         w.trailing = {
             {QStringLiteral("total quantity"), QStringLiteral("数量"), 60},
             {QStringLiteral("unitprice"), QStringLiteral("平均成本"), 80},

@@ -1,7 +1,7 @@
 #pragma once
-// The sales and purchase reports (TForm40 "销售综合查询报表", TForm44 "采购综合查询报表") and the
-// sales gross-profit report (TForm46 "销售毛利明细表"), each with its modal summary ranked by
-// amount or gross profit (TForm41 "销售汇总表", TForm45 "采购汇总表", TForm47 "销售毛利汇总表").
+// The sales and purchase reports (SalesReportWindow "销售综合查询报表", PurchaseReportWindow "采购综合查询报表") and the
+// sales gross-profit report (GrossProfitReportWindow "销售毛利明细表"), each with its modal summary ranked by
+// amount or gross profit (SalesSummaryWindow "销售汇总表", PurchaseSummaryWindow "采购汇总表", GrossProfitSummaryWindow "销售毛利汇总表").
 // One report window shape; the differences between them are the settings below.
 
 #include "ReportWindow.h"
@@ -16,46 +16,46 @@ const SummarySettings &salesSummarySettings();
 const SummarySettings &purchaseSummarySettings();
 const SummarySettings &grossProfitSummarySettings();
 
-class TForm40 final : public ReportWindow {
+class SalesReportWindow final : public ReportWindow {
     Q_OBJECT
 public:
-    explicit TForm40(components::Workbench &w, QWidget *parent = nullptr) : ReportWindow(salesReportWindowSettings(), w, parent) {}
+    explicit SalesReportWindow(components::Workbench &w, QWidget *parent = nullptr) : ReportWindow(salesReportWindowSettings(), w, parent) {}
 };
 
-class TForm44 final : public ReportWindow {
+class PurchaseReportWindow final : public ReportWindow {
     Q_OBJECT
 public:
-    explicit TForm44(components::Workbench &w, QWidget *parent = nullptr)
+    explicit PurchaseReportWindow(components::Workbench &w, QWidget *parent = nullptr)
         : ReportWindow(purchaseReportWindowSettings(), w, parent)
     {
     }
 };
 
-class TForm46 final : public ReportWindow {
+class GrossProfitReportWindow final : public ReportWindow {
     Q_OBJECT
 public:
-    explicit TForm46(components::Workbench &w, QWidget *parent = nullptr) : ReportWindow(grossProfitWindowSettings(), w, parent) {}
+    explicit GrossProfitReportWindow(components::Workbench &w, QWidget *parent = nullptr) : ReportWindow(grossProfitWindowSettings(), w, parent) {}
 };
 
-class TForm41 final : public SummaryWindow {
+class SalesSummaryWindow final : public SummaryWindow {
     Q_OBJECT
 public:
-    explicit TForm41(components::Workbench &w, QWidget *parent = nullptr) : SummaryWindow(salesSummarySettings(), w, parent) {}
+    explicit SalesSummaryWindow(components::Workbench &w, QWidget *parent = nullptr) : SummaryWindow(salesSummarySettings(), w, parent) {}
 };
 
-class TForm45 final : public SummaryWindow {
+class PurchaseSummaryWindow final : public SummaryWindow {
     Q_OBJECT
 public:
-    explicit TForm45(components::Workbench &w, QWidget *parent = nullptr)
+    explicit PurchaseSummaryWindow(components::Workbench &w, QWidget *parent = nullptr)
         : SummaryWindow(purchaseSummarySettings(), w, parent)
     {
     }
 };
 
-class TForm47 final : public SummaryWindow {
+class GrossProfitSummaryWindow final : public SummaryWindow {
     Q_OBJECT
 public:
-    explicit TForm47(components::Workbench &w, QWidget *parent = nullptr)
+    explicit GrossProfitSummaryWindow(components::Workbench &w, QWidget *parent = nullptr)
         : SummaryWindow(grossProfitSummarySettings(), w, parent)
     {
     }

@@ -25,7 +25,7 @@ struct SalesSide {
     QString batchAudit, dataOrder, captions; // the window's own buttons
 };
 
-const SalesSide kDelivery{QStringLiteral("TForm20"), 1, QStringLiteral("销售单号"),
+const SalesSide kDelivery{QStringLiteral("SalesDeliveryWindow"), 1, QStringLiteral("销售单号"),
                           {QStringLiteral("零售"), QStringLiteral("批发")}, true,
                           QStringLiteral("是否删除{name}{no}？"), QStringLiteral("warehouse"),
                           // The main window does not route batch audit to the delivery.
@@ -33,7 +33,7 @@ const SalesSide kDelivery{QStringLiteral("TForm20"), 1, QStringLiteral("销售�
 
 // A return keeps the warehouse it already names (a reversal copies it with the auditor) and asks
 // only while no one has audited it.
-const SalesSide kReturn{QStringLiteral("TForm27"), -1, QStringLiteral("退货单号"),
+const SalesSide kReturn{QStringLiteral("SalesReturnWindow"), -1, QStringLiteral("退货单号"),
                         {QStringLiteral("批发"), QStringLiteral("零售")}, false,
                         QStringLiteral("单据是否确定删除？"), QStringLiteral("audit"),
                         {}, QStringLiteral("Button30"), QStringLiteral("Button37")};
@@ -130,24 +130,24 @@ documents::DocumentSettings salesDeliverySettings() { return salesSettings(kDeli
 
 documents::DocumentSettings salesReturnSettings() { return salesSettings(kReturn); }
 
-TForm20::TForm20(components::Workbench &workbench, QWidget *parent)
+SalesDeliveryWindow::SalesDeliveryWindow(components::Workbench &workbench, QWidget *parent)
     : DocumentWindow(salesDeliverySettings(), workbench, parent)
 {
 }
 
-TForm27::TForm27(components::Workbench &workbench, QWidget *parent)
+SalesReturnWindow::SalesReturnWindow(components::Workbench &workbench, QWidget *parent)
     : DocumentWindow(salesReturnSettings(), workbench, parent)
 {
 }
 
 void addSalesDeliveryWindow(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(kDelivery.binding, [](components::Workbench &workbench) { return new TForm20(workbench); });
+    catalogue.children.insert(kDelivery.binding, [](components::Workbench &workbench) { return new SalesDeliveryWindow(workbench); });
 }
 
 void addSalesReturnWindow(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(kReturn.binding, [](components::Workbench &workbench) { return new TForm27(workbench); });
+    catalogue.children.insert(kReturn.binding, [](components::Workbench &workbench) { return new SalesReturnWindow(workbench); });
 }
 
 } // namespace sales

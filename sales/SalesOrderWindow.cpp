@@ -6,14 +6,14 @@
 
 namespace sales {
 
-TForm19::TForm19(components::Workbench &workbench, QWidget *parent)
+SalesOrderWindow::SalesOrderWindow(components::Workbench &workbench, QWidget *parent)
     : DocumentWindow(purchasing::salesOrderSettings(), workbench, parent)
 {
 }
 
 void addSalesOrderWindow(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(QStringLiteral("TForm19"), [](components::Workbench &workbench) { return new TForm19(workbench); });
+    catalogue.children.insert(QStringLiteral("SalesOrderWindow"), [](components::Workbench &workbench) { return new SalesOrderWindow(workbench); });
 }
 
 } // namespace sales

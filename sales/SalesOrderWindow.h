@@ -1,5 +1,5 @@
 #pragma once
-// The sales order window TForm19 ("销售订单"): what a customer orders, with the delivery date, the
+// The sales order window SalesOrderWindow ("销售订单"): what a customer orders, with the delivery date, the
 // settlement method, discounts per line and an optional advance, which its save keeps as a
 // receipt. The sales twin of the purchase order: one row of the orders' table of differences.
 
@@ -11,10 +11,10 @@ struct WindowCatalogue;
 
 namespace sales {
 
-class TForm19 final : public documents::DocumentWindow {
+class SalesOrderWindow final : public documents::DocumentWindow {
     Q_OBJECT
 public:
-    explicit TForm19(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit SalesOrderWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
 void addSalesOrderWindow(components::WindowCatalogue &catalogue);

@@ -114,8 +114,8 @@ bool hostFound(const QString &host)
 
 // ---- task page ----
 
-TForm1::TForm1(Manager &manager)
-    : WizardPage(manager, {"TForm1", QStringLiteral("帐套管理"), QStringLiteral("上一步(&B)"), false,
+TaskPage::TaskPage(Manager &manager)
+    : WizardPage(manager, {"TaskPage", QStringLiteral("帐套管理"), QStringLiteral("上一步(&B)"), false,
                            QStringLiteral("下一步（&N）")})
 {
     for (const char *caption : {"创 建 数 据 帐 套", "删 除 数 据 帐 套", "备 份 数 据 帐 套", "恢 复 数 据 帐 套"}) {
@@ -127,11 +127,11 @@ TForm1::TForm1(Manager &manager)
     body()->addStretch();
 }
 
-void TForm1::showing() { dm().WinVersion = manager().settings().systemVersion(); }
+void TaskPage::showing() { dm().systemVersion = manager().settings().systemVersion(); }
 
-void TForm1::next()
+void TaskPage::next()
 {
-    static const TDM1::Task tasks[] = {TDM1::Task::Create, TDM1::Task::Delete, TDM1::Task::Backup, TDM1::Task::Restore};
+    static const WizardData::Task tasks[] = {WizardData::Task::Create, WizardData::Task::Delete, WizardData::Task::Backup, WizardData::Task::Restore};
     for (int i = 0; i < m_tasks.size(); ++i)
         if (m_tasks[i]->isChecked())
             dm().task = tasks[i];
@@ -140,8 +140,8 @@ void TForm1::next()
 
 // ---- server page ----
 
-TForm2::TForm2(Manager &manager)
-    : WizardPage(manager, {"TForm2", QStringLiteral("帐套管理"), QStringLiteral("上一步（&B）"), true,
+ServerPage::ServerPage(Manager &manager)
+    : WizardPage(manager, {"ServerPage", QStringLiteral("帐套管理"), QStringLiteral("上一步（&B）"), true,
                            QStringLiteral("下一步（&N）")}),
       m_network(new QRadioButton(QStringLiteral("网络"), this)),
       m_local(new QRadioButton(QStringLiteral("单机"), this)),
@@ -165,13 +165,13 @@ TForm2::TForm2(Manager &manager)
     body()->addLayout(row);
     body()->addWidget(m_progress);
     body()->addStretch();
-    connect(m_local, &QRadioButton::clicked, this, &TForm2::chooseLocal);
-    connect(m_network, &QRadioButton::clicked, this, &TForm2::chooseNetwork);
+    connect(m_local, &QRadioButton::clicked, this, &ServerPage::chooseLocal);
+    connect(m_network, &QRadioButton::clicked, this, &ServerPage::chooseNetwork);
 }
 
-void TForm2::showing() { dm().programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
+void ServerPage::showing() { dm().programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
 
-void TForm2::chooseLocal()
+void ServerPage::chooseLocal()
 {
     m_nameLabel->setText(QStringLiteral("计算机名："));
     m_name->setEnabled(false);
@@ -180,7 +180,7 @@ void TForm2::chooseLocal()
         m_name->setEditText(computer);
 }
 
-void TForm2::chooseNetwork()
+void ServerPage::chooseNetwork()
 {
     m_nameLabel->setText(QStringLiteral("服务器名："));
     m_name->setEnabled(true);
@@ -188,13 +188,13 @@ void TForm2::chooseNetwork()
     m_name->setFocus();
 }
 
-void TForm2::back()
+void ServerPage::back()
 {
-    dm().task = TDM1::Task::None;
+    dm().task = WizardData::Task::None;
     manager().moveTo(Manager::Page::Task);
 }
 
-std::optional<platform::ServerAddress> TForm2::networkServer(const QString &name)
+std::optional<platform::ServerAddress> ServerPage::networkServer(const QString &name)
 {
     // The role and the prefix of the server's databases stay as the settings hold them (an
     // empty role: the user's own name); the password is never asked for: the client library
@@ -220,7 +220,7 @@ std::optional<platform::ServerAddress> TForm2::networkServer(const QString &name
     return address;
 }
 
-bool TForm2::keepServer(const platform::ServerAddress &address)
+bool ServerPage::keepServer(const platform::ServerAddress &address)
 {
     platform::Settings &settings = manager().settings();
     if (!settings.setServerAddress(address)) {
@@ -232,7 +232,7 @@ bool TForm2::keepServer(const platform::ServerAddress &address)
     return true;
 }
 
-void TForm2::next()
+void ServerPage::next()
 {
     const QString name = m_name->currentText().trimmed();
     if (name.isEmpty()) {
@@ -261,9 +261,9 @@ void TForm2::next()
     if (!recovered.ok)
         serverError(manager(), recovered.error);
     switch (dm().task) {
-    case TDM1::Task::None:
+    case WizardData::Task::None:
         return;
-    case TDM1::Task::Create: {
+    case WizardData::Task::Create: {
         accountsets::RegistryResult registry;
         {
             Busy busy(m_progress);
@@ -320,8 +320,8 @@ QPair<QString, QString> AccountSetList::current() const
 
 // ---- create page ----
 
-TForm3::TForm3(Manager &manager)
-    : WizardPage(manager, {"TForm3", QStringLiteral("帐套管理"), QString(), true, QStringLiteral("下一步（&N）")}),
+CreatePage::CreatePage(Manager &manager)
+    : WizardPage(manager, {"CreatePage", QStringLiteral("帐套管理"), QString(), true, QStringLiteral("下一步（&N）")}),
       m_code(new QLineEdit(this)),
       m_name(new QLineEdit(this)),
       m_progress(progressText(QStringLiteral("数据库正在创建之中,请稍侯......"), this))
@@ -342,27 +342,27 @@ TForm3::TForm3(Manager &manager)
     body()->addWidget(group);
     body()->addWidget(m_progress);
     body()->addStretch();
-    connect(m_code, &QLineEdit::editingFinished, this, &TForm3::checkUnique);
+    connect(m_code, &QLineEdit::editingFinished, this, &CreatePage::checkUnique);
     m_name->installEventFilter(this);
 }
 
-void TForm3::showing() { m_code->setFocus(); }
+void CreatePage::showing() { m_code->setFocus(); }
 
-bool TForm3::eventFilter(QObject *watched, QEvent *event)
+bool CreatePage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_name && event->type() == QEvent::FocusIn)
         checkLength();
     return WizardPage::eventFilter(watched, event);
 }
 
-void TForm3::refuseCode(const QString &text)
+void CreatePage::refuseCode(const QString &text)
 {
     inform(manager(), text);
     m_code->clear();
     m_code->setFocus();
 }
 
-void TForm3::checkUnique()
+void CreatePage::checkUnique()
 {
     const QString code = m_code->text().trimmed();
     if (code.isEmpty() || m_created)
@@ -372,13 +372,13 @@ void TForm3::checkUnique()
         refuseCode(QStringLiteral("帐套编码不能重复！"));
 }
 
-void TForm3::checkLength()
+void CreatePage::checkLength()
 {
     if (!m_created && m_code->text().trimmed().size() < 3)
         refuseCode(QStringLiteral("帐套编码由3-10位字母和数字组成！"));
 }
 
-void TForm3::next()
+void CreatePage::next()
 {
     const QString code = m_code->text().trimmed();
     if (code.isEmpty()) {
@@ -414,8 +414,8 @@ void TForm3::next()
 
 // ---- finish page ----
 
-TForm5::TForm5(Manager &manager)
-    : WizardPage(manager, {"TForm5", QStringLiteral("帐套管理"), QString(), true, QStringLiteral("下一步（&N）"),
+FinishPage::FinishPage(Manager &manager)
+    : WizardPage(manager, {"FinishPage", QStringLiteral("帐套管理"), QString(), true, QStringLiteral("下一步（&N）"),
                            QStringLiteral("完成")})
 {
     auto *group = new QGroupBox(QStringLiteral("选择帐套"), this);
@@ -426,7 +426,7 @@ TForm5::TForm5(Manager &manager)
     nextButton()->setEnabled(false);
 }
 
-void TForm5::showing()
+void FinishPage::showing()
 {
     const QString error = m_list->reload(dm().accountSets());
     if (!error.isEmpty())
@@ -435,8 +435,8 @@ void TForm5::showing()
 
 // ---- choice page ----
 
-TForm8::TForm8(Manager &manager)
-    : WizardPage(manager, {"TForm8", QStringLiteral("选择帐套"), QString(), true, QStringLiteral("下一步(&N)")})
+ChoicePage::ChoicePage(Manager &manager)
+    : WizardPage(manager, {"ChoicePage", QStringLiteral("选择帐套"), QString(), true, QStringLiteral("下一步(&N)")})
 {
     m_list = new AccountSetList(this);
     body()->addWidget(m_list->view());
@@ -444,26 +444,26 @@ TForm8::TForm8(Manager &manager)
     connect(m_list->view(), &QTableView::doubleClicked, this, [this] { next(); });
 }
 
-void TForm8::showing()
+void ChoicePage::showing()
 {
     const QString error = m_list->reload(dm().accountSets());
     if (!error.isEmpty())
         serverError(manager(), error);
 }
 
-void TForm8::next()
+void ChoicePage::next()
 {
     const auto [code, name] = m_list->current();
     dm().chosenCode = code;
     dm().chosenName = name;
     switch (dm().task) {
-    case TDM1::Task::Backup:
+    case WizardData::Task::Backup:
         manager().moveTo(Manager::Page::Backup);
         break;
-    case TDM1::Task::Restore:
+    case WizardData::Task::Restore:
         manager().moveTo(Manager::Page::Restore);
         break;
-    case TDM1::Task::Delete:
+    case WizardData::Task::Delete:
         manager().moveTo(Manager::Page::Delete);
         break;
     default:
@@ -503,15 +503,15 @@ void BackupRestorePage::next()
         finishTask();
 }
 
-TForm9::TForm9(Manager &manager)
-    : BackupRestorePage(manager, {"TForm9", QStringLiteral("数据备份"), QString(), true, QStringLiteral("下一步(&N)")},
+BackupPage::BackupPage(Manager &manager)
+    : BackupRestorePage(manager, {"BackupPage", QStringLiteral("数据备份"), QString(), true, QStringLiteral("下一步(&N)")},
                         accountsets::BackupRestoreForm::Task::Backup, QStringLiteral("系统数据库名称"),
                         QStringLiteral("备份数据库名称"))
 {
 }
 
-TForm12::TForm12(Manager &manager)
-    : BackupRestorePage(manager, {"TForm12", QStringLiteral("数据恢复"), QString(), true, QStringLiteral("下一步(&N)")},
+RestorePage::RestorePage(Manager &manager)
+    : BackupRestorePage(manager, {"RestorePage", QStringLiteral("数据恢复"), QString(), true, QStringLiteral("下一步(&N)")},
                         accountsets::BackupRestoreForm::Task::Restore, QStringLiteral("系统数据库"),
                         QStringLiteral("备份数据库"))
 {
@@ -519,8 +519,8 @@ TForm12::TForm12(Manager &manager)
 
 // ---- delete page ----
 
-TForm11::TForm11(Manager &manager)
-    : WizardPage(manager, {"TForm11", QStringLiteral("删除帐套"), QString(), true, QStringLiteral("下一步(&N)")}),
+DeletePage::DeletePage(Manager &manager)
+    : WizardPage(manager, {"DeletePage", QStringLiteral("删除帐套"), QString(), true, QStringLiteral("下一步(&N)")}),
       m_name(new QLineEdit(this))
 {
     m_name->setReadOnly(true);
@@ -533,9 +533,9 @@ TForm11::TForm11(Manager &manager)
     body()->addStretch();
 }
 
-void TForm11::showing() { m_name->setText(dm().chosenName); }
+void DeletePage::showing() { m_name->setText(dm().chosenName); }
 
-void TForm11::next()
+void DeletePage::next()
 {
     const auto answer = manager().messages().show({QStringLiteral("该操作将删除现有数据库，确认删除吗？"), QStringLiteral("警告"),
                                                    platform::MessageIcon::Warning, platform::MessageButtons::YesNo});

@@ -18,10 +18,10 @@ class QTableView;
 namespace setmanager {
 
 // The task page: what the run of the wizard is for.
-class TForm1 final : public WizardPage {
+class TaskPage final : public WizardPage {
     Q_OBJECT
 public:
-    explicit TForm1(Manager &manager);
+    explicit TaskPage(Manager &manager);
     void showing() override;
 
 private:
@@ -32,10 +32,10 @@ private:
 // The server page: the embedded server of this machine ("单机"), or a PostgreSQL server on the
 // network ("网络") named "host" or "host:port". The server chosen is written to the settings, where
 // both programs read it, and the wizard works on it from then on.
-class TForm2 final : public WizardPage {
+class ServerPage final : public WizardPage {
     Q_OBJECT
 public:
-    explicit TForm2(Manager &manager);
+    explicit ServerPage(Manager &manager);
     void showing() override;
 
 private:
@@ -72,10 +72,10 @@ private:
 };
 
 // The create page: code and name of a new account set.
-class TForm3 final : public WizardPage {
+class CreatePage final : public WizardPage {
     Q_OBJECT
 public:
-    explicit TForm3(Manager &manager);
+    explicit CreatePage(Manager &manager);
     void showing() override;
 
 protected:
@@ -94,10 +94,10 @@ private:
 };
 
 // The finish page: the registry after a create.
-class TForm5 final : public WizardPage {
+class FinishPage final : public WizardPage {
     Q_OBJECT
 public:
-    explicit TForm5(Manager &manager);
+    explicit FinishPage(Manager &manager);
     void showing() override;
 
 private:
@@ -105,10 +105,10 @@ private:
 };
 
 // The choice page: the account set to delete, back up or restore.
-class TForm8 final : public WizardPage {
+class ChoicePage final : public WizardPage {
     Q_OBJECT
 public:
-    explicit TForm8(Manager &manager);
+    explicit ChoicePage(Manager &manager);
     void showing() override;
 
 private:
@@ -137,23 +137,23 @@ private:
     accountsets::BackupRestoreForm *m_form = nullptr;
 };
 
-class TForm9 final : public BackupRestorePage {
+class BackupPage final : public BackupRestorePage {
     Q_OBJECT
 public:
-    explicit TForm9(Manager &manager);
+    explicit BackupPage(Manager &manager);
 };
 
-class TForm12 final : public BackupRestorePage {
+class RestorePage final : public BackupRestorePage {
     Q_OBJECT
 public:
-    explicit TForm12(Manager &manager);
+    explicit RestorePage(Manager &manager);
 };
 
 // The delete page.
-class TForm11 final : public WizardPage {
+class DeletePage final : public WizardPage {
     Q_OBJECT
 public:
-    explicit TForm11(Manager &manager);
+    explicit DeletePage(Manager &manager);
     void showing() override;
 
 private:

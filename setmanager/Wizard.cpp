@@ -6,14 +6,14 @@
 
 namespace setmanager {
 
-TDM1::TDM1(platform::DatabaseServer &server, QString folder, QObject *parent)
+WizardData::WizardData(platform::DatabaseServer &server, QString folder, QObject *parent)
     : QObject(parent),
       programFolder(folder),
       m_sets(std::make_unique<accountsets::AccountSets>(server, accountsets::ProgramFiles{std::move(folder)}))
 {
 }
 
-void TDM1::useServer(platform::DatabaseServer &server)
+void WizardData::useServer(platform::DatabaseServer &server)
 {
     m_sets = std::make_unique<accountsets::AccountSets>(server, m_sets->files());
 }
@@ -31,19 +31,19 @@ Manager::Manager(platform::DatabaseServer &server, platform::Settings &settings,
       m_settings(settings),
       m_messages(messages),
       m_server(&server),
-      m_dm(std::make_unique<TDM1>(server, programFolder)),
+      m_dm(std::make_unique<WizardData>(server, programFolder)),
       m_programFolder(std::move(programFolder))
 {
     // In the order of the program's start; every page lives until the program ends.
     m_pages.resize(8);
-    m_pages[int(Page::Task)] = new TForm1(*this);
-    m_pages[int(Page::Finish)] = new TForm5(*this);
-    m_pages[int(Page::Server)] = new TForm2(*this);
-    m_pages[int(Page::Create)] = new TForm3(*this);
-    m_pages[int(Page::Choice)] = new TForm8(*this);
-    m_pages[int(Page::Backup)] = new TForm9(*this);
-    m_pages[int(Page::Delete)] = new TForm11(*this);
-    m_pages[int(Page::Restore)] = new TForm12(*this);
+    m_pages[int(Page::Task)] = new TaskPage(*this);
+    m_pages[int(Page::Finish)] = new FinishPage(*this);
+    m_pages[int(Page::Server)] = new ServerPage(*this);
+    m_pages[int(Page::Create)] = new CreatePage(*this);
+    m_pages[int(Page::Choice)] = new ChoicePage(*this);
+    m_pages[int(Page::Backup)] = new BackupPage(*this);
+    m_pages[int(Page::Delete)] = new DeletePage(*this);
+    m_pages[int(Page::Restore)] = new RestorePage(*this);
 }
 
 Manager::~Manager()

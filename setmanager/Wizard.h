@@ -1,7 +1,7 @@
 #pragma once
 // The account-set manager: a wizard of pages, one shown at a time, that creates the registry when
 // missing and creates, deletes, backs up and restores account sets on the server the main program
-// uses, or on the one chosen on its server page. TDM1 holds the wizard's state for the whole run;
+// uses, or on the one chosen on its server page. WizardData holds the wizard's state for the whole run;
 // Manager holds the server, creates the pages, moves between them and ends the program.
 
 #include "accountsets/AccountSets.h"
@@ -23,12 +23,12 @@ class WizardPage;
 
 // The wizard's data module: the chosen task and account set, the system version value and the
 // program folder, and the account sets of the server.
-class TDM1 final : public QObject {
+class WizardData final : public QObject {
     Q_OBJECT
 public:
     enum class Task { None, Create, Delete, Backup, Restore };
 
-    TDM1(platform::DatabaseServer &server, QString programFolder, QObject *parent = nullptr);
+    WizardData(platform::DatabaseServer &server, QString programFolder, QObject *parent = nullptr);
 
     accountsets::AccountSets &accountSets() { return *m_sets; }
     // Works on the account sets of SERVER from now on.
@@ -37,7 +37,7 @@ public:
     Task task = Task::None;
     QString chosenCode;
     QString chosenName;
-    QString WinVersion;
+    QString systemVersion;
     QString programFolder;
 
 private:
@@ -62,7 +62,7 @@ public:
     // The page shown now; nullptr once the program has ended.
     WizardPage *visiblePage() const;
 
-    TDM1 &dm() { return *m_dm; }
+    WizardData &dm() { return *m_dm; }
     // The server the wizard works on now.
     platform::DatabaseServer &server() { return *m_server; }
     // Works from now on on the server the settings name (the server page has just written the
@@ -88,7 +88,7 @@ private:
     platform::MessageService &m_messages;
     std::unique_ptr<platform::DatabaseServer> m_ownServer; // empty while on the caller's server
     platform::DatabaseServer *m_server;
-    std::unique_ptr<TDM1> m_dm; // goes before the server its account sets work on
+    std::unique_ptr<WizardData> m_dm; // goes before the server its account sets work on
     QVector<QPointer<WizardPage>> m_pages; // by Page
     QString m_programFolder;
     bool m_running = false;

@@ -41,7 +41,7 @@ WizardPage::WizardPage(Manager &manager, const PageShape &shape)
     layout->addLayout(buttons);
 }
 
-TDM1 &WizardPage::dm() { return m_manager.dm(); }
+WizardData &WizardPage::dm() { return m_manager.dm(); }
 
 void WizardPage::finishTask()
 {

@@ -11,7 +11,7 @@ class QVBoxLayout;
 namespace setmanager {
 
 class Manager;
-class TDM1;
+class WizardData;
 
 struct PageShape {
     const char *objectName;
@@ -40,7 +40,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
     Manager &manager() { return m_manager; }
-    TDM1 &dm();
+    WizardData &dm();
     QVBoxLayout *body() const { return m_body; }
     QPushButton *nextButton() const { return m_next; }
     QPushButton *cancelButton() const { return m_cancel; }

@@ -48,7 +48,7 @@ masterdata::WindowShape deductionShape()
                     {QStringLiteral("employee"), kEmployees, QStringLiteral("employee"), {{QStringLiteral("employee"), QStringLiteral("员工名称")}}, {}}},
     };
     return masterdata::WindowShape{
-        .binding = QStringLiteral("TForm28"),
+        .binding = QStringLiteral("DeductionWindow"),
         .caption = QStringLiteral("扣款单"),
         .lists = {{QStringLiteral("扣款单"), kDeductions,
                    columns,
@@ -73,7 +73,7 @@ documents::DocumentSettings filterCriteria()
 
 } // namespace
 
-TForm28::TForm28(components::Workbench &workbench, QWidget *parent)
+DeductionWindow::DeductionWindow(components::Workbench &workbench, QWidget *parent)
     : MasterDataWindow(deductionShape(), workbench, parent)
 {
     m_filter = new documents::FilterBar(data(), filterCriteria(), this);
@@ -90,7 +90,7 @@ TForm28::TForm28(components::Workbench &workbench, QWidget *parent)
     refreshStatus();
 }
 
-void TForm28::reread()
+void DeductionWindow::reread()
 {
     store::Dataset *rows = dataset(kDeductions);
     m_filter->applyTo(*rows);
@@ -98,7 +98,7 @@ void TForm28::reread()
     refreshStatus();
 }
 
-void TForm28::removeAtOnce()
+void DeductionWindow::removeAtOnce()
 {
     store::Dataset *rows = dataset(kDeductions);
     if (rows->isEditing() || rows->isEmpty())
@@ -107,7 +107,7 @@ void TForm28::removeAtOnce()
     refreshStatus();
 }
 
-void TForm28::added(const PageShape &, store::Dataset &rows)
+void DeductionWindow::added(const PageShape &, store::Dataset &rows)
 {
     // The greatest stored key plus 1, over the whole table: the rows listed play no part.
     const store::Fetched<qint64> key = nextDeductionKey(data());
@@ -118,18 +118,18 @@ void TForm28::added(const PageShape &, store::Dataset &rows)
     rows.setValue(QStringLiteral("deductid"), QString::number(key.value()));
     rows.setValue(QStringLiteral("no"), documents::DocumentKind::numberText(key.value()));
     // Its maker is the user who enters it; a later change keeps the maker.
-    rows.setValue(QStringLiteral("madeby"), data().context.CurUser);
+    rows.setValue(QStringLiteral("madeby"), data().context.userName);
 }
 
-QStringList TForm28::statusTexts() const
+QStringList DeductionWindow::statusTexts() const
 {
     return {QStringLiteral("当前记录:") + QString::number(dataset(kDeductions)->rowCount())};
 }
 
 void addDeductionWindow(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(QStringLiteral("TForm28"),
-                              [](components::Workbench &workbench) { return new TForm28(workbench); });
+    catalogue.children.insert(QStringLiteral("DeductionWindow"),
+                              [](components::Workbench &workbench) { return new DeductionWindow(workbench); });
 }
 
 } // namespace settlement

@@ -1,5 +1,5 @@
 #pragma once
-// The deduction window TForm28: the register of amounts deducted from customers — a filter bar
+// The deduction window DeductionWindow: the register of amounts deducted from customers — a filter bar
 // over the list, the list with its total, and the record form of the current deduction, with
 // the master-data window's states. A deduction has no lines and no audit; it touches no other
 // table.
@@ -16,10 +16,10 @@ class FilterBar;
 
 namespace settlement {
 
-class TForm28 final : public masterdata::MasterDataWindow {
+class DeductionWindow final : public masterdata::MasterDataWindow {
     Q_OBJECT
 public:
-    explicit TForm28(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit DeductionWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 
 protected:
     void added(const masterdata::PageShape &page, store::Dataset &rows) override;

@@ -28,7 +28,7 @@ using documents::HeaderField;
 const SettlementTexts &paymentTexts()
 {
     static const SettlementTexts texts{
-        .binding = QStringLiteral("TForm32"),
+        .binding = QStringLiteral("PaymentWindow"),
         .numberEditable = true,
         .partnerCaption = QStringLiteral("厂商名称"),
         .partnerFilter = QStringLiteral("厂  商"),
@@ -63,7 +63,7 @@ const SettlementTexts &paymentTexts()
 const SettlementTexts &receiptTexts()
 {
     static const SettlementTexts texts{
-        .binding = QStringLiteral("TForm34"),
+        .binding = QStringLiteral("ReceiptWindow"),
         .numberEditable = false,
         .partnerCaption = QStringLiteral("客户名称"),
         .partnerFilter = QStringLiteral("客  户"),
@@ -443,10 +443,10 @@ void SettlementWindow::release()
 
 void addSettlementWindows(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(QStringLiteral("TForm32"), [](components::Workbench &workbench) {
+    catalogue.children.insert(QStringLiteral("PaymentWindow"), [](components::Workbench &workbench) {
         return new SettlementWindow(SettlementSide::payments(), paymentTexts(), workbench);
     });
-    catalogue.children.insert(QStringLiteral("TForm34"), [](components::Workbench &workbench) {
+    catalogue.children.insert(QStringLiteral("ReceiptWindow"), [](components::Workbench &workbench) {
         return new SettlementWindow(SettlementSide::receipts(), receiptTexts(), workbench);
     });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The payment window TForm32 and the receipt window TForm34: one settlement window on the
+// The payment window PaymentWindow and the receipt window ReceiptWindow: one settlement window on the
 // document window's list page and lifecycle, configured twice. Instead of goods lines its
 // document page holds the payment's one allocation line and, at the right, the two lists of
 // documents it may settle (receipts and returns, or deliveries and returns), each with its
@@ -26,7 +26,7 @@ namespace settlement {
 
 // What the payment and the receipt windows show differently, as data.
 struct SettlementTexts {
-    QString binding;           // "TForm32"
+    QString binding;           // "PaymentWindow"
     bool numberEditable = true; // the receipt's number is never typed
     QString partnerCaption;    // "厂商名称"
     QString partnerFilter;     // "厂  商"

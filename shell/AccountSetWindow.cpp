@@ -15,9 +15,9 @@
 
 namespace shell {
 
-TForm2::TForm2(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
+AccountSetWindow::AccountSetWindow(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
 {
-    setObjectName(QStringLiteral("TForm2"));
+    setObjectName(QStringLiteral("AccountSetWindow"));
     setWindowTitle(QStringLiteral("选择帐套"));
     resize(460, 300);
 
@@ -32,9 +32,9 @@ TForm2::TForm2(Session &session, QWidget *parent) : QDialog(parent), m_session(s
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
     QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(ok, &QPushButton::clicked, this, &TForm2::choose);
+    connect(ok, &QPushButton::clicked, this, &AccountSetWindow::choose);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QTableView::doubleClicked, this, &TForm2::choose);
+    connect(m_grid, &QTableView::doubleClicked, this, &AccountSetWindow::choose);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
@@ -42,13 +42,13 @@ TForm2::TForm2(Session &session, QWidget *parent) : QDialog(parent), m_session(s
 
     // Creation: the machine's values, the data source, then the list through it.
     auto &context = m_session.data().context;
-    context.SystemDir = platform::systemDirectory();
-    context.ServerName = platform::computerName();
-    context.WinVersion = m_session.settings().systemVersion();
+    context.systemFolder = platform::systemDirectory();
+    context.serverName = platform::computerName();
+    context.systemVersion = m_session.settings().systemVersion();
     registerSystemSource();
 }
 
-TForm2::~TForm2()
+AccountSetWindow::~AccountSetWindow()
 {
     if (m_accounts)
         m_accounts->close();
@@ -56,7 +56,7 @@ TForm2::~TForm2()
         platform::DatabaseServer::closeConnection(m_db);
 }
 
-void TForm2::registerSystemSource()
+void AccountSetWindow::registerSystemSource()
 {
     if (!m_session.registerDataSource(QStringLiteral("Ksoft"), QStringLiteral("system"))) {
         m_session.messages().show({QStringLiteral("增加ODBC数据源失败"), QString()});
@@ -86,7 +86,7 @@ void TForm2::registerSystemSource()
             [this](const QModelIndex &current) { m_accounts->setCurrentRow(current.row()); });
 }
 
-void TForm2::choose()
+void AccountSetWindow::choose()
 {
     if (!m_accounts || m_accounts->isEmpty())
         return;
@@ -99,9 +99,9 @@ void TForm2::choose()
         return;
     }
     auto &context = m_session.data().context;
-    context.CurAccountNo = m_accounts->text(QStringLiteral("accountno"));
-    context.CurAccountName = m_accounts->text(QStringLiteral("accountname"));
-    context.CurBeginDate = m_accounts->text(QStringLiteral("begindate")).left(10);
+    context.accountSetCode = m_accounts->text(QStringLiteral("accountno"));
+    context.accountSetName = m_accounts->text(QStringLiteral("accountname"));
+    context.beginDate = m_accounts->text(QStringLiteral("begindate")).left(10);
     accept();
 }
 

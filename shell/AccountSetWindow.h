@@ -1,5 +1,5 @@
 #pragma once
-// TForm2 "选择帐套": lists the registered account sets (table `account` of database `system`,
+// AccountSetWindow "选择帐套": lists the registered account sets (table `account` of database `system`,
 // reached through the data source "Ksoft") and lets the user choose the one to work in.
 
 #include <QDialog>
@@ -15,11 +15,11 @@ namespace shell {
 
 class Session;
 
-class TForm2 final : public QDialog {
+class AccountSetWindow final : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(Session &session, QWidget *parent = nullptr);
-    ~TForm2() override;
+    explicit AccountSetWindow(Session &session, QWidget *parent = nullptr);
+    ~AccountSetWindow() override;
 
     bool chosen() const { return result() == QDialog::Accepted; }
 

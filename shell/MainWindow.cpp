@@ -41,12 +41,12 @@ using components::routeFor;
 
 namespace {
 
-// TForm9: the background child that fills the client area while no working child is open.
-class TForm9 final : public QWidget {
+// BackgroundPanel: the background child that fills the client area while no working child is open.
+class BackgroundPanel final : public QWidget {
 public:
-    explicit TForm9(QWidget *parent = nullptr) : QWidget(parent)
+    explicit BackgroundPanel(QWidget *parent = nullptr) : QWidget(parent)
     {
-        setObjectName(QStringLiteral("TForm9"));
+        setObjectName(QStringLiteral("BackgroundPanel"));
         auto *grid = new QTableWidget(this);
         grid->setEnabled(false);
         grid->setStyleSheet(QStringLiteral("QTableWidget { background: #a0a0a0; border: none; }"));
@@ -70,10 +70,10 @@ QString entryKey(int group, int position) { return store::NavigationEntry{group,
 
 } // namespace
 
-TForm4::TForm4(Session &session, components::WindowCatalogue catalogue, QWidget *parent)
+MainWindow::MainWindow(Session &session, components::WindowCatalogue catalogue, QWidget *parent)
     : QMainWindow(parent), m_session(session), m_catalogue(std::move(catalogue)), m_area(new QMdiArea(this))
 {
-    setObjectName(QStringLiteral("TForm4"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("durere"));
     m_baseLoopLevel = std::max(1, QThread::currentThread()->loopLevel());
     resize(1280, 800); // the size it takes when brought back from maximized the first time
@@ -88,9 +88,9 @@ TForm4::TForm4(Session &session, components::WindowCatalogue catalogue, QWidget 
     showSteps();
 }
 
-TForm4::~TForm4() = default;
+MainWindow::~MainWindow() = default;
 
-QString TForm4::aboutText(const platform::DatabaseServer &server)
+QString MainWindow::aboutText(const platform::DatabaseServer &server)
 {
     const QString engine = server.engine() == platform::Engine::Postgres ? QStringLiteral("PostgreSQL（多工作站）")
                                                                          : QStringLiteral("SQLite（单机）");
@@ -98,7 +98,7 @@ QString TForm4::aboutText(const platform::DatabaseServer &server)
         .arg(QStringLiteral(TAILORBOOK_VERSION), engine, server.shownName());
 }
 
-void TForm4::showAsLeft()
+void MainWindow::showAsLeft()
 {
     platform::Settings &settings = m_session.settings();
     const QByteArray geometry = QByteArray::fromBase64(settings.value(kLayoutGroup, kGeometryKey).toLatin1());
@@ -110,18 +110,18 @@ void TForm4::showAsLeft()
     show(); // maximized again when it was left so
 }
 
-void TForm4::saveLayout()
+void MainWindow::saveLayout()
 {
     platform::Settings &settings = m_session.settings();
     settings.setValue(kLayoutGroup, kGeometryKey, QString::fromLatin1(saveGeometry().toBase64()));
     settings.setValue(kLayoutGroup, kStateKey, QString::fromLatin1(saveState().toBase64()));
 }
 
-store::TDataModule18 &TForm4::data() { return m_session.data(); }
-platform::MessageService &TForm4::messages() { return m_session.messages(); }
-platform::PrintOutput &TForm4::printOutput() { return m_session.printOutput(); }
+store::AccountSetData &MainWindow::data() { return m_session.data(); }
+platform::MessageService &MainWindow::messages() { return m_session.messages(); }
+platform::PrintOutput &MainWindow::printOutput() { return m_session.printOutput(); }
 
-void TForm4::buildNavigation()
+void MainWindow::buildNavigation()
 {
     m_navigationDock = new QDockWidget(QStringLiteral("菜单栏"), this);
     m_navigationDock->setObjectName(QStringLiteral("fcOutlookBar1"));
@@ -156,7 +156,7 @@ void TForm4::buildNavigation()
     addDockWidget(Qt::LeftDockWidgetArea, m_navigationDock);
 }
 
-QAction *TForm4::addTool(const QString &hint, const QString &icon)
+QAction *MainWindow::addTool(const QString &hint, const QString &icon)
 {
     auto *action = new QAction(hint, this);
     action->setToolTip(hint);
@@ -167,7 +167,7 @@ QAction *TForm4::addTool(const QString &hint, const QString &icon)
     return action;
 }
 
-void TForm4::buildActions()
+void MainWindow::buildActions()
 {
     m_toolbar = addToolBar(QStringLiteral("工具栏"));
     m_toolbar->setObjectName(QStringLiteral("ToolBar1"));
@@ -207,10 +207,10 @@ void TForm4::buildActions()
     m_salesSummary = addTool(QStringLiteral("销售汇总查询"), QStringLiteral("x-office-spreadsheet"));
     m_stockSummary = addTool(QStringLiteral("库存汇总查询"), QStringLiteral("x-office-spreadsheet"));
     m_colourTable = addTool(QStringLiteral("颜色色号对照"), QStringLiteral("preferences-color"));
-    connect(m_purchaseSummary, &QAction::triggered, this, [this] { openSummary(QStringLiteral("TForm44"), 2, 2); });
-    connect(m_salesSummary, &QAction::triggered, this, [this] { openSummary(QStringLiteral("TForm40"), 3, 2); });
-    connect(m_stockSummary, &QAction::triggered, this, [this] { openSummary(QStringLiteral("TForm35"), 4, 4); });
-    connect(m_colourTable, &QAction::triggered, this, &TForm4::openColourTable);
+    connect(m_purchaseSummary, &QAction::triggered, this, [this] { openSummary(QStringLiteral("PurchaseReportWindow"), 2, 2); });
+    connect(m_salesSummary, &QAction::triggered, this, [this] { openSummary(QStringLiteral("SalesReportWindow"), 3, 2); });
+    connect(m_stockSummary, &QAction::triggered, this, [this] { openSummary(QStringLiteral("StockQueryWindow"), 4, 4); });
+    connect(m_colourTable, &QAction::triggered, this, &MainWindow::openColourTable);
     m_toolbar->addSeparator();
     m_navFirst = addTool(QStringLiteral("第一条"), QStringLiteral("go-first"));
     m_navPrior = addTool(QStringLiteral("上一条"), QStringLiteral("go-previous"));
@@ -255,7 +255,7 @@ void TForm4::buildActions()
     contextEntry(m_context1, QStringLiteral("反记帐"), Command::Unpost);
 }
 
-void TForm4::buildMenus()
+void MainWindow::buildMenus()
 {
     const auto pressing = [this](QMenu *menu, const QString &caption, QAction *tool, const QKeySequence &keys = {}) {
         QAction *a = menu->addAction(caption);
@@ -308,8 +308,8 @@ void TForm4::buildMenus()
     pressing(tools, QStringLiteral("保存列宽(&W)..."), m_commandActions[Command::RestoreWidths]);
 
     QMenu *system = menuBar()->addMenu(QStringLiteral("系统(&S)"));
-    connect(system->addAction(QStringLiteral("更改密码(&J)...")), &QAction::triggered, this, &TForm4::changePassword);
-    connect(system->addAction(QStringLiteral("更换操作人员(&U)...")), &QAction::triggered, this, &TForm4::changeUser);
+    connect(system->addAction(QStringLiteral("更改密码(&J)...")), &QAction::triggered, this, &MainWindow::changePassword);
+    connect(system->addAction(QStringLiteral("更换操作人员(&U)...")), &QAction::triggered, this, &MainWindow::changeUser);
     pressing(system, QStringLiteral("库存汇总查询(&Q)..."), m_stockSummary);
     pressing(system, QStringLiteral("采购汇总查询(&Z)..."), m_purchaseSummary);
     pressing(system, QStringLiteral("销售汇总查询(&E)"), m_salesSummary);
@@ -323,7 +323,7 @@ void TForm4::buildMenus()
     });
 }
 
-void TForm4::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     for (int width : {250, 200, 200, 50, 80, 50}) {
         auto *panel = new QLabel(this);
@@ -334,27 +334,27 @@ void TForm4::buildStatusBar()
     }
 }
 
-void TForm4::showSteps()
+void MainWindow::showSteps()
 {
-    auto *background = new TForm9;
+    auto *background = new BackgroundPanel;
     m_background = m_area->addSubWindow(background, Qt::FramelessWindowHint);
     m_background->showMaximized();
 
     auto &data = m_session.data();
-    data.DatabaseName = QStringLiteral("zudururu1");
+    data.dataSourceName = QStringLiteral("zudururu1");
     const auto &context = data.context;
-    m_panels[0]->setText(QStringLiteral("操作人员:") + context.CurUser);
-    m_panels[1]->setText(QStringLiteral("帐套名称:") + context.CurAccountName);
-    m_panels[2]->setText(QStringLiteral("帐套创建日期:") + context.CurBeginDate);
+    m_panels[0]->setText(QStringLiteral("操作人员:") + context.userName);
+    m_panels[1]->setText(QStringLiteral("帐套名称:") + context.accountSetName);
+    m_panels[2]->setText(QStringLiteral("帐套创建日期:") + context.beginDate);
 
     Button6Click();
-    navigationButton(6, 0)->setEnabled(context.CurUserId < 2);
+    navigationButton(6, 0)->setEnabled(context.userId < 2);
     applyPreset(ToolbarPreset::Button1);
 }
 
-QToolButton *TForm4::navigationButton(int group, int position) const { return m_entries.value(entryKey(group, position)); }
+QToolButton *MainWindow::navigationButton(int group, int position) const { return m_entries.value(entryKey(group, position)); }
 
-QAction *TForm4::toolAction(const QString &hint) const
+QAction *MainWindow::toolAction(const QString &hint) const
 {
     for (QAction *a : m_toolbar->actions())
         if (a->toolTip() == hint)
@@ -362,11 +362,11 @@ QAction *TForm4::toolAction(const QString &hint) const
     return nullptr;
 }
 
-QMenu *TForm4::contextMenu(int which) const { return which == 1 ? m_context1 : m_context2; }
+QMenu *MainWindow::contextMenu(int which) const { return which == 1 ? m_context1 : m_context2; }
 
-QString TForm4::statusText(int panel) const { return panel >= 0 && panel < m_panels.size() ? m_panels[panel]->text() : QString(); }
+QString MainWindow::statusText(int panel) const { return panel >= 0 && panel < m_panels.size() ? m_panels[panel]->text() : QString(); }
 
-void TForm4::applyMenuRights(int userId, bool changeOfUser)
+void MainWindow::applyMenuRights(int userId, bool changeOfUser)
 {
     QSqlQuery q(data().connection());
     q.prepare(QStringLiteral("select * from menu1right  where userid=?"));
@@ -395,26 +395,26 @@ void TForm4::applyMenuRights(int userId, bool changeOfUser)
     updateSummaryRights();
 }
 
-void TForm4::Button7Click()
+void MainWindow::Button7Click()
 {
     QToolButton *goods = navigationButton(1, 0);
     goods->setEnabled(!goods->isEnabled());
 }
 
-void TForm4::setToolState(const QList<QAction *> &actions, ToolState state, QAction *)
+void MainWindow::setToolState(const QList<QAction *> &actions, ToolState state, QAction *)
 {
     for (QAction *a : actions) {
         switch (state) {
         case ToolState::Keep: break;
         case ToolState::On: a->setEnabled(true); break;
         case ToolState::Off: a->setEnabled(false); break;
-        case ToolState::Right: a->setEnabled(data().context.CurUnauditRight); break;
+        case ToolState::Right: a->setEnabled(data().context.mayCancelAudit); break;
         case ToolState::Rights: a->setEnabled(true); break; // narrowed by updateSummaryRights
         }
     }
 }
 
-void TForm4::updateSummaryRights()
+void MainWindow::updateSummaryRights()
 {
     const struct {
         QAction *action;
@@ -425,7 +425,7 @@ void TForm4::updateSummaryRights()
             s.action->setEnabled(false);
 }
 
-void TForm4::applyPreset(ToolbarPreset preset)
+void MainWindow::applyPreset(ToolbarPreset preset)
 {
     const PresetRow &row = presetRow(preset);
     const auto a = [this](Command c) { return m_commandActions.value(c); };
@@ -451,20 +451,20 @@ void TForm4::applyPreset(ToolbarPreset preset)
         updateSummaryRights();
 }
 
-void TForm4::setCommandEnabled(Command command, bool enabled)
+void MainWindow::setCommandEnabled(Command command, bool enabled)
 {
     if (QAction *action = m_commandActions.value(command))
         action->setEnabled(enabled);
 }
 
-void TForm4::attachNavigator(store::Dataset *dataset)
+void MainWindow::attachNavigator(store::Dataset *dataset)
 {
     m_navigatorDataset = dataset;
     for (QAction *a : {m_navFirst, m_navPrior, m_navNext, m_navLast})
         a->setEnabled(dataset != nullptr);
 }
 
-bool TForm4::closeChild(bool askFirst)
+bool MainWindow::closeChild(bool askFirst)
 {
     if (!m_child)
         return true;
@@ -488,7 +488,7 @@ bool TForm4::closeChild(bool askFirst)
     return true;
 }
 
-bool TForm4::sizeGroupsDefined()
+bool MainWindow::sizeGroupsDefined()
 {
     store::Dataset *groups = data().dataset(QStringLiteral("wwTable3"));
     groups->close();
@@ -500,7 +500,7 @@ bool TForm4::sizeGroupsDefined()
     return any;
 }
 
-void TForm4::openChild(const QString &binding, bool sizeCheck)
+void MainWindow::openChild(const QString &binding, bool sizeCheck)
 {
     const auto factory = m_catalogue.children.value(binding);
     if (!factory)
@@ -522,7 +522,7 @@ void TForm4::openChild(const QString &binding, bool sizeCheck)
     child->activated();
 }
 
-void TForm4::openEntry(int group, int position)
+void MainWindow::openEntry(int group, int position)
 {
     const store::NavigationEntry *entry = nullptr;
     for (const store::NavigationEntry &e : store::navigationEntries())
@@ -532,7 +532,7 @@ void TForm4::openEntry(int group, int position)
         return;
     if (m_child && m_child->binding() == entry->window)
         return; // already the active window
-    if (entry->window == QLatin1String("TForm29")) {
+    if (entry->window == QLatin1String("BackupRestoreChooser")) {
         openBackupRestore();
         return;
     }
@@ -543,7 +543,7 @@ void TForm4::openEntry(int group, int position)
     openChild(entry->window, entry->sizeCheck);
 }
 
-void TForm4::openSummary(const QString &binding, int, int)
+void MainWindow::openSummary(const QString &binding, int, int)
 {
     if (!m_catalogue.children.contains(binding))
         return;
@@ -557,19 +557,19 @@ void TForm4::openSummary(const QString &binding, int, int)
     openChild(binding, false);
 }
 
-void TForm4::openColourTable()
+void MainWindow::openColourTable()
 {
-    if (m_child && m_child->binding() == QLatin1String("TForm11")) {
+    if (m_child && m_child->binding() == QLatin1String("ReferenceListsWindow")) {
         messages().inform(QStringLiteral("请关闭当前窗口再进行操作！"));
         return;
     }
-    if (const auto run = m_catalogue.modals.value(QStringLiteral("TForm15")))
+    if (const auto run = m_catalogue.modals.value(QStringLiteral("ColourCodeTable")))
         runDialog([&] { run(*this, this); });
 }
 
-void TForm4::openBackupRestore()
+void MainWindow::openBackupRestore()
 {
-    const auto run = m_catalogue.modals.value(QStringLiteral("TForm29"));
+    const auto run = m_catalogue.modals.value(QStringLiteral("BackupRestoreChooser"));
     if (!run)
         return;
     if (m_child) {
@@ -582,31 +582,31 @@ void TForm4::openBackupRestore()
     runDialog([&] { run(*this, this); });
 }
 
-void TForm4::changePassword()
+void MainWindow::changePassword()
 {
     runDialog([this] {
-        TForm37 window(m_session, this);
+        PasswordWindow window(m_session, this);
         window.exec();
     });
 }
 
-void TForm4::changeUser()
+void MainWindow::changeUser()
 {
     if (!messages().confirm(QStringLiteral("请关闭当前窗口再进行操作！")))
         return;
     closeChild(false);
     runDialog([this] {
-        TForm42 window(m_session, this);
+        ChangeUserDialog window(m_session, this);
         connect(&window, &SignInWindow::userChanged, this, [this](int clientId) {
             applyMenuRights(clientId, true);
             navigationButton(6, 0)->setEnabled(clientId < 2);
-            m_panels[0]->setText(QStringLiteral("操作人员：") + data().context.CurUser);
+            m_panels[0]->setText(QStringLiteral("操作人员：") + data().context.userName);
         });
         window.run();
     });
 }
 
-void TForm4::route(Command command)
+void MainWindow::route(Command command)
 {
     const CommandInfo *info = nullptr;
     for (const CommandInfo &c : routedCommands())
@@ -628,7 +628,7 @@ void TForm4::route(Command command)
     }
 }
 
-bool TForm4::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == m_area) {
         for (QMdiSubWindow *frame : {m_background, m_childFrame.data()})
@@ -645,7 +645,7 @@ bool TForm4::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm4::runDialog(const std::function<void()> &dialog)
+void MainWindow::runDialog(const std::function<void()> &dialog)
 {
     ++m_ownDialogs;
     dialog();
@@ -655,18 +655,18 @@ void TForm4::runDialog(const std::function<void()> &dialog)
         close();
 }
 
-void TForm4::closeWhenDialogsReturned()
+void MainWindow::closeWhenDialogsReturned()
 {
     if (!m_closePending)
         return;
     if (QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > m_baseLoopLevel) {
-        QTimer::singleShot(1, this, &TForm4::closeWhenDialogsReturned);
+        QTimer::singleShot(1, this, &MainWindow::closeWhenDialogsReturned);
         return;
     }
     close();
 }
 
-void TForm4::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     // A dialog still open runs in a frame below this call, and the window (with the dialog, its
     // child) must not go away under it: the dialogs are closed first, and the window closes once
@@ -681,7 +681,7 @@ void TForm4::closeEvent(QCloseEvent *event)
                 modal->hide();
         }
         if (m_ownDialogs == 0) // a dialog of a child window: wait until its frame has returned
-            QTimer::singleShot(0, this, &TForm4::closeWhenDialogsReturned);
+            QTimer::singleShot(0, this, &MainWindow::closeWhenDialogsReturned);
         return;
     }
     m_closePending = false;

@@ -1,5 +1,5 @@
 #pragma once
-// TForm4 "durere": the frame of the signed-in program. It hosts the background child and at
+// MainWindow "durere": the frame of the signed-in program. It hosts the background child and at
 // most one working child, opens children from the navigation bar, routes toolbar, menu and
 // context-menu commands to the active child's hidden buttons, keeps the toolbar presets, the
 // record navigator and the status bar.
@@ -36,11 +36,11 @@ namespace shell {
 
 class Session;
 
-class TForm4 final : public QMainWindow, public components::Workbench {
+class MainWindow final : public QMainWindow, public components::Workbench {
     Q_OBJECT
 public:
-    TForm4(Session &session, components::WindowCatalogue catalogue, QWidget *parent = nullptr);
-    ~TForm4() override;
+    MainWindow(Session &session, components::WindowCatalogue catalogue, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Shows the window where and as it was left (its geometry and bars kept in the settings), or
     // maximized the first time. Its layout is kept when it closes.
@@ -49,7 +49,7 @@ public:
     static QString aboutText(const platform::DatabaseServer &server);
 
     // Workbench
-    store::TDataModule18 &data() override;
+    store::AccountSetData &data() override;
     platform::MessageService &messages() override;
     platform::PrintOutput &printOutput() override;
     void applyPreset(components::ToolbarPreset preset) override;
@@ -74,7 +74,7 @@ public:
     void applyMenuRights(int userId, bool changeOfUser);
     // The two hidden commands beside the presets: the signed-in user's rights, and a switch of
     // navigation entry 1/0.
-    void Button6Click() { applyMenuRights(data().context.CurUserId, false); }
+    void Button6Click() { applyMenuRights(data().context.userId, false); }
     void Button7Click();
 
 signals:

@@ -13,11 +13,11 @@
 
 namespace shell {
 
-TForm37::TForm37(Session &session, QWidget *parent)
+PasswordWindow::PasswordWindow(Session &session, QWidget *parent)
     : QDialog(parent), m_session(session), m_old(new QLineEdit(this)), m_new(new QLineEdit(this)),
       m_confirmation(new QLineEdit(this))
 {
-    setObjectName(QStringLiteral("TForm37"));
+    setObjectName(QStringLiteral("PasswordWindow"));
     setWindowTitle(QStringLiteral("更改密码"));
     auto *form = new QFormLayout;
     const struct {
@@ -31,7 +31,7 @@ TForm37::TForm37(Session &session, QWidget *parent)
     }
     auto *buttons = new QDialogButtonBox(this);
     connect(buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole), &QPushButton::clicked, this,
-            &TForm37::confirm);
+            &PasswordWindow::confirm);
     connect(buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole), &QPushButton::clicked, this,
             &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
@@ -39,11 +39,11 @@ TForm37::TForm37(Session &session, QWidget *parent)
     layout->addWidget(buttons);
 }
 
-void TForm37::confirm()
+void PasswordWindow::confirm()
 {
     auto &messages = m_session.messages();
     auto &data = m_session.data();
-    const QString user = data.context.CurUser.trimmed();
+    const QString user = data.context.userName.trimmed();
     const QString oldPassword = m_old->text().trimmed();
     const QString newPassword = m_new->text().trimmed();
     const QString confirmation = m_confirmation->text().trimmed();

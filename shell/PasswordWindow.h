@@ -1,5 +1,5 @@
 #pragma once
-// TForm37 "更改密码": the signed-in user changes his or her own password.
+// PasswordWindow "更改密码": the signed-in user changes his or her own password.
 
 #include <QDialog>
 
@@ -9,10 +9,10 @@ namespace shell {
 
 class Session;
 
-class TForm37 final : public QDialog {
+class PasswordWindow final : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm37(Session &session, QWidget *parent = nullptr);
+    explicit PasswordWindow(Session &session, QWidget *parent = nullptr);
 
 private:
     void confirm();

@@ -36,7 +36,7 @@ bool Program::start()
     prepareAccountSets(m_session);
     showSplash();
     {
-        TForm2 choice(m_session);
+        AccountSetWindow choice(m_session);
         choice.exec();
         if (!choice.chosen()) {
             m_running = false;
@@ -45,16 +45,16 @@ bool Program::start()
         }
     }
     {
-        TForm3 signIn(m_session);
+        SignInDialog signIn(m_session);
         if (!signIn.run()) {
             m_running = false;
             emit finished();
             return false;
         }
     }
-    m_main = new TForm4(m_session, m_catalogue);
+    m_main = new MainWindow(m_session, m_catalogue);
     m_main->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_main, &TForm4::finished, this, [this] {
+    connect(m_main, &MainWindow::finished, this, [this] {
         m_running = false;
         emit finished();
     });

@@ -22,7 +22,7 @@ public:
     // abandoned). On true the main window is open.
     bool start();
     bool running() const { return m_running; }
-    TForm4 *mainWindow() const { return m_main; }
+    MainWindow *mainWindow() const { return m_main; }
 
 signals:
     void finished();
@@ -32,7 +32,7 @@ private:
 
     Session &m_session;
     components::WindowCatalogue m_catalogue;
-    QPointer<TForm4> m_main;
+    QPointer<MainWindow> m_main;
     bool m_running = false;
 };
 

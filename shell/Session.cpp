@@ -26,10 +26,10 @@ bool Session::registerDataSource(const QString &name, const QString &database)
     // The engine's client library, and the server it reaches.
     const bool postgres = m_server->engine() == platform::Engine::Postgres;
     source.engine = postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
-    source.driver = context.SystemDir + (postgres ? QStringLiteral("/libpq.so.5") : QStringLiteral("/libsqlite3.so.0"));
-    source.server = postgres ? m_server->shownName() : context.ServerName;
+    source.driver = context.systemFolder + (postgres ? QStringLiteral("/libpq.so.5") : QStringLiteral("/libsqlite3.so.0"));
+    source.server = postgres ? m_server->shownName() : context.serverName;
     // Without a system version value the source signs in with the system's own sign-in.
-    source.trustedConnection = context.WinVersion.isEmpty();
+    source.trustedConnection = context.systemVersion.isEmpty();
     return platform::registerDataSource(m_settings, source);
 }
 

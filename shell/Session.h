@@ -33,7 +33,7 @@ public:
     platform::DatabaseServer &server() { return *m_server; }
     accountsets::AccountSets &accountSets() { return m_accountSets; }
     platform::MessageService &messages() { return m_messages; }
-    store::TDataModule18 &data() { return m_data; }
+    store::AccountSetData &data() { return m_data; }
     const SessionOptions &options() const { return m_options; }
 
     platform::PrintOutput &printOutput() { return m_print; }
@@ -52,7 +52,7 @@ private:
     SessionOptions m_options;
     std::unique_ptr<platform::DatabaseServer> m_server;
     accountsets::AccountSets m_accountSets;
-    store::TDataModule18 m_data;
+    store::AccountSetData m_data;
     platform::PrintOutput m_print;
 };
 

@@ -23,7 +23,7 @@ const QString kUsers = QStringLiteral("wwTable99");
 SignInWindow::SignInWindow(Session &session, Mode mode, QWidget *parent)
     : QDialog(parent), m_session(session), m_mode(mode), m_user(new components::LookupBox(this)), m_password(new QLineEdit(this))
 {
-    setObjectName(mode == Mode::SignIn ? QStringLiteral("TForm3") : QStringLiteral("TForm42"));
+    setObjectName(mode == Mode::SignIn ? QStringLiteral("SignInDialog") : QStringLiteral("ChangeUserDialog"));
     setWindowTitle(QStringLiteral("系统登陆"));
     resize(320, 150);
     m_user->setProperty("caption", QStringLiteral("用 户"));
@@ -54,13 +54,13 @@ bool SignInWindow::prepare()
     auto &data = m_session.data();
     if (m_mode == Mode::SignIn) {
         const auto &context = data.context;
-        if (!m_session.registerDataSource(QStringLiteral("Kelsoft"), context.CurAccountNo)) {
+        if (!m_session.registerDataSource(QStringLiteral("Kelsoft"), context.accountSetCode)) {
             m_session.messages().show({QStringLiteral("增加ODBC数据源失败"), QString()});
             return false;
         }
     }
     // The connection goes through the data source "Kelsoft", whatever it names.
-    data.DatabaseName = QStringLiteral("zudururu1");
+    data.dataSourceName = QStringLiteral("zudururu1");
     const QString database = platform::readDataSource(m_session.settings(), QStringLiteral("Kelsoft")).database;
     if (!data.connectTo(database))
         return false;
@@ -122,10 +122,10 @@ void SignInWindow::confirm()
     if (password.storedInClear)
         storeDigest(users->value(QStringLiteral("clientid")), m_password->text());
     auto &context = m_session.data().context;
-    context.CurUser = users->text(QStringLiteral("clientname"));
+    context.userName = users->text(QStringLiteral("clientname"));
     if (m_mode == Mode::SignIn)
-        context.CurUserId = users->value(QStringLiteral("clientid")).toInt();
-    context.CurUnauditRight = users->value(QStringLiteral("unauditflag")).toBool();
+        context.userId = users->value(QStringLiteral("clientid")).toInt();
+    context.mayCancelAudit = users->value(QStringLiteral("unauditflag")).toBool();
     m_user->setText(QString());
     m_password->clear();
     m_signedIn = true;

@@ -1,5 +1,5 @@
 #pragma once
-// The sign-in window TForm3 "系统登陆", and the change-of-user window TForm42 that looks like
+// The sign-in window SignInDialog "系统登陆", and the change-of-user window ChangeUserDialog that looks like
 // it: a user box offering the names of `clientright`, a password box, and the attempts counter
 // the session keeps for the whole run.
 
@@ -44,18 +44,18 @@ private:
     bool m_signedIn = false;
 };
 
-// TForm3: the sign-in at start-up.
-class TForm3 final : public SignInWindow {
+// SignInDialog: the sign-in at start-up.
+class SignInDialog final : public SignInWindow {
     Q_OBJECT
 public:
-    explicit TForm3(Session &session, QWidget *parent = nullptr) : SignInWindow(session, Mode::SignIn, parent) {}
+    explicit SignInDialog(Session &session, QWidget *parent = nullptr) : SignInWindow(session, Mode::SignIn, parent) {}
 };
 
-// TForm42: the change of user from the main window.
-class TForm42 final : public SignInWindow {
+// ChangeUserDialog: the change of user from the main window.
+class ChangeUserDialog final : public SignInWindow {
     Q_OBJECT
 public:
-    explicit TForm42(Session &session, QWidget *parent = nullptr) : SignInWindow(session, Mode::ChangeUser, parent) {}
+    explicit ChangeUserDialog(Session &session, QWidget *parent = nullptr) : SignInWindow(session, Mode::ChangeUser, parent) {}
 };
 
 } // namespace shell

@@ -22,8 +22,8 @@ namespace {
 const int kUserPage = 0;
 }
 
-TForm33::TForm33(components::Workbench &workbench, QWidget *parent)
-    : ChildWindow(QStringLiteral("TForm33"), workbench, parent)
+UsersWindow::UsersWindow(components::Workbench &workbench, QWidget *parent)
+    : ChildWindow(QStringLiteral("UsersWindow"), workbench, parent)
 {
     setWindowTitle(QStringLiteral("人员权限"));
     auto &data = workbench.data();
@@ -79,15 +79,15 @@ TForm33::TForm33(components::Workbench &workbench, QWidget *parent)
     workbench.applyPreset(ToolbarPreset::Button9);
 }
 
-bool TForm33::onUserPage() const { return m_pages->currentIndex() == kUserPage; }
+bool UsersWindow::onUserPage() const { return m_pages->currentIndex() == kUserPage; }
 
-bool TForm33::editing() const { return m_users->isEditing() || m_rights->isEditing(); }
+bool UsersWindow::editing() const { return m_users->isEditing() || m_rights->isEditing(); }
 
-QWidget *TForm33::workingGrid() const { return onUserPage() ? static_cast<QWidget *>(m_userList) : m_rightsList; }
+QWidget *UsersWindow::workingGrid() const { return onUserPage() ? static_cast<QWidget *>(m_userList) : m_rightsList; }
 
-void TForm33::showCount() { m_count->setText(QStringLiteral("记录数：") + QString::number(m_users->rowCount())); }
+void UsersWindow::showCount() { m_count->setText(QStringLiteral("记录数：") + QString::number(m_users->rowCount())); }
 
-void TForm33::add()
+void UsersWindow::add()
 {
     if (!onUserPage())
         return;
@@ -108,7 +108,7 @@ void TForm33::add()
     workbench().applyPreset(ToolbarPreset::Button12);
 }
 
-void TForm33::modify()
+void UsersWindow::modify()
 {
     if (onUserPage()) {
         if (m_users->isEmpty()) {
@@ -127,7 +127,7 @@ void TForm33::modify()
     workbench().applyPreset(ToolbarPreset::Button12);
 }
 
-bool TForm33::copyCatalogue()
+bool UsersWindow::copyCatalogue()
 {
     const QVariant id = m_users->value(QStringLiteral("clientid"));
     if (id.isNull())
@@ -142,7 +142,7 @@ bool TForm33::copyCatalogue()
     return copied.ok();
 }
 
-bool TForm33::takeFreeId()
+bool UsersWindow::takeFreeId()
 {
     auto &data = workbench().data();
     const store::Fetched<QVariant> greatest = data.scalar(QStringLiteral("select max(clientid) from clientright"));
@@ -161,7 +161,7 @@ bool TForm33::takeFreeId()
     return true;
 }
 
-void TForm33::save()
+void UsersWindow::save()
 {
     auto &messages = workbench().messages();
     if (!onUserPage()) {
@@ -213,7 +213,7 @@ void TForm33::save()
     workbench().applyPreset(ToolbarPreset::Button13);
 }
 
-void TForm33::cancel()
+void UsersWindow::cancel()
 {
     if (onUserPage()) {
         m_users->cancel();
@@ -229,7 +229,7 @@ void TForm33::cancel()
     }
 }
 
-void TForm33::remove()
+void UsersWindow::remove()
 {
     if (!onUserPage())
         return;
@@ -261,12 +261,12 @@ void TForm33::remove()
     showCount();
 }
 
-void TForm33::pageChanged(int index)
+void UsersWindow::pageChanged(int index)
 {
     workbench().applyPreset(index == kUserPage ? ToolbarPreset::Button13 : ToolbarPreset::Button8);
 }
 
-void TForm33::closing()
+void UsersWindow::closing()
 {
     auto &data = workbench().data();
     for (const char *name : {"wwTable99", "wwTable33", "wwTable118", "wwTable119"})
@@ -276,8 +276,8 @@ void TForm33::closing()
 
 void addShellWindows(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(QStringLiteral("TForm33"), [](components::Workbench &workbench) {
-        return new TForm33(workbench);
+    catalogue.children.insert(QStringLiteral("UsersWindow"), [](components::Workbench &workbench) {
+        return new UsersWindow(workbench);
     });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// TForm33 "人员权限": the users of the account set and their menu rights. Users are added,
+// UsersWindow "人员权限": the users of the account set and their menu rights. Users are added,
 // changed and deleted on page "用户资料"; the rights of the current user are switched on page
 // "菜单权限". A new user's rights rows are a copy of the menu catalogue, all switched off.
 
@@ -20,10 +20,10 @@ class Dataset;
 
 namespace shell {
 
-class TForm33 final : public components::ChildWindow {
+class UsersWindow final : public components::ChildWindow {
     Q_OBJECT
 public:
-    explicit TForm33(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit UsersWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 
     void closing() override;
     QWidget *workingGrid() const override;

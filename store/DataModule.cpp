@@ -82,14 +82,14 @@ const QVector<FilterShape> &filterShapes()
 
 } // namespace
 
-TDataModule18::TDataModule18(platform::DatabaseServer &server, platform::MessageService &messages, QObject *parent)
+AccountSetData::AccountSetData(platform::DatabaseServer &server, platform::MessageService &messages, QObject *parent)
     : QObject(parent), m_server(server), m_messages(messages)
 {
 }
 
-TDataModule18::~TDataModule18() { disconnect(); }
+AccountSetData::~AccountSetData() { disconnect(); }
 
-bool TDataModule18::connectTo(const QString &database)
+bool AccountSetData::connectTo(const QString &database)
 {
     disconnect();
     QString error;
@@ -120,7 +120,7 @@ bool TDataModule18::connectTo(const QString &database)
     return true;
 }
 
-void TDataModule18::disconnect()
+void AccountSetData::disconnect()
 {
     for (Dataset *d : std::as_const(m_datasets))
         d->close();
@@ -129,7 +129,7 @@ void TDataModule18::disconnect()
     m_database.clear();
 }
 
-Dataset *TDataModule18::dataset(const QString &name)
+Dataset *AccountSetData::dataset(const QString &name)
 {
     if (Dataset *d = m_datasets.value(name.toLower()))
         return d;
@@ -142,7 +142,7 @@ Dataset *TDataModule18::dataset(const QString &name)
     return d;
 }
 
-std::unique_ptr<Dataset> TDataModule18::build(const QString &name)
+std::unique_ptr<Dataset> AccountSetData::build(const QString &name)
 {
     const DatasetDefinition *def = findDatasetDefinition(name);
     if (!def)
@@ -200,7 +200,7 @@ bool run(QSqlQuery &q, const QString &sql, const QVariantList &binds)
 
 } // namespace
 
-Outcome TDataModule18::exec(const QString &sql, const QVariantList &binds)
+Outcome AccountSetData::exec(const QString &sql, const QVariantList &binds)
 {
     if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
         return Outcome::failure(blocked);
@@ -210,7 +210,7 @@ Outcome TDataModule18::exec(const QString &sql, const QVariantList &binds)
     return {};
 }
 
-Fetched<int> TDataModule18::execCounting(const QString &sql, const QVariantList &binds)
+Fetched<int> AccountSetData::execCounting(const QString &sql, const QVariantList &binds)
 {
     if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
         return Outcome::failure(blocked);
@@ -220,7 +220,7 @@ Fetched<int> TDataModule18::execCounting(const QString &sql, const QVariantList 
     return q.numRowsAffected();
 }
 
-Fetched<QVariant> TDataModule18::scalar(const QString &sql, const QVariantList &binds)
+Fetched<QVariant> AccountSetData::scalar(const QString &sql, const QVariantList &binds)
 {
     if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
         return Outcome::failure(blocked);
@@ -231,7 +231,7 @@ Fetched<QVariant> TDataModule18::scalar(const QString &sql, const QVariantList &
     return q.next() ? q.value(0) : QVariant();
 }
 
-Fetched<QVariantList> TDataModule18::column(const QString &sql, const QVariantList &binds)
+Fetched<QVariantList> AccountSetData::column(const QString &sql, const QVariantList &binds)
 {
     if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
         return Outcome::failure(blocked);
@@ -245,7 +245,7 @@ Fetched<QVariantList> TDataModule18::column(const QString &sql, const QVariantLi
     return values;
 }
 
-Fetched<int> TDataModule18::nextId(const QString &queryName)
+Fetched<int> AccountSetData::nextId(const QString &queryName)
 {
     const DatasetDefinition *def = findDatasetDefinition(queryName);
     if (!def || def->statement.isEmpty())
@@ -257,7 +257,7 @@ Fetched<int> TDataModule18::nextId(const QString &queryName)
     return greatest.value().toInt() + 1;
 }
 
-bool TDataModule18::connectionLost() const
+bool AccountSetData::connectionLost() const
 {
     if (!m_db.isValid() || m_database.isEmpty())
         return false;
@@ -268,7 +268,7 @@ bool TDataModule18::connectionLost() const
     return !UnitOfWork::isOpen(m_db) || dialect::lostConnection(probe.lastError());
 }
 
-QString TDataModule18::reconnect(const QString &error)
+QString AccountSetData::reconnect(const QString &error)
 {
     const QString lost = dialect::lostConnectionText();
     const QString engineText = (error.startsWith(lost) ? error.mid(lost.size()) : error).trimmed();
@@ -283,7 +283,7 @@ QString TDataModule18::reconnect(const QString &error)
     return below.isEmpty() ? told : told + QStringLiteral("\n\n") + below;
 }
 
-void TDataModule18::reportError(const QString &error)
+void AccountSetData::reportError(const QString &error)
 {
     QString text = error.trimmed().isEmpty() ? Outcome::fallbackText() : error;
     if (connectionLost())

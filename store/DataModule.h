@@ -1,5 +1,5 @@
 #pragma once
-// TDataModule18: the one data module of the main program. It owns the connection to the
+// AccountSetData: the one data module of the main program. It owns the connection to the
 // current account set, every named dataset (created from the catalogue when first asked for),
 // the context values of the session, and the answers to rows the server refuses.
 
@@ -24,28 +24,28 @@ namespace store {
 
 // The values the sign-in leaves for the other windows.
 struct SessionContext {
-    QString CurUser;
-    int CurUserId = 0;
-    bool CurUnauditRight = false;
-    QString CurAccountNo;
-    QString CurAccountName;
-    QString CurBeginDate;
-    QString ServerName;
-    QString SystemDir;
-    QString WinVersion;
+    QString userName;
+    int userId = 0;
+    bool mayCancelAudit = false;
+    QString accountSetCode;
+    QString accountSetName;
+    QString beginDate;
+    QString serverName;
+    QString systemFolder;
+    QString systemVersion;
 };
 
-class TDataModule18 final : public QObject {
+class AccountSetData final : public QObject {
     Q_OBJECT
 public:
-    TDataModule18(platform::DatabaseServer &server, platform::MessageService &messages, QObject *parent = nullptr);
-    ~TDataModule18() override;
-    TDataModule18(const TDataModule18 &) = delete;
-    TDataModule18 &operator=(const TDataModule18 &) = delete;
+    AccountSetData(platform::DatabaseServer &server, platform::MessageService &messages, QObject *parent = nullptr);
+    ~AccountSetData() override;
+    AccountSetData(const AccountSetData &) = delete;
+    AccountSetData &operator=(const AccountSetData &) = delete;
 
     SessionContext context;
     // The logical database name every dataset names.
-    QString DatabaseName = QStringLiteral("zudururu1");
+    QString dataSourceName = QStringLiteral("zudururu1");
 
     // Connects to the account set DATABASE (dropping any earlier connection); the database
     // layer's error text is reported when it fails.

@@ -12,14 +12,14 @@ LedgerPair::LedgerPair(documents::StockSource first, documents::StockSource seco
 {
 }
 
-Outcome LedgerPair::write(store::TDataModule18 &data, const QVariant &id) const
+Outcome LedgerPair::write(store::AccountSetData &data, const QVariant &id) const
 {
     if (Outcome written = m_first.write(data, id); !written)
         return written;
     return m_second.write(data, id);
 }
 
-Fetched<bool> LedgerPair::linked(store::TDataModule18 &data, const QVariant &id) const
+Fetched<bool> LedgerPair::linked(store::AccountSetData &data, const QVariant &id) const
 {
     const Fetched<QVariant> links =
         data.scalar(QStringLiteral("SELECT count(*) FROM stockorigin WHERE source = ? AND sourceid = ?"), {m_first.source().name, id});
@@ -28,7 +28,7 @@ Fetched<bool> LedgerPair::linked(store::TDataModule18 &data, const QVariant &id)
     return links.value().toInt() > 0;
 }
 
-Fetched<QString> LedgerPair::cancelRefusal(store::TDataModule18 &data, const QVariant &id) const
+Fetched<QString> LedgerPair::cancelRefusal(store::AccountSetData &data, const QVariant &id) const
 {
     for (const documents::StockGeneration *half : {&m_first, &m_second}) {
         const Fetched<QString> refused = half->cancelRefusal(data, id);
@@ -38,7 +38,7 @@ Fetched<QString> LedgerPair::cancelRefusal(store::TDataModule18 &data, const QVa
     return QString();
 }
 
-Outcome LedgerPair::takeBack(store::TDataModule18 &data, const QVariant &id) const
+Outcome LedgerPair::takeBack(store::AccountSetData &data, const QVariant &id) const
 {
     const Fetched<bool> isLinked = linked(data, id);
     if (!isLinked)

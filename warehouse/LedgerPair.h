@@ -13,13 +13,13 @@ class LedgerPair final : public documents::AuditEffect {
 public:
     LedgerPair(documents::StockSource first, documents::StockSource second);
 
-    store::Outcome write(store::TDataModule18 &data, const QVariant &id) const override;
-    store::Fetched<QString> cancelRefusal(store::TDataModule18 &data, const QVariant &id) const override;
-    store::Outcome takeBack(store::TDataModule18 &data, const QVariant &id) const override;
+    store::Outcome write(store::AccountSetData &data, const QVariant &id) const override;
+    store::Fetched<QString> cancelRefusal(store::AccountSetData &data, const QVariant &id) const override;
+    store::Outcome takeBack(store::AccountSetData &data, const QVariant &id) const override;
 
 private:
     // Whether the audit of ID left links to its ledger documents (otherwise: an older audit).
-    store::Fetched<bool> linked(store::TDataModule18 &data, const QVariant &id) const;
+    store::Fetched<bool> linked(store::AccountSetData &data, const QVariant &id) const;
 
     documents::StockGeneration m_first;
     documents::StockGeneration m_second;

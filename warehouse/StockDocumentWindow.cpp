@@ -21,12 +21,12 @@ struct StockSide {
     documents::DocumentRules (*rules)();
 };
 
-const StockSide kIn{QStringLiteral("TForm21"), QStringLiteral("进仓"),
+const StockSide kIn{QStringLiteral("StockInWindow"), QStringLiteral("进仓"),
                     {QStringLiteral("采购"), QStringLiteral("销售退货"), QStringLiteral("转仓进仓"), QStringLiteral("盘盈"),
                      QStringLiteral("初始库存")},
                     warehouseInRules};
 
-const StockSide kOut{QStringLiteral("TForm22"), QStringLiteral("出仓"),
+const StockSide kOut{QStringLiteral("StockOutWindow"), QStringLiteral("出仓"),
                      {QStringLiteral("销售"), QStringLiteral("采购退货"), QStringLiteral("转仓出仓"), QStringLiteral("盘亏"),
                       QString()},
                      warehouseOutRules};
@@ -92,24 +92,24 @@ documents::DocumentSettings stockSettings(const StockSide &side)
 
 } // namespace
 
-TForm21::TForm21(components::Workbench &workbench, QWidget *parent)
+StockInWindow::StockInWindow(components::Workbench &workbench, QWidget *parent)
     : DocumentWindow(stockSettings(kIn), workbench, parent)
 {
 }
 
-TForm22::TForm22(components::Workbench &workbench, QWidget *parent)
+StockOutWindow::StockOutWindow(components::Workbench &workbench, QWidget *parent)
     : DocumentWindow(stockSettings(kOut), workbench, parent)
 {
 }
 
 void addWarehouseInWindow(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(kIn.binding, [](components::Workbench &workbench) { return new TForm21(workbench); });
+    catalogue.children.insert(kIn.binding, [](components::Workbench &workbench) { return new StockInWindow(workbench); });
 }
 
 void addWarehouseOutWindow(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(kOut.binding, [](components::Workbench &workbench) { return new TForm22(workbench); });
+    catalogue.children.insert(kOut.binding, [](components::Workbench &workbench) { return new StockOutWindow(workbench); });
 }
 
 } // namespace warehouse

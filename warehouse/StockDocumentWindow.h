@@ -1,5 +1,5 @@
 #pragma once
-// The warehouse-in window TForm21 ("进仓单") and the warehouse-out window TForm22 ("出仓单"): the
+// The warehouse-in window StockInWindow ("进仓单") and the warehouse-out window StockOutWindow ("出仓单"): the
 // hand-made documents of the stock ledger (dbo.stock with dbo.stockdetail), and the place where
 // every ledger document — generated ones included — is audited, posted, reversed or deleted.
 // Both are settings of the document window; an audited document counts in book stock by its
@@ -13,16 +13,16 @@ struct WindowCatalogue;
 
 namespace warehouse {
 
-class TForm21 final : public documents::DocumentWindow {
+class StockInWindow final : public documents::DocumentWindow {
     Q_OBJECT
 public:
-    explicit TForm21(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit StockInWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
-class TForm22 final : public documents::DocumentWindow {
+class StockOutWindow final : public documents::DocumentWindow {
     Q_OBJECT
 public:
-    explicit TForm22(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit StockOutWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
 void addWarehouseInWindow(components::WindowCatalogue &catalogue);

@@ -82,7 +82,7 @@ StockSource sheetLedgerSource(const QString &name, const QString &headerTable, c
 SheetSide transferSide()
 {
     return {
-        .binding = QStringLiteral("TForm23"),
+        .binding = QStringLiteral("TransferWindow"),
         .name = QStringLiteral("转仓单"),
         .prefix = QStringLiteral("转仓"),
         .headerDataset = store::datasets::kTransfers,
@@ -109,7 +109,7 @@ SheetSide transferSide()
 SheetSide packingListSide()
 {
     return {
-        .binding = QStringLiteral("TForm24"),
+        .binding = QStringLiteral("PackingListWindow"),
         .name = QStringLiteral("装箱单"),
         .prefix = QStringLiteral("装箱"),
         .headerDataset = store::datasets::kPackingLists,
@@ -132,7 +132,7 @@ SheetSide packingListSide()
 SheetSide stocktakingSide()
 {
     return {
-        .binding = QStringLiteral("TForm25"),
+        .binding = QStringLiteral("StocktakingWindow"),
         .name = QStringLiteral("盘点单"),
         .prefix = QStringLiteral("盘点"),
         .headerDataset = store::datasets::kStocktakings,
@@ -310,26 +310,26 @@ documents::DocumentSettings transferSettings() { return sheetSettings(transferSi
 documents::DocumentSettings packingListSettings() { return sheetSettings(packingListSide()); }
 documents::DocumentSettings stocktakingSettings() { return sheetSettings(stocktakingSide()); }
 
-TForm23::TForm23(components::Workbench &workbench, QWidget *parent)
+TransferWindow::TransferWindow(components::Workbench &workbench, QWidget *parent)
     : DocumentWindow(transferSettings(), workbench, parent)
 {
 }
 
-TForm24::TForm24(components::Workbench &workbench, QWidget *parent)
+PackingListWindow::PackingListWindow(components::Workbench &workbench, QWidget *parent)
     : DocumentWindow(packingListSettings(), workbench, parent)
 {
 }
 
-TForm25::TForm25(components::Workbench &workbench, QWidget *parent)
+StocktakingWindow::StocktakingWindow(components::Workbench &workbench, QWidget *parent)
     : DocumentWindow(stocktakingSettings(), workbench, parent)
 {
 }
 
 void addWarehouseSheetWindows(components::WindowCatalogue &catalogue)
 {
-    catalogue.children.insert(QStringLiteral("TForm23"), [](components::Workbench &workbench) { return new TForm23(workbench); });
-    catalogue.children.insert(QStringLiteral("TForm24"), [](components::Workbench &workbench) { return new TForm24(workbench); });
-    catalogue.children.insert(QStringLiteral("TForm25"), [](components::Workbench &workbench) { return new TForm25(workbench); });
+    catalogue.children.insert(QStringLiteral("TransferWindow"), [](components::Workbench &workbench) { return new TransferWindow(workbench); });
+    catalogue.children.insert(QStringLiteral("PackingListWindow"), [](components::Workbench &workbench) { return new PackingListWindow(workbench); });
+    catalogue.children.insert(QStringLiteral("StocktakingWindow"), [](components::Workbench &workbench) { return new StocktakingWindow(workbench); });
 }
 
 } // namespace warehouse

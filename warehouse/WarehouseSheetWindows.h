@@ -1,6 +1,6 @@
 #pragma once
-// The warehouse's own sheets, numbered by their key: the transfer window TForm23 ("转仓单"), the
-// packing-list window TForm24 ("装箱单") and the stocktaking window TForm25 ("盘点单"). A transfer
+// The warehouse's own sheets, numbered by their key: the transfer window TransferWindow ("转仓单"), the
+// packing-list window PackingListWindow ("装箱单") and the stocktaking window StocktakingWindow ("盘点单"). A transfer
 // and a stocktaking sheet move no stock themselves: their audit writes two audited ledger
 // documents (in and out of two warehouses; surplus and deficit of one), which cancelling the
 // audit takes back. A packing list only records how goods were packed and has no posting. All
@@ -16,22 +16,22 @@ struct WindowCatalogue;
 
 namespace warehouse {
 
-class TForm23 final : public documents::DocumentWindow {
+class TransferWindow final : public documents::DocumentWindow {
     Q_OBJECT
 public:
-    explicit TForm23(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit TransferWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
-class TForm24 final : public documents::DocumentWindow {
+class PackingListWindow final : public documents::DocumentWindow {
     Q_OBJECT
 public:
-    explicit TForm24(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit PackingListWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
-class TForm25 final : public documents::DocumentWindow {
+class StocktakingWindow final : public documents::DocumentWindow {
     Q_OBJECT
 public:
-    explicit TForm25(components::Workbench &workbench, QWidget *parent = nullptr);
+    explicit StocktakingWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 };
 
 // The ledger documents a transfer's audit writes: into `warehouseinid`, out of `warehouseoutid`.

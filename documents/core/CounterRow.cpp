@@ -9,7 +9,7 @@ namespace {
 const QString kTable = QStringLiteral("controlno");
 }
 
-store::Fetched<int> read(store::TDataModule18 &data, const QString &counter)
+store::Fetched<int> read(store::AccountSetData &data, const QString &counter)
 {
     const store::Fetched<QVariant> value =
         data.scalar(QStringLiteral("SELECT %1 FROM %2").arg(store::dialect::quote(counter), kTable));
@@ -18,7 +18,7 @@ store::Fetched<int> read(store::TDataModule18 &data, const QString &counter)
     return value.value().toInt();
 }
 
-store::Outcome write(store::TDataModule18 &data, const QVector<QPair<QString, QVariant>> &values)
+store::Outcome write(store::AccountSetData &data, const QVector<QPair<QString, QVariant>> &values)
 {
     if (values.isEmpty())
         return {};

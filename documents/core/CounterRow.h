@@ -11,14 +11,14 @@
 #include <QVector>
 
 namespace store {
-class TDataModule18;
+class AccountSetData;
 }
 
 namespace documents::counters {
 
 // The counter's value; 0 when the row or the value is missing.
-store::Fetched<int> read(store::TDataModule18 &data, const QString &counter);
+store::Fetched<int> read(store::AccountSetData &data, const QString &counter);
 // Sets the named counters (and only them).
-store::Outcome write(store::TDataModule18 &data, const QVector<QPair<QString, QVariant>> &values);
+store::Outcome write(store::AccountSetData &data, const QVector<QPair<QString, QVariant>> &values);
 
 } // namespace documents::counters

@@ -28,7 +28,7 @@ QString tableOf(const QString &dataset)
 
 } // namespace
 
-DocumentBook::DocumentBook(store::TDataModule18 &data, DocumentKind kind)
+DocumentBook::DocumentBook(store::AccountSetData &data, DocumentKind kind)
     : m_data(data), m_kind(std::move(kind)), m_headerTable(tableOf(m_kind.headerDataset)),
       m_lineTable(tableOf(m_kind.lineDataset))
 {

@@ -14,7 +14,7 @@
 #include <QVector>
 
 namespace store {
-class TDataModule18;
+class AccountSetData;
 struct TableDef;
 } // namespace store
 
@@ -41,12 +41,12 @@ struct StoredState {
 
 class DocumentBook final {
 public:
-    DocumentBook(store::TDataModule18 &data, DocumentKind kind);
+    DocumentBook(store::AccountSetData &data, DocumentKind kind);
 
     const DocumentKind &kind() const { return m_kind; }
     const QString &headerTable() const { return m_headerTable; }
     const QString &lineTable() const { return m_lineTable; }
-    store::TDataModule18 &data() const { return m_data; }
+    store::AccountSetData &data() const { return m_data; }
 
     // The id of a new document: the greatest id over the whole header table — and over the lines,
     // so that it never meets lines stored under an id without a header — plus 1.
@@ -81,7 +81,7 @@ private:
     QString kindCondition(const QString &prefix) const; // " AND direction = ?" where one table holds both directions
     QVariantList kindBinds() const;
 
-    store::TDataModule18 &m_data;
+    store::AccountSetData &m_data;
     DocumentKind m_kind;
     QString m_headerTable;
     QString m_lineTable;

@@ -11,7 +11,7 @@
 #include <QVariant>
 
 namespace store {
-class TDataModule18;
+class AccountSetData;
 }
 
 namespace documents {
@@ -20,11 +20,11 @@ class AuditEffect {
 public:
     virtual ~AuditEffect() = default;
     // The stored document ID has just been marked audited: write what its audit adds.
-    virtual store::Outcome write(store::TDataModule18 &data, const QVariant &id) const = 0;
+    virtual store::Outcome write(store::AccountSetData &data, const QVariant &id) const = 0;
     // Why cancelling the audit of ID must be refused (the message), or "" when it may go on.
-    virtual store::Fetched<QString> cancelRefusal(store::TDataModule18 &data, const QVariant &id) const = 0;
+    virtual store::Fetched<QString> cancelRefusal(store::AccountSetData &data, const QVariant &id) const = 0;
     // Takes back what write() wrote for ID.
-    virtual store::Outcome takeBack(store::TDataModule18 &data, const QVariant &id) const = 0;
+    virtual store::Outcome takeBack(store::AccountSetData &data, const QVariant &id) const = 0;
     // Whether batch audit writes it too (a settlement's balance is written by the single audit only).
     virtual bool atBatchAudit() const { return true; }
 };
@@ -33,14 +33,14 @@ class SaveEffect {
 public:
     virtual ~SaveEffect() = default;
     // The document ID has just been stored, header and lines.
-    virtual store::Outcome saved(store::TDataModule18 &data, const QVariant &id) const = 0;
+    virtual store::Outcome saved(store::AccountSetData &data, const QVariant &id) const = 0;
     // Why the save of ID, written but not yet committed, must be refused (the message), or "" when
     // it may stand; a refused save stores nothing.
-    virtual store::Fetched<QString> refusal(store::TDataModule18 &, const QVariant & /*id*/) const { return QString(); }
+    virtual store::Fetched<QString> refusal(store::AccountSetData &, const QVariant & /*id*/) const { return QString(); }
     // The free document ID is about to be deleted.
-    virtual store::Outcome removing(store::TDataModule18 &data, const QVariant &id) const = 0;
+    virtual store::Outcome removing(store::AccountSetData &data, const QVariant &id) const = 0;
     // The document ID has just been reversed by its negative copy COPYID.
-    virtual store::Outcome reversed(store::TDataModule18 &, const QVariant & /*id*/, const QVariant & /*copyId*/) const
+    virtual store::Outcome reversed(store::AccountSetData &, const QVariant & /*id*/, const QVariant & /*copyId*/) const
     {
         return {};
     }

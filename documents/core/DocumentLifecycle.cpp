@@ -43,7 +43,7 @@ QVariant valueOf(const ColumnValues &values, const QString &column)
 
 } // namespace
 
-DocumentLifecycle::DocumentLifecycle(store::TDataModule18 &data, DocumentRules rules)
+DocumentLifecycle::DocumentLifecycle(store::AccountSetData &data, DocumentRules rules)
     : m_data(data), m_rules(std::move(rules)), m_book(data, m_rules.kind)
 {
 }
@@ -184,7 +184,7 @@ CommandOutcome DocumentLifecycle::save(ColumnValues header, const LineRows &line
     }
     // The maker is the user signed in at the first save; a modify, by whoever, keeps the stored one.
     if (isNew)
-        put(header, kMadeBy, m_data.context.CurUser);
+        put(header, kMadeBy, m_data.context.userName);
     else
         drop(header, kMadeBy);
     const auto steps = [&]() -> Outcome {

@@ -51,7 +51,7 @@ class DocumentLifecycle final {
 public:
     enum class Command { Modify, Delete, Audit, CancelAudit, Post, Unpost, Reverse };
 
-    DocumentLifecycle(store::TDataModule18 &data, DocumentRules rules);
+    DocumentLifecycle(store::AccountSetData &data, DocumentRules rules);
 
     const DocumentRules &rules() const { return m_rules; }
     const DocumentBook &book() const { return m_book; }
@@ -91,7 +91,7 @@ private:
                                   const std::function<store::Outcome()> &steps);
     ColumnValues withTotals(ColumnValues header, const LineRows &lines) const;
 
-    store::TDataModule18 &m_data;
+    store::AccountSetData &m_data;
     DocumentRules m_rules;
     DocumentBook m_book;
 };

@@ -14,7 +14,7 @@ using store::Outcome;
 
 OrderAdvance::OrderAdvance(AdvanceSource source) : m_source(std::move(source)) {}
 
-Fetched<OrderAdvance::Advance> OrderAdvance::find(store::TDataModule18 &data, const QString &no) const
+Fetched<OrderAdvance::Advance> OrderAdvance::find(store::AccountSetData &data, const QString &no) const
 {
     const SettlementSide &side = m_source.side;
     QSqlQuery q(data.connection());
@@ -35,7 +35,7 @@ Fetched<OrderAdvance::Advance> OrderAdvance::find(store::TDataModule18 &data, co
     return advance;
 }
 
-Outcome OrderAdvance::saved(store::TDataModule18 &data, const QVariant &id) const
+Outcome OrderAdvance::saved(store::AccountSetData &data, const QVariant &id) const
 {
     QSqlQuery q(data.connection());
     q.setForwardOnly(true);
@@ -75,7 +75,7 @@ Outcome OrderAdvance::saved(store::TDataModule18 &data, const QVariant &id) cons
     return writeSettlement(data, m_source.side, values).outcome();
 }
 
-Outcome OrderAdvance::removing(store::TDataModule18 &data, const QVariant &id) const
+Outcome OrderAdvance::removing(store::AccountSetData &data, const QVariant &id) const
 {
     const Fetched<QVariant> no = data.scalar(
         QStringLiteral("SELECT no FROM %1 WHERE %2 = ?").arg(quote(m_source.orderTable), quote(m_source.idColumn)), {id});

@@ -28,8 +28,8 @@ public:
 
     const AdvanceSource &source() const { return m_source; }
 
-    store::Outcome saved(store::TDataModule18 &data, const QVariant &id) const override;
-    store::Outcome removing(store::TDataModule18 &data, const QVariant &id) const override;
+    store::Outcome saved(store::AccountSetData &data, const QVariant &id) const override;
+    store::Outcome removing(store::AccountSetData &data, const QVariant &id) const override;
 
 private:
     struct Advance {
@@ -38,7 +38,7 @@ private:
     };
     // The advance of the order numbered NO: the newest settlement document carrying the order's
     // number and the advance's remark.
-    store::Fetched<Advance> find(store::TDataModule18 &data, const QString &no) const;
+    store::Fetched<Advance> find(store::AccountSetData &data, const QString &no) const;
 
     AdvanceSource m_source;
 };

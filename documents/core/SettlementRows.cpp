@@ -70,7 +70,7 @@ Allocation allocate(Money due, Money settled, Money available)
     return a;
 }
 
-Fetched<Allocation> storedAllocation(store::TDataModule18 &data, const SettlementSide &side, const QString &no,
+Fetched<Allocation> storedAllocation(store::AccountSetData &data, const SettlementSide &side, const QString &no,
                                      const QVariant &documentId, const QVariant &paymentId, Money available)
 {
     const Fetched<QVariant> due = data.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE no = ? AND %3 = ?")
@@ -92,7 +92,7 @@ Fetched<Allocation> storedAllocation(store::TDataModule18 &data, const Settlemen
     return allocate(unitsOf(due.value()), unitsOf(settled.value()), available);
 }
 
-Fetched<Money> carriedMoney(store::TDataModule18 &data, const SettlementSide &side, const QString &partner,
+Fetched<Money> carriedMoney(store::AccountSetData &data, const SettlementSide &side, const QString &partner,
                             const QVariant &excluding)
 {
     QVariantList paidBinds{partner};
@@ -115,7 +115,7 @@ Fetched<Money> carriedMoney(store::TDataModule18 &data, const SettlementSide &si
     return unitsOf(paid.value()) - unitsOf(applied.value());
 }
 
-Outcome reallocate(store::TDataModule18 &data, const SettlementSide &side, qint64 id)
+Outcome reallocate(store::AccountSetData &data, const SettlementSide &side, qint64 id)
 {
     struct Line {
         QVariant key, no, documentId;
@@ -189,7 +189,7 @@ QVariantList headerBinds(const SettlementValues &v)
 
 } // namespace
 
-Fetched<qint64> writeSettlement(store::TDataModule18 &data, const SettlementSide &side, const SettlementValues &values)
+Fetched<qint64> writeSettlement(store::AccountSetData &data, const SettlementSide &side, const SettlementValues &values)
 {
     // Over the allocations too, so that a new document never meets lines left under its id.
     const QString id = quote(side.idColumn);
@@ -216,7 +216,7 @@ Fetched<qint64> writeSettlement(store::TDataModule18 &data, const SettlementSide
     quoted << quote(QStringLiteral("madeby"));
     marks << QStringLiteral("?");
     QVariantList binds = QVariantList{newId, DocumentKind::numberText(newId)} + headerBinds(values);
-    binds << data.context.CurUser;
+    binds << data.context.userName;
     if (Outcome written = data.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                         .arg(quote(side.headerTable), quoted.join(QStringLiteral(", ")),
                                              marks.join(QStringLiteral(", "))),
@@ -232,7 +232,7 @@ Fetched<qint64> writeSettlement(store::TDataModule18 &data, const SettlementSide
     return newId;
 }
 
-Outcome updateSettlement(store::TDataModule18 &data, const SettlementSide &side, qint64 id, const SettlementValues &values)
+Outcome updateSettlement(store::AccountSetData &data, const SettlementSide &side, qint64 id, const SettlementValues &values)
 {
     QStringList sets;
     for (const QString &column : headerColumns(side))
@@ -246,7 +246,7 @@ Outcome updateSettlement(store::TDataModule18 &data, const SettlementSide &side,
     return reallocate(data, side, id);
 }
 
-Outcome removeSettlement(store::TDataModule18 &data, const SettlementSide &side, qint64 id)
+Outcome removeSettlement(store::AccountSetData &data, const SettlementSide &side, qint64 id)
 {
     const QString where = QStringLiteral(" WHERE %1 = ?").arg(quote(side.idColumn));
     if (Outcome removed = data.exec(QStringLiteral("DELETE FROM %1").arg(quote(side.allocationTable)) + where, {id}); !removed)
@@ -254,7 +254,7 @@ Outcome removeSettlement(store::TDataModule18 &data, const SettlementSide &side,
     return data.exec(QStringLiteral("DELETE FROM %1").arg(quote(side.headerTable)) + where, {id});
 }
 
-Fetched<QString> PaidDocument::cancelRefusal(store::TDataModule18 &data, const QVariant &id) const
+Fetched<QString> PaidDocument::cancelRefusal(store::AccountSetData &data, const QVariant &id) const
 {
     QSqlQuery q(data.connection());
     q.setForwardOnly(true);

@@ -15,7 +15,7 @@
 #include <QVariant>
 
 namespace store {
-class TDataModule18;
+class AccountSetData;
 }
 
 namespace documents {
@@ -70,19 +70,19 @@ Allocation allocate(store::Money due, store::Money settled, store::Money availab
 // The allocation to the document numbered NO with id DOCUMENTID, worked out from what is stored
 // now, of the payment PAYMENTID (none for a new one: its own lines never count) with AVAILABLE
 // money. A document that is not stored is due 0.
-store::Fetched<Allocation> storedAllocation(store::TDataModule18 &data, const SettlementSide &side, const QString &no,
+store::Fetched<Allocation> storedAllocation(store::AccountSetData &data, const SettlementSide &side, const QString &no,
                                             const QVariant &documentId, const QVariant &paymentId,
                                             store::Money available);
 
 // The partner's money carried forward: what its stored settlement documents paid that no
 // allocation line applies (order advances included), leaving out the document EXCLUDING.
-store::Fetched<store::Money> carriedMoney(store::TDataModule18 &data, const SettlementSide &side, const QString &partner,
+store::Fetched<store::Money> carriedMoney(store::AccountSetData &data, const SettlementSide &side, const QString &partner,
                                           const QVariant &excluding = {});
 
 // Works the allocation lines of the stored document ID out again from what is stored, after its
 // amount changed: it brings in the partner's carried money as it stands and each line that names
 // a document applies what the rule gives now.
-store::Outcome reallocate(store::TDataModule18 &data, const SettlementSide &side, qint64 id);
+store::Outcome reallocate(store::AccountSetData &data, const SettlementSide &side, qint64 id);
 
 // What a settlement document says; the number and the flags come with writing it.
 struct SettlementValues {
@@ -98,13 +98,13 @@ struct SettlementValues {
 
 // Writes a new free settlement document with one empty allocation line; id = the greatest id of
 // headers and allocations + 1, number "0000000" + id. Returns the id.
-store::Fetched<qint64> writeSettlement(store::TDataModule18 &data, const SettlementSide &side, const SettlementValues &values);
+store::Fetched<qint64> writeSettlement(store::AccountSetData &data, const SettlementSide &side, const SettlementValues &values);
 // Rewrites what the header of document ID says (its number and flags stay) and works its
 // allocations out again for the amount it now has.
-store::Outcome updateSettlement(store::TDataModule18 &data, const SettlementSide &side, qint64 id,
+store::Outcome updateSettlement(store::AccountSetData &data, const SettlementSide &side, qint64 id,
                                 const SettlementValues &values);
 // Deletes document ID with its allocation lines.
-store::Outcome removeSettlement(store::TDataModule18 &data, const SettlementSide &side, qint64 id);
+store::Outcome removeSettlement(store::AccountSetData &data, const SettlementSide &side, qint64 id);
 
 // The audit of a document that a stored allocation line names cannot be cancelled: the money
 // applied to it would point at nothing once it is deleted, and its id and number would be given
@@ -112,9 +112,9 @@ store::Outcome removeSettlement(store::TDataModule18 &data, const SettlementSide
 class PaidDocument final : public AuditEffect {
 public:
     explicit PaidDocument(const SettlementSide &side) : m_side(side) {}
-    store::Outcome write(store::TDataModule18 &, const QVariant &) const override { return {}; }
-    store::Fetched<QString> cancelRefusal(store::TDataModule18 &data, const QVariant &id) const override;
-    store::Outcome takeBack(store::TDataModule18 &, const QVariant &) const override { return {}; }
+    store::Outcome write(store::AccountSetData &, const QVariant &) const override { return {}; }
+    store::Fetched<QString> cancelRefusal(store::AccountSetData &data, const QVariant &id) const override;
+    store::Outcome takeBack(store::AccountSetData &, const QVariant &) const override { return {}; }
 
 private:
     const SettlementSide &m_side;

@@ -11,7 +11,7 @@
 #include <QVector>
 
 namespace store {
-class TDataModule18;
+class AccountSetData;
 }
 
 namespace documents {
@@ -32,7 +32,7 @@ class SizeMatrix final {
 public:
     static const QString kUndefined; // "未定义": a size column the line's goods type does not use
 
-    explicit SizeMatrix(store::TDataModule18 &data) : m_data(data) {}
+    explicit SizeMatrix(store::AccountSetData &data) : m_data(data) {}
 
     // Reads N and the size groups with their members afresh.
     void read();
@@ -48,7 +48,7 @@ public:
     QStringList goodsTitles(const QString &goodsid) const;
 
 private:
-    store::TDataModule18 &m_data;
+    store::AccountSetData &m_data;
     int m_columns = 0;
     QVector<QStringList> m_groups; // members of each group, in order
 };

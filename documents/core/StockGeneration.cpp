@@ -39,7 +39,7 @@ struct SourceHeader {
     QString type;
 };
 
-Fetched<SourceHeader> readSource(store::TDataModule18 &data, const StockSource &source, const QVariant &id)
+Fetched<SourceHeader> readSource(store::AccountSetData &data, const StockSource &source, const QVariant &id)
 {
     QSqlQuery q(data.connection());
     q.setForwardOnly(true);
@@ -119,7 +119,7 @@ StockGeneration::StockGeneration(StockSource source, QString settledMessage)
 {
 }
 
-Outcome StockGeneration::write(store::TDataModule18 &data, const QVariant &id) const
+Outcome StockGeneration::write(store::AccountSetData &data, const QVariant &id) const
 {
     const Fetched<SourceHeader> header = readSource(data, m_source, id);
     if (!header)
@@ -218,7 +218,7 @@ Outcome StockGeneration::write(store::TDataModule18 &data, const QVariant &id) c
                      {stockId.value(), m_source.name, id});
 }
 
-Fetched<QVariantList> StockGeneration::written(store::TDataModule18 &data, const QVariant &id) const
+Fetched<QVariantList> StockGeneration::written(store::AccountSetData &data, const QVariant &id) const
 {
     const Fetched<QVariantList> linked =
         data.column(QStringLiteral("SELECT stockid FROM stockorigin WHERE source = ? AND sourceid = ? ORDER BY stockid"),
@@ -246,7 +246,7 @@ Fetched<QVariantList> StockGeneration::written(store::TDataModule18 &data, const
     return ids;
 }
 
-Fetched<QString> StockGeneration::cancelRefusal(store::TDataModule18 &data, const QVariant &id) const
+Fetched<QString> StockGeneration::cancelRefusal(store::AccountSetData &data, const QVariant &id) const
 {
     const Fetched<QVariantList> ids = written(data, id);
     if (!ids)
@@ -263,7 +263,7 @@ Fetched<QString> StockGeneration::cancelRefusal(store::TDataModule18 &data, cons
     return QString();
 }
 
-Outcome StockGeneration::takeBack(store::TDataModule18 &data, const QVariant &id) const
+Outcome StockGeneration::takeBack(store::AccountSetData &data, const QVariant &id) const
 {
     const Fetched<QVariantList> ids = written(data, id);
     if (!ids)

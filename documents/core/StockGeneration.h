@@ -55,14 +55,14 @@ public:
     // in their order, the totals those lines make, numbered from the counter, which then takes its
     // code; and links it to the source. It is written even when no line is for it (a stocktaking
     // sheet of surpluses only still books its deficit half, empty, and advances that counter).
-    store::Outcome write(store::TDataModule18 &data, const QVariant &id) const override;
-    store::Fetched<QString> cancelRefusal(store::TDataModule18 &data, const QVariant &id) const override;
+    store::Outcome write(store::AccountSetData &data, const QVariant &id) const override;
+    store::Fetched<QString> cancelRefusal(store::AccountSetData &data, const QVariant &id) const override;
     // Deletes the ledger documents linked to ID with their lines; each counter then follows the
     // newest ledger document of its direction (so a number is given out again when it was the newest).
-    store::Outcome takeBack(store::TDataModule18 &data, const QVariant &id) const override;
+    store::Outcome takeBack(store::AccountSetData &data, const QVariant &id) const override;
 
     // The ledger documents that the audit of ID wrote, oldest first.
-    store::Fetched<QVariantList> written(store::TDataModule18 &data, const QVariant &id) const;
+    store::Fetched<QVariantList> written(store::AccountSetData &data, const QVariant &id) const;
 
     // The audit effect of the document named NAME, or none.
     static std::shared_ptr<const AuditEffect> forDocument(const QString &name);

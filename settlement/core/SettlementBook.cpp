@@ -26,7 +26,7 @@ QString units(const QString &expression)
 
 
 // The rows of SQL with BINDS, each as its columns (the data module reads single values only).
-Fetched<QVector<QVariantList>> rows(store::TDataModule18 &data, const QString &sql, const QVariantList &binds)
+Fetched<QVector<QVariantList>> rows(store::AccountSetData &data, const QString &sql, const QVariantList &binds)
 {
     if (const QString blocked = store::UnitOfWork::blockedReason(data.connection()); !blocked.isEmpty())
         return Outcome::failure(blocked);
@@ -52,7 +52,7 @@ Money unitsOf(const QVariant &value) { return Money::fromUnits(value.toLongLong(
 
 } // namespace
 
-SettlementBook::SettlementBook(store::TDataModule18 &data, const SettlementSide &side) : m_data(data), m_side(side) {}
+SettlementBook::SettlementBook(store::AccountSetData &data, const SettlementSide &side) : m_data(data), m_side(side) {}
 
 Fetched<Allocation> SettlementBook::allocation(const QString &no, const QVariant &documentId, const QVariant &paymentId,
                                                Money available) const
@@ -280,7 +280,7 @@ Fetched<QString> SettlementBook::partnerOf(const QVariant &paymentId) const
     return partner.value().toString();
 }
 
-Fetched<qint64> nextDeductionKey(store::TDataModule18 &data)
+Fetched<qint64> nextDeductionKey(store::AccountSetData &data)
 {
     // The key is text: "10" must come after "9", and a deleted or filtered row must not be reused.
     // BIGINT: PostgreSQL's INTEGER stops at 2,147,483,647.

@@ -13,7 +13,7 @@
 #include <QVariant>
 
 namespace store {
-class TDataModule18;
+class AccountSetData;
 }
 
 namespace settlement {
@@ -25,7 +25,7 @@ using documents::allocate;
 
 class SettlementBook final {
 public:
-    SettlementBook(store::TDataModule18 &data, const SettlementSide &side);
+    SettlementBook(store::AccountSetData &data, const SettlementSide &side);
 
     const SettlementSide &side() const { return m_side; }
 
@@ -65,11 +65,11 @@ public:
 private:
     store::Outcome reviewMarks(const QVariant &paymentId, const QVariant &excluding, bool mark) const;
 
-    store::TDataModule18 &m_data;
+    store::AccountSetData &m_data;
     const SettlementSide &m_side;
 };
 
 // The greatest stored key of the deductions, compared as a number, plus 1.
-store::Fetched<qint64> nextDeductionKey(store::TDataModule18 &data);
+store::Fetched<qint64> nextDeductionKey(store::AccountSetData &data);
 
 } // namespace settlement

@@ -16,9 +16,9 @@ namespace settlement {
 class PartnerFigures final : public documents::SaveEffect {
 public:
     explicit PartnerFigures(const SettlementSide &side) : m_side(side) {}
-    store::Outcome saved(store::TDataModule18 &data, const QVariant &id) const override;
-    store::Outcome removing(store::TDataModule18 &data, const QVariant &id) const override;
-    store::Outcome reversed(store::TDataModule18 &data, const QVariant &id, const QVariant &copyId) const override;
+    store::Outcome saved(store::AccountSetData &data, const QVariant &id) const override;
+    store::Outcome removing(store::AccountSetData &data, const QVariant &id) const override;
+    store::Outcome reversed(store::AccountSetData &data, const QVariant &id, const QVariant &copyId) const override;
 
 private:
     const SettlementSide &m_side;
@@ -29,9 +29,9 @@ private:
 class StoredAllocations final : public documents::SaveEffect {
 public:
     explicit StoredAllocations(const SettlementSide &side) : m_side(side) {}
-    store::Outcome saved(store::TDataModule18 &, const QVariant &) const override { return {}; }
-    store::Fetched<QString> refusal(store::TDataModule18 &data, const QVariant &id) const override;
-    store::Outcome removing(store::TDataModule18 &data, const QVariant &id) const override;
+    store::Outcome saved(store::AccountSetData &, const QVariant &) const override { return {}; }
+    store::Fetched<QString> refusal(store::AccountSetData &data, const QVariant &id) const override;
+    store::Outcome removing(store::AccountSetData &data, const QVariant &id) const override;
 
 private:
     const SettlementSide &m_side;
@@ -42,9 +42,9 @@ private:
 class BalanceAndSettlement final : public documents::AuditEffect {
 public:
     explicit BalanceAndSettlement(const SettlementSide &side) : m_side(side) {}
-    store::Outcome write(store::TDataModule18 &data, const QVariant &id) const override;
-    store::Fetched<QString> cancelRefusal(store::TDataModule18 &, const QVariant &) const override { return QString(); }
-    store::Outcome takeBack(store::TDataModule18 &, const QVariant &) const override { return {}; }
+    store::Outcome write(store::AccountSetData &data, const QVariant &id) const override;
+    store::Fetched<QString> cancelRefusal(store::AccountSetData &, const QVariant &) const override { return QString(); }
+    store::Outcome takeBack(store::AccountSetData &, const QVariant &) const override { return {}; }
     bool atBatchAudit() const override { return false; }
 
 private:
@@ -56,9 +56,9 @@ private:
 class MarksTakenBack final : public documents::AuditEffect {
 public:
     explicit MarksTakenBack(const SettlementSide &side) : m_side(side) {}
-    store::Outcome write(store::TDataModule18 &data, const QVariant &id) const override;
-    store::Fetched<QString> cancelRefusal(store::TDataModule18 &, const QVariant &) const override { return QString(); }
-    store::Outcome takeBack(store::TDataModule18 &, const QVariant &) const override { return {}; }
+    store::Outcome write(store::AccountSetData &data, const QVariant &id) const override;
+    store::Fetched<QString> cancelRefusal(store::AccountSetData &, const QVariant &) const override { return QString(); }
+    store::Outcome takeBack(store::AccountSetData &, const QVariant &) const override { return {}; }
 
 private:
     const SettlementSide &m_side;

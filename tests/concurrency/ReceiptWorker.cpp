@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
 
     const std::unique_ptr<platform::DatabaseServer> server = accountsets::openServer(testServerAddress(args[1]));
     platform::ScriptedMessages messages;
-    store::TDataModule18 data(*server, messages);
+    store::AccountSetData data(*server, messages);
     if (!data.connectTo(args[2])) {
         out << "failed connect " << messages.shownTexts().join(QLatin1Char(' ')) << Qt::endl;
         return 1;

@@ -40,7 +40,7 @@ void waitForLine()
     (void)in.readLine();
 }
 
-int report(store::TDataModule18 &data)
+int report(store::AccountSetData &data)
 {
     reports::LineSums sums(data.connection(), reports::purchaseReportSettings());
     QString error;
@@ -59,7 +59,7 @@ int report(store::TDataModule18 &data)
     return 0;
 }
 
-int save(store::TDataModule18 &data, platform::ScriptedMessages &messages)
+int save(store::AccountSetData &data, platform::ScriptedMessages &messages)
 {
     // As the document window does: a failure is reported through the data module, once.
     auto refused = [&](const char *step, const QString &text) {
@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
         waitForLine();
     const std::unique_ptr<platform::DatabaseServer> server = accountsets::openServer(testServerAddress(args[1]));
     platform::ScriptedMessages messages;
-    store::TDataModule18 data(*server, messages);
+    store::AccountSetData data(*server, messages);
     if (!data.connectTo(args[2]))
         return failed("signin", messages.shownTexts().join(QLatin1Char(' ')));
     out << "signed-in" << Qt::endl;

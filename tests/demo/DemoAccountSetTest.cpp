@@ -226,7 +226,7 @@ TEST_F(DemoAccountSetTest, BookStockFollowsTheSourcesAndNeverFallsBelowZero)
 TEST_F(DemoAccountSetTest, TwoBuildsAreIdentical)
 {
     ASSERT_TRUE(server->create(QStringLiteral("T02"), templateBackup(), platform::DatabaseKind::AccountSet).ok);
-    store::TDataModule18 second(*server, messages);
+    store::AccountSetData second(*server, messages);
     ASSERT_TRUE(second.connectTo(QStringLiteral("T02")));
     const store::Outcome filled = demo::fillDemoAccountSet(second);
     ASSERT_TRUE(filled.ok()) << filled.error().toStdString();

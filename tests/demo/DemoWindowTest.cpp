@@ -75,13 +75,13 @@ protected:
                                                   .arg(database))
                                         .split(QLatin1Char(','));
         ASSERT_EQ(account.size(), 2);
-        context.CurAccountNo = database;
-        context.CurAccountName = account[0];
-        context.CurBeginDate = account[1];
+        context.accountSetCode = database;
+        context.accountSetName = account[0];
+        context.beginDate = account[1];
         ASSERT_TRUE(session->data().connectTo(database));
-        context.CurUser = QStringLiteral("admin");
-        context.CurUserId = 1;
-        context.CurUnauditRight = true;
+        context.userName = QStringLiteral("admin");
+        context.userId = 1;
+        context.mayCancelAudit = true;
     }
 
     // Exports GRID to both formats and compares what a spreadsheet reads with what the grid
@@ -189,7 +189,7 @@ TEST_F(DemoWindowTest, DocumentWindowsShowTheDemoDocumentsWithTheirLines)
 {
     shell::prepareAccountSets(*session);
     signIn(QStringLiteral("001"));
-    shell::TForm4 main(*session, app::mainProgramWindows());
+    shell::MainWindow main(*session, app::mainProgramWindows());
     main.resize(1280, 760);
     main.show();
 
@@ -226,7 +226,7 @@ TEST_F(DemoWindowTest, GridsOfEveryKindExportAsTheyShow)
 {
     shell::prepareAccountSets(*session);
     signIn(QStringLiteral("001"));
-    shell::TForm4 main(*session, app::mainProgramWindows());
+    shell::MainWindow main(*session, app::mainProgramWindows());
     main.resize(1280, 760);
     main.show();
 
@@ -263,7 +263,7 @@ TEST_F(DemoWindowTest, ACancelledReportBuildLeavesTheEarlierResult)
 {
     shell::prepareAccountSets(*session);
     signIn(QStringLiteral("001"));
-    shell::TForm4 main(*session, app::mainProgramWindows());
+    shell::MainWindow main(*session, app::mainProgramWindows());
     main.show();
     main.openEntry(3, 2);
     components::ChildWindow *report = main.activeChild();

@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         AccountSetTest::SetUp();
-        other = std::make_unique<store::TDataModule18>(*server, messages);
+        other = std::make_unique<store::AccountSetData>(*server, messages);
         ASSERT_TRUE(other->connectTo(QStringLiteral("T01")));
         here = std::make_unique<DocumentLifecycle>(*module, receiptRules());
         there = std::make_unique<DocumentLifecycle>(*other, receiptRules());
@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(saved.done()) << saved.message.toStdString();
     }
 
-    std::unique_ptr<store::TDataModule18> other; // a second workstation on the same account set
+    std::unique_ptr<store::AccountSetData> other; // a second workstation on the same account set
     std::unique_ptr<DocumentLifecycle> here, there;
 };
 
@@ -130,8 +130,8 @@ TEST_F(DocumentLifecycleTest, ASaveChecksTheStoredDocumentAgainAndStoresNothingW
 // a modify on another workstation by another user keeps it.
 TEST_F(DocumentLifecycleTest, TheMakerIsTheUserOfTheFirstSaveAndAModifyKeepsIt)
 {
-    module->context.CurUser = QStringLiteral("甲");
-    other->context.CurUser = QStringLiteral("乙");
+    module->context.userName = QStringLiteral("甲");
+    other->context.userName = QStringLiteral("乙");
     documents::ColumnValues typed = header(1, 1);
     typed.push_back({QStringLiteral("madeby"), QStringLiteral("伪")});
     ASSERT_TRUE(here->save(typed, {line("R01", 5)}, true).done());

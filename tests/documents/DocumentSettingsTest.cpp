@@ -119,7 +119,7 @@ TEST(DocumentSettingsTest, EveryDocumentWindowAgreesWithTheSchema)
     const std::unique_ptr<shell::Session> session = testsupport::signedInSession(folder, messages);
     ASSERT_NE(session, nullptr);
     const components::WindowCatalogue catalogue = app::mainProgramWindows();
-    shell::TForm4 main(*session, catalogue);
+    shell::MainWindow main(*session, catalogue);
     int documentWindows = 0;
     for (auto it = catalogue.children.cbegin(); it != catalogue.children.cend(); ++it) {
         std::unique_ptr<components::ChildWindow> window(it.value()(main));

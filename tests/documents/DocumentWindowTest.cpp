@@ -50,7 +50,7 @@ protected:
             "select n + 1 from s where n < 349) select 'C' || n, 'WH' || n, case when n = 120 then 1 else 0 end from s");
         components::WindowCatalogue catalogue;
         warehouse::addWarehouseInWindow(catalogue);
-        main = std::make_unique<shell::TForm4>(*session, catalogue);
+        main = std::make_unique<shell::MainWindow>(*session, catalogue);
         main->show();
         main->openEntry(4, 0); // 进仓单
         ASSERT_NE(window(), nullptr);
@@ -91,7 +91,7 @@ protected:
     QTemporaryDir folder;
     platform::ScriptedMessages messages;
     std::unique_ptr<shell::Session> session;
-    std::unique_ptr<shell::TForm4> main;
+    std::unique_ptr<shell::MainWindow> main;
 };
 
 TEST_F(DocumentWindowTest, BatchCommandsTouchOnlyTheListedDocumentsThatNeedThem)

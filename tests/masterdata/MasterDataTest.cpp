@@ -64,8 +64,8 @@ TEST_F(QuotingRowsTest, CountsEveryQuotingColumn)
 // Just enough of a main window for a window that only reads.
 class Bench final : public components::Workbench {
 public:
-    explicit Bench(store::TDataModule18 &data, platform::MessageService &messages) : m_data(data), m_messages(messages) {}
-    store::TDataModule18 &data() override { return m_data; }
+    explicit Bench(store::AccountSetData &data, platform::MessageService &messages) : m_data(data), m_messages(messages) {}
+    store::AccountSetData &data() override { return m_data; }
     platform::MessageService &messages() override { return m_messages; }
     platform::PrintOutput &printOutput() override { return m_print; }
     void applyPreset(components::ToolbarPreset) override {}
@@ -74,7 +74,7 @@ public:
     QMenu *listContextMenu(int) override { return nullptr; }
 
 private:
-    store::TDataModule18 &m_data;
+    store::AccountSetData &m_data;
     platform::MessageService &m_messages;
     platform::PrintOutput m_print;
 };
@@ -87,7 +87,7 @@ TEST_F(ColourCodeTableTest, ListsEveryColourAndFindsWhatIsTyped)
     Bench bench(*module, messages);
     store::Dataset *colours = module->dataset(QStringLiteral("wwTable8"));
     {
-        masterdata::TForm15 table(bench);
+        masterdata::ColourCodeTable table(bench);
         EXPECT_EQ(table.windowTitle(), QStringLiteral("颜色色号对照表"));
         auto *status = table.findChild<QStatusBar *>();
         ASSERT_NE(status, nullptr);
@@ -108,7 +108,7 @@ TEST_F(ColourCodeTableTest, ListsEveryColourAndFindsWhatIsTyped)
     colours->open(); // a list another window holds stays open, re-read
     sql(QStringLiteral("insert into colour(No,color,colorNO) values('04','黑色','K04')"));
     {
-        masterdata::TForm15 table(bench);
+        masterdata::ColourCodeTable table(bench);
         EXPECT_EQ(colours->rowCount(), 4);
     }
     EXPECT_TRUE(colours->isOpen());

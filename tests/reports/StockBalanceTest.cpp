@@ -233,7 +233,7 @@ TEST_F(StockBalanceTest, TwoWorkstationsBuildApart)
     add(line(2, "B", "02", 7));
     // A second workstation on the same account set builds another warehouse's stock after this
     // one has built its own, and empties its tables again: this one's result stays as built.
-    store::TDataModule18 other(*server, messages);
+    store::AccountSetData other(*server, messages);
     ASSERT_TRUE(other.connectTo(QStringLiteral("T01")));
     ASSERT_EQ(build({"W1", {}, {}, {}}).rows, 1);
     StockBalance otherBalance(other.connection());

@@ -100,7 +100,7 @@ protected:
     {
         click(task);
         click(kNext);
-        ASSERT_EQ(pageName(), QStringLiteral("TForm2"));
+        ASSERT_EQ(pageName(), QStringLiteral("ServerPage"));
         click(choice);
         if (!name.isEmpty())
             manager->visiblePage()->findChild<QComboBox *>()->setEditText(name);
@@ -144,7 +144,7 @@ TEST_F(ServerPageTest, ANetworkServerThatCannotBeReachedKeepsThePageTheSettingsA
         ASSERT_EQ(messages.shown().size(), 1);
         EXPECT_EQ(messages.shown().front().text, c.message);
         EXPECT_EQ(messages.shown().front().caption, QStringLiteral("信息提示"));
-        EXPECT_EQ(pageName(), QStringLiteral("TForm2"));
+        EXPECT_EQ(pageName(), QStringLiteral("ServerPage"));
         EXPECT_EQ(fileText(settings->filePath()), before);
         EXPECT_EQ(&manager->server(), server);
     }
@@ -173,9 +173,9 @@ TEST_F(ServerPageTest, LocalWritesTheEmbeddedServerAndTheLaterPagesWorkOnIt)
     EXPECT_EQ(settings->serverAddress().engine, Engine::Embedded);
     EXPECT_EQ(manager->server().engine(), Engine::Embedded);
     EXPECT_EQ(manager->server().backupFolder(), backupFolder());
-    ASSERT_EQ(pageName(), QStringLiteral("TForm8"));
+    ASSERT_EQ(pageName(), QStringLiteral("ChoicePage"));
     click(QStringLiteral("下一步(N)"));
-    ASSERT_EQ(pageName(), QStringLiteral("TForm9"));
+    ASSERT_EQ(pageName(), QStringLiteral("BackupPage"));
     manager->visiblePage()->findChild<accountsets::FileBox *>()->setText(QStringLiteral("abc.bak"));
     click(QStringLiteral("下一步(N)"));
     ASSERT_FALSE(messages.shown().isEmpty());
@@ -191,7 +191,7 @@ TEST_F(ServerPageTest, SettingsThatCannotBeWrittenAreToldAndThePageStays)
     chooseServer(QStringLiteral("创 建 数 据 帐 套"), QStringLiteral("单机"));
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.shown().front().text.contains(QStringLiteral("/proc/tailorbook-cannot-write/settings.ini")));
-    EXPECT_EQ(pageName(), QStringLiteral("TForm2"));
+    EXPECT_EQ(pageName(), QStringLiteral("ServerPage"));
     EXPECT_EQ(&manager->server(), server);
 }
 
@@ -219,7 +219,7 @@ TEST_F(ServerPageTest, NetworkWritesThePostgresServerAndTheLaterPagesWorkOnIt)
     EXPECT_EQ(written.prefix, named.prefix);
     EXPECT_EQ(manager->server().engine(), Engine::Postgres);
     EXPECT_EQ(manager->server().shownName(), named.shownName());
-    EXPECT_EQ(pageName(), QStringLiteral("TForm3"));
+    EXPECT_EQ(pageName(), QStringLiteral("CreatePage"));
     EXPECT_TRUE(manager->server().exists(QStringLiteral("system")));
     if (manager->server().engine() == Engine::Postgres)
         manager->server().drop(QStringLiteral("system"));
@@ -246,12 +246,12 @@ TEST_F(ServerPageTest, ReturnGoesOnOnEveryPage)
     };
     click(QStringLiteral("备 份 数 据 帐 套"));
     pressReturn();
-    ASSERT_EQ(pageName(), QStringLiteral("TForm2"));
+    ASSERT_EQ(pageName(), QStringLiteral("ServerPage"));
     click(QStringLiteral("单机"));
     pressReturn();
-    ASSERT_EQ(pageName(), QStringLiteral("TForm8"));
+    ASSERT_EQ(pageName(), QStringLiteral("ChoicePage"));
     pressReturn();
-    ASSERT_EQ(pageName(), QStringLiteral("TForm9"));
+    ASSERT_EQ(pageName(), QStringLiteral("BackupPage"));
     manager->visiblePage()->findChild<accountsets::FileBox *>()->setText(QStringLiteral("abc.bak"));
     pressReturn();
     ASSERT_FALSE(messages.shown().isEmpty());

@@ -297,7 +297,7 @@ TEST_F(SettlementBookTest, TwoWorkstationsNeverApplyMoreThanADocumentOwes)
 {
     // Workstation B: its own connection to the same account set.
     platform::ScriptedMessages otherMessages;
-    store::TDataModule18 other(*server, otherMessages);
+    store::AccountSetData other(*server, otherMessages);
     ASSERT_TRUE(other.connectTo(QStringLiteral("T01")));
     documents::DocumentLifecycle workstationB(other, lifecycle->rules());
 

@@ -45,11 +45,11 @@ protected:
         session = testsupport::signedInSession(folder, messages);
         ASSERT_NE(session, nullptr);
         components::WindowCatalogue catalogue;
-        for (const char *binding : {"TForm21", "TForm5", "TForm6"})
+        for (const char *binding : {"StockInWindow", "GoodsWindow", "SuppliersWindow"})
             catalogue.children.insert(QString::fromLatin1(binding), [this, binding](components::Workbench &w) {
                 return new RecordingChild(QString::fromLatin1(binding), w, pressed, mayClose);
             });
-        main = std::make_unique<shell::TForm4>(*session, catalogue);
+        main = std::make_unique<shell::MainWindow>(*session, catalogue);
         main->show();
     }
 
@@ -59,7 +59,7 @@ protected:
     QTemporaryDir folder;
     platform::ScriptedMessages messages;
     std::unique_ptr<shell::Session> session;
-    std::unique_ptr<shell::TForm4> main;
+    std::unique_ptr<shell::MainWindow> main;
     QStringList pressed;
     bool mayClose = true;
 };
@@ -70,10 +70,10 @@ TEST_F(MainWindowTest, SizeCheckedEntriesWaitForASizeGroup)
     EXPECT_EQ(messages.shownTexts(), QStringList{QStringLiteral("请先定义好尺码组尺码！")});
     EXPECT_EQ(active(), QString());
     main->openEntry(1, 1); // 厂商资料 has no size check
-    EXPECT_EQ(active(), QStringLiteral("TForm6"));
+    EXPECT_EQ(active(), QStringLiteral("SuppliersWindow"));
     sizeGroup();
     main->openEntry(4, 0);
-    EXPECT_EQ(active(), QStringLiteral("TForm21"));
+    EXPECT_EQ(active(), QStringLiteral("StockInWindow"));
 }
 
 TEST_F(MainWindowTest, FreezeTogglesItsHintAndPressesBothButtonsInTurn)
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, CommandsPressTheRoutedButtonAfterTheCloseQueryWhereRequir
     EXPECT_EQ(pressed, QStringList{QStringLiteral("Button1")});
     // … nor is it replaced by another window.
     main->openEntry(1, 1);
-    EXPECT_EQ(active(), QStringLiteral("TForm21"));
+    EXPECT_EQ(active(), QStringLiteral("StockInWindow"));
 }
 
 TEST_F(MainWindowTest, PresetsSwitchTheToolbarGroups)
@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, PresetsSwitchTheToolbarGroups)
             EXPECT_FALSE(main->toolAction(hint)->isEnabled()) << hint.toStdString() << " preset " << int(c.preset);
     }
     // Cancel audit follows the user's right; the summaries follow their navigation entries.
-    session->data().context.CurUnauditRight = false;
+    session->data().context.mayCancelAudit = false;
     main->navigationButton(4, 4)->setEnabled(false);
     main->applyPreset(components::ToolbarPreset::Button2);
     EXPECT_FALSE(main->toolAction(QStringLiteral("取消审核"))->isEnabled());
@@ -179,7 +179,7 @@ TEST(MainWindowLayoutTest, OpensMaximizedFirstThenAsLeft)
     std::unique_ptr<shell::Session> session = testsupport::signedInSession(folder, messages);
     ASSERT_NE(session, nullptr);
     {
-        shell::TForm4 first(*session, components::WindowCatalogue{});
+        shell::MainWindow first(*session, components::WindowCatalogue{});
         first.showAsLeft();
         EXPECT_TRUE(first.isMaximized());
         first.showNormal();
@@ -187,7 +187,7 @@ TEST(MainWindowLayoutTest, OpensMaximizedFirstThenAsLeft)
         ASSERT_TRUE(first.close());
     }
     EXPECT_FALSE(session->settings().value(QStringLiteral("Layout"), QStringLiteral("MainWindow.geometry")).isEmpty());
-    shell::TForm4 again(*session, components::WindowCatalogue{});
+    shell::MainWindow again(*session, components::WindowCatalogue{});
     again.showAsLeft();
     EXPECT_FALSE(again.isMaximized());
     EXPECT_EQ(again.size(), QSize(700, 500));
@@ -197,7 +197,7 @@ TEST(MainWindowLayoutTest, OpensMaximizedFirstThenAsLeft)
 // "关于" names the program, its version and the engine of the server in use.
 TEST_F(MainWindowTest, AboutNamesProgramVersionAndEngine)
 {
-    const QString text = shell::TForm4::aboutText(session->server());
+    const QString text = shell::MainWindow::aboutText(session->server());
     EXPECT_TRUE(text.contains(QStringLiteral("tailorbook 版本 ") + QStringLiteral(TAILORBOOK_VERSION))) << text.toStdString();
     const bool postgres = session->server().engine() == platform::Engine::Postgres;
     EXPECT_TRUE(text.contains(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"))) << text.toStdString();

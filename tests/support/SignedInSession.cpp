@@ -19,9 +19,9 @@ std::unique_ptr<shell::Session> signedInSession(const QTemporaryDir &folder, pla
         return nullptr;
     }
     store::SessionContext &context = session->data().context;
-    context.CurUser = QStringLiteral("admin");
-    context.CurUserId = 1;
-    context.CurUnauditRight = true;
+    context.userName = QStringLiteral("admin");
+    context.userId = 1;
+    context.mayCancelAudit = true;
     return session;
 }
 

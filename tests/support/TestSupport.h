@@ -47,5 +47,5 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<platform::DatabaseServer> server;
     platform::ScriptedMessages messages;
-    std::unique_ptr<store::TDataModule18> module;
+    std::unique_ptr<store::AccountSetData> module;
 };

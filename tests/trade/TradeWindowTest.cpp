@@ -55,7 +55,7 @@ protected:
         components::WindowCatalogue catalogue;
         purchasing::addPurchaseReceiptWindow(catalogue);
         sales::addSalesDeliveryWindow(catalogue);
-        main = std::make_unique<shell::TForm4>(*session, catalogue);
+        main = std::make_unique<shell::MainWindow>(*session, catalogue);
         main->show();
     }
 
@@ -94,7 +94,7 @@ protected:
     QTemporaryDir folder;
     platform::ScriptedMessages messages;
     std::unique_ptr<shell::Session> session;
-    std::unique_ptr<shell::TForm4> main;
+    std::unique_ptr<shell::MainWindow> main;
     int picks = 0;
 };
 

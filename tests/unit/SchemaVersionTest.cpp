@@ -43,7 +43,7 @@ protected:
     // The rows of the marker table of account set NAME, or the reason it cannot be opened.
     QString regions(const QString &name)
     {
-        store::TDataModule18 other(*server, messages);
+        store::AccountSetData other(*server, messages);
         if (!other.connectTo(name))
             return messages.shownTexts().join(QLatin1Char('\n'));
         QSqlQuery q(other.connection());

@@ -41,7 +41,7 @@ protected:
             "(1,'G1','R01',3,null,3),(1,'G1','B02',null,-2,-2)");
         components::WindowCatalogue catalogue;
         warehouse::addWarehouseSheetWindows(catalogue);
-        main = std::make_unique<shell::TForm4>(*session, catalogue);
+        main = std::make_unique<shell::MainWindow>(*session, catalogue);
         main->show();
     }
 
@@ -62,7 +62,7 @@ protected:
     QTemporaryDir folder;
     platform::ScriptedMessages messages;
     std::unique_ptr<shell::Session> session;
-    std::unique_ptr<shell::TForm4> main;
+    std::unique_ptr<shell::MainWindow> main;
 };
 
 TEST_F(SheetWindowTest, BatchAuditWritesThePairOfEveryTransferAndSheet)

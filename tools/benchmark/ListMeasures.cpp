@@ -81,7 +81,7 @@ qint64 addAuditedDocument(QSqlDatabase db)
 }
 
 // The purchase receipt list of DOCUMENTS generated documents; MESSAGES are those the module shows.
-void measureDocumentList(store::TDataModule18 &data, const platform::ScriptedMessages &messages, qint64 documents, int runs)
+void measureDocumentList(store::AccountSetData &data, const platform::ScriptedMessages &messages, qint64 documents, int runs)
 {
     QSqlDatabase db = data.connection();
     const qint64 audited = addAuditedDocument(db);
@@ -318,7 +318,7 @@ void generateMasterRows(QSqlDatabase db, qint64 rows)
 
 // The lists of master data, pick lists, a drop-down and a report result, ROWS rows each, added
 // first on the module's connection (the report result lives there).
-void measureMasterLists(store::TDataModule18 &data, qint64 rows, int runs)
+void measureMasterLists(store::AccountSetData &data, qint64 rows, int runs)
 {
     QSqlDatabase db = data.connection();
     const double generate = seconds([&] { generateMasterRows(db, rows); });
@@ -466,7 +466,7 @@ void measureMasterLists(store::TDataModule18 &data, qint64 rows, int runs)
 void measureLists(platform::DatabaseServer &server, const QString &name, qint64 documents, int runs)
 {
     platform::ScriptedMessages messages;
-    store::TDataModule18 data(server, messages);
+    store::AccountSetData data(server, messages);
     if (!data.connectTo(name))
         stop(QStringLiteral("cannot connect to ") + name);
     measureDocumentList(data, messages, documents, runs);

@@ -130,11 +130,11 @@ void ScenarioRun::check(const Line &line)
     failWith(QStringLiteral("unknown check %1").arg(quoted(line.arg(0))));
 }
 
-shell::TForm4 *ScenarioRun::mainWindow() const { return m_program ? m_program->mainWindow() : nullptr; }
+shell::MainWindow *ScenarioRun::mainWindow() const { return m_program ? m_program->mainWindow() : nullptr; }
 
-shell::TForm4 *ScenarioRun::needMain() const
+shell::MainWindow *ScenarioRun::needMain() const
 {
-    shell::TForm4 *main = mainWindow();
+    shell::MainWindow *main = mainWindow();
     need(main && main->isVisible(), QStringLiteral("the main window is not open"));
     return main;
 }
@@ -194,7 +194,7 @@ void ScenarioRun::choose(const Line &line)
 {
     needArgs(line, 1);
     QWidget *dialog = QApplication::activeModalWidget();
-    need(dialog && dialog->objectName() == QLatin1String("TForm2"), QStringLiteral("the account-set choice is not open"));
+    need(dialog && dialog->objectName() == QLatin1String("AccountSetWindow"), QStringLiteral("the account-set choice is not open"));
     if (line.arg(0) == QLatin1String("-")) {
         clickButton(dialog, QStringLiteral("取消"));
         return;
@@ -224,7 +224,7 @@ void ScenarioRun::login(const Line &line)
 void ScenarioRun::nav(const Line &line)
 {
     needArgs(line, 1);
-    shell::TForm4 *main = needMain();
+    shell::MainWindow *main = needMain();
     QToolButton *entry = navEntry(main, line.arg(0));
     // Its group is shown first, as a person opens the group before clicking the entry.
     if (auto *box = main->findChild<QToolBox *>())
@@ -450,7 +450,7 @@ void ScenarioRun::close(const Line &line)
         modal->close();
         return;
     }
-    shell::TForm4 *main = needMain();
+    shell::MainWindow *main = needMain();
     need(main->activeChild(), QStringLiteral("no child window is open"));
     main->closeActiveChild();
 }
@@ -533,7 +533,7 @@ void ScenarioRun::checkStatus(const Line &line)
         need(panel >= 0 && panel < labels.size(), QStringLiteral("the status bar has no panel %1").arg(panel));
         text = labels[panel]->text();
     } else {
-        shell::TForm4 *main = mainWindow();
+        shell::MainWindow *main = mainWindow();
         need(main, QStringLiteral("the main window is not open"));
         text = main->statusText(panel);
     }
@@ -551,7 +551,7 @@ void ScenarioRun::checkCaption(const Line &line)
 void ScenarioRun::checkEnabled(const Line &line)
 {
     needCheckArgs(line, 2);
-    shell::TForm4 *main = mainWindow();
+    shell::MainWindow *main = mainWindow();
     need(main, QStringLiteral("the main window is not open"));
     QAction *action = main->toolAction(line.arg(1));
     need(action, QStringLiteral("no toolbar button %1").arg(quoted(line.arg(1))));
@@ -562,7 +562,7 @@ void ScenarioRun::checkEnabled(const Line &line)
 void ScenarioRun::checkNav(const Line &line)
 {
     needCheckArgs(line, 2);
-    shell::TForm4 *main = mainWindow();
+    shell::MainWindow *main = mainWindow();
     need(main, QStringLiteral("the main window is not open"));
     QToolButton *entry = navEntry(main, line.arg(1));
     need(entry->isEnabled() == yesNo(line.arg(2)),

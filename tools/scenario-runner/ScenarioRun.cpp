@@ -334,7 +334,7 @@ QWidget *ScenarioRun::workingGrid() const
 
 bool ScenarioRun::onDatabase(const QString &db, QString *error, const std::function<void(QSqlDatabase &)> &use)
 {
-    const store::TDataModule18 &data = m_session->data();
+    const store::AccountSetData &data = m_session->data();
     if (data.isConnected() && data.connectedDatabase().compare(db, Qt::CaseInsensitive) == 0) {
         QSqlDatabase own = data.connection();
         use(own);

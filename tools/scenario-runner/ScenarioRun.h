@@ -22,7 +22,7 @@ class QWidget;
 namespace shell {
 class Program;
 class Session;
-class TForm4;
+class MainWindow;
 } // namespace shell
 
 namespace scenario {
@@ -124,8 +124,8 @@ private:
     void checkPrinted(const Line &line);
     void checkFile(const Line &line);
 
-    shell::TForm4 *mainWindow() const;
-    shell::TForm4 *needMain() const;
+    shell::MainWindow *mainWindow() const;
+    shell::MainWindow *needMain() const;
     QWidget *activeWindow() const; // the active modal dialog, else the active child, else main
     QWidget *activeDialogOrChild() const;
     QWidget *workingGrid() const;  // the list chosen by `list`, else the window's working grid

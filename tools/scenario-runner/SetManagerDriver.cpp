@@ -46,7 +46,7 @@ bool SetManagerDriver::execute(const Line &line)
     QWidget *shown = page();
     if (!shown || !noDialog)
         return false;
-    if (command == QLatin1String("choose") && shown->objectName() == QLatin1String("TForm8")) {
+    if (command == QLatin1String("choose") && shown->objectName() == QLatin1String("ChoicePage")) {
         need(line.argCount() == 1, QStringLiteral("choose takes 1 argument(s)"));
         if (line.arg(0) == QLatin1String("-")) {
             clickButton(shown, QStringLiteral("取消"));
