@@ -101,7 +101,7 @@ RegistryResult AccountSets::ensureRegistry()
         return made;
     QStringList found;
     for (const QString &name : m_server.databases())
-        if (!isRegistryName(name) && m_server.check(name, platform::DatabaseKind::AccountSet).ok)
+        if (!isRegistryName(name) && m_server.check(name, platform::DatabaseKind::AccountSet).ok())
             found << name;
     // The registry and its rows appear together, or not at all.
     made.result = m_server.create(kRegistry, m_files.systemBackup(), platform::DatabaseKind::System,
@@ -113,7 +113,7 @@ RegistryResult AccountSets::ensureRegistry()
                                       }
                                       return QString();
                                   });
-    made.created = made.result.ok;
+    made.created = made.result.ok();
     if (made.created)
         made.recovered = found;
     return made;
@@ -158,36 +158,36 @@ bool AccountSets::isValidCode(const QString &code)
     return code.size() >= 3 && code.size() <= 10 && rule.match(code).hasMatch();
 }
 
-ServerResult AccountSets::create(const QString &code, const QString &name)
+Outcome AccountSets::create(const QString &code, const QString &name)
 {
     // The manager's page holds new codes to isValidCode(); here only what a database name and the
     // registry's column take (the demo account set is "001").
     static const QRegularExpression letterOrDigits(QStringLiteral("^[A-Za-z0-9]{1,10}$"));
     if (!letterOrDigits.match(code).hasMatch())
-        return ServerResult::failure(QStringLiteral("帐套编码由3-10位字母和数字组成！"));
+        return Outcome::failure(QStringLiteral("帐套编码由3-10位字母和数字组成！"));
     const RegistryResult registry = ensureRegistry();
-    if (!registry.result.ok)
+    if (!registry.result.ok())
         return registry.result;
     QString error;
     if (isRegistered(code, &error))
-        return ServerResult::failure(QStringLiteral("帐套编码不能重复！"));
+        return Outcome::failure(QStringLiteral("帐套编码不能重复！"));
     if (!error.isEmpty())
-        return ServerResult::failure(error);
-    const ServerResult built = m_server.create(code, m_files.templateBackup(), platform::DatabaseKind::AccountSet);
-    if (!built.ok)
+        return Outcome::failure(error);
+    const Outcome built = m_server.create(code, m_files.templateBackup(), platform::DatabaseKind::AccountSet);
+    if (!built.ok())
         return built;
     error = withRegistry(m_server, [&](QSqlDatabase &db) { return registerRow(db, code, name); });
     if (!error.isEmpty()) {
         m_server.drop(code); // a database that no registry row names is of no use to anyone
-        return ServerResult::failure(error);
+        return Outcome::failure(error);
     }
     return {};
 }
 
-ServerResult AccountSets::remove(const QString &code)
+Outcome AccountSets::remove(const QString &code)
 {
     if (isRegistryName(code))
-        return ServerResult::failure(QStringLiteral("system 是帐套登记数据库，不能作为帐套删除。"));
+        return Outcome::failure(QStringLiteral("system 是帐套登记数据库，不能作为帐套删除。"));
     return m_server.drop(code, [this, &code] {
         return withRegistry(m_server, [&code](QSqlDatabase &db) {
             QSqlQuery q(db);
@@ -198,7 +198,7 @@ ServerResult AccountSets::remove(const QString &code)
     });
 }
 
-ServerResult AccountSets::backup(const QString &code, const QString &file,
+Outcome AccountSets::backup(const QString &code, const QString &file,
                                  const platform::DatabaseServer::KeepGoing &keepGoing) const
 {
     return m_server.backup(code, resolveBackupPath(file), keepGoing);
@@ -231,18 +231,18 @@ QString refusedContent(const QString &file)
 
 } // namespace
 
-ServerResult AccountSets::restore(const QString &code, const QString &file,
+Outcome AccountSets::restore(const QString &code, const QString &file,
                                   const platform::DatabaseServer::KeepGoing &keepGoing)
 {
     if (isRegistryName(code))
-        return ServerResult::failure(QStringLiteral("system 是帐套登记数据库，不能恢复为帐套。"));
+        return Outcome::failure(QStringLiteral("system 是帐套登记数据库，不能恢复为帐套。"));
     const QString path = resolveBackupPath(file);
     if (const QString refused = refusedContent(path); !refused.isEmpty())
-        return ServerResult::failure(refused);
+        return Outcome::failure(refused);
     return m_server.restore(path, code, platform::DatabaseKind::AccountSet, {}, keepGoing);
 }
 
-ServerResult AccountSets::recoverInterruptedRestores(QStringList *putBack)
+Outcome AccountSets::recoverInterruptedRestores(QStringList *putBack)
 {
     return m_server.recoverSetAside(putBack);
 }

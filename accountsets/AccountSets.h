@@ -13,7 +13,7 @@
 
 namespace accountsets {
 
-using platform::ServerResult;
+using platform::Outcome;
 
 struct AccountSet {
     int id = 0;
@@ -25,7 +25,7 @@ struct AccountSet {
 // What making the registry did: whether `system` was created now, and which account-set
 // databases already in the data folder it registered again.
 struct RegistryResult {
-    ServerResult result;
+    Outcome result;
     bool created = false;
     QStringList recovered;
 };
@@ -81,25 +81,25 @@ public:
     // Builds the account set's database from the template, then registers it (a code of at most
     // 10 letters and digits, not yet registered); on any failure
     // neither the database nor the row is left behind.
-    ServerResult create(const QString &code, const QString &name);
+    Outcome create(const QString &code, const QString &name);
     // Removes the registry row and drops the database together; refused while the database is
     // in use, and then nothing changes.
-    ServerResult remove(const QString &code);
+    Outcome remove(const QString &code);
     // KEEPGOING, when given, is asked now and then; false stops the backup or restore and
     // nothing changes.
-    ServerResult backup(const QString &code, const QString &file,
+    Outcome backup(const QString &code, const QString &file,
                         const platform::DatabaseServer::KeepGoing &keepGoing = {}) const;
     // Replaces (or creates) the account set's database from a backup; refused while the database
     // is in use or when the file is no good backup of an account set (damaged, of another kind,
     // of a newer or unknown version, or without the tables and columns of its version), and then
     // nothing changes.
-    ServerResult restore(const QString &code, const QString &file,
+    Outcome restore(const QString &code, const QString &file,
                          const platform::DatabaseServer::KeepGoing &keepGoing = {});
 
     // Puts back every account set whose database a restore that was cut off (the program
     // killed, the server gone) left set aside; a program runs it as it starts. The codes put
     // back go to *PUTBACK (tell the user: recoveredRestoreText()).
-    ServerResult recoverInterruptedRestores(QStringList *putBack);
+    Outcome recoverInterruptedRestores(QStringList *putBack);
 
     // A typed file name as the backup and restore steps use it: blanks trimmed, a relative name
     // taken in the server's backup folder.

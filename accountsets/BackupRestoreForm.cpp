@@ -155,12 +155,12 @@ BackupRestoreForm::Outcome BackupRestoreForm::backup(const QString &path)
         return Outcome::Unchanged;
     setBusy(true);
     platform::LongWork work(this, QStringLiteral("正在备份……"), platform::LongWork::Cancel::Allowed);
-    const ServerResult done = m_sets.backup(m_code, path, [&work] { return work.step(); });
+    const platform::Outcome done = m_sets.backup(m_code, path, [&work] { return work.step(); });
     work.finish();
     setBusy(false);
-    if (!done.ok) {
+    if (!done.ok()) {
         if (!work.cancelled()) // a cancelled backup left everything as it was: nothing to tell
-            failure(done.error);
+            failure(done.error());
         return Outcome::Unchanged;
     }
     m_messages.inform(QStringLiteral("数据库备份完毕！"));
@@ -185,12 +185,12 @@ BackupRestoreForm::Outcome BackupRestoreForm::restore(const QString &path)
     // only when complete: a refusal leaves the account set exactly as it was.
     setBusy(true);
     platform::LongWork work(this, QStringLiteral("正在恢复……"), platform::LongWork::Cancel::Allowed);
-    const ServerResult done = m_sets.restore(m_code, path, [&work] { return work.step(); });
+    const platform::Outcome done = m_sets.restore(m_code, path, [&work] { return work.step(); });
     work.finish();
     setBusy(false);
-    if (!done.ok) {
+    if (!done.ok()) {
         if (!work.cancelled())
-            failure(done.error);
+            failure(done.error());
         return Outcome::Unchanged;
     }
     if (!existing) {

@@ -360,12 +360,11 @@ private:
     lxw_row_t m_row = 0;
 };
 
-ExportResult fail(Sink &sink, ExportResult result)
+// Abandons the partial file; the failure is the sink's own, or the cancel.
+platform::Outcome fail(Sink &sink, bool cancelled = false)
 {
     sink.abandon();
-    if (result.error.isEmpty() && !result.cancelled)
-        result.error = sink.error;
-    return result;
+    return cancelled ? platform::Outcome::cancelled() : platform::Outcome::failure(sink.error);
 }
 
 } // namespace
@@ -384,10 +383,10 @@ ExportResult exportGrid(const DataGrid &grid, const QString &file, ExportFormat 
     else
         sink = std::make_unique<WorkbookSink>(file);
 
-    ExportResult result;
+    qint64 written = 0;
     const QVector<Column> columns = shownColumns(grid);
     if (!sink->begin(columns))
-        return fail(*sink, result);
+        return fail(*sink);
 
     // The rows as the grid's model lists them, read on while it has more to give (a model that
     // reads its rows in pages gives them as they are asked for).
@@ -411,14 +410,12 @@ ExportResult exportGrid(const DataGrid &grid, const QString &file, ExportFormat 
             cells[c] = cellOf(columns[c].type, model->data(index, Qt::EditRole), shown);
         }
         if (!sink->write(cells, false))
-            return fail(*sink, result);
-        ++result.rows;
+            return fail(*sink);
+        ++written;
         if (progress) {
             progress->setTotal(model->rowCount());
-            if (!progress->step(row + 1)) {
-                result.cancelled = true;
-                return fail(*sink, result);
-            }
+            if (!progress->step(row + 1))
+                return fail(*sink, true);
         }
     }
 
@@ -428,11 +425,10 @@ ExportResult exportGrid(const DataGrid &grid, const QString &file, ExportFormat 
         hasFooter = hasFooter || !cells[c].empty;
     }
     if (hasFooter && !sink->write(cells, true))
-        return fail(*sink, result);
+        return fail(*sink);
     if (!sink->finish())
-        return fail(*sink, result);
-    result.ok = true;
-    return result;
+        return fail(*sink);
+    return written;
 }
 
 ExportDialog defaultExportDialog()
@@ -480,8 +476,8 @@ void exportWithDialog(DataGrid &grid, platform::MessageService &messages)
     platform::LongWork work(&grid, QStringLiteral("正在导出……"), platform::LongWork::Cancel::Allowed);
     const ExportResult result = exportGrid(grid, file, exportFormatOf(file), &work);
     work.finish();
-    if (!result.ok && !result.cancelled)
-        messages.show({QStringLiteral("导出失败！\r") + result.error, QStringLiteral("提示信息"),
+    if (!result && !result.isCancelled())
+        messages.show({QStringLiteral("导出失败！\r") + result.error(), QStringLiteral("提示信息"),
                        platform::MessageIcon::Error});
 }
 

@@ -6,6 +6,8 @@
 // decimals, shown ",0.00" as in the grid), dates are dates. Rows are streamed: a workbook is
 // written row by row, never held whole in memory.
 
+#include "platform/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,12 +24,9 @@ class DataGrid;
 
 enum class ExportFormat { Workbook, Csv };
 
-struct ExportResult {
-    bool ok = false;
-    bool cancelled = false;
-    qint64 rows = 0; // grid rows written (titles and footer not counted)
-    QString error;   // why the file could not be written
-};
+// The grid rows written (titles and footer not counted), or why the file was not written (a
+// cancel is the failure Outcome::cancelled()).
+using ExportResult = platform::Fetched<qint64>;
 
 // The format a file name asks for: ".csv" a text, anything else a workbook.
 ExportFormat exportFormatOf(const QString &file);

@@ -211,7 +211,7 @@ Outcome DocumentWriter::readGoods()
     QSqlQuery q(m_data.connection());
     if (!q.exec(QStringLiteral("SELECT goodsid, name, modal, unit, brand, kind, parchasedprice, retailprice FROM %1")
                     .arg(quote(QStringLiteral("货品")))))
-        return Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     while (q.next()) {
         GoodsRow row;
         for (int i = 0; i < 6; ++i)

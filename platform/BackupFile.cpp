@@ -64,22 +64,22 @@ QString quoted(const QString &identifier)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-ServerResult prepareBackup(const QString &file, BackupTarget *where)
+Outcome prepareBackup(const QString &file, BackupTarget *where)
 {
     where->target = QFileInfo(file).absoluteFilePath();
     if (QFileInfo(where->target).isDir())
-        return ServerResult::failure(QStringLiteral("备份文件名是一个文件夹：%1").arg(file));
+        return Outcome::failure(QStringLiteral("备份文件名是一个文件夹：%1").arg(file));
     where->partial = where->target + QStringLiteral(".partial");
     QFile::remove(where->partial);
     return {};
 }
 
-ServerResult placeBackup(const QString &partial, const QString &target, const QString &file)
+Outcome placeBackup(const QString &partial, const QString &target, const QString &file)
 {
     QFile::remove(target);
     if (!QFile::rename(partial, target)) {
         QFile::remove(partial);
-        return ServerResult::failure(QStringLiteral("无法写入备份文件：%1").arg(file));
+        return Outcome::failure(QStringLiteral("无法写入备份文件：%1").arg(file));
     }
     return {};
 }

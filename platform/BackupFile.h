@@ -21,9 +21,9 @@ struct BackupTarget {
     QString target;
     QString partial;
 };
-ServerResult prepareBackup(const QString &file, BackupTarget *where);
+Outcome prepareBackup(const QString &file, BackupTarget *where);
 // Puts the complete backup PARTIAL in the place of TARGET (the file as the user named it: FILE).
-ServerResult placeBackup(const QString &partial, const QString &target, const QString &file);
+Outcome placeBackup(const QString &partial, const QString &target, const QString &file);
 
 // Runs FN on a short-lived connection to the SQLite file PATH, removing the connection afterwards.
 template <typename Fn>

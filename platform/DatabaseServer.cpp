@@ -62,22 +62,22 @@ void DatabaseServer::setBackupFolder(QString folder)
         QDir().mkpath(m_backupFolder);
 }
 
-ServerResult DatabaseServer::create(const QString &name, const QString &backupFile, DatabaseKind kind,
+Outcome DatabaseServer::create(const QString &name, const QString &backupFile, DatabaseKind kind,
                                     const Preparation &prepare)
 {
     if (!isValidName(name))
-        return ServerResult::failure(QStringLiteral("数据库名称无效：%1").arg(name));
+        return Outcome::failure(QStringLiteral("数据库名称无效：%1").arg(name));
     if (exists(name))
-        return ServerResult::failure(QStringLiteral("数据库已经存在：%1").arg(name));
+        return Outcome::failure(QStringLiteral("数据库已经存在：%1").arg(name));
     return restore(backupFile, name, kind, prepare);
 }
 
 QSqlDatabase DatabaseServer::open(const QString &name, DatabaseKind kind, QString *error) const
 {
-    const ServerResult checked = check(name, kind);
-    if (!checked.ok) {
+    const Outcome checked = check(name, kind);
+    if (!checked.ok()) {
         if (error)
-            *error = checked.error;
+            *error = checked.error();
         return {};
     }
     return open(name, error);

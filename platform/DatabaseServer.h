@@ -2,6 +2,7 @@
 // The database servers of the system: the embedded one (EmbeddedServer) and PostgreSQL
 // (PostgresServer), behind one interface that no window looks past.
 
+#include "Outcome.h"
 #include "ServerAddress.h"
 
 #include <QSqlDatabase>
@@ -18,12 +19,6 @@ namespace platform {
 // What a database (and so a backup file of it) holds; stamped into the file's header so that
 // a restore can refuse a file of the wrong kind.
 enum class DatabaseKind { AccountSet, System };
-
-struct ServerResult {
-    bool ok = true;
-    QString error; // the reason, for the user, when !ok
-    static ServerResult failure(QString why) { return {false, std::move(why)}; }
-};
 
 // The tables of an empty database of a kind, made on a connection of either engine, in two
 // steps: the tables, then the rules that keep derived tables up to date (made after the rows of
@@ -61,33 +56,33 @@ public:
     using KeepGoing = std::function<bool()>;
 
     // Creates NAME by restoring a backup file (e.g. the template) into the server.
-    ServerResult create(const QString &name, const QString &backupFile, DatabaseKind kind,
+    Outcome create(const QString &name, const QString &backupFile, DatabaseKind kind,
                         const Preparation &prepare = {});
     // Removes NAME; refused while a connection (of any program) uses it. ALONGSIDE runs while the
     // database is set aside: when it fails, the database is put back as it was.
-    virtual ServerResult drop(const QString &name, const std::function<QString()> &alongside = {}) = 0;
+    virtual Outcome drop(const QString &name, const std::function<QString()> &alongside = {}) = 0;
     // Writes a complete, consistent backup file of NAME while it may be in use. A file of the
     // server itself (a database or its journal) is never a backup target.
-    virtual ServerResult backup(const QString &name, const QString &file, const KeepGoing &keepGoing = {}) const = 0;
+    virtual Outcome backup(const QString &name, const QString &file, const KeepGoing &keepGoing = {}) const = 0;
     // Replaces (or creates) NAME from FILE. The file is verified first — a readable database
     // of KIND that passes its integrity check — and the old database stays in its place, usable,
     // until the new one is complete and stamped; then the old one is set aside, the new one put
     // in its place and the old one dropped. A failure or a stop between the two leaves the old
     // one back in its place (a crash there: recoverSetAside() puts it back). Refused while a
     // connection (of any program) uses NAME.
-    virtual ServerResult restore(const QString &file, const QString &name, DatabaseKind kind,
+    virtual Outcome restore(const QString &file, const QString &name, DatabaseKind kind,
                                  const Preparation &prepare = {}, const KeepGoing &keepGoing = {}) = 0;
     // Mends what a restore that was cut off (the program killed, the server gone) left behind:
     // a database set aside with no complete one in its place is put back, and one set aside
     // behind a complete new one is dropped. Every database, or NAME alone when given; the
     // names put back (as the user spells them) go to *PUTBACK. A database in use is left alone.
-    virtual ServerResult recoverSetAside(QStringList *putBack, const QString &name = {}) = 0;
+    virtual Outcome recoverSetAside(QStringList *putBack, const QString &name = {}) = 0;
 
     // Whether a connection of this or another program is open on NAME.
     virtual bool inUse(const QString &name) const = 0;
     // Checks that NAME is a database of KIND (its stamp) and not damaged, without writing to it;
     // the reason in plain words when not.
-    virtual ServerResult check(const QString &name, DatabaseKind kind) const = 0;
+    virtual Outcome check(const QString &name, DatabaseKind kind) const = 0;
     // The kind stamped into a database, when it is a readable database of this system.
     virtual std::optional<DatabaseKind> kindOf(const QString &name) const = 0;
 
@@ -126,6 +121,6 @@ QString failureText(const QSqlError &error);
 std::unique_ptr<DatabaseServer> makeServer(const ServerAddress &address, SchemaBuilder schema);
 // Connects to the server itself (not to a database of this system) to see that it answers and
 // lets the role in; the reason when not.
-ServerResult checkServer(const ServerAddress &address);
+Outcome checkServer(const ServerAddress &address);
 
 } // namespace platform

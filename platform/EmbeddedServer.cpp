@@ -142,20 +142,20 @@ QString EmbeddedServer::filePath(const QString &name) const
 
 bool EmbeddedServer::exists(const QString &name) const { return QFileInfo::exists(filePath(name)); }
 
-ServerResult EmbeddedServer::check(const QString &name, DatabaseKind kind) const
+Outcome EmbeddedServer::check(const QString &name, DatabaseKind kind) const
 {
     if (!exists(name))
-        return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
+        return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
     QString detail;
     switch (backupfile::inspect(filePath(name), kind, false, &detail)) {
     case backupfile::FileState::Good:
         return {};
     case backupfile::FileState::Unreadable:
-        return ServerResult::failure(QStringLiteral("无法读取数据库“%1”的文件，请检查数据目录的权限。").arg(name));
+        return Outcome::failure(QStringLiteral("无法读取数据库“%1”的文件，请检查数据目录的权限。").arg(name));
     case backupfile::FileState::Damaged:
-        return ServerResult::failure(QStringLiteral("%1“%2”已损坏，无法打开。").arg(kindNoun(kind), name));
+        return Outcome::failure(QStringLiteral("%1“%2”已损坏，无法打开。").arg(kindNoun(kind), name));
     case backupfile::FileState::OtherKind:
-        return ServerResult::failure(QStringLiteral("“%1”不是%2，无法打开。").arg(name, kindNoun(kind)));
+        return Outcome::failure(QStringLiteral("“%1”不是%2，无法打开。").arg(name, kindNoun(kind)));
     }
     return {};
 }
@@ -189,20 +189,20 @@ bool EmbeddedServer::isServerFile(const QString &path) const
     return file.endsWith(kSuffix);
 }
 
-ServerResult EmbeddedServer::drop(const QString &name, const std::function<QString()> &alongside)
+Outcome EmbeddedServer::drop(const QString &name, const std::function<QString()> &alongside)
 {
     if (!exists(name))
-        return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
+        return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
     const QString path = filePath(name);
     UseLock lock(path, UseLock::Mode::Exclusive);
     if (lock.busy())
-        return ServerResult::failure(inUseText(name, QStringLiteral("删除")));
+        return Outcome::failure(inUseText(name, QStringLiteral("删除")));
     // Set the database aside first, so that it can be put back when the step alongside fails.
     const QString aside = path + QStringLiteral(".dropping");
     removeWithSidecars(aside);
     QFile::remove(path + QStringLiteral("-shm"));
     if (!QFile::rename(path, aside))
-        return ServerResult::failure(QStringLiteral("无法删除数据库：%1").arg(name));
+        return Outcome::failure(QStringLiteral("无法删除数据库：%1").arg(name));
     if (QFileInfo::exists(path + QStringLiteral("-wal")))
         QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
     if (alongside) {
@@ -211,7 +211,7 @@ ServerResult EmbeddedServer::drop(const QString &name, const std::function<QStri
             QFile::rename(aside, path);
             if (QFileInfo::exists(aside + QStringLiteral("-wal")))
                 QFile::rename(aside + QStringLiteral("-wal"), path + QStringLiteral("-wal"));
-            return ServerResult::failure(error);
+            return Outcome::failure(error);
         }
     }
     removeWithSidecars(aside);
@@ -219,20 +219,20 @@ ServerResult EmbeddedServer::drop(const QString &name, const std::function<QStri
     return {};
 }
 
-ServerResult EmbeddedServer::backup(const QString &name, const QString &file, const KeepGoing &keepGoing) const
+Outcome EmbeddedServer::backup(const QString &name, const QString &file, const KeepGoing &keepGoing) const
 {
     if (!exists(name))
-        return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
+        return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
     if (isServerFile(QFileInfo(file).absoluteFilePath()))
-        return ServerResult::failure(QStringLiteral("备份文件不能是数据库服务器自己的文件：%1").arg(file));
+        return Outcome::failure(QStringLiteral("备份文件不能是数据库服务器自己的文件：%1").arg(file));
     backupfile::BackupTarget where;
-    if (ServerResult prepared = backupfile::prepareBackup(file, &where); !prepared.ok)
+    if (Outcome prepared = backupfile::prepareBackup(file, &where); !prepared.ok())
         return prepared;
     const QString &target = where.target, &partial = where.partial;
     QString error;
     QSqlDatabase db = open(name, &error);
     if (!db.isOpen())
-        return ServerResult::failure(error);
+        return Outcome::failure(error);
     bool ok;
     {
         // VACUUM INTO writes a consistent, compacted copy of the database while others use it.
@@ -249,7 +249,7 @@ ServerResult EmbeddedServer::backup(const QString &name, const QString &file, co
     closeConnection(db);
     if (!ok) {
         QFile::remove(partial);
-        return ServerResult::failure(error);
+        return Outcome::failure(error);
     }
     return backupfile::placeBackup(partial, target, file);
 }
@@ -294,26 +294,26 @@ bool putBack(const QString &replaced, const QString &target)
 
 } // namespace
 
-ServerResult EmbeddedServer::restore(const QString &file, const QString &name, DatabaseKind kind,
+Outcome EmbeddedServer::restore(const QString &file, const QString &name, DatabaseKind kind,
                                      const Preparation &prepare, const KeepGoing &keepGoing)
 {
     if (!isValidName(name))
-        return ServerResult::failure(QStringLiteral("数据库名称无效：%1").arg(name));
+        return Outcome::failure(QStringLiteral("数据库名称无效：%1").arg(name));
     QString why;
     if (!verifyBackup(file, kind, &why, keepGoing))
-        return ServerResult::failure(why);
+        return Outcome::failure(why);
     // What an earlier restore of NAME left set aside is put back before anything is replaced.
     QStringList recovered;
-    if (ServerResult mended = recoverSetAside(&recovered, name); !mended.ok)
+    if (Outcome mended = recoverSetAside(&recovered, name); !mended.ok())
         return mended;
     const QString target = filePath(name);
     UseLock lock(target, UseLock::Mode::Exclusive);
     if (lock.busy())
-        return ServerResult::failure(inUseText(name, QStringLiteral("恢复")));
+        return Outcome::failure(inUseText(name, QStringLiteral("恢复")));
     const QString incoming = target + kIncoming;
     removeWithSidecars(incoming);
     if (!copyFile(file, incoming, keepGoing))
-        return ServerResult::failure(QStringLiteral("无法复制备份文件：%1").arg(file));
+        return Outcome::failure(QStringLiteral("无法复制备份文件：%1").arg(file));
     QFile(incoming).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (prepare) {
         const QString error = backupfile::withFile(incoming, false, [&](QSqlDatabase &db) {
@@ -324,19 +324,19 @@ ServerResult EmbeddedServer::restore(const QString &file, const QString &name, D
         });
         if (!error.isEmpty()) {
             removeWithSidecars(incoming);
-            return ServerResult::failure(error);
+            return Outcome::failure(error);
         }
     }
     // The copy, stamped with its kind in its own header, is checked again where it lies before
     // it replaces anything.
     if (!verifyBackup(incoming, kind, &why, keepGoing)) {
         removeWithSidecars(incoming);
-        return ServerResult::failure(why);
+        return Outcome::failure(why);
     }
     const auto stopped = [&keepGoing] { return keepGoing && !keepGoing(); };
     if (stopped()) {
         removeWithSidecars(incoming);
-        return ServerResult::failure(QStringLiteral("已取消。"));
+        return Outcome::failure(QStringLiteral("已取消。"));
     }
     // The old database (with its journal) is set aside until the new one is in its place.
     const QString replaced = target + kReplaced;
@@ -346,7 +346,7 @@ ServerResult EmbeddedServer::restore(const QString &file, const QString &name, D
         foldJournal(target);
     if (hadOld && !moveDatabaseFile(target, replaced)) {
         removeWithSidecars(incoming);
-        return ServerResult::failure(QStringLiteral("无法恢复数据库：%1").arg(name));
+        return Outcome::failure(QStringLiteral("无法恢复数据库：%1").arg(name));
     }
     QFile::remove(target + QStringLiteral("-shm"));
     const bool stop = stopped();
@@ -354,13 +354,13 @@ ServerResult EmbeddedServer::restore(const QString &file, const QString &name, D
         if (hadOld)
             putBack(replaced, target);
         removeWithSidecars(incoming);
-        return ServerResult::failure(stop ? QStringLiteral("已取消。") : QStringLiteral("无法恢复数据库：%1").arg(name));
+        return Outcome::failure(stop ? QStringLiteral("已取消。") : QStringLiteral("无法恢复数据库：%1").arg(name));
     }
     removeWithSidecars(replaced);
     return {};
 }
 
-ServerResult EmbeddedServer::recoverSetAside(QStringList *putBackNames, const QString &name)
+Outcome EmbeddedServer::recoverSetAside(QStringList *putBackNames, const QString &name)
 {
     const QString pattern = (name.isEmpty() ? QStringLiteral("*") + kSuffix : QFileInfo(filePath(name)).fileName()) + kReplaced;
     QStringList failed;
@@ -383,7 +383,7 @@ ServerResult EmbeddedServer::recoverSetAside(QStringList *putBackNames, const QS
             failed << database;
     }
     if (!failed.isEmpty())
-        return ServerResult::failure(QStringLiteral("无法放回恢复中断时留下的数据库：%1").arg(failed.join(QStringLiteral("、"))));
+        return Outcome::failure(QStringLiteral("无法放回恢复中断时留下的数据库：%1").arg(failed.join(QStringLiteral("、"))));
     return {};
 }
 

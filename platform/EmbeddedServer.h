@@ -17,13 +17,13 @@ public:
 
     QStringList databases() const override;
     bool exists(const QString &name) const override;
-    ServerResult drop(const QString &name, const std::function<QString()> &alongside = {}) override;
-    ServerResult backup(const QString &name, const QString &file, const KeepGoing &keepGoing = {}) const override;
-    ServerResult restore(const QString &file, const QString &name, DatabaseKind kind,
+    Outcome drop(const QString &name, const std::function<QString()> &alongside = {}) override;
+    Outcome backup(const QString &name, const QString &file, const KeepGoing &keepGoing = {}) const override;
+    Outcome restore(const QString &file, const QString &name, DatabaseKind kind,
                          const Preparation &prepare = {}, const KeepGoing &keepGoing = {}) override;
-    ServerResult recoverSetAside(QStringList *putBack, const QString &name = {}) override;
+    Outcome recoverSetAside(QStringList *putBack, const QString &name = {}) override;
     bool inUse(const QString &name) const override;
-    ServerResult check(const QString &name, DatabaseKind kind) const override;
+    Outcome check(const QString &name, DatabaseKind kind) const override;
     std::optional<DatabaseKind> kindOf(const QString &name) const override;
     using DatabaseServer::open;
     // Opens a connection with the WAL journal and a busy timeout.

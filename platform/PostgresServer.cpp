@@ -108,14 +108,14 @@ QSqlDatabase connectPostgres(const ServerAddress &address, const QString &databa
     return db;
 }
 
-ServerResult checkServer(const ServerAddress &address)
+Outcome checkServer(const ServerAddress &address)
 {
     if (address.engine == Engine::Embedded)
         return {};
     QString error;
     QSqlDatabase db = connectPostgres(address, QStringLiteral("postgres"), &error);
     if (!db.isOpen())
-        return ServerResult::failure(error);
+        return Outcome::failure(error);
     DatabaseServer::closeConnection(db);
     return {};
 }
@@ -135,15 +135,15 @@ QSqlDatabase PostgresServer::connect(const QString &database, QString *error) co
     return connectPostgres(m_address, database, error);
 }
 
-ServerResult PostgresServer::onServer(const std::function<QString(QSqlDatabase &)> &fn) const
+Outcome PostgresServer::onServer(const std::function<QString(QSqlDatabase &)> &fn) const
 {
     QString error;
     QSqlDatabase db = connect(QStringLiteral("postgres"), &error);
     if (!db.isOpen())
-        return ServerResult::failure(error);
+        return Outcome::failure(error);
     error = fn(db);
     closeConnection(db);
-    return error.isEmpty() ? ServerResult{} : ServerResult::failure(error);
+    return error.isEmpty() ? Outcome{} : Outcome::failure(error);
 }
 
 QStringList PostgresServer::databases() const
@@ -172,7 +172,7 @@ bool PostgresServer::exists(const QString &name) const
 std::optional<QString> PostgresServer::stampOf(const QString &name, QString *error) const
 {
     std::optional<QString> found;
-    const ServerResult result = onServer([&](QSqlDatabase &db) {
+    const Outcome result = onServer([&](QSqlDatabase &db) {
         QSqlQuery q;
         const QString failed = run(db, QStringLiteral("SELECT coalesce(shobj_description(oid, 'pg_database'), '') "
                                                       "FROM pg_database WHERE datname = ?"),
@@ -182,7 +182,7 @@ std::optional<QString> PostgresServer::stampOf(const QString &name, QString *err
         return failed;
     });
     if (error)
-        *error = result.error;
+        *error = result.error();
     return found;
 }
 
@@ -195,16 +195,16 @@ std::optional<DatabaseKind> PostgresServer::kindOf(const QString &name) const
     return std::nullopt;
 }
 
-ServerResult PostgresServer::check(const QString &name, DatabaseKind kind) const
+Outcome PostgresServer::check(const QString &name, DatabaseKind kind) const
 {
     QString error;
     const std::optional<QString> found = isValidName(name) ? stampOf(name, &error) : std::nullopt;
     if (!error.isEmpty())
-        return ServerResult::failure(error);
+        return Outcome::failure(error);
     if (!found)
-        return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
+        return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
     if (!stampedAs(*found, kind))
-        return ServerResult::failure(QStringLiteral("“%1”不是%2，无法打开。").arg(name, kindNoun(kind)));
+        return Outcome::failure(QStringLiteral("“%1”不是%2，无法打开。").arg(name, kindNoun(kind)));
     return {};
 }
 
@@ -242,14 +242,14 @@ bool PostgresServer::reopen(QSqlDatabase &db, QString *error) const
     return configurePostgres(db, error);
 }
 
-ServerResult PostgresServer::drop(const QString &name, const std::function<QString()> &alongside)
+Outcome PostgresServer::drop(const QString &name, const std::function<QString()> &alongside)
 {
     if (!exists(name))
-        return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
+        return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
     const QString database = databaseName(name), aside = database + kDropping;
     // Renaming is refused while anyone is connected: the database is set aside whole or not at all.
     QSqlError refusal;
-    ServerResult result = onServer([&](QSqlDatabase &db) -> QString {
+    Outcome result = onServer([&](QSqlDatabase &db) -> QString {
         if (QString error = run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(aside))); !error.isEmpty())
             return error;
         QSqlQuery q(db);
@@ -259,8 +259,8 @@ ServerResult PostgresServer::drop(const QString &name, const std::function<QStri
         }
         return {};
     });
-    if (!result.ok)
-        return inUseError(refusal) ? ServerResult::failure(inUseText(name, QStringLiteral("删除"))) : result;
+    if (!result.ok())
+        return inUseError(refusal) ? Outcome::failure(inUseText(name, QStringLiteral("删除"))) : result;
     const QString error = alongside ? alongside() : QString();
     return onServer([&](QSqlDatabase &db) -> QString {
         if (!error.isEmpty()) {
@@ -271,10 +271,10 @@ ServerResult PostgresServer::drop(const QString &name, const std::function<QStri
     });
 }
 
-ServerResult PostgresServer::build(const QString &database, const QString &file, DatabaseKind kind,
+Outcome PostgresServer::build(const QString &database, const QString &file, DatabaseKind kind,
                                    const Preparation &prepare, const KeepGoing &keepGoing)
 {
-    ServerResult made = onServer([&](QSqlDatabase &db) -> QString {
+    Outcome made = onServer([&](QSqlDatabase &db) -> QString {
         if (QString error = run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(database))); !error.isEmpty())
             return error;
         // Byte-order text in the C locale: comparisons, order and letter-case folding (ASCII
@@ -282,7 +282,7 @@ ServerResult PostgresServer::build(const QString &database, const QString &file,
         return run(db, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
                            .arg(quoted(database)));
     });
-    if (!made.ok)
+    if (!made.ok())
         return made;
     QString error;
     QSqlDatabase db = connect(database, &error);
@@ -304,7 +304,7 @@ ServerResult PostgresServer::build(const QString &database, const QString &file,
     }
     if (!error.isEmpty()) {
         onServer([&](QSqlDatabase &server) { return run(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(database))); });
-        return ServerResult::failure(error);
+        return Outcome::failure(error);
     }
     return {};
 }
@@ -331,22 +331,22 @@ QString rename(QSqlDatabase &db, const QString &from, const QString &to, QSqlErr
 
 } // namespace
 
-ServerResult PostgresServer::restore(const QString &file, const QString &name, DatabaseKind kind,
+Outcome PostgresServer::restore(const QString &file, const QString &name, DatabaseKind kind,
                                      const Preparation &prepare, const KeepGoing &keepGoing)
 {
     if (!isValidName(name))
-        return ServerResult::failure(QStringLiteral("数据库名称无效：%1").arg(name));
+        return Outcome::failure(QStringLiteral("数据库名称无效：%1").arg(name));
     QString why;
     if (!verifyBackup(file, kind, &why, keepGoing))
-        return ServerResult::failure(why);
+        return Outcome::failure(why);
     if (inUse(name))
-        return ServerResult::failure(inUseText(name, QStringLiteral("恢复")));
+        return Outcome::failure(inUseText(name, QStringLiteral("恢复")));
     // What an earlier restore of NAME left set aside is put back before anything is replaced.
     QStringList recovered;
-    if (ServerResult mended = recoverSetAside(&recovered, name); !mended.ok)
+    if (Outcome mended = recoverSetAside(&recovered, name); !mended.ok())
         return mended;
     const QString target = databaseName(name), incoming = target + kIncoming, replaced = target + kReplaced;
-    if (ServerResult built = build(incoming, file, kind, prepare, keepGoing); !built.ok)
+    if (Outcome built = build(incoming, file, kind, prepare, keepGoing); !built.ok())
         return built;
     const auto stopped = [&keepGoing] { return keepGoing && !keepGoing(); };
     // The new database is stamped while it is still set apart, so that whatever lies under the
@@ -355,7 +355,7 @@ ServerResult PostgresServer::restore(const QString &file, const QString &name, D
     const bool hadOld = exists(name);
     QSqlError refusal;
     bool renaming = false;
-    ServerResult placed = onServer([&](QSqlDatabase &db) -> QString {
+    Outcome placed = onServer([&](QSqlDatabase &db) -> QString {
         if (QString error = run(db, QStringLiteral("COMMENT ON DATABASE %1 IS '%2'")
                                             .arg(quoted(incoming), stamp(kind, name).replace(QLatin1Char('\''), QStringLiteral("''"))));
             !error.isEmpty())
@@ -375,7 +375,7 @@ ServerResult PostgresServer::restore(const QString &file, const QString &name, D
         }
         return rename(db, incoming, target);
     });
-    if (!placed.ok) {
+    if (!placed.ok()) {
         // Both renames are undone, on a connection of its own (the first one may be gone): the
         // old database goes back to its place, and the new one is dropped.
         onServer([&](QSqlDatabase &db) -> QString {
@@ -391,7 +391,7 @@ ServerResult PostgresServer::restore(const QString &file, const QString &name, D
             }
             return run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(incoming)));
         });
-        return inUseError(refusal) ? ServerResult::failure(inUseText(name, QStringLiteral("恢复"))) : placed;
+        return inUseError(refusal) ? Outcome::failure(inUseText(name, QStringLiteral("恢复"))) : placed;
     }
     // The restore is done; an old database that cannot be dropped now is dropped by the next
     // recoverSetAside().
@@ -400,11 +400,11 @@ ServerResult PostgresServer::restore(const QString &file, const QString &name, D
     return {};
 }
 
-ServerResult PostgresServer::recoverSetAside(QStringList *putBack, const QString &name)
+Outcome PostgresServer::recoverSetAside(QStringList *putBack, const QString &name)
 {
     const QString head = m_address.prefix + QLatin1Char('_');
     QStringList failed;
-    ServerResult listed = onServer([&](QSqlDatabase &db) -> QString {
+    Outcome listed = onServer([&](QSqlDatabase &db) -> QString {
         // Every database of the system by its server name, with its stamp.
         QSqlQuery q;
         QString error = run(db,
@@ -445,26 +445,26 @@ ServerResult PostgresServer::recoverSetAside(QStringList *putBack, const QString
         }
         return {};
     });
-    if (!listed.ok)
+    if (!listed.ok())
         return listed;
     if (!failed.isEmpty())
-        return ServerResult::failure(QStringLiteral("无法放回恢复中断时留下的数据库：%1").arg(failed.join(QStringLiteral("、"))));
+        return Outcome::failure(QStringLiteral("无法放回恢复中断时留下的数据库：%1").arg(failed.join(QStringLiteral("、"))));
     return {};
 }
 
-ServerResult PostgresServer::backup(const QString &name, const QString &file, const KeepGoing &keepGoing) const
+Outcome PostgresServer::backup(const QString &name, const QString &file, const KeepGoing &keepGoing) const
 {
     const std::optional<DatabaseKind> kind = kindOf(name);
     if (!kind)
-        return ServerResult::failure(QStringLiteral("数据库不存在：%1").arg(name));
+        return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
     backupfile::BackupTarget where;
-    if (ServerResult prepared = backupfile::prepareBackup(file, &where); !prepared.ok)
+    if (Outcome prepared = backupfile::prepareBackup(file, &where); !prepared.ok())
         return prepared;
     const QString &target = where.target, &partial = where.partial;
     QString error;
     QSqlDatabase db = open(name, &error);
     if (!db.isOpen())
-        return ServerResult::failure(error);
+        return Outcome::failure(error);
     // One snapshot: the backup holds the database as it stood at one moment while others work on.
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     error = run(db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
@@ -488,7 +488,7 @@ ServerResult PostgresServer::backup(const QString &name, const QString &file, co
         error = error.isEmpty() ? QStringLiteral("无法写入备份文件：%1").arg(file) : error;
     if (!error.isEmpty()) {
         QFile::remove(partial);
-        return ServerResult::failure(error);
+        return Outcome::failure(error);
     }
     return backupfile::placeBackup(partial, target, file);
 }

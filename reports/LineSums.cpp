@@ -52,7 +52,7 @@ QString averagePriceUnits()
 }
 
 // A statement without values runs as it stands (PostgreSQL prepares no ANALYZE).
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &binds, QString *error)
+store::Outcome run(QSqlQuery &q, const QString &sql, const QVariantList &binds = {})
 {
     bool ok = binds.isEmpty() ? q.exec(sql) : q.prepare(sql);
     if (ok && !binds.isEmpty()) {
@@ -60,9 +60,7 @@ bool run(QSqlQuery &q, const QString &sql, const QVariantList &binds, QString *e
             q.addBindValue(b);
         ok = q.exec();
     }
-    if (!ok && error)
-        *error = store::dialect::errorText(q.lastError());
-    return ok;
+    return ok ? store::Outcome() : store::outcomeOf(q.lastError());
 }
 
 } // namespace
@@ -177,61 +175,56 @@ QString LineSums::statement() const
              picked.join(QStringLiteral(", ")), from, quote(s.lines), quote(s.id), store::dialect::rowIdentity());
 }
 
-bool LineSums::clear(QString *error)
+store::Outcome LineSums::clear()
 {
     store::UnitOfWork work(m_db, store::UnitOfWork::Access::Reads);
     for (const QString &table : m_settings.scratch + QStringList{m_settings.result}) {
         QSqlQuery q(m_db);
-        if (!run(q, QStringLiteral("DELETE FROM ") + quote(table), {}, error))
-            return false;
+        if (store::Outcome emptied = run(q, QStringLiteral("DELETE FROM ") + quote(table)); !emptied)
+            return emptied;
     }
-    if (const store::Outcome committed = work.commit(); !committed) {
-        if (error)
-            *error = committed.error();
-        return false;
-    }
-    return true;
+    return work.commit();
 }
 
 BuildResult LineSums::build(const Criteria &criteria)
 {
-    BuildResult result;
+    BuildCounts counts;
     // Emptying and refilling are one unit of work: a failure leaves the earlier result whole. It
     // writes only the connection's own work tables, so it takes no write lock: other
     // workstations save and audit while it runs, and it reads one snapshot of their rows.
     store::UnitOfWork work(m_db, store::UnitOfWork::Access::Reads);
-    if (!clear(&result.error))
-        return result;
+    if (store::Outcome emptied = clear(); !emptied)
+        return emptied;
 
     // The headers are selected first, once, into the first work table: a narrow selection then
     // reads only its own lines through their key.
     const store::dialect::Condition where = selection(store::dialect::engineOf(m_db), criteria);
     QSqlQuery select(m_db);
-    if (!run(select,
-             QStringLiteral("INSERT INTO %1 (%2) SELECT h.%2 FROM %3 h WHERE %4")
-                 .arg(quote(selectedHeaders()), quote(m_settings.id), quote(m_settings.headers), where.sql),
-             where.binds, &result.error))
-        return result;
-    result.headers = select.numRowsAffected();
-    for (const QString &statement : store::dialect::describeFilled(store::dialect::engineOf(m_db), quote(selectedHeaders())))
-        if (QSqlQuery described(m_db); !run(described, statement, {}, &result.error))
-            return result;
+    if (store::Outcome selected = run(select,
+                                      QStringLiteral("INSERT INTO %1 (%2) SELECT h.%2 FROM %3 h WHERE %4")
+                                          .arg(quote(selectedHeaders()), quote(m_settings.id), quote(m_settings.headers), where.sql),
+                                      where.binds);
+        !selected)
+        return selected;
+    counts.headers = select.numRowsAffected();
+    for (const QString &statement : store::dialect::describeFilled(store::dialect::engineOf(m_db), quote(selectedHeaders()))) {
+        QSqlQuery described(m_db);
+        if (store::Outcome done = run(described, statement); !done)
+            return done;
+    }
 
-    if (result.headers > 0) {
+    if (counts.headers > 0) {
         QSqlQuery insert(m_db);
-        if (!run(insert, statement(), {}, &result.error))
-            return result;
-        result.rows = insert.numRowsAffected();
+        if (store::Outcome inserted = run(insert, statement()); !inserted)
+            return inserted;
+        counts.rows = insert.numRowsAffected();
     }
     QSqlQuery empty(m_db);
-    if (!run(empty, QStringLiteral("DELETE FROM ") + quote(selectedHeaders()), {}, &result.error))
-        return result;
-    if (const store::Outcome committed = work.commit(); !committed) {
-        result.error = committed.error();
-        return result;
-    }
-    result.ok = true;
-    return result;
+    if (store::Outcome emptied = run(empty, QStringLiteral("DELETE FROM ") + quote(selectedHeaders())); !emptied)
+        return emptied;
+    if (store::Outcome committed = work.commit(); !committed)
+        return committed;
+    return counts;
 }
 
 } // namespace reports

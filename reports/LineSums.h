@@ -7,6 +7,7 @@
 // reports and the gross-profit report is data (LineSumSettings). No widgets: the report windows,
 // the tests and the benchmark all drive it.
 
+#include "store/Outcome.h"
 #include "store/SqlDialect.h"
 
 #include <QPair>
@@ -26,19 +27,19 @@ struct Criteria {
     QString to;
 };
 
-struct BuildResult {
-    bool ok = false;
-    int headers = 0; // headers selected
-    int rows = 0;    // result rows written
-    QString error;   // the database's text when !ok
+// What a build wrote: how many headers it selected and how many result rows it made.
+struct BuildCounts {
+    int headers = 0;
+    int rows = 0;
 };
+using BuildResult = store::Fetched<BuildCounts>;
 
 // What a report window asks of its result: emptied at opening, rebuilt for the criteria.
 class ResultBuilder {
 public:
     virtual ~ResultBuilder() = default;
     // Empties the report's work tables and its result, as the window's opening does.
-    virtual bool clear(QString *error = nullptr) = 0;
+    [[nodiscard]] virtual store::Outcome clear() = 0;
     // Empties them and builds the result for CRITERIA, all or nothing.
     virtual BuildResult build(const Criteria &criteria) = 0;
 };
@@ -68,7 +69,7 @@ class LineSums final : public ResultBuilder {
 public:
     LineSums(QSqlDatabase db, LineSumSettings settings);
 
-    bool clear(QString *error = nullptr) override;
+    store::Outcome clear() override;
     BuildResult build(const Criteria &criteria) override;
 
     // The condition on the headers (alias h) that CRITERIA select, audited only.

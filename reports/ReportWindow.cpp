@@ -111,9 +111,8 @@ ReportWindow::ReportWindow(const ReportWindowSettings &settings, components::Wor
     // Opening: the work tables are emptied; the empty result counts as up to date where the
     // report says so.
     m_outOfDate = !settings.openedUpToDate;
-    QString error;
-    if (!builder().clear(&error))
-        workbench.data().reportError(error);
+    if (const store::Outcome emptied = builder().clear(); !emptied)
+        workbench.data().reportError(emptied);
     m_result->open();
     m_sizes->showGroupTitles();
     m_grid->freezeColumns(settings.frozen);
@@ -241,20 +240,20 @@ void ReportWindow::execute()
         // The build runs on the window's connection (its work tables are private to it) with a
         // progress dialog; a cancel interrupts it and its unit of work leaves the earlier result.
         platform::LongWork work(this, QStringLiteral("正在查询……"), platform::LongWork::Cancel::Allowed);
-        BuildResult built;
+        BuildResult built{BuildCounts{}};
         // Read from the widgets here: the build may run on a helper thread (LongWork::run).
         const Criteria selected = criteria();
         LineSums sums = builder();
         work.run(workbench().data().connection(), [&] { built = sums.build(selected); });
         work.finish();
-        if (!built.ok && work.cancelled())
+        if (!built && work.cancelled())
             return;
-        if (!built.ok) {
-            workbench().data().reportError(built.error);
+        if (!built) {
+            workbench().data().reportError(built.outcome());
             return;
         }
         // With no header selected the result is empty and stays out of date.
-        m_outOfDate = built.headers == 0;
+        m_outOfDate = built->headers == 0;
     }
     showResult();
     m_sizes->showGroupTitles();

@@ -9,7 +9,7 @@ Criteria StockCriteria::criteria() const
 
 StockBalance::StockBalance(QSqlDatabase db) : m_sums(std::move(db), stockBalanceSettings()) {}
 
-bool StockBalance::clear(QString *error) { return m_sums.clear(error); }
+store::Outcome StockBalance::clear() { return m_sums.clear(); }
 
 StockBuild StockBalance::build(const StockCriteria &criteria) { return m_sums.build(criteria.criteria()); }
 

@@ -31,7 +31,7 @@ public:
     explicit StockBalance(QSqlDatabase db);
 
     // Empties the three work tables (temp1, temp2, stockdetailtemp3), as the window's opening does.
-    bool clear(QString *error = nullptr);
+    [[nodiscard]] store::Outcome clear();
 
     // Empties the work tables and builds stockdetailtemp3 for CRITERIA, as one unit of work: one
     // row per goods item and colour (letter case of the codes ignored, as the key of the ledger

@@ -202,7 +202,7 @@ std::optional<platform::ServerAddress> ServerPage::networkServer(const QString &
     platform::ServerAddress address = manager().settings().serverAddress();
     address.engine = platform::Engine::Postgres;
     bool found = false;
-    platform::ServerResult reached;
+    platform::Outcome reached;
     {
         WaitCursor wait;
         found = readServerName(name, address) && hostFound(address.host);
@@ -213,7 +213,7 @@ std::optional<platform::ServerAddress> ServerPage::networkServer(const QString &
         inform(manager(), QStringLiteral("服务器连接失败！可能是所输入的服务器名有误，请重新输入。"));
         return std::nullopt;
     }
-    if (!reached.ok) {
+    if (!reached.ok()) {
         inform(manager(), QStringLiteral("服务器连接失败！请检查数据库连接!"));
         return std::nullopt;
     }
@@ -251,15 +251,15 @@ void ServerPage::next()
     }
     // A restore that was cut off may have left an account set's database set aside.
     QStringList putBack;
-    platform::ServerResult recovered;
+    platform::Outcome recovered;
     {
         Busy busy(m_progress);
         recovered = dm().accountSets().recoverInterruptedRestores(&putBack);
     }
     if (!putBack.isEmpty())
         inform(manager(), accountsets::recoveredRestoreText(putBack));
-    if (!recovered.ok)
-        serverError(manager(), recovered.error);
+    if (!recovered.ok())
+        serverError(manager(), recovered.error());
     switch (dm().task) {
     case WizardData::Task::None:
         return;
@@ -269,8 +269,8 @@ void ServerPage::next()
             Busy busy(m_progress);
             registry = dm().accountSets().ensureRegistry();
         }
-        if (!registry.result.ok) {
-            serverError(manager(), registry.result.error);
+        if (!registry.result.ok()) {
+            serverError(manager(), registry.result.error());
             return;
         }
         if (!registry.recovered.isEmpty())
@@ -399,13 +399,13 @@ void CreatePage::next()
         refuseCode(QStringLiteral("帐套编码不能重复！"));
         return;
     }
-    platform::ServerResult made;
+    platform::Outcome made;
     {
         Busy busy(m_progress);
         made = dm().accountSets().create(code, m_name->text());
     }
-    if (!made.ok) {
-        serverError(manager(), made.error);
+    if (!made.ok()) {
+        serverError(manager(), made.error());
         return;
     }
     m_created = true;
@@ -541,9 +541,9 @@ void DeletePage::next()
                                                    platform::MessageIcon::Warning, platform::MessageButtons::YesNo});
     if (answer == platform::MessageAnswer::Yes) {
         // The registry row and the database go together, or neither does.
-        const platform::ServerResult removed = dm().accountSets().remove(dm().chosenCode);
-        if (!removed.ok) {
-            serverError(manager(), removed.error);
+        const platform::Outcome removed = dm().accountSets().remove(dm().chosenCode);
+        if (!removed.ok()) {
+            serverError(manager(), removed.error());
             return;
         }
         inform(manager(), QStringLiteral("数据库删除成功！"));

@@ -92,10 +92,10 @@ void AccountSetWindow::choose()
         return;
     // A damaged file, or one that holds no account set, is named as such and left untouched; the
     // user may choose another account set.
-    const platform::ServerResult usable =
+    const platform::Outcome usable =
         m_session.server().check(m_accounts->text(QStringLiteral("accountno")), platform::DatabaseKind::AccountSet);
-    if (!usable.ok) {
-        m_session.messages().show({usable.error, QStringLiteral("提示信息"), platform::MessageIcon::Warning});
+    if (!usable.ok()) {
+        m_session.messages().show({usable.error(), QStringLiteral("提示信息"), platform::MessageIcon::Warning});
         return;
     }
     auto &context = m_session.data().context;

@@ -39,16 +39,16 @@ void prepareAccountSets(Session &session)
     platform::MessageService &messages = session.messages();
     // A restore that was cut off may have left an account set's database set aside.
     QStringList putBack;
-    const platform::ServerResult recovered = sets.recoverInterruptedRestores(&putBack);
+    const platform::Outcome recovered = sets.recoverInterruptedRestores(&putBack);
     if (!putBack.isEmpty())
         messages.show({accountsets::recoveredRestoreText(putBack), QStringLiteral("提示信息"), platform::MessageIcon::Warning});
-    if (!recovered.ok)
-        messages.show({recovered.error, QStringLiteral("错误"), platform::MessageIcon::Error});
+    if (!recovered.ok())
+        messages.show({recovered.error(), QStringLiteral("错误"), platform::MessageIcon::Error});
     if (sets.registryExists())
         return;
     const accountsets::RegistryResult registry = sets.ensureRegistry();
-    if (!registry.result.ok) {
-        messages.show({QStringLiteral("无法建立帐套登记数据库 system：") + registry.result.error, QStringLiteral("错误"),
+    if (!registry.result.ok()) {
+        messages.show({QStringLiteral("无法建立帐套登记数据库 system：") + registry.result.error(), QStringLiteral("错误"),
                        platform::MessageIcon::Error});
         return;
     }
@@ -57,9 +57,9 @@ void prepareAccountSets(Session &session)
                        platform::MessageIcon::Warning});
         return;
     }
-    const platform::ServerResult demo = sets.create(QStringLiteral("001"), QStringLiteral("演示帐套"));
-    if (!demo.ok)
-        messages.show({QStringLiteral("无法建立演示帐套：") + demo.error, QStringLiteral("错误"), platform::MessageIcon::Error});
+    const platform::Outcome demo = sets.create(QStringLiteral("001"), QStringLiteral("演示帐套"));
+    if (!demo.ok())
+        messages.show({QStringLiteral("无法建立演示帐套：") + demo.error(), QStringLiteral("错误"), platform::MessageIcon::Error});
     else
         demo::fillDemoAccountSet(session.server(), messages, QStringLiteral("001"));
 }

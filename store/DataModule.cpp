@@ -206,7 +206,7 @@ Outcome AccountSetData::exec(const QString &sql, const QVariantList &binds)
         return Outcome::failure(blocked);
     QSqlQuery q(m_db);
     if (!run(q, sql, binds))
-        return Outcome::of(q.lastError());
+        return outcomeOf(q.lastError());
     return {};
 }
 
@@ -216,7 +216,7 @@ Fetched<int> AccountSetData::execCounting(const QString &sql, const QVariantList
         return Outcome::failure(blocked);
     QSqlQuery q(m_db);
     if (!run(q, sql, binds))
-        return Outcome::of(q.lastError());
+        return outcomeOf(q.lastError());
     return q.numRowsAffected();
 }
 
@@ -227,7 +227,7 @@ Fetched<QVariant> AccountSetData::scalar(const QString &sql, const QVariantList 
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!run(q, sql, binds))
-        return Outcome::of(q.lastError());
+        return outcomeOf(q.lastError());
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -238,7 +238,7 @@ Fetched<QVariantList> AccountSetData::column(const QString &sql, const QVariantL
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!run(q, sql, binds))
-        return Outcome::of(q.lastError());
+        return outcomeOf(q.lastError());
     QVariantList values;
     while (q.next())
         values << q.value(0);

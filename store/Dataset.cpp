@@ -313,11 +313,11 @@ Outcome Dataset::execute(QSqlQuery &query, const QString &sql, const QVariantLis
 {
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        return Outcome::of(query.lastError());
+        return outcomeOf(query.lastError());
     for (const QVariant &b : binds)
         query.addBindValue(b);
     if (!query.exec())
-        return Outcome::of(query.lastError());
+        return outcomeOf(query.lastError());
     return {};
 }
 

@@ -291,7 +291,7 @@ QString stampSchemaVersion(QSqlDatabase &db)
     else if (!(versions.size() == 1 && versions.first().toLongLong() >= kSchemaVersion)
              && (!q.exec(QStringLiteral("DELETE FROM schemaversion"))
                  || !q.exec(QStringLiteral("INSERT INTO schemaversion (version) VALUES (%1)").arg(kSchemaVersion))))
-        unit.fail(Outcome::of(q.lastError()));
+        unit.fail(outcomeOf(q.lastError()));
     const Outcome done = unit.commit();
     return done.ok() ? QString() : done.error();
 }

@@ -1,5 +1,7 @@
 #include "SqlDialect.h"
 
+#include "Outcome.h"
+
 #include "Money.h"
 
 #include "platform/DatabaseServer.h"
@@ -548,3 +550,9 @@ QVariant fromStored(ColumnType type, const QVariant &value)
 }
 
 } // namespace store::dialect
+
+namespace store {
+
+Outcome outcomeOf(const QSqlError &error) { return Outcome::failure(dialect::errorText(error), dialect::classify(error)); }
+
+} // namespace store

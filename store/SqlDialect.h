@@ -6,6 +6,7 @@
 
 #include "Schema.h"
 
+#include "platform/Outcome.h"
 #include "platform/ServerAddress.h"
 
 #include <QSqlDatabase>
@@ -16,7 +17,7 @@
 
 namespace store {
 
-enum class RefusalKind { None, KeyViolation, MissingValue, Other };
+using platform::RefusalKind;
 
 namespace dialect {
 

@@ -26,7 +26,7 @@ Outcome run(const QSqlDatabase &db, const QString &statement)
 {
     QSqlQuery q(db);
     if (!q.exec(statement))
-        return Outcome::of(q.lastError());
+        return outcomeOf(q.lastError());
     return {};
 }
 

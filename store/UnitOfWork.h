@@ -10,6 +10,7 @@
 // inner commit fails the outer units too.
 
 #include "Outcome.h"
+#include "SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -126,10 +126,10 @@ Fetched<StoredState> DocumentBook::state(const QVariant &id) const
     QSqlQuery q(m_data.connection());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        return Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     q.addBindValue(id);
     if (!q.exec())
-        return Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     StoredState state;
     if (q.next()) {
         state.exists = true;

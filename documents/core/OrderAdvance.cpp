@@ -22,11 +22,11 @@ Fetched<OrderAdvance::Advance> OrderAdvance::find(store::AccountSetData &data, c
     if (!q.prepare(QStringLiteral("SELECT %1, coalesce(auditflag, 0) = 0 AND coalesce(tallyflag, 0) = 0 FROM %2 "
                                   "WHERE %3 = ? AND memo = ? ORDER BY %1 DESC LIMIT 1")
                        .arg(quote(side.idColumn), quote(side.headerTable), quote(side.orderColumn))))
-        return Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     q.addBindValue(no);
     q.addBindValue(m_source.memo);
     if (!q.exec())
-        return Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     Advance advance;
     if (q.next()) {
         advance.id = q.value(0).toLongLong();
@@ -42,10 +42,10 @@ Outcome OrderAdvance::saved(store::AccountSetData &data, const QVariant &id) con
     if (!q.prepare(QStringLiteral("SELECT no, %1, %2, department, employee, paymenttypeid, %3 FROM %4 WHERE %5 = ?")
                        .arg(quote(m_source.dateColumn), quote(m_source.partnerColumn), quote(m_source.amountColumn),
                             quote(m_source.orderTable), quote(m_source.idColumn))))
-        return Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     q.addBindValue(id);
     if (!q.exec())
-        return Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     if (!q.next())
         return {};
     SettlementValues values;

@@ -127,10 +127,10 @@ Outcome reallocate(store::AccountSetData &data, const SettlementSide &side, qint
         if (!q.prepare(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND coalesce(%2, '') <> '' ORDER BY %1")
                            .arg(quote(side.allocationIdColumn), quote(side.documentNoColumn), quote(side.documentIdColumn),
                                 quote(side.allocationTable), quote(side.idColumn))))
-            return Outcome::of(q.lastError());
+            return store::outcomeOf(q.lastError());
         q.addBindValue(id);
         if (!q.exec())
-            return Outcome::of(q.lastError());
+            return store::outcomeOf(q.lastError());
         while (q.next())
             lines.push_back({q.value(0), q.value(1), q.value(2)});
     }
@@ -262,12 +262,12 @@ Fetched<QString> PaidDocument::cancelRefusal(store::AccountSetData &data, const 
                                   "FROM %4 d WHERE d.%3 = ?")
                        .arg(quote(m_side.allocationTable), quote(m_side.documentNoColumn), quote(m_side.documentIdColumn),
                             quote(m_side.documentTable))))
-        return Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     // The line keeps the document's id as text.
     q.addBindValue(id.toString());
     q.addBindValue(id);
     if (!q.exec())
-        return Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     if (!q.next() || q.value(2).toLongLong() == 0)
         return QString();
     return m_side.named(q.value(1).toInt(), q.value(0).toString()) + QStringLiteral("已有") + m_side.moneyName

@@ -48,10 +48,10 @@ Fetched<SourceHeader> readSource(store::AccountSetData &data, const StockSource 
                                 ? QStringLiteral("type")
                                 : QStringLiteral("''"),
                             quote(source.headerTable), quote(source.idColumn))))
-        return Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     q.addBindValue(id);
     if (!q.exec())
-        return Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     if (!q.next())
         return SourceHeader{};
     return SourceHeader{true, q.value(0).toString(), q.value(1).toString()};
@@ -274,7 +274,7 @@ Outcome StockGeneration::takeBack(store::AccountSetData &data, const QVariant &i
         q.prepare(QStringLiteral("SELECT code, direction FROM stock WHERE stockid = ?"));
         q.addBindValue(stockId);
         if (!q.exec())
-            return Outcome::of(q.lastError());
+            return store::outcomeOf(q.lastError());
         const bool found = q.next();
         const int code = found ? q.value(0).toInt() : 0;
         const int direction = found ? q.value(1).toInt() : 0;

@@ -33,11 +33,11 @@ Fetched<QVector<QVariantList>> rows(store::AccountSetData &data, const QString &
     QSqlQuery q(data.connection());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        return Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     for (const QVariant &bind : binds)
         q.addBindValue(bind);
     if (!q.exec())
-        return Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     QVector<QVariantList> result;
     while (q.next()) {
         QVariantList row;

@@ -73,8 +73,8 @@ TEST_F(GridExportTest, WorkbookHoldsTypedCellsUnderTheShownTitles)
 {
     const QString file = path(QStringLiteral("lines.xlsx"));
     const components::ExportResult result = components::exportGrid(*grid, file, ExportFormat::Workbook);
-    ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(result.rows, 3);
+    ASSERT_TRUE(result.ok()) << result.error().toStdString();
+    EXPECT_EQ(result.value(), 3);
 
     const QVector<QStringList> expected = {
         {"\"货品名称\"", "\"货品 编码\"", "\"日期\"", "\"金额\"", "\"数量\"", "\"已付\""},
@@ -105,7 +105,7 @@ TEST_F(GridExportTest, CsvIsUtf8WithMarkAndQuotedFields)
 {
     const QString file = path(QStringLiteral("lines.csv"));
     const components::ExportResult result = components::exportGrid(*grid, file, ExportFormat::Csv);
-    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_TRUE(result.ok()) << result.error().toStdString();
 
     bool bom = false;
     const QVector<QStringList> records = testsupport::readCsv(file, &bom);
@@ -150,10 +150,10 @@ TEST_F(GridExportTest, TextThatASpreadsheetWouldRunIsWrittenAsText)
     ASSERT_TRUE(lines->refresh());
 
     const QString csv = path(QStringLiteral("names.csv"));
-    ASSERT_TRUE(components::exportGrid(*grid, csv, ExportFormat::Csv).ok);
+    ASSERT_TRUE(components::exportGrid(*grid, csv, ExportFormat::Csv).ok());
     const QVector<QStringList> records = testsupport::readCsv(csv);
     const QString book = path(QStringLiteral("names.xlsx"));
-    ASSERT_TRUE(components::exportGrid(*grid, book, ExportFormat::Workbook).ok);
+    ASSERT_TRUE(components::exportGrid(*grid, book, ExportFormat::Workbook).ok());
     const testsupport::Sheet sheet = testsupport::readWorkbook(book);
     ASSERT_EQ(records.size(), int(std::size(cases)) + 2); // titles, rows, footer
     ASSERT_EQ(sheet.size(), records.size());
@@ -186,8 +186,8 @@ TEST_F(GridExportTest, FailedOrCancelledExportLeavesTheEarlierFile)
         platform::LongWork work(nullptr, QStringLiteral("正在导出……"), platform::LongWork::Cancel::Allowed);
         work.cancel();
         const components::ExportResult result = components::exportGrid(*grid, file, c.format, &work);
-        EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(result.cancelled);
+        EXPECT_FALSE(result.ok());
+        EXPECT_TRUE(result.isCancelled());
         QFile kept(file);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
@@ -197,8 +197,8 @@ TEST_F(GridExportTest, FailedOrCancelledExportLeavesTheEarlierFile)
 
         const QString nowhere = path(QStringLiteral("missing/") + QString::fromLatin1(c.name));
         const components::ExportResult failed = components::exportGrid(*grid, nowhere, c.format);
-        EXPECT_FALSE(failed.ok);
-        EXPECT_FALSE(failed.error.isEmpty());
+        EXPECT_FALSE(failed.ok());
+        EXPECT_FALSE(failed.error().isEmpty());
         EXPECT_FALSE(QFile::exists(nowhere));
     }
 }

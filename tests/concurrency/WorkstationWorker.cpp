@@ -43,15 +43,14 @@ void waitForLine()
 int report(store::AccountSetData &data)
 {
     reports::LineSums sums(data.connection(), reports::purchaseReportSettings());
-    QString error;
-    if (!sums.clear(&error))
-        return failed("open", error);
+    if (const store::Outcome emptied = sums.clear(); !emptied)
+        return failed("open", emptied.error());
     out << "opened" << Qt::endl;
     store::UnitOfWork reading(data.connection(), store::UnitOfWork::Access::Reads);
     const reports::BuildResult built = sums.build({});
-    if (!built.ok)
-        return failed("build", built.error);
-    out << "built " << built.rows << Qt::endl;
+    if (!built)
+        return failed("build", built.error());
+    out << "built " << built->rows << Qt::endl;
     waitForLine();
     if (const store::Outcome ended = reading.commit(); !ended)
         return failed("build", ended.error());

@@ -216,8 +216,8 @@ TEST_F(DemoAccountSetTest, BookStockFollowsTheSourcesAndNeverFallsBelowZero)
         reports::StockCriteria criteria;
         criteria.warehouse = warehouse;
         const reports::StockBuild built = reports::StockBalance(module->connection()).build(criteria);
-        ASSERT_TRUE(built.ok) << built.error.toStdString();
-        EXPECT_GT(built.rows, 10) << warehouse.toStdString();
+        ASSERT_TRUE(built.ok()) << built.error().toStdString();
+        EXPECT_GT(built->rows, 10) << warehouse.toStdString();
         EXPECT_EQ(rows(u(kBookStock)), rows(u(kStockFromSources).arg(warehouse))) << warehouse.toStdString();
         EXPECT_EQ(scalar(u(kNegative)), QStringLiteral("0")) << warehouse.toStdString();
     }
@@ -225,7 +225,7 @@ TEST_F(DemoAccountSetTest, BookStockFollowsTheSourcesAndNeverFallsBelowZero)
 
 TEST_F(DemoAccountSetTest, TwoBuildsAreIdentical)
 {
-    ASSERT_TRUE(server->create(QStringLiteral("T02"), templateBackup(), platform::DatabaseKind::AccountSet).ok);
+    ASSERT_TRUE(server->create(QStringLiteral("T02"), templateBackup(), platform::DatabaseKind::AccountSet).ok());
     store::AccountSetData second(*server, messages);
     ASSERT_TRUE(second.connectTo(QStringLiteral("T02")));
     const store::Outcome filled = demo::fillDemoAccountSet(second);

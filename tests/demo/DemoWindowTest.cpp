@@ -103,7 +103,7 @@ protected:
 
         const QString book = folder.filePath(what + QStringLiteral(".xlsx"));
         const components::ExportResult written = components::exportGrid(grid, book, components::ExportFormat::Workbook);
-        ASSERT_TRUE(written.ok) << written.error.toStdString();
+        ASSERT_TRUE(written.ok()) << written.error().toStdString();
         const testsupport::Sheet sheet = testsupport::readWorkbook(book);
         ASSERT_EQ(sheet.size(), 1 + rows + (footer ? 1 : 0));
         for (int c = 0; c < columns.size(); ++c) {
@@ -130,7 +130,7 @@ protected:
         }
 
         const QString text = folder.filePath(what + QStringLiteral(".csv"));
-        ASSERT_TRUE(components::exportGrid(grid, text, components::ExportFormat::Csv).ok);
+        ASSERT_TRUE(components::exportGrid(grid, text, components::ExportFormat::Csv).ok());
         bool bom = false;
         const QVector<QStringList> records = testsupport::readCsv(text, &bom);
         EXPECT_TRUE(bom);
@@ -173,7 +173,7 @@ QPushButton *buttonOf(QWidget *window, const QString &caption)
 TEST_F(DemoWindowTest, FirstRunFillsTheDemoAccountSetAndNoOther)
 {
     shell::prepareAccountSets(*session);
-    ASSERT_TRUE(session->accountSets().create(QStringLiteral("002"), QStringLiteral("新帐套")).ok);
+    ASSERT_TRUE(session->accountSets().create(QStringLiteral("002"), QStringLiteral("新帐套")).ok());
     shell::prepareAccountSets(*session); // not a first run any more: nothing is made or filled again
 
     const char *tables[] = {"货品", "purchase", "sales", "stock"};

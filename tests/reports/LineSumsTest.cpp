@@ -271,11 +271,11 @@ TEST_F(LineSumsTest, ReturnsNetAgainstDeliveriesAndOnlyTheAuditFlagDecides)
     add(sales(), line(4, "A", "01", 9, "90"));
     add(sales(), line(5, "A", "01", -3, "-30"));
     const BuildResult built = build(sales(), {{}, "2024-03-01", "2024-03-04"});
-    ASSERT_TRUE(built.ok) << built.error.toStdString();
-    EXPECT_EQ(built.headers, 3);
+    ASSERT_TRUE(built.ok()) << built.error().toStdString();
+    EXPECT_EQ(built->headers, 3);
     EXPECT_EQ(result(sales()), QStringList{"A,01,衬衫,M,件,6,null,null,null,null,null,null,null,6,60,null,null"});
     // With the audited reversal copy the reversed delivery nets to nothing.
-    ASSERT_TRUE(build(sales()).ok);
+    ASSERT_TRUE(build(sales()).ok());
     EXPECT_EQ(result(sales()), QStringList{"A,01,衬衫,M,件,3,null,null,null,null,null,null,null,3,30,null,null"});
 }
 
@@ -306,9 +306,9 @@ TEST_F(LineSumsTest, OneSelectedDocumentGivesItsLinesSignedAndPurchaseKindsMatch
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
         const BuildResult built = build(purchases(), {{{"type", QString::fromUtf8(c.type)}}, {}, {}});
-        ASSERT_TRUE(built.ok) << built.error.toStdString();
-        EXPECT_EQ(built.headers, c.headers);
-        EXPECT_EQ(built.rows, c.rows.size());
+        ASSERT_TRUE(built.ok()) << built.error().toStdString();
+        EXPECT_EQ(built->headers, c.headers);
+        EXPECT_EQ(built->rows, c.rows.size());
         EXPECT_EQ(result(purchases()), c.rows);
     }
 }
@@ -337,7 +337,7 @@ TEST_F(LineSumsTest, GrossProfitCostsTheQuantityAtTheRoundedAveragePurchasePrice
     add(sales(), line(1, "F", "01", 1, "10"));
     add(sales(), line(1, "N", "01", 2, "15.5")); // never purchased
     const BuildResult built = build(grossProfit());
-    ASSERT_TRUE(built.ok) << built.error.toStdString();
+    ASSERT_TRUE(built.ok()) << built.error().toStdString();
     EXPECT_EQ(result(grossProfit()),
               (QStringList{"A,01,衬衫,M,件,3,null,null,null,null,null,null,null,3,25,75,150,75,null,null",
                            "A,02,衬衫,M,件,2,null,null,null,null,null,null,null,2,25,50,90,40,null,null",
@@ -374,8 +374,8 @@ TEST_F(LineSumsTest, CodesWithQuotesAreValuesAndCriteriaMatchWholeTextExactly)
     };
     for (const Case &c : cases) {
         const BuildResult built = build(sales(), c.criteria);
-        ASSERT_TRUE(built.ok) << built.error.toStdString();
-        EXPECT_EQ(built.headers, c.headers);
+        ASSERT_TRUE(built.ok()) << built.error().toStdString();
+        EXPECT_EQ(built->headers, c.headers);
         EXPECT_EQ(count("stemp3"), c.headers > 0 ? 1 : 0);
     }
     // The codes group ignoring case; the first line supplies its spelling and names.
@@ -431,13 +431,13 @@ TEST_F(LineSumsTest, AFailedBuildLeavesTheEarlierResultWhole)
 {
     add(sales(), Header{1, "零售", "2024-03-01", "甲", 1, 1});
     add(sales(), line(1, "A", "01", 5, "50"));
-    ASSERT_EQ(build(sales()).rows, 1);
+    ASSERT_EQ(build(sales())->rows, 1);
     sql("INSERT INTO stemp1 (salesid, goodsid) VALUES (9, 'old')");
     // The result table refuses every new row, after the work tables were emptied.
     refuse("refuse", "stemp3", {}, "refused");
     const BuildResult built = build(sales());
-    EXPECT_FALSE(built.ok);
-    EXPECT_TRUE(built.error.contains("refused")) << built.error.toStdString();
+    EXPECT_FALSE(built.ok());
+    EXPECT_TRUE(built.error().contains("refused")) << built.error().toStdString();
     EXPECT_EQ(count("stemp3"), 1);
     EXPECT_EQ(count("stemp1"), 1);
 }
@@ -516,9 +516,9 @@ TEST_F(LineSumsTest, GeneratedDocumentsMatchLineByLineComputation)
             int headers = 0;
             const QStringList expected = reference(*side, c, &headers);
             const BuildResult built = build(*side, c);
-            ASSERT_TRUE(built.ok) << built.error.toStdString();
-            EXPECT_EQ(built.headers, headers);
-            EXPECT_EQ(built.rows, expected.size());
+            ASSERT_TRUE(built.ok()) << built.error().toStdString();
+            EXPECT_EQ(built->headers, headers);
+            EXPECT_EQ(built->rows, expected.size());
             EXPECT_EQ(result(*side), expected);
         }
     }
@@ -534,18 +534,18 @@ TEST_F(LineSumsTest, AWatchedBuildGivesTheSameRowsAndAnInterruptedOneLeavesTheEa
                               "12.3456"));
     }
     const Criteria narrow{{{"customer", "甲"}}, {}, {}};
-    ASSERT_TRUE(build(sales()).ok);
+    ASSERT_TRUE(build(sales()).ok());
     const QStringList everything = result(sales());
-    ASSERT_TRUE(build(sales(), narrow).ok);
+    ASSERT_TRUE(build(sales(), narrow).ok());
     const QStringList earlier = result(sales());
     ASSERT_NE(earlier, everything);
 
     {
         platform::StatementWatch watch(module->connection(), [] { return false; }); // cancelled at once
         ASSERT_TRUE(watch.isActive());
-        BuildResult built;
+        BuildResult built{reports::BuildCounts{}};
         watch.run([&] { built = build(sales()); });
-        EXPECT_FALSE(built.ok);
+        EXPECT_FALSE(built.ok());
         EXPECT_TRUE(watch.interrupted());
     }
     EXPECT_EQ(result(sales()), earlier);
@@ -555,9 +555,9 @@ TEST_F(LineSumsTest, AWatchedBuildGivesTheSameRowsAndAnInterruptedOneLeavesTheEa
     int calls = 0;
     {
         platform::StatementWatch watch(module->connection(), [&calls] { return ++calls > 0; });
-        BuildResult built;
+        BuildResult built{reports::BuildCounts{}};
         watch.run([&] { built = build(sales()); });
-        EXPECT_TRUE(built.ok) << built.error.toStdString();
+        EXPECT_TRUE(built.ok()) << built.error().toStdString();
         EXPECT_FALSE(watch.interrupted());
     }
     EXPECT_GT(calls, 0);

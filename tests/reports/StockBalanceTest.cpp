@@ -183,8 +183,8 @@ TEST_F(StockBalanceTest, AuditedMovementsAddUpPerGoodsAndColour)
         add(line(1, "A", "01", 5));
         add(line(2, "A", "01", 2));
         const StockBuild built = build({"W", {}, {}, {}});
-        ASSERT_TRUE(built.ok) << built.error.toStdString();
-        EXPECT_EQ(built.headers, c.outAudited.toInt() ? 2 : 1);
+        ASSERT_TRUE(built.ok()) << built.error().toStdString();
+        EXPECT_EQ(built->headers, c.outAudited.toInt() ? 2 : 1);
         EXPECT_EQ(result(), QStringList{QString::fromUtf8(c.expected)});
     }
 }
@@ -202,9 +202,9 @@ TEST_F(StockBalanceTest, OneSelectedHeaderGivesItsLinesSigned)
     add(line(2, "A", "01", 2));
     add(second);
     const StockBuild built = build({{}, "销售", {}, {}});
-    ASSERT_TRUE(built.ok);
-    EXPECT_EQ(built.headers, 1);
-    EXPECT_EQ(built.rows, 2);
+    ASSERT_TRUE(built.ok());
+    EXPECT_EQ(built->headers, 1);
+    EXPECT_EQ(built->rows, 2);
     EXPECT_EQ(result(), (QStringList{"A,01,衬衫,M,件,-2,null,null,null,null,null,null,null,-2,null,null",
                                      "B,02,裤子,M,件,-4,-3,null,null,null,null,null,null,-7,红牌,代销"}));
 }
@@ -213,13 +213,13 @@ TEST_F(StockBalanceTest, NoSelectedHeaderLeavesEveryWorkTableEmpty)
 {
     add(Header{1, "采购", "2024-03-01", "W", 1, 1});
     add(line(1, "A", "01", 5));
-    ASSERT_EQ(build().rows, 1);
+    ASSERT_EQ(build()->rows, 1);
     sql(QStringLiteral("INSERT INTO temp1 (stockid, goodsid) VALUES (9, 'old')"));
     sql(QStringLiteral("INSERT INTO temp2 (stockid, goodsid) VALUES (9, 'old')"));
 
     const StockBuild built = build({"X", {}, {}, {}});
-    ASSERT_TRUE(built.ok);
-    EXPECT_EQ(built.headers, 0);
+    ASSERT_TRUE(built.ok());
+    EXPECT_EQ(built->headers, 0);
     EXPECT_EQ(count("stockdetailtemp3"), 0);
     EXPECT_EQ(count("temp1"), 0);
     EXPECT_EQ(count("temp2"), 0);
@@ -235,9 +235,9 @@ TEST_F(StockBalanceTest, TwoWorkstationsBuildApart)
     // one has built its own, and empties its tables again: this one's result stays as built.
     store::AccountSetData other(*server, messages);
     ASSERT_TRUE(other.connectTo(QStringLiteral("T01")));
-    ASSERT_EQ(build({"W1", {}, {}, {}}).rows, 1);
+    ASSERT_EQ(build({"W1", {}, {}, {}})->rows, 1);
     StockBalance otherBalance(other.connection());
-    ASSERT_EQ(otherBalance.build({"W2", {}, {}, {}}).rows, 1);
+    ASSERT_EQ(otherBalance.build({"W2", {}, {}, {}})->rows, 1);
     EXPECT_EQ(result(), QStringList{"A,01,衬衫,M,件,5,null,null,null,null,null,null,null,5,null,null"});
     ASSERT_TRUE(otherBalance.clear());
     EXPECT_EQ(count("stockdetailtemp3"), 1);
@@ -283,8 +283,8 @@ TEST_F(StockBalanceTest, CriteriaMatchWholeTextExactly)
         SCOPED_TRACE((c.criteria.warehouse + "|" + c.criteria.kind + "|" + c.criteria.from + "|" + c.criteria.to)
                          .toStdString());
         const StockBuild built = build(c.criteria);
-        ASSERT_TRUE(built.ok) << built.error.toStdString();
-        EXPECT_EQ(built.headers, c.headers);
+        ASSERT_TRUE(built.ok()) << built.error().toStdString();
+        EXPECT_EQ(built->headers, c.headers);
         EXPECT_EQ(count("stockdetailtemp3"), c.headers > 0 ? 1 : 0);
     }
 }
@@ -306,8 +306,8 @@ TEST_F(StockBalanceTest, FirstLineInLedgerOrderSuppliesTheNames)
     add(first);
 
     const StockBuild built = build();
-    ASSERT_TRUE(built.ok);
-    EXPECT_EQ(built.headers, 2);
+    ASSERT_TRUE(built.ok());
+    EXPECT_EQ(built->headers, 2);
     EXPECT_EQ(result(), (QStringList{"a,01,最初的名称,M,件,10,null,null,null,null,null,null,null,10,旧牌,自己销",
                                      "B,01,乙,M,件,1,null,null,null,null,null,null,null,1,null,null"}));
     EXPECT_EQ(scalar("SELECT count(*) FROM stockdetailtemp3 WHERE stockbalanceid IS NULL AND boxqty IS NULL"), "2");
@@ -374,9 +374,9 @@ TEST_F(StockBalanceTest, GeneratedLedgerMatchesLineByLineComputation)
         int headers = 0;
         const QStringList expected = reference(c, &headers);
         const StockBuild built = build(c);
-        ASSERT_TRUE(built.ok) << built.error.toStdString();
-        EXPECT_EQ(built.headers, headers);
-        EXPECT_EQ(built.rows, expected.size());
+        ASSERT_TRUE(built.ok()) << built.error().toStdString();
+        EXPECT_EQ(built->headers, headers);
+        EXPECT_EQ(built->rows, expected.size());
         EXPECT_EQ(result(), expected);
     }
 }

@@ -164,8 +164,8 @@ TEST_F(ServerPageTest, LocalWritesTheEmbeddedServerAndTheLaterPagesWorkOnIt)
         local.folder = dataFolder();
         const std::unique_ptr<platform::DatabaseServer> server = accountsets::openServer(local);
         accountsets::AccountSets sets(*server, {QStringLiteral(TB_BIN_DIR)});
-        ASSERT_TRUE(sets.ensureRegistry().result.ok);
-        ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);
+        ASSERT_TRUE(sets.ensureRegistry().result.ok());
+        ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok());
     }
 
     chooseServer(QStringLiteral("备 份 数 据 帐 套"), QStringLiteral("单机"));
@@ -236,8 +236,8 @@ TEST_F(ServerPageTest, ReturnGoesOnOnEveryPage)
         local.folder = dataFolder();
         const std::unique_ptr<platform::DatabaseServer> server = accountsets::openServer(local);
         accountsets::AccountSets sets(*server, {QStringLiteral(TB_BIN_DIR)});
-        ASSERT_TRUE(sets.ensureRegistry().result.ok);
-        ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);
+        ASSERT_TRUE(sets.ensureRegistry().result.ok());
+        ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok());
     }
     const auto pressReturn = [this] {
         QWidget *page = manager->visiblePage();

@@ -67,9 +67,9 @@ TEST_F(StartUpTest, AFirstRunMakesTheDemoAccountSetQuietly)
 TEST_F(StartUpTest, AMissingRegistryIsMadeAgainFromTheAccountSetsLeftAndTheUserIsTold)
 {
     auto session = makeSession();
-    ASSERT_TRUE(session->accountSets().create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);
-    ASSERT_TRUE(session->accountSets().create(QStringLiteral("XYZ"), QStringLiteral("其他公司")).ok);
-    ASSERT_TRUE(session->server().drop(QStringLiteral("system")).ok);
+    ASSERT_TRUE(session->accountSets().create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok());
+    ASSERT_TRUE(session->accountSets().create(QStringLiteral("XYZ"), QStringLiteral("其他公司")).ok());
+    ASSERT_TRUE(session->server().drop(QStringLiteral("system")).ok());
 
     messages.setLenient(true);
     shell::prepareAccountSets(*session);
@@ -86,7 +86,7 @@ TEST_F(StartUpTest, AnAccountSetACutOffRestoreLeftSetAsideIsPutBackAndTheUserIsT
 {
     auto session = makeSession();
     shell::prepareAccountSets(*session);
-    ASSERT_TRUE(session->accountSets().create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);
+    ASSERT_TRUE(session->accountSets().create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok());
     // Killed between setting the old database aside and putting the new one in its place.
     setAside(session->server(), QStringLiteral("ABC"));
     ASSERT_FALSE(session->server().exists(QStringLiteral("ABC")));

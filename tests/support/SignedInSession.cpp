@@ -9,9 +9,9 @@ std::unique_ptr<shell::Session> signedInSession(const QTemporaryDir &folder, pla
     platform::Settings settings(folder.filePath(QStringLiteral("settings.ini")));
     settings.setDataFolder(folder.filePath(QStringLiteral("data")));
     auto session = std::make_unique<shell::Session>(settings, messages, shell::SessionOptions{QStringLiteral(TB_BIN_DIR), 0, folder.filePath(QStringLiteral("backup"))});
-    const platform::ServerResult made = session->accountSets().create(QStringLiteral("ABC"), QStringLiteral("甲"));
-    if (!made.ok) {
-        ADD_FAILURE() << "cannot make the account set: " << made.error.toStdString();
+    const platform::Outcome made = session->accountSets().create(QStringLiteral("ABC"), QStringLiteral("甲"));
+    if (!made.ok()) {
+        ADD_FAILURE() << "cannot make the account set: " << made.error().toStdString();
         return nullptr;
     }
     if (!session->data().connectTo(QStringLiteral("ABC"))) {

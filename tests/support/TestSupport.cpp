@@ -41,7 +41,7 @@ void AccountSetTest::SetUp()
 {
     ASSERT_TRUE(folder.isValid());
     server = accountsets::openServer(testServerAddress(folder.path()));
-    ASSERT_TRUE(server->create(QStringLiteral("T01"), templateBackup(), platform::DatabaseKind::AccountSet).ok);
+    ASSERT_TRUE(server->create(QStringLiteral("T01"), templateBackup(), platform::DatabaseKind::AccountSet).ok());
     module = std::make_unique<store::AccountSetData>(*server, messages);
     ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
     if (store::dialect::engineOf(module->connection()) == store::dialect::Engine::Postgres) {

@@ -51,13 +51,13 @@ protected:
 
 TEST_F(AccountSetsTest, TheRegistryTakesBackTheAccountSetsLeftInTheDataFolder)
 {
-    ASSERT_TRUE(server.create(QStringLiteral("ABC"), templateBackup(), DatabaseKind::AccountSet).ok);
-    ASSERT_TRUE(server.create(QStringLiteral("XYZ"), templateBackup(), DatabaseKind::AccountSet).ok);
+    ASSERT_TRUE(server.create(QStringLiteral("ABC"), templateBackup(), DatabaseKind::AccountSet).ok());
+    ASSERT_TRUE(server.create(QStringLiteral("XYZ"), templateBackup(), DatabaseKind::AccountSet).ok());
     writeFile(data(QStringLiteral("BAD.db")), {});                                   // damaged
     ASSERT_TRUE(QFile::copy(systemBackup(), data(QStringLiteral("OLD.db"))));         // no account set
 
     const accountsets::RegistryResult made = sets.ensureRegistry();
-    ASSERT_TRUE(made.result.ok) << made.result.error.toStdString();
+    ASSERT_TRUE(made.result.ok()) << made.result.error().toStdString();
     EXPECT_TRUE(made.created);
     EXPECT_EQ(made.recovered, (QStringList{QStringLiteral("ABC"), QStringLiteral("XYZ")}));
     EXPECT_EQ(codes(sets), QStringLiteral("ABC=ABC,XYZ=XYZ"));
@@ -70,14 +70,14 @@ TEST_F(AccountSetsTest, TheRegistryTakesBackTheAccountSetsLeftInTheDataFolder)
 TEST_F(AccountSetsTest, ARegistryThatCannotBeMadeLeavesNothing)
 {
     AccountSets withoutBackups(server, {folder.filePath(QStringLiteral("nowhere"))});
-    EXPECT_FALSE(withoutBackups.ensureRegistry().result.ok);
+    EXPECT_FALSE(withoutBackups.ensureRegistry().result.ok());
     EXPECT_FALSE(server.exists(QStringLiteral("system")));
     EXPECT_TRUE(server.databases().isEmpty());
 }
 
 TEST_F(AccountSetsTest, CreateBuildsBeforeItRegistersAndLeavesNothingOnFailure)
 {
-    ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);
+    ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok());
     AccountSets withoutTemplate(server, {folder.filePath(QStringLiteral("nowhere"))});
     const struct {
         AccountSets *sets;
@@ -90,9 +90,9 @@ TEST_F(AccountSetsTest, CreateBuildsBeforeItRegistersAndLeavesNothingOnFailure)
         {&withoutTemplate, "NEW"},    // the template cannot be restored
     };
     for (const auto &r : refused) {
-        const platform::ServerResult result = r.sets->create(QString::fromLatin1(r.code), QStringLiteral("x"));
-        EXPECT_FALSE(result.ok) << r.code;
-        EXPECT_FALSE(result.error.isEmpty()) << r.code;
+        const platform::Outcome result = r.sets->create(QString::fromLatin1(r.code), QStringLiteral("x"));
+        EXPECT_FALSE(result.ok()) << r.code;
+        EXPECT_FALSE(result.error().isEmpty()) << r.code;
     }
     EXPECT_EQ(codes(sets), QStringLiteral("ABC=测试公司"));
     EXPECT_EQ(server.databases(), (QStringList{QStringLiteral("ABC"), QStringLiteral("system")}));
@@ -100,16 +100,16 @@ TEST_F(AccountSetsTest, CreateBuildsBeforeItRegistersAndLeavesNothingOnFailure)
 
 TEST_F(AccountSetsTest, DeleteAndRestoreAreRefusedWhileAConnectionUsesTheAccountSet)
 {
-    ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);
-    ASSERT_TRUE(sets.backup(QStringLiteral("ABC"), QStringLiteral("ABCbk_data")).ok);
+    ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok());
+    ASSERT_TRUE(sets.backup(QStringLiteral("ABC"), QStringLiteral("ABCbk_data")).ok());
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("backup/ABCbk_data")))); // in the backup folder
 
     QSqlDatabase user = server.open(QStringLiteral("ABC"));
     ASSERT_TRUE(user.isOpen());
     EXPECT_TRUE(server.inUse(QStringLiteral("ABC")));
-    EXPECT_FALSE(sets.remove(QStringLiteral("ABC")).ok);
-    EXPECT_FALSE(sets.restore(QStringLiteral("ABC"), QStringLiteral("ABCbk_data")).ok);
-    EXPECT_TRUE(sets.backup(QStringLiteral("ABC"), QStringLiteral("second")).ok); // backups go on
+    EXPECT_FALSE(sets.remove(QStringLiteral("ABC")).ok());
+    EXPECT_FALSE(sets.restore(QStringLiteral("ABC"), QStringLiteral("ABCbk_data")).ok());
+    EXPECT_TRUE(sets.backup(QStringLiteral("ABC"), QStringLiteral("second")).ok()); // backups go on
     EXPECT_EQ(codes(sets), QStringLiteral("ABC=测试公司"));
     {
         QSqlQuery q(user);
@@ -118,27 +118,27 @@ TEST_F(AccountSetsTest, DeleteAndRestoreAreRefusedWhileAConnectionUsesTheAccount
     DatabaseServer::closeConnection(user);
 
     EXPECT_FALSE(server.inUse(QStringLiteral("ABC")));
-    ASSERT_TRUE(sets.restore(QStringLiteral("ABC"), QStringLiteral("ABCbk_data")).ok);
-    ASSERT_TRUE(sets.remove(QStringLiteral("abc")).ok);
+    ASSERT_TRUE(sets.restore(QStringLiteral("ABC"), QStringLiteral("ABCbk_data")).ok());
+    ASSERT_TRUE(sets.remove(QStringLiteral("abc")).ok());
     EXPECT_EQ(codes(sets), QString());
     EXPECT_FALSE(server.exists(QStringLiteral("ABC")));
 }
 
 TEST_F(AccountSetsTest, ARefusedRegistryRowKeepsTheDatabase)
 {
-    ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);
+    ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok());
     // The registry cannot be written: the database set aside for the delete comes back.
     QSqlDatabase registry = server.open(QStringLiteral("system"));
     ASSERT_TRUE(QSqlQuery(registry).exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON account BEGIN SELECT RAISE(ABORT, 'kept'); END")));
     DatabaseServer::closeConnection(registry);
-    EXPECT_FALSE(sets.remove(QStringLiteral("ABC")).ok);
-    EXPECT_TRUE(server.check(QStringLiteral("ABC"), DatabaseKind::AccountSet).ok);
+    EXPECT_FALSE(sets.remove(QStringLiteral("ABC")).ok());
+    EXPECT_TRUE(server.check(QStringLiteral("ABC"), DatabaseKind::AccountSet).ok());
     EXPECT_EQ(codes(sets), QStringLiteral("ABC=测试公司"));
 }
 
 TEST_F(AccountSetsTest, ConnectingChecksTheKindAndIntegrityAndLeavesTheFileAlone)
 {
-    ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);
+    ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok());
     writeFile(data(QStringLiteral("EMPTY.db")), {});
     writeFile(data(QStringLiteral("TEXT.db")), QByteArray("not a database, just text of some length"));
     ASSERT_TRUE(QFile::copy(systemBackup(), data(QStringLiteral("REG.db"))));
@@ -173,21 +173,21 @@ TEST_F(AccountSetsTest, ConnectingChecksTheKindAndIntegrityAndLeavesTheFileAlone
 
 TEST_F(AccountSetsTest, ABackupNeverOverwritesAFileOfTheServer)
 {
-    ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);
-    ASSERT_TRUE(sets.create(QStringLiteral("XYZ"), QStringLiteral("其他公司")).ok);
+    ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok());
+    ASSERT_TRUE(sets.create(QStringLiteral("XYZ"), QStringLiteral("其他公司")).ok());
     const QByteArray registry = [&] {
         QFile f(data(QStringLiteral("system.db")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     for (const QString &target : {data(QStringLiteral("XYZ.db")), data(QStringLiteral("system.db")),
                                   data(QStringLiteral("xyz.DB-wal")), data(QStringLiteral("ABC.db"))})
-        EXPECT_FALSE(sets.backup(QStringLiteral("ABC"), target).ok) << target.toStdString();
+        EXPECT_FALSE(sets.backup(QStringLiteral("ABC"), target).ok()) << target.toStdString();
     QFile f(data(QStringLiteral("system.db")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), registry);
-    EXPECT_TRUE(server.check(QStringLiteral("XYZ"), DatabaseKind::AccountSet).ok);
+    EXPECT_TRUE(server.check(QStringLiteral("XYZ"), DatabaseKind::AccountSet).ok());
     // Any other file in the data folder may be a backup.
-    EXPECT_TRUE(sets.backup(QStringLiteral("ABC"), data(QStringLiteral("ABCbk_data"))).ok);
+    EXPECT_TRUE(sets.backup(QStringLiteral("ABC"), data(QStringLiteral("ABCbk_data"))).ok());
 }
 
 // The two places a program finds its backup files: "data/" beside it in the build tree, the
@@ -236,7 +236,7 @@ TEST_F(AccountSetsTest, AProgramFindsItsFilesBuiltOrInstalledAndWritesOnlyWhereI
         platform::EmbeddedServer own(serverFolder.path());
         AccountSets installed(own, program);
         ASSERT_TRUE(installed.ensureRegistry().created);
-        ASSERT_TRUE(installed.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok);
+        ASSERT_TRUE(installed.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok());
         if (layout.prefixUnchanged) {
             EXPECT_EQ(files(), before);
         }

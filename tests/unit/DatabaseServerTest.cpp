@@ -46,55 +46,55 @@ protected:
 
 TEST_F(DatabaseServerTest, CreatesListsAndDropsDatabasesIgnoringCase)
 {
-    ASSERT_TRUE(server.create(QStringLiteral("ABC"), templateBackup(), DatabaseKind::AccountSet).ok);
+    ASSERT_TRUE(server.create(QStringLiteral("ABC"), templateBackup(), DatabaseKind::AccountSet).ok());
     EXPECT_TRUE(server.exists(QStringLiteral("abc")));
     EXPECT_EQ(server.databases(), QStringList{QStringLiteral("ABC")});
-    EXPECT_FALSE(server.create(QStringLiteral("abc"), templateBackup(), DatabaseKind::AccountSet).ok);
-    EXPECT_FALSE(server.create(QStringLiteral("../x"), templateBackup(), DatabaseKind::AccountSet).ok);
-    EXPECT_TRUE(server.drop(QStringLiteral("abc")).ok);
+    EXPECT_FALSE(server.create(QStringLiteral("abc"), templateBackup(), DatabaseKind::AccountSet).ok());
+    EXPECT_FALSE(server.create(QStringLiteral("../x"), templateBackup(), DatabaseKind::AccountSet).ok());
+    EXPECT_TRUE(server.drop(QStringLiteral("abc")).ok());
     EXPECT_FALSE(server.exists(QStringLiteral("ABC")));
 }
 
 TEST_F(DatabaseServerTest, BackupThenRestoreBringsBackTheRows)
 {
-    ASSERT_TRUE(server.create(QStringLiteral("A1"), templateBackup(), DatabaseKind::AccountSet).ok);
+    ASSERT_TRUE(server.create(QStringLiteral("A1"), templateBackup(), DatabaseKind::AccountSet).ok());
     run(server, QStringLiteral("A1"), QStringLiteral("INSERT INTO 地区 (district) VALUES ('华南')"));
     const QString file = folder.filePath(QStringLiteral("a1.bak"));
-    ASSERT_TRUE(server.backup(QStringLiteral("A1"), file).ok);
+    ASSERT_TRUE(server.backup(QStringLiteral("A1"), file).ok());
     run(server, QStringLiteral("A1"), QStringLiteral("DELETE FROM 地区"));
     ASSERT_EQ(count(server, QStringLiteral("A1"), QStringLiteral("地区")), QStringLiteral("0"));
 
     const auto restored = server.restore(file, QStringLiteral("A1"), DatabaseKind::AccountSet);
-    ASSERT_TRUE(restored.ok) << restored.error.toStdString();
+    ASSERT_TRUE(restored.ok()) << restored.error().toStdString();
     EXPECT_EQ(count(server, QStringLiteral("A1"), QStringLiteral("地区")), QStringLiteral("1"));
     // The same backup makes a second account set.
-    ASSERT_TRUE(server.restore(file, QStringLiteral("B2"), DatabaseKind::AccountSet).ok);
+    ASSERT_TRUE(server.restore(file, QStringLiteral("B2"), DatabaseKind::AccountSet).ok());
     EXPECT_EQ(count(server, QStringLiteral("B2"), QStringLiteral("地区")), QStringLiteral("1"));
 }
 
 TEST_F(DatabaseServerTest, AStoppedBackupOrRestoreChangesNothing)
 {
-    ASSERT_TRUE(server.create(QStringLiteral("A1"), templateBackup(), DatabaseKind::AccountSet).ok);
+    ASSERT_TRUE(server.create(QStringLiteral("A1"), templateBackup(), DatabaseKind::AccountSet).ok());
     // Rows enough for the engine to ask along the way.
     run(server, QStringLiteral("A1"),
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
                        "INSERT INTO 地区 (district) SELECT '地区' || i FROM n"));
     const QString file = folder.filePath(QStringLiteral("a1.bak"));
     int asked = 0;
-    EXPECT_FALSE(server.backup(QStringLiteral("A1"), file, [&asked] { return ++asked < 1; }).ok);
+    EXPECT_FALSE(server.backup(QStringLiteral("A1"), file, [&asked] { return ++asked < 1; }).ok());
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".partial")));
 
     // Asked along the way and never stopped, it is a backup like any other.
     asked = 0;
-    ASSERT_TRUE(server.backup(QStringLiteral("A1"), file, [&asked] { return ++asked > 0; }).ok);
+    ASSERT_TRUE(server.backup(QStringLiteral("A1"), file, [&asked] { return ++asked > 0; }).ok());
     EXPECT_GT(asked, 0);
     run(server, QStringLiteral("A1"), QStringLiteral("DELETE FROM 地区"));
     int askedByRestore = 0;
     ASSERT_TRUE(server.restore(file, QStringLiteral("B2"), DatabaseKind::AccountSet, {},
                                [&askedByRestore] { return ++askedByRestore > 0; })
-                    .ok);
+                    .ok());
     EXPECT_EQ(count(server, QStringLiteral("B2"), QStringLiteral("地区")), QStringLiteral("20000"));
 
     // A restore stopped at its first question, halfway or at its last leaves A1 as it was.
@@ -104,7 +104,7 @@ TEST_F(DatabaseServerTest, AStoppedBackupOrRestoreChangesNothing)
         asked = 0;
         EXPECT_FALSE(server.restore(file, QStringLiteral("A1"), DatabaseKind::AccountSet, {},
                                     [&asked, stopAt] { return ++asked < stopAt; })
-                         .ok);
+                         .ok());
         EXPECT_EQ(asked, stopAt);
         EXPECT_EQ(count(server, QStringLiteral("A1"), QStringLiteral("地区")), QStringLiteral("0"));
         EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.restoring*")}, QDir::Files), QStringList());
@@ -113,7 +113,7 @@ TEST_F(DatabaseServerTest, AStoppedBackupOrRestoreChangesNothing)
 
 TEST_F(DatabaseServerTest, RestoreRefusesCorruptOrForeignFilesAndChangesNothing)
 {
-    ASSERT_TRUE(server.create(QStringLiteral("A1"), templateBackup(), DatabaseKind::AccountSet).ok);
+    ASSERT_TRUE(server.create(QStringLiteral("A1"), templateBackup(), DatabaseKind::AccountSet).ok());
     run(server, QStringLiteral("A1"), QStringLiteral("INSERT INTO 地区 (district) VALUES ('华南')"));
 
     const QString garbage = folder.filePath(QStringLiteral("garbage.bak"));
@@ -123,7 +123,7 @@ TEST_F(DatabaseServerTest, RestoreRefusesCorruptOrForeignFilesAndChangesNothing)
     g.close();
 
     const QString truncated = folder.filePath(QStringLiteral("truncated.bak"));
-    ASSERT_TRUE(server.backup(QStringLiteral("A1"), truncated).ok);
+    ASSERT_TRUE(server.backup(QStringLiteral("A1"), truncated).ok());
     QFile t(truncated);
     ASSERT_TRUE(t.open(QIODevice::ReadWrite));
     const QByteArray whole = t.readAll();
@@ -144,8 +144,8 @@ TEST_F(DatabaseServerTest, RestoreRefusesCorruptOrForeignFilesAndChangesNothing)
     };
     for (const auto &r : refused) {
         const auto result = server.restore(r.file, QStringLiteral("A1"), r.kind);
-        EXPECT_FALSE(result.ok) << r.file.toStdString();
-        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_FALSE(result.ok()) << r.file.toStdString();
+        EXPECT_FALSE(result.error().isEmpty());
         EXPECT_EQ(count(server, QStringLiteral("A1"), QStringLiteral("地区")), QStringLiteral("1")) << r.file.toStdString();
     }
     EXPECT_EQ(server.databases(), QStringList{QStringLiteral("A1")}); // no partial file left behind
@@ -153,7 +153,7 @@ TEST_F(DatabaseServerTest, RestoreRefusesCorruptOrForeignFilesAndChangesNothing)
 
 TEST_F(DatabaseServerTest, TwoConnectionsWriteOneAccountSet)
 {
-    ASSERT_TRUE(server.create(QStringLiteral("A1"), templateBackup(), DatabaseKind::AccountSet).ok);
+    ASSERT_TRUE(server.create(QStringLiteral("A1"), templateBackup(), DatabaseKind::AccountSet).ok());
     QSqlDatabase first = server.open(QStringLiteral("A1"));
     QSqlDatabase second = server.open(QStringLiteral("A1"));
     {

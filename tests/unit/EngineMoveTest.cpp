@@ -45,7 +45,7 @@ TEST(EngineMoveTest, AnAccountSetMovesToPostgresAndBackUnchanged)
     QTemporaryDir folder;
     platform::EmbeddedServer embedded(folder.filePath(QStringLiteral("data")));
     const auto postgres = accountsets::openServer(testServerAddress(folder.path()));
-    ASSERT_TRUE(embedded.create(QStringLiteral("M01"), templateBackup(), DatabaseKind::AccountSet).ok);
+    ASSERT_TRUE(embedded.create(QStringLiteral("M01"), templateBackup(), DatabaseKind::AccountSet).ok());
     {
         QSqlDatabase db = embedded.open(QStringLiteral("M01"));
         QSqlQuery q(db);
@@ -61,13 +61,13 @@ TEST(EngineMoveTest, AnAccountSetMovesToPostgresAndBackUnchanged)
     }
     const QString before = everyRow(embedded, QStringLiteral("M01"));
     const QString there = folder.filePath(QStringLiteral("there.bak")), back = folder.filePath(QStringLiteral("back.bak"));
-    ASSERT_TRUE(embedded.backup(QStringLiteral("M01"), there).ok);
-    const platform::ServerResult restored = postgres->restore(there, QStringLiteral("M01"), DatabaseKind::AccountSet);
-    ASSERT_TRUE(restored.ok) << restored.error.toStdString();
+    ASSERT_TRUE(embedded.backup(QStringLiteral("M01"), there).ok());
+    const platform::Outcome restored = postgres->restore(there, QStringLiteral("M01"), DatabaseKind::AccountSet);
+    ASSERT_TRUE(restored.ok()) << restored.error().toStdString();
     EXPECT_EQ(everyRow(*postgres, QStringLiteral("M01")), before);
-    const platform::ServerResult saved = postgres->backup(QStringLiteral("M01"), back);
-    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
-    ASSERT_TRUE(embedded.restore(back, QStringLiteral("M02"), DatabaseKind::AccountSet).ok);
+    const platform::Outcome saved = postgres->backup(QStringLiteral("M01"), back);
+    ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
+    ASSERT_TRUE(embedded.restore(back, QStringLiteral("M02"), DatabaseKind::AccountSet).ok());
     EXPECT_EQ(everyRow(embedded, QStringLiteral("M02")), before);
-    EXPECT_TRUE(postgres->drop(QStringLiteral("M01")).ok);
+    EXPECT_TRUE(postgres->drop(QStringLiteral("M01")).ok());
 }

@@ -26,10 +26,10 @@ protected:
         sets = std::make_unique<accountsets::AccountSets>(*server, accountsets::ProgramFiles{});
         // T01 holds rows written after the backup, which a restore must never lose unless it is done.
         for (const auto &[name, region] : {std::pair{"T01", "旧"}, std::pair{"SRC", "新"}}) {
-            ASSERT_TRUE(server->create(QString::fromLatin1(name), templateBackup(), DatabaseKind::AccountSet).ok);
+            ASSERT_TRUE(server->create(QString::fromLatin1(name), templateBackup(), DatabaseKind::AccountSet).ok());
             run(QString::fromLatin1(name), QStringLiteral("INSERT INTO 地区 (district) VALUES ('%1')").arg(QString::fromUtf8(region)));
         }
-        ASSERT_TRUE(sets->backup(QStringLiteral("SRC"), backup()).ok);
+        ASSERT_TRUE(sets->backup(QStringLiteral("SRC"), backup()).ok());
     }
 
     platform::ServerAddress address() const { return testServerAddress(folder.path()); }
@@ -190,7 +190,7 @@ protected:
     // which of the questions it held a PostgreSQL connection (numbered from 1).
     int asksOfARestore(QVector<int> *connected = nullptr)
     {
-        EXPECT_TRUE(server->create(QStringLiteral("T02"), templateBackup(), DatabaseKind::AccountSet).ok);
+        EXPECT_TRUE(server->create(QStringLiteral("T02"), templateBackup(), DatabaseKind::AccountSet).ok());
         settle();
         int asked = 0;
         EXPECT_TRUE(sets->restore(QStringLiteral("T02"), backup(), [&] {
@@ -198,7 +198,7 @@ protected:
                             if (connected && !openConnections().isEmpty())
                                 *connected << asked;
                             return true;
-                        }).ok);
+                        }).ok());
         EXPECT_EQ(content(QStringLiteral("T02")), QStringLiteral("新"));
         EXPECT_GE(asked, 3);
         return asked;
@@ -230,22 +230,22 @@ TEST_F(RestoreSafetyTest, ARestoreStoppedOrCutOffFromItsServerAtAnyStepLeavesThe
         SCOPED_TRACE(testing::Message() << "question " << c.at << " of " << asks << (c.cutOff ? ", connection ended" : ", stopped"));
         settle();
         int asked = 0;
-        const platform::ServerResult result = sets->restore(QStringLiteral("T01"), backup(), [&] {
+        const platform::Outcome result = sets->restore(QStringLiteral("T01"), backup(), [&] {
             if (++asked != c.at)
                 return true;
             if (c.cutOff)
                 endConnections();
             return c.cutOff; // a stop answers no; a connection ended shows in the next step
         });
-        EXPECT_FALSE(result.ok);
-        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_FALSE(result.ok());
+        EXPECT_FALSE(result.error().isEmpty());
         EXPECT_EQ(asked, c.at);
         EXPECT_EQ(content(QStringLiteral("T01")), QStringLiteral("旧"));
         EXPECT_EQ(leftovers(), QStringList());
     }
     settle();
-    const platform::ServerResult done = sets->restore(QStringLiteral("T01"), backup());
-    ASSERT_TRUE(done.ok) << done.error.toStdString();
+    const platform::Outcome done = sets->restore(QStringLiteral("T01"), backup());
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_EQ(content(QStringLiteral("T01")), QStringLiteral("新"));
     EXPECT_EQ(leftovers(), QStringList());
 }
@@ -266,8 +266,8 @@ TEST_F(RestoreSafetyTest, ARestoreKilledAtItsLastStepsLeavesAnAccountSetTheNextS
         // The next start of either program: the old database is back in its place, and only a
         // database set aside is told about.
         QStringList putBack;
-        const platform::ServerResult recovered = sets->recoverInterruptedRestores(&putBack);
-        ASSERT_TRUE(recovered.ok) << recovered.error.toStdString();
+        const platform::Outcome recovered = sets->recoverInterruptedRestores(&putBack);
+        ASSERT_TRUE(recovered.ok()) << recovered.error().toStdString();
         EXPECT_EQ(putBack, fromEnd == 0 ? QStringList{QStringLiteral("T01")} : QStringList());
         EXPECT_EQ(content(QStringLiteral("T01")), QStringLiteral("旧"));
         for (const QString &left : leftovers())
@@ -303,7 +303,7 @@ TEST_F(RestoreSafetyTest, TheNextStartPutsBackADatabaseSetAsideWithNothingComple
         settle();
         move(stored(QStringLiteral("T01")), stored(QStringLiteral("T01"), QStringLiteral(".replaced")));
         if (c.newInPlace) {
-            ASSERT_TRUE(server->restore(backup(), QStringLiteral("NEW"), DatabaseKind::AccountSet).ok);
+            ASSERT_TRUE(server->restore(backup(), QStringLiteral("NEW"), DatabaseKind::AccountSet).ok());
             if (!c.newStamped)
                 unstamp(QStringLiteral("NEW"));
             settle();
@@ -311,8 +311,8 @@ TEST_F(RestoreSafetyTest, TheNextStartPutsBackADatabaseSetAsideWithNothingComple
         }
         settle();
         QStringList putBack;
-        const platform::ServerResult recovered = sets->recoverInterruptedRestores(&putBack);
-        ASSERT_TRUE(recovered.ok) << recovered.error.toStdString();
+        const platform::Outcome recovered = sets->recoverInterruptedRestores(&putBack);
+        ASSERT_TRUE(recovered.ok()) << recovered.error().toStdString();
         const bool back = QString::fromUtf8(c.found) == QStringLiteral("旧");
         EXPECT_EQ(putBack, back ? QStringList{QStringLiteral("T01")} : QStringList());
         EXPECT_EQ(content(QStringLiteral("T01")), QString::fromUtf8(c.found));

@@ -27,13 +27,13 @@ int main(int argc, char *argv[])
     const std::unique_ptr<platform::DatabaseServer> server = accountsets::openServer(testServerAddress(args[1]));
     accountsets::AccountSets sets(*server, {});
     int asked = 0;
-    const platform::ServerResult done = sets.restore(args[2], args[3], [&] {
+    const platform::Outcome done = sets.restore(args[2], args[3], [&] {
         if (++asked == stopAt)
             ::_exit(3);
         return true;
     });
-    if (!done.ok) {
-        out << "failed " << done.error << Qt::endl;
+    if (!done.ok()) {
+        out << "failed " << done.error() << Qt::endl;
         return 1;
     }
     out << "asked " << asked << Qt::endl;

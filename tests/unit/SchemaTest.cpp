@@ -96,7 +96,7 @@ TEST(SystemDatabase, NewAccountRowTakesItsCreationTime)
 {
     QTemporaryDir folder;
     platform::EmbeddedServer server(folder.path());
-    ASSERT_TRUE(server.create(QStringLiteral("system"), systemBackup(), platform::DatabaseKind::System).ok);
+    ASSERT_TRUE(server.create(QStringLiteral("system"), systemBackup(), platform::DatabaseKind::System).ok());
     QSqlDatabase db = server.open(QStringLiteral("system"));
     {
         QSqlQuery q(db);

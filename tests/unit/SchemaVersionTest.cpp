@@ -62,7 +62,7 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
     module->disconnect();
     accountsets::AccountSets sets(*server, {});
     const QString good = folder.filePath(QStringLiteral("good.bak"));
-    ASSERT_TRUE(sets.backup(QStringLiteral("T01"), good).ok);
+    ASSERT_TRUE(sets.backup(QStringLiteral("T01"), good).ok());
     {
         QSqlDatabase db = server->open(QStringLiteral("T01"));
         ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("UPDATE 地区 SET district = '现有'")));
@@ -93,10 +93,10 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
             ASSERT_TRUE(QFile::copy(good, file));
             changeFile(file, r.change);
         }
-        const platform::ServerResult result = sets.restore(QStringLiteral("T01"), file);
-        EXPECT_FALSE(result.ok) << r.file;
-        EXPECT_TRUE(result.error.startsWith(QStringLiteral("备份文件“%1”").arg(file))) << result.error.toStdString();
-        EXPECT_TRUE(result.error.contains(QString::fromUtf8(r.said))) << result.error.toStdString();
+        const platform::Outcome result = sets.restore(QStringLiteral("T01"), file);
+        EXPECT_FALSE(result.ok()) << r.file;
+        EXPECT_TRUE(result.error().startsWith(QStringLiteral("备份文件“%1”").arg(file))) << result.error().toStdString();
+        EXPECT_TRUE(result.error().contains(QString::fromUtf8(r.said))) << result.error().toStdString();
         EXPECT_EQ(regions(QStringLiteral("T01")), QStringLiteral("现有")) << r.file;
         EXPECT_EQ(server->databases(), databases) << r.file;
     }
@@ -106,8 +106,8 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
     const QString older = folder.filePath(QStringLiteral("older-version.bak"));
     ASSERT_TRUE(QFile::copy(good, older));
     changeFile(older, {std::begin(kOlderAccountSet), std::end(kOlderAccountSet)});
-    const platform::ServerResult restored = sets.restore(QStringLiteral("T01"), older);
-    ASSERT_TRUE(restored.ok) << restored.error.toStdString();
+    const platform::Outcome restored = sets.restore(QStringLiteral("T01"), older);
+    ASSERT_TRUE(restored.ok()) << restored.error().toStdString();
     EXPECT_EQ(regions(QStringLiteral("T01")), QStringLiteral("备份"));
     ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
     EXPECT_EQ(scalar(kStamps), kStamped);
@@ -133,7 +133,7 @@ TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBr
     };
     for (const auto &c : cases) {
         const QString name = QString::fromLatin1(c.name);
-        ASSERT_TRUE(server->create(name, templateBackup(), DatabaseKind::AccountSet).ok);
+        ASSERT_TRUE(server->create(name, templateBackup(), DatabaseKind::AccountSet).ok());
         QSqlDatabase db = server->open(name);
         for (const QString &statement : c.change)
             EXPECT_TRUE(QSqlQuery(db).exec(statement)) << statement.toStdString();

@@ -35,9 +35,9 @@ QSqlDatabase openAccountSet(platform::DatabaseServer &server, const QString &nam
 {
     if (fresh) {
         server.drop(name);
-        const platform::ServerResult created = server.create(name, templateFile, platform::DatabaseKind::AccountSet);
-        if (!created.ok)
-            stop(QStringLiteral("cannot create %1: %2").arg(name, created.error));
+        const platform::Outcome created = server.create(name, templateFile, platform::DatabaseKind::AccountSet);
+        if (!created.ok())
+            stop(QStringLiteral("cannot create %1: %2").arg(name, created.error()));
     }
     QString error;
     QSqlDatabase db = server.open(name, &error);

@@ -131,8 +131,8 @@ Totals baseline(QSqlDatabase db, const Report &report, const reports::Criteria &
 reports::BuildResult build(QSqlDatabase db, const Report &report, const reports::Criteria &criteria)
 {
     const reports::BuildResult built = reports::LineSums(db, report.settings).build(criteria);
-    if (!built.ok)
-        stop(QStringLiteral("build failed: ") + built.error);
+    if (!built.ok())
+        stop(QStringLiteral("build failed: ") + built.error());
     return built;
 }
 
@@ -271,7 +271,7 @@ int main(int argc, char **argv)
                 const Timing base = median(runs, [&] { baseline(db, report, criteria); });
                 const Timing timed = median(runs, [&] { build(db, report, criteria); });
                 std::printf("%10lld %-8s %-13s %-9s %7d %6d %8.3f (%7.3f) %8.3f (%7.3f) %6.2f (%6.2f) %8.1f\n", lines,
-                            engine, report.name, narrow ? "narrow" : "all", first.headers, first.rows, base.elapsed,
+                            engine, report.name, narrow ? "narrow" : "all", first->headers, first->rows, base.elapsed,
                             base.processor, timed.elapsed, timed.processor, timed.elapsed / base.elapsed,
                             timed.processor / base.processor, peakMegabytes());
                 std::fflush(stdout);
@@ -312,13 +312,13 @@ int main(int argc, char **argv)
             // with --keep, and measured again with --reuse).
             if (!(reuse && postgres->exists(name))) {
                 const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".bak");
-                platform::ServerResult moved = server.backup(name, file);
+                platform::Outcome moved = server.backup(name, file);
                 double move = 0;
-                if (moved.ok)
+                if (moved.ok())
                     move = seconds([&] { moved = postgres->restore(file, name, platform::DatabaseKind::AccountSet); });
                 QFile::remove(file);
-                if (!moved.ok)
-                    stop(QStringLiteral("cannot move the account set to PostgreSQL: ") + moved.error);
+                if (!moved.ok())
+                    stop(QStringLiteral("cannot move the account set to PostgreSQL: ") + moved.error());
                 std::printf("%10lld moved to PostgreSQL (%s) in %.1f s\n", shape.lines, qPrintable(postgres->shownName()),
                             move);
                 std::fflush(stdout);

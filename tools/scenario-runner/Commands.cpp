@@ -149,8 +149,8 @@ QString ScenarioRun::dataPath(const QString &path) const
 void ScenarioRun::account(const Line &line)
 {
     needArgs(line, 2);
-    const platform::ServerResult made = m_session->accountSets().create(line.arg(0), line.arg(1));
-    need(made.ok, QStringLiteral("cannot create account set: ") + made.error);
+    const platform::Outcome made = m_session->accountSets().create(line.arg(0), line.arg(1));
+    need(made.ok(), QStringLiteral("cannot create account set: ") + made.error());
 }
 
 void ScenarioRun::sql(const Line &line)
