@@ -79,6 +79,7 @@ const QVector<ScenarioRun::Command> &ScenarioRun::commands()
 {
     static const QVector<Command> table = {
         {"account", &ScenarioRun::account}, {"sql", &ScenarioRun::sql},         {"write", &ScenarioRun::write},
+        {"sizegroup", &ScenarioRun::sizeGroup},
         {"start", &ScenarioRun::start},     {"choose", &ScenarioRun::choose},   {"login", &ScenarioRun::login},
         {"nav", &ScenarioRun::nav},         {"tool", &ScenarioRun::tool},       {"menu", &ScenarioRun::menu},
         {"context", &ScenarioRun::context}, {"page", &ScenarioRun::page},       {"filter", &ScenarioRun::filter},
@@ -166,6 +167,41 @@ void ScenarioRun::sql(const Line &line)
                     }),
          QStringLiteral("cannot open database %1: %2").arg(line.arg(0), error));
     need(ok, QStringLiteral("statement failed: ") + error);
+}
+
+// The size group row and its members numbered from 1 in the order given, stored together.
+void ScenarioRun::sizeGroup(const Line &line)
+{
+    need(line.argCount() >= 3, QStringLiteral("sizegroup takes a database, a number and a name, then the sizes"));
+    const QString group = line.arg(2);
+    QString error;
+    need(onDatabase(line.arg(0), &error,
+                    [&](QSqlDatabase &c) {
+                        const auto run = [&](const QString &statement, const QVariantList &binds) {
+                            QSqlQuery q(c);
+                            q.prepare(statement);
+                            for (const QVariant &b : binds)
+                                q.addBindValue(b);
+                            if (!q.exec())
+                                error = q.lastError().text();
+                            return error.isEmpty();
+                        };
+                        if (!c.transaction()) {
+                            error = c.lastError().text();
+                            return;
+                        }
+                        bool stored = run(QStringLiteral("insert into Sizegroup(No,SizeGroup) values(?,?)"), {line.arg(1), group});
+                        for (int i = 3; stored && i < line.argCount(); ++i)
+                            stored = run(QStringLiteral("insert into sizegrooupsize(no,Sizegroup,size) values(?,?,?)"),
+                                         {i - 2, group, line.arg(i)});
+                        if (!stored || !c.commit()) {
+                            if (error.isEmpty())
+                                error = c.lastError().text();
+                            c.rollback();
+                        }
+                    }),
+         QStringLiteral("cannot open database %1: %2").arg(line.arg(0), error));
+    need(error.isEmpty(), QStringLiteral("size group not stored: ") + error);
 }
 
 void ScenarioRun::write(const Line &line)
