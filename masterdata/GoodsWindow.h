@@ -28,8 +28,4 @@ private:
     bool m_unbalanced = false; // the material percentages of the goods do not total 100
 };
 
-// The model text of a goods from its material lines (material, percentage) in table order:
-// one line gives its material, several give "60%棉+40%涤纶".
-QString modelText(const QVector<QPair<QString, double>> &materials);
-
 } // namespace masterdata

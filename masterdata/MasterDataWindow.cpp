@@ -73,15 +73,6 @@ MasterDataWindow::~MasterDataWindow() { release(); }
 
 store::AccountSetData &MasterDataWindow::data() const { return workbench().data(); }
 
-std::optional<qint64> MasterDataWindow::readNumber(const QString &sql, const QVariantList &binds) const
-{
-    const store::Fetched<QVariant> value = data().scalar(sql, binds);
-    if (!value) {
-        data().reportError(value.outcome());
-        return std::nullopt;
-    }
-    return value.value().toLongLong();
-}
 platform::MessageService &MasterDataWindow::messages() const { return workbench().messages(); }
 Dataset *MasterDataWindow::dataset(const QString &name) const { return workbench().data().dataset(name); }
 components::RecordForm *MasterDataWindow::inspector(const QString &dataset) const { return m_inspectors.value(dataset); }

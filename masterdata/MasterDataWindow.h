@@ -14,7 +14,6 @@
 #include <QVector>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include <functional>
@@ -184,9 +183,6 @@ protected:
     virtual QStringList statusTexts() const;
 
     store::AccountSetData &data() const;
-    // A whole number read from the database (a count, a greatest value; null reads as 0), or
-    // none after the failure was reported.
-    std::optional<qint64> readNumber(const QString &sql, const QVariantList &binds = {}) const;
     platform::MessageService &messages() const;
     store::Dataset *dataset(const QString &name) const;
     components::RecordForm *inspector(const QString &dataset) const;

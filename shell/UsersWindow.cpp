@@ -1,5 +1,7 @@
 #include "UsersWindow.h"
 
+#include "masterdata/core/UserBook.h"
+
 #include "components/DataGrid.h"
 #include "components/RecordForm.h"
 #include "components/Workbench.h"
@@ -92,12 +94,12 @@ void UsersWindow::add()
     if (!onUserPage())
         return;
     auto &data = workbench().data();
-    const store::Fetched<QVariant> greatest = data.scalar(QStringLiteral("select max(clientid) from clientright"));
-    if (!greatest) {
-        data.reportError(greatest.outcome());
+    const store::Fetched<int> next = masterdata::nextUserId(data);
+    if (!next) {
+        data.reportError(next.outcome());
         return;
     }
-    const int id = greatest.value().toInt() + 1;
+    const int id = next.value();
     m_form->setEditable(true);
     m_users->append();
     m_users->setValue(QStringLiteral("clientid"), id);
@@ -132,11 +134,7 @@ bool UsersWindow::copyCatalogue()
     const QVariant id = m_users->value(QStringLiteral("clientid"));
     if (id.isNull())
         return true;
-    const store::Outcome copied = workbench().data().exec(
-        QStringLiteral("insert into menu1right (userid, menuid, menuname, \"right\") "
-                       "select ?, menuid, menuname, 0 from menu order by %1")
-            .arg(store::dialect::rowIdentity()),
-        {id});
+    const store::Outcome copied = masterdata::copyMenuRights(workbench().data(), id);
     if (!copied)
         workbench().data().reportError(copied);
     return copied.ok();
@@ -145,12 +143,12 @@ bool UsersWindow::copyCatalogue()
 bool UsersWindow::takeFreeId()
 {
     auto &data = workbench().data();
-    const store::Fetched<QVariant> greatest = data.scalar(QStringLiteral("select max(clientid) from clientright"));
-    if (!greatest) {
-        data.reportError(greatest.outcome());
+    const store::Fetched<int> next = masterdata::nextUserId(data);
+    if (!next) {
+        data.reportError(next.outcome());
         return false;
     }
-    const int id = greatest.value().toInt() + 1;
+    const int id = next.value();
     const QVariant begun = m_users->value(QStringLiteral("clientid"));
     if (begun.toInt() == id)
         return true;
@@ -245,8 +243,7 @@ void UsersWindow::remove()
         return;
     }
     store::UnitOfWork work(workbench().data().connection());
-    if (const store::Outcome removed = workbench().data().exec(QStringLiteral("delete from menu1right where userid = ?"),
-                                                               {m_users->value(QStringLiteral("clientid"))});
+    if (const store::Outcome removed = masterdata::removeRights(workbench().data(), m_users->value(QStringLiteral("clientid")));
         !removed) {
         workbench().data().reportError(removed);
         return;
