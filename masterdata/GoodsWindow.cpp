@@ -220,9 +220,12 @@ bool GoodsWindow::beforeStore(const PageShape &page, store::Dataset &rows, bool 
     return true;
 }
 
-// A new type and the copy of its sizes are stored together or not at all.
+// A new type and the copy of its sizes are stored together or not at all, as are a material
+// line and the model text of its goods.
 bool GoodsWindow::store(const PageShape &page, store::Dataset &rows)
 {
+    if (page.dataset == kMaterials)
+        return storeMaterial(rows);
     if (page.dataset != kTypes)
         return MasterDataWindow::store(page, rows);
     const bool wasUsed = rows.value(QStringLiteral("usedflag")).toBool();
@@ -239,11 +242,38 @@ bool GoodsWindow::store(const PageShape &page, store::Dataset &rows)
     return true;
 }
 
+bool GoodsWindow::storeMaterial(store::Dataset &rows)
+{
+    m_modelRefused = false;
+    bool stored = false;
+    {
+        store::UnitOfWork work(data().connection());
+        if (rows.post() && !m_modelRefused) {
+            const store::Outcome committed = work.commit();
+            if (!committed)
+                data().reportError(committed);
+            stored = committed.ok();
+        }
+    }
+    if (!stored && !rows.isEditing()) {
+        // The line was stored and rolled back with its goods' model text: show what is stored.
+        rows.refresh();
+        dataset(kGoods)->refresh();
+    }
+    return stored;
+}
+
 // After every stored material line: the goods' model text, and the percentages must total 100.
 void GoodsWindow::stored(const PageShape &page, store::Dataset &rows)
 {
     if (page.dataset != kMaterials)
         return;
+    store::Dataset *goods = dataset(kGoods);
+    if (const store::Outcome modelled = writeModel(data(), goods->value(QStringLiteral("goodsid"))); !modelled) {
+        m_modelRefused = true;
+        data().reportError(modelled);
+        return;
+    }
     const int percentage = rows.columnIndex(QStringLiteral("percentage"));
     store::Money total;
     for (int row = 0; row < rows.rowCount(); ++row)
@@ -253,10 +283,6 @@ void GoodsWindow::stored(const PageShape &page, store::Dataset &rows)
         messages().inform(QStringLiteral("百分比之和必须等于100"));
         beginEditing(page); // the user corrects the percentages; the stored line stays
     }
-    store::Dataset *goods = dataset(kGoods);
-    const store::Outcome modelled = writeModel(data(), goods->value(QStringLiteral("goodsid")));
-    if (!modelled)
-        data().reportError(modelled);
     goods->refresh();
 }
 

@@ -25,7 +25,10 @@ protected:
     QStringList statusTexts() const override;
 
 private:
-    bool m_unbalanced = false; // the material percentages of the goods do not total 100
+    bool storeMaterial(store::Dataset &rows);
+
+    bool m_unbalanced = false;   // the material percentages of the goods do not total 100
+    bool m_modelRefused = false; // the goods' model text was not written: its line must not stay
 };
 
 } // namespace masterdata
