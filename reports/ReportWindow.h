@@ -6,7 +6,7 @@
 // take the criteria's texts. What differs between reports is a ReportWindowSettings value and
 // the result builder (LineSums settings).
 
-#include "LineSums.h"
+#include "reports/core/LineSums.h"
 #include "ReportParts.h"
 
 #include "components/ChildWindow.h"
