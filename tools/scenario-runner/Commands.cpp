@@ -11,6 +11,7 @@
 #include "shell/Program.h"
 #include "shell/Session.h"
 #include "shell/SignInWindow.h"
+#include "store/UnitOfWork.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -175,33 +176,25 @@ void ScenarioRun::sizeGroup(const Line &line)
     need(line.argCount() >= 3, QStringLiteral("sizegroup takes a database, a number and a name, then the sizes"));
     const QString group = line.arg(2);
     QString error;
+    store::Outcome stored;
     need(onDatabase(line.arg(0), &error,
                     [&](QSqlDatabase &c) {
+                        store::UnitOfWork work(c);
                         const auto run = [&](const QString &statement, const QVariantList &binds) {
                             QSqlQuery q(c);
                             q.prepare(statement);
                             for (const QVariant &b : binds)
                                 q.addBindValue(b);
-                            if (!q.exec())
-                                error = q.lastError().text();
-                            return error.isEmpty();
+                            if (work.isActive() && !q.exec())
+                                work.fail(store::Outcome::of(q.lastError()));
                         };
-                        if (!c.transaction()) {
-                            error = c.lastError().text();
-                            return;
-                        }
-                        bool stored = run(QStringLiteral("insert into Sizegroup(No,SizeGroup) values(?,?)"), {line.arg(1), group});
-                        for (int i = 3; stored && i < line.argCount(); ++i)
-                            stored = run(QStringLiteral("insert into sizegrooupsize(no,Sizegroup,size) values(?,?,?)"),
-                                         {i - 2, group, line.arg(i)});
-                        if (!stored || !c.commit()) {
-                            if (error.isEmpty())
-                                error = c.lastError().text();
-                            c.rollback();
-                        }
+                        run(QStringLiteral("insert into Sizegroup(No,SizeGroup) values(?,?)"), {line.arg(1), group});
+                        for (int i = 3; i < line.argCount(); ++i)
+                            run(QStringLiteral("insert into sizegrooupsize(no,Sizegroup,size) values(?,?,?)"), {i - 2, group, line.arg(i)});
+                        stored = work.commit();
                     }),
          QStringLiteral("cannot open database %1: %2").arg(line.arg(0), error));
-    need(error.isEmpty(), QStringLiteral("size group not stored: ") + error);
+    need(stored.ok(), QStringLiteral("size group not stored: ") + stored.error());
 }
 
 void ScenarioRun::write(const Line &line)
