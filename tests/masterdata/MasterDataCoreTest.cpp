@@ -114,7 +114,7 @@ TEST_F(MasterDataCoreTest, NewRowsTakeTheNumbersThatAreFree)
         {nullptr, 1},
         {"(1,1,'S'),(2,2,'M')", 3},
         {"(1,1,'S'),(3,3,'L')", 4},
-        {"(1,1,'S'),(2,5,'M')", 6},
+        {"(1,1,'S'),(3,7,'L')", 8}, // past every number and id
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sizes ? c.sizes : "none");
