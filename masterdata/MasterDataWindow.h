@@ -159,6 +159,7 @@ public:
     void activated() override;
     void closing() override;
     QWidget *workingGrid() const override;
+    bool run(components::Command command) override; // add, modify, delete, save and cancel
 
 protected:
     // Overrides for what a window does beyond its shape. PAGE is the page the command acts on.
@@ -213,7 +214,7 @@ private:
     bool quotationsAllowChange(store::Dataset &rows);
     void followPageChanges(QTabWidget *tabs);
     void onListChanged(int index);
-    void applyBrowsingPreset();
+    void applyBrowsingState(); // the toolbar of the page shown, while no row is edited
     void attachVisibleList();
     void setListsEnabled(bool enabled);
 

@@ -48,8 +48,6 @@ public:
     store::AccountSetData &data() override { return m_data; }
     platform::MessageService &messages() override { return m_messages; }
     platform::PrintOutput &printOutput() override { return m_print; }
-    void applyPreset(components::ToolbarPreset) override {}
-    void setCommandEnabled(components::Command, bool) override {}
     void attachNavigator(store::Dataset *) override {}
     QMenu *listContextMenu(int) override { return nullptr; }
 
