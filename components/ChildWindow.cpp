@@ -4,29 +4,28 @@
 
 #include "platform/MessageService.h"
 
-#include <QHBoxLayout>
-#include <QPointer>
-#include <QPushButton>
 #include <QTabWidget>
 
 namespace components {
 
 ChildWindow::ChildWindow(const QString &binding, Workbench &workbench, QWidget *parent)
-    : QWidget(parent), m_workbench(workbench), m_commands(new QWidget(this))
+    : QWidget(parent), m_workbench(workbench)
 {
     setObjectName(binding);
     setAttribute(Qt::WA_DeleteOnClose);
-    m_commands->setLayout(new QHBoxLayout);
-    m_commands->hide();
 }
 
-QPushButton *ChildWindow::addCommand(const QString &button, std::function<void()> handler)
+bool ChildWindow::canRun(Command command) const
 {
-    auto *b = new QPushButton(button, m_commands);
-    b->setObjectName(button);
-    connect(b, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });
-    m_buttons.insert(button, b);
-    return b;
+    return m_toolbar.commands.contains(command == Command::Unfreeze ? Command::Freeze : command);
+}
+
+void ChildWindow::setToolbarState(const ToolbarState &state)
+{
+    if (state == m_toolbar)
+        return;
+    m_toolbar = state;
+    emit commandsChanged();
 }
 
 bool ChildWindow::closeQuery()
@@ -65,17 +64,6 @@ void ChildWindow::guardPageChanges(QTabWidget *tabs, std::function<void(int)> ch
         if (changed)
             changed(index);
     });
-}
-
-bool ChildWindow::hasButton(const QString &button) const { return m_buttons.contains(button); }
-
-bool ChildWindow::press(const QString &button)
-{
-    QPushButton *b = m_buttons.value(button);
-    if (!b)
-        return false;
-    b->click();
-    return true;
 }
 
 QWidget *ChildWindow::workingGrid() const

@@ -1,14 +1,15 @@
 #pragma once
 // The base of every working child window of the main program. A child draws no command
-// buttons: it keeps a hidden row of them (Button1 …), which the main window presses through
-// its routing table. It answers the close query before it is closed or replaced.
+// buttons: the main window's toolbar, menus and context menus carry its commands, enabled from
+// what the child can run in its present state and run by it. It answers the close query before
+// it is closed or replaced.
 
-#include <QHash>
+#include "CommandRouting.h"
+
 #include <QWidget>
 
 #include <functional>
 
-class QPushButton;
 class QTabWidget;
 
 namespace platform {
@@ -27,16 +28,22 @@ public:
 
     QString binding() const { return objectName(); }
 
-    // Presses the hidden command button; false when the window has no such button.
-    bool press(const QString &button);
-    bool hasButton(const QString &button) const;
+    // Whether the window runs COMMAND in its present state (Unfreeze whenever Freeze): what the
+    // main window enables the command's button and entries from.
+    bool canRun(Command command) const;
+    // Whether the main window's look-ups (the colour table and the summaries) are offered beside
+    // the window in its present state.
+    bool offersLookups() const { return m_toolbar.lookups; }
+    // Runs COMMAND. False when the window leaves it undone: a command its state offers although
+    // the window takes no such command (as the order windows' grid tools).
+    virtual bool run(Command) { return false; }
 
     // May the window close? While rows are being edited it asks "数据已修改,是否保存？": Yes
     // saves and keeps the window open, No cancels the edit and lets it close, Cancel keeps all.
     virtual bool closeQuery();
     // Called when the window is shown in the main window.
     virtual void activated() {}
-    // Called once when the window is closed for good (datasets closed, idle preset).
+    // Called once when the window is closed for good (datasets closed).
     virtual void closing() {}
     // The grid that row and cell commands work on: the line grid of a document page, the
     // grid of a sub-list page while it shows, otherwise the visible list. By default the
@@ -57,15 +64,19 @@ protected:
     // "数据资料不完整！". CHANGED runs for every change that stands.
     void guardPageChanges(QTabWidget *tabs, std::function<void(int)> changed);
 
-    // Adds a hidden command button with its handler.
-    QPushButton *addCommand(const QString &button, std::function<void()> handler);
+    // The toolbar state of the window's present state (a row of the window shape's table);
+    // commandsChanged() tells the main window when it changes.
+    void setToolbarState(const ToolbarState &state);
 
     Workbench &workbench() const { return m_workbench; }
 
+signals:
+    // What canRun or offersLookups answer has changed.
+    void commandsChanged();
+
 private:
     Workbench &m_workbench;
-    QWidget *m_commands;
-    QHash<QString, QPushButton *> m_buttons;
+    ToolbarState m_toolbar; // nothing offered until the window sets its state
 };
 
 } // namespace components

@@ -1,7 +1,7 @@
 #pragma once
 // DocumentSettings: everything in which one document window differs from another — the kind of
 // document, the header fields, the filter bar, the columns of the two grids, the fields a save
-// requires, the lifecycle's rules and message texts, the hidden command buttons and the print
+// requires, the lifecycle's rules and message texts, the commands it takes and the print
 // labels. A business document is a DocumentSettings value given to DocumentWindow.
 
 #include "core/DocumentLifecycle.h"
@@ -85,18 +85,6 @@ struct RequiredField {
     bool onLine = false; // a column of the current line, as the grid shows it
 };
 
-// The hidden command buttons, by binding name; an empty name: the window does not take it.
-// The buttons the main window presses (增加 … 打印, batch audit and post) come from its routing
-// table by the window's binding name; these are the window's own further hidden buttons.
-struct CommandButtons {
-    // Batch buttons a window has although the main window routes no command to them.
-    QString batchAudit, batchPost;
-    QString dataOrder; // "数据顺序": the navigator follows the page shown
-    QString captions;  // "汉化": the list grid's captions
-    QString recompute = QStringLiteral("Button10");  // a line's figures (also run before a line is stored)
-    QString closeSizes = QStringLiteral("Button15"); // size columns read-only (also after a line is stored)
-};
-
 // How a line is filled from its goods and computed.
 struct LineRules {
     QStringList goodsCopied{QStringLiteral("goodsid"), QStringLiteral("name"), QStringLiteral("modal"),
@@ -118,11 +106,13 @@ enum class LinePart {
     Own,   // lines the document's window builds itself (DocumentWindow::setOwnLines)
 };
 
-// Which toolbar states the window applies as its mode changes.
+// Which of the commands its modes offer a document takes (every one, unless named here).
 struct ModePolicy {
-    bool appliesPresets = true; // list, document and edit states; the idle state when it closes
-    // Commands the window never takes: switched off after every state it applies.
+    // Commands the document takes in no mode: their buttons are off.
     QVector<components::Command> unavailable;
+    // Commands its modes offer although the document takes no such command: their buttons are
+    // on, and pressed they do nothing.
+    QVector<components::Command> offeredOnly;
 };
 
 struct DocumentSettings {
@@ -156,8 +146,6 @@ struct DocumentSettings {
     QString auditAsksWarehouseWhileEmpty;
     bool auditNamesAuditor = true; // the single audit writes the signed-in user into `audit`
     ModePolicy modes;
-
-    CommandButtons buttons;
 
     // The document print's header line, with %[column] placeholders for header columns
     // ("采购单号：%[no]    …"); %[date] prints the date part only.

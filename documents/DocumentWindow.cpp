@@ -27,10 +27,25 @@
 
 namespace documents {
 
-using components::ToolbarPreset;
 using Command = DocumentLifecycle::Command;
+using components::CommandSet;
+using components::ToolbarState;
 
 namespace {
+
+// The toolbar in each mode of a document window, before the commands the document does not
+// take (its settings' modes) are taken out. Batch commands act on the listed documents.
+namespace modes {
+using C = components::Command;
+constexpr CommandSet kPrinting{C::Preview, C::Print};
+constexpr CommandSet kRecords{C::Add, C::Modify, C::Delete};
+constexpr CommandSet kGridTools{C::Freeze, C::BestFit, C::RestoreWidths};
+constexpr ToolbarState kList{kPrinting | kRecords | kGridTools
+                                 | CommandSet{C::Reverse, C::Audit, C::CancelAudit, C::Post, C::Unpost, C::BatchAudit, C::BatchPost},
+                             true};
+constexpr ToolbarState kDocument{kPrinting | kRecords | kGridTools, true};
+constexpr ToolbarState kEditing{kPrinting | CommandSet{C::Save, C::Cancel} | kGridTools, true};
+} // namespace modes
 
 const QString kAuditFlag = QStringLiteral("auditflag");
 const QString kTallyFlag = QStringLiteral("tallyflag");
@@ -126,7 +141,6 @@ DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench 
 
     buildListPage(listPage);
     buildDocumentPage(documentPage);
-    buildCommands();
     if (m_lines) {
         m_lines->open();
         // The lines are held (so the data module makes them) until save stores them with the header.
@@ -249,49 +263,32 @@ void DocumentWindow::setOwnLines(QWidget *part, OwnLines *lines)
     refreshStatus();
 }
 
-void DocumentWindow::buildCommands()
+bool DocumentWindow::run(components::Command command)
 {
-    using components::Command;
-    const QVector<QPair<Command, std::function<void()>>> routed = {
-        {Command::Add, [this] { add(); }},
-        {Command::Modify, [this] { modify(); }},
-        {Command::Delete, [this] { remove(); }},
-        {Command::Save, [this] { save(); }},
-        {Command::Cancel, [this] { cancel(); }},
-        {Command::Reverse, [this] { reverse(); }},
-        {Command::Audit, [this] { audit(); }},
-        {Command::BatchAudit, [this] { batchAudit(); }},
-        {Command::CancelAudit, [this] { cancelAudit(); }},
-        {Command::Post, [this] { post(); }},
-        {Command::BatchPost, [this] { batchPost(); }},
-        {Command::Unpost, [this] { unpost(); }},
-        {Command::BestFit, [this] { fitWidths(true); }},
-        {Command::RestoreWidths, [this] { fitWidths(false); }},
-        {Command::Preview, [this] { print(true); }},
-        {Command::Print, [this] { print(false); }},
-    };
-    const QString binding = m_settings.binding;
-    const CommandButtons &b = m_settings.buttons;
-    const auto buttonFor = [&](Command command) {
-        const QString routedButton = components::routeFor(binding, command);
-        if (!routedButton.isEmpty())
-            return routedButton;
-        return command == Command::BatchAudit ? b.batchAudit : command == Command::BatchPost ? b.batchPost : QString();
-    };
-    QVector<QPair<QString, std::function<void()>>> commands;
-    for (const auto &[command, handler] : routed)
-        commands.push_back({buttonFor(command), handler});
-    commands.push_back({components::routeFor(binding, Command::Freeze, false), [this] { freeze(true); }});
-    commands.push_back({components::routeFor(binding, Command::Freeze, true), [this] { freeze(false); }});
-    commands.push_back({b.dataOrder, [this] { bindNavigator(); }});
-    commands.push_back({b.captions, [this] { setListCaptions(); }});
-    if (m_lines) {
-        commands.push_back({b.recompute, [this] { m_lines->recompute(); }});
-        commands.push_back({b.closeSizes, [this] { m_lines->closeSizes(); }});
+    using C = components::Command;
+    if (m_settings.modes.unavailable.contains(command) || m_settings.modes.offeredOnly.contains(command))
+        return false;
+    switch (command) {
+    case C::Add: add(); break;
+    case C::Modify: modify(); break;
+    case C::Delete: remove(); break;
+    case C::Save: save(); break;
+    case C::Cancel: cancel(); break;
+    case C::Reverse: reverse(); break;
+    case C::Audit: audit(); break;
+    case C::CancelAudit: cancelAudit(); break;
+    case C::Post: post(); break;
+    case C::Unpost: unpost(); break;
+    case C::Freeze: freeze(true); break;
+    case C::Unfreeze: freeze(false); break;
+    case C::BestFit: fitWidths(true); break;
+    case C::RestoreWidths: fitWidths(false); break;
+    case C::Preview: print(true); break;
+    case C::Print: print(false); break;
+    case C::BatchAudit: batchAudit(); break;
+    case C::BatchPost: batchPost(); break;
     }
-    for (const auto &[button, handler] : commands)
-        if (!button.isEmpty())
-            addCommand(button, handler);
+    return true;
 }
 
 bool DocumentWindow::prepareAudit(ColumnValues &) { return true; }
@@ -356,13 +353,12 @@ void DocumentWindow::bindNavigator()
 
 void DocumentWindow::setListCaptions() { m_listGrid->setColumns(m_settings.listColumns); }
 
-void DocumentWindow::applyMode(ToolbarPreset preset)
+void DocumentWindow::applyMode(const ToolbarState &mode)
 {
-    if (!m_settings.modes.appliesPresets)
-        return;
-    workbench().applyPreset(preset);
+    CommandSet untaken;
     for (components::Command command : m_settings.modes.unavailable)
-        workbench().setCommandEnabled(command, false);
+        untaken = untaken | CommandSet{command};
+    setToolbarState({mode.commands.without(untaken), mode.lookups});
 }
 
 void DocumentWindow::refreshStatus()
@@ -377,7 +373,7 @@ void DocumentWindow::refreshStatus()
         m_panels[i]->setVisible(list && !status.first.isEmpty());
         m_panels[i]->setText(status.first + m_header->text(status.second));
     }
-    applyMode(m_editing ? ToolbarPreset::Button4 : list ? ToolbarPreset::Button2 : ToolbarPreset::Button3);
+    applyMode(m_editing ? modes::kEditing : list ? modes::kList : modes::kDocument);
 }
 
 void DocumentWindow::reloadList(const QVariant &select)

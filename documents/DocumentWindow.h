@@ -53,6 +53,7 @@ public:
 
     void closing() override;
     QWidget *workingGrid() const override;
+    bool run(components::Command command) override;
 
     // The lines part of a document whose window builds its own (LinePart::Own): what the
     // document window asks of it as the document is added, edited, saved and left.
@@ -90,7 +91,6 @@ private:
 
     void buildListPage(QWidget *page);
     void buildDocumentPage(QWidget *page);
-    void buildCommands();
 
     // Commands.
     void add();
@@ -122,7 +122,8 @@ private:
     void leaveEdit();
     void refreshStatus();
     void reloadList(const QVariant &select = {});
-    void applyMode(components::ToolbarPreset preset);
+    // Offers the commands of MODE that the document takes.
+    void applyMode(const components::ToolbarState &mode);
     QString text(const QString &messageTemplate) const; // {name} and {no} of the selected document
     // The ids of the listed documents with the flags SET set and CLEAR not set, in the order shown;
     // none, the failure told, when they could not be read.

@@ -1,17 +1,17 @@
 #include "GoodsWindow.h"
 
+#include "core/GoodsBook.h"
+
 #include "components/RecordForm.h"
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
 #include "store/DatasetNames.h"
 #include "store/Money.h"
-#include "store/SqlDialect.h"
+#include "store/UnitOfWork.h"
 
 #include <QDateTime>
 #include <QLabel>
-
-#include <cmath>
 
 namespace masterdata {
 
@@ -134,16 +134,6 @@ QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyy
 
 } // namespace
 
-QString modelText(const QVector<QPair<QString, double>> &materials)
-{
-    if (materials.size() == 1)
-        return materials.front().first;
-    QStringList parts;
-    for (const auto &[material, percentage] : materials)
-        parts << QString::number(std::llround(percentage)) + QLatin1Char('%') + material;
-    return parts.join(QLatin1Char('+'));
-}
-
 GoodsWindow::GoodsWindow(components::Workbench &workbench, QWidget *parent) : MasterDataWindow(goodsShape(), workbench, parent) {}
 
 void GoodsWindow::activated()
@@ -163,10 +153,12 @@ bool GoodsWindow::mayAdd(const PageShape &page)
 {
     if (page.dataset != kTypes)
         return true;
-    const std::optional<qint64> groups = readNumber(QStringLiteral("SELECT COUNT(*) FROM Sizegroup"));
-    if (!groups)
+    const store::Fetched<bool> groups = anySizeGroup(data());
+    if (!groups) {
+        data().reportError(groups.outcome());
         return false;
-    if (*groups == 0) {
+    }
+    if (!groups.value()) {
         messages().inform(QStringLiteral("请先定义尺码组！"));
         return false;
     }
@@ -200,10 +192,8 @@ bool GoodsWindow::beforeStore(const PageShape &page, store::Dataset &rows, bool 
         if (used)
             return true;
         // The type's sizes: a copy of its size group's members in the order they were added.
-        const QString copy = QStringLiteral("INSERT INTO GoodTypesize (goodstype, sizeid, size) "
-                                            "SELECT ?, sizeid, size FROM sizegrooupsize WHERE Sizegroup = ? ORDER BY %1")
-                                 .arg(store::dialect::rowIdentity());
-        if (const store::Outcome copied = data().exec(copy, {rows.value(QStringLiteral("GoodType")), rows.value(QStringLiteral("SizeGroup"))});
+        if (const store::Outcome copied =
+                copyTypeSizes(data(), rows.value(QStringLiteral("GoodType")), rows.value(QStringLiteral("SizeGroup")));
             !copied) {
             data().reportError(copied);
             return false;
@@ -220,17 +210,22 @@ bool GoodsWindow::beforeStore(const PageShape &page, store::Dataset &rows, bool 
         }
     } else if (page.dataset == kColours && isNew && rows.text(QStringLiteral("no")).isEmpty()) {
         // The line number the rows of every goods share, as a counter would give it.
-        const std::optional<qint64> last = readNumber(QStringLiteral("SELECT MAX(CAST(no AS INTEGER)) FROM 货品颜色"));
-        if (!last)
+        const store::Fetched<qint64> next = nextColourLineNumber(data());
+        if (!next) {
+            data().reportError(next.outcome());
             return false;
-        rows.setValue(QStringLiteral("no"), QString::number(*last + 1));
+        }
+        rows.setValue(QStringLiteral("no"), QString::number(next.value()));
     }
     return true;
 }
 
-// A new type and the copy of its sizes are stored together or not at all.
+// A new type and the copy of its sizes are stored together or not at all, as are a material
+// line and the model text of its goods.
 bool GoodsWindow::store(const PageShape &page, store::Dataset &rows)
 {
+    if (page.dataset == kMaterials)
+        return storeMaterial(rows);
     if (page.dataset != kTypes)
         return MasterDataWindow::store(page, rows);
     const bool wasUsed = rows.value(QStringLiteral("usedflag")).toBool();
@@ -247,30 +242,47 @@ bool GoodsWindow::store(const PageShape &page, store::Dataset &rows)
     return true;
 }
 
+bool GoodsWindow::storeMaterial(store::Dataset &rows)
+{
+    m_modelRefused = false;
+    bool stored = false;
+    {
+        store::UnitOfWork work(data().connection());
+        if (rows.post() && !m_modelRefused) {
+            const store::Outcome committed = work.commit();
+            if (!committed)
+                data().reportError(committed);
+            stored = committed.ok();
+        }
+    }
+    if (!stored && !rows.isEditing()) {
+        // The line was stored and rolled back with its goods' model text: show what is stored.
+        rows.refresh();
+        dataset(kGoods)->refresh();
+    }
+    return stored;
+}
+
 // After every stored material line: the goods' model text, and the percentages must total 100.
 void GoodsWindow::stored(const PageShape &page, store::Dataset &rows)
 {
     if (page.dataset != kMaterials)
         return;
-    const int material = rows.columnIndex(QStringLiteral("material"));
-    const int percentage = rows.columnIndex(QStringLiteral("percentage"));
-    QVector<QPair<QString, double>> lines;
-    store::Money total;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const QVariant share = rows.valueAt(row, percentage);
-        lines.push_back({rows.valueAt(row, material).toString(), share.toDouble()});
-        total += store::Money::fromVariant(share);
+    store::Dataset *goods = dataset(kGoods);
+    if (const store::Outcome modelled = writeModel(data(), goods->value(QStringLiteral("goodsid"))); !modelled) {
+        m_modelRefused = true;
+        data().reportError(modelled);
+        return;
     }
-    m_unbalanced = lines.size() >= 2 && total != store::Money::fromUnits(100 * store::Money::kScale);
+    const int percentage = rows.columnIndex(QStringLiteral("percentage"));
+    store::Money total;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        total += store::Money::fromVariant(rows.valueAt(row, percentage));
+    m_unbalanced = rows.rowCount() >= 2 && total != store::Money::fromUnits(100 * store::Money::kScale);
     if (m_unbalanced) {
         messages().inform(QStringLiteral("百分比之和必须等于100"));
         beginEditing(page); // the user corrects the percentages; the stored line stays
     }
-    store::Dataset *goods = dataset(kGoods);
-    const store::Outcome modelled = data().exec(QStringLiteral("UPDATE 货品 SET modal = ? WHERE goodsid = ?"),
-                                                 {modelText(lines), goods->value(QStringLiteral("goodsid"))});
-    if (!modelled)
-        data().reportError(modelled);
     goods->refresh();
 }
 
@@ -282,9 +294,7 @@ bool GoodsWindow::removeRow(const PageShape &page, store::Dataset &rows)
     if (page.dataset != kTypes)
         return MasterDataWindow::removeRow(page, rows);
     store::UnitOfWork work(data().connection());
-    if (const store::Outcome removed =
-            data().exec(QStringLiteral("DELETE FROM GoodTypesize WHERE goodstype = ?"), {rows.value(QStringLiteral("GoodType"))});
-        !removed) {
+    if (const store::Outcome removed = removeTypeSizes(data(), rows.value(QStringLiteral("GoodType"))); !removed) {
         data().reportError(removed);
         return false;
     }
@@ -307,7 +317,10 @@ QStringList GoodsWindow::statusTexts() const
     if (page == kTypeSizes)
         return {types, QStringLiteral("当前记录:") + QString::number(dataset(kTypeSizes)->rowCount())};
     // The shared goods list is the goods that can still be picked for documents.
-    const qint64 shared = readNumber(QStringLiteral("SELECT COUNT(*) FROM 货品 WHERE COALESCE(stopflag, 0) = 0")).value_or(0);
+    const store::Fetched<qint64> pickable = pickableGoodsCount(data());
+    if (!pickable)
+        data().reportError(pickable.outcome());
+    const qint64 shared = pickable.value();
     const QString goods = QStringLiteral("记录数:") + QString::number(dataset(kGoods)->rowCount()) + QLatin1Char('/')
                           + QString::number(shared);
     if (page == kGoods)

@@ -25,11 +25,10 @@ protected:
     QStringList statusTexts() const override;
 
 private:
-    bool m_unbalanced = false; // the material percentages of the goods do not total 100
-};
+    bool storeMaterial(store::Dataset &rows);
 
-// The model text of a goods from its material lines (material, percentage) in table order:
-// one line gives its material, several give "60%棉+40%涤纶".
-QString modelText(const QVector<QPair<QString, double>> &materials);
+    bool m_unbalanced = false;   // the material percentages of the goods do not total 100
+    bool m_modelRefused = false; // the goods' model text was not written: its line must not stay
+};
 
 } // namespace masterdata

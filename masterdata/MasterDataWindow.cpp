@@ -24,10 +24,18 @@
 
 namespace masterdata {
 
-using components::ToolbarPreset;
+using components::Command;
+using components::ToolbarState;
 using store::Dataset;
 
 namespace {
+
+// The toolbar in each state of a master-data window: a page to look at only offers nothing.
+namespace states {
+constexpr ToolbarState kLookOnly{};
+constexpr ToolbarState kBrowsing{{Command::Add, Command::Modify, Command::Delete}};
+constexpr ToolbarState kEditing{{Command::Save, Command::Cancel}};
+} // namespace states
 
 
 bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -52,11 +60,6 @@ MasterDataWindow::MasterDataWindow(WindowShape shape, components::Workbench &wor
     : ChildWindow(shape.binding, workbench, parent), m_shape(std::move(shape))
 {
     setWindowTitle(m_shape.caption);
-    addCommand(QStringLiteral("Button1"), [this] { add(); });
-    addCommand(QStringLiteral("Button2"), [this] { modify(); });
-    addCommand(QStringLiteral("Button3"), [this] { remove(); });
-    addCommand(QStringLiteral("Button4"), [this] { save(); });
-    addCommand(QStringLiteral("Button5"), [this] { cancel(); });
 
     // The window's own links come first: inspectors lock a member's link to its category.
     for (const LinkShape &l : std::as_const(m_shape.links)) {
@@ -73,15 +76,6 @@ MasterDataWindow::~MasterDataWindow() { release(); }
 
 store::AccountSetData &MasterDataWindow::data() const { return workbench().data(); }
 
-std::optional<qint64> MasterDataWindow::readNumber(const QString &sql, const QVariantList &binds) const
-{
-    const store::Fetched<QVariant> value = data().scalar(sql, binds);
-    if (!value) {
-        data().reportError(value.outcome());
-        return std::nullopt;
-    }
-    return value.value().toLongLong();
-}
 platform::MessageService &MasterDataWindow::messages() const { return workbench().messages(); }
 Dataset *MasterDataWindow::dataset(const QString &name) const { return workbench().data().dataset(name); }
 components::RecordForm *MasterDataWindow::inspector(const QString &dataset) const { return m_inspectors.value(dataset); }
@@ -290,7 +284,7 @@ void MasterDataWindow::activated()
     // Lists take two fifths of the width, the pages the rest, whatever the lists hold.
     const int width = m_splitter->width();
     m_splitter->setSizes({width * 2 / 5, width - width * 2 / 5});
-    workbench().applyPreset(ToolbarPreset::Button9);
+    setToolbarState(states::kBrowsing);
     attachVisibleList();
     refreshStatus();
 }
@@ -298,7 +292,19 @@ void MasterDataWindow::activated()
 void MasterDataWindow::closing()
 {
     release();
-    workbench().applyPreset(ToolbarPreset::Button1);
+    setToolbarState(states::kLookOnly);
+}
+
+bool MasterDataWindow::run(Command command)
+{
+    switch (command) {
+    case Command::Add: add(); return true;
+    case Command::Modify: modify(); return true;
+    case Command::Delete: remove(); return true;
+    case Command::Save: save(); return true;
+    case Command::Cancel: cancel(); return true;
+    default: return false;
+    }
 }
 
 bool MasterDataWindow::isEditing() const
@@ -324,7 +330,7 @@ void MasterDataWindow::followPageChanges(QTabWidget *tabs)
         if (tabs == m_lists) {
             onListChanged(index);
         } else {
-            applyBrowsingPreset();
+            applyBrowsingState();
             refreshStatus();
         }
     });
@@ -335,13 +341,13 @@ void MasterDataWindow::onListChanged(int index)
     for (int i = 0; i < m_pageControls.size(); ++i)
         m_pageControls[i]->setVisible(i == index);
     attachVisibleList();
-    applyBrowsingPreset();
+    applyBrowsingState();
     refreshStatus();
 }
 
-void MasterDataWindow::applyBrowsingPreset()
+void MasterDataWindow::applyBrowsingState()
 {
-    workbench().applyPreset(visiblePage().commandsOff ? ToolbarPreset::Button1 : ToolbarPreset::Button9);
+    setToolbarState(visiblePage().commandsOff ? states::kLookOnly : states::kBrowsing);
 }
 
 void MasterDataWindow::attachVisibleList() { workbench().attachNavigator(dataset(m_shape.lists[visibleList()].dataset)); }
@@ -505,7 +511,7 @@ void MasterDataWindow::beginEditing(const PageShape &page)
         grid->setReadOnly(!page.gridEditable);
     setListsEnabled(false);
     workbench().attachNavigator(nullptr); // no moving to another record while one is edited
-    workbench().applyPreset(ToolbarPreset::Button12);
+    setToolbarState(states::kEditing);
 }
 
 void MasterDataWindow::finishEditing()
@@ -520,7 +526,7 @@ void MasterDataWindow::finishEditing()
     setListsEnabled(true);
     m_listGrids[visibleList()]->setFocus();
     attachVisibleList();
-    workbench().applyPreset(ToolbarPreset::Button13);
+    setToolbarState(states::kBrowsing);
     refreshStatus();
 }
 

@@ -14,7 +14,6 @@
 #include <QVector>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include <functional>
@@ -160,6 +159,7 @@ public:
     void activated() override;
     void closing() override;
     QWidget *workingGrid() const override;
+    bool run(components::Command command) override; // add, modify, delete, save and cancel
 
 protected:
     // Overrides for what a window does beyond its shape. PAGE is the page the command acts on.
@@ -184,9 +184,6 @@ protected:
     virtual QStringList statusTexts() const;
 
     store::AccountSetData &data() const;
-    // A whole number read from the database (a count, a greatest value; null reads as 0), or
-    // none after the failure was reported.
-    std::optional<qint64> readNumber(const QString &sql, const QVariantList &binds = {}) const;
     platform::MessageService &messages() const;
     store::Dataset *dataset(const QString &name) const;
     components::RecordForm *inspector(const QString &dataset) const;
@@ -217,7 +214,7 @@ private:
     bool quotationsAllowChange(store::Dataset &rows);
     void followPageChanges(QTabWidget *tabs);
     void onListChanged(int index);
-    void applyBrowsingPreset();
+    void applyBrowsingState(); // the toolbar of the page shown, while no row is edited
     void attachVisibleList();
     void setListsEnabled(bool enabled);
 

@@ -1,5 +1,7 @@
 #include "SizesWindow.h"
 
+#include "core/SizeBook.h"
+
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
@@ -76,11 +78,12 @@ bool SizesWindow::mayAdd(const PageShape &page)
         return true;
     // Counted afresh from the database: another window may have added members meanwhile.
     dataset(kMembers)->refresh();
-    const std::optional<qint64> members = readNumber(QStringLiteral("SELECT COUNT(*) FROM sizegrooupsize WHERE Sizegroup = ?"),
-                                                     {dataset(kGroups)->value(QStringLiteral("SizeGroup"))});
-    if (!members)
+    const store::Fetched<qint64> members = memberCount(data(), dataset(kGroups)->value(QStringLiteral("SizeGroup")));
+    if (!members) {
+        data().reportError(members.outcome());
         return false;
-    m_memberCount = int(*members);
+    }
+    m_memberCount = int(members.value());
     if (m_memberCount >= kMostMembers) {
         messages().inform(QStringLiteral("尺码组数量不能超过8！"));
         return false;
@@ -93,14 +96,14 @@ void SizesWindow::added(const PageShape &page, store::Dataset &rows)
     if (page.dataset == kMembers) {
         rows.setValue(QStringLiteral("no"), m_memberCount + 1);
     } else if (page.dataset == kSizes) {
-        // The size list's count plus one, unless a size already carries that number (after a
-        // deletion): a size's number identifies it to the groups and goods types that copy it.
-        qint64 number = readNumber(QStringLiteral("SELECT COUNT(*) FROM sizeID")).value_or(0) + 1;
-        if (readNumber(QStringLiteral("SELECT COUNT(*) FROM sizeID WHERE sizeID = ? OR No = ?"), {number, number}).value_or(0) > 0)
-            number = readNumber(QStringLiteral("SELECT coalesce(max(n), 0) FROM (SELECT sizeID AS n FROM sizeID "
-                                               "UNION ALL SELECT No FROM sizeID) AS \"numbers\"")).value_or(0) + 1;
-        rows.setValue(QStringLiteral("No"), number);
-        rows.setValue(QStringLiteral("sizeID"), number);
+        // A number that could not be read is left empty: the size's check asks for one.
+        const store::Fetched<qint64> number = nextSizeNumber(data());
+        if (!number) {
+            data().reportError(number.outcome());
+            return;
+        }
+        rows.setValue(QStringLiteral("No"), number.value());
+        rows.setValue(QStringLiteral("sizeID"), number.value());
     }
 }
 

@@ -39,7 +39,6 @@ struct OrderSide {
     bool discounted = false; // sales lines: discount rate and discount
     QVector<GridColumn> ownListColumns; // after amount: the list columns of this order alone
     QStringList ownListSums;
-    QString captions; // the list captions button
     bool printsTemplate = true; // false: the grid alone
     documents::DocumentMessages messages;
 };
@@ -79,7 +78,6 @@ OrderSide purchaseOrderSide()
                         {QStringLiteral("purchaseid"), QStringLiteral("采购单号"), 90}};
     o.ownListSums = {QStringLiteral("prepaymentamount"), QStringLiteral("purchasedquantitysum"),
                      QStringLiteral("puchasedamountsum")};
-    o.captions = QStringLiteral("Button38");
     o.printsTemplate = false;
     documents::DocumentMessages &m = o.messages;
     m.auditAlready = QStringLiteral("{name}{no}已经审核！");
@@ -259,9 +257,9 @@ documents::DocumentSettings orderSettings(const OrderSide &side)
         documents::AdvanceSource{store::findDatasetDefinition(side.headerDataset)->table, side.idColumn, side.dateColumn,
                                  side.partnerColumn, side.advanceColumn, side.advanceMemo, side.advanceSide})};
 
-    documents::CommandButtons &b = s.buttons;
-    b.dataOrder = QStringLiteral("Button31");
-    b.captions = side.captions;
+    // The toolbar offers the grid tools on an order, which takes none of them.
+    s.modes.offeredOnly = {components::Command::Freeze, components::Command::Unfreeze, components::Command::BestFit,
+                           components::Command::RestoreWidths};
     s.printsTemplate = side.printsTemplate;
     return s;
 }

@@ -19,17 +19,15 @@ struct PurchaseSide {
     int direction;       // of its rules (purchaseRules): 1 the receipt, -1 the return
     QString numberLabel; // "采购单号"
     QStringList kinds;   // the pick list of `type`
-    QString batchPost;   // the window's batch post button, when it has one
-    QString dataOrder, captions; // its grid-tool buttons
+    bool batchPost;      // whether the window takes batch post
     bool genericPosting; // post and unpost with the general texts, unpost without a question
 };
 
 const PurchaseSide kReceipt{QStringLiteral("PurchaseReceiptWindow"), 1, QStringLiteral("采购单号"),
-                            {QStringLiteral("采购"), QStringLiteral("初始库存")}, {}, QStringLiteral("Button28"),
-                            QStringLiteral("Button36"), false};
+                            {QStringLiteral("采购"), QStringLiteral("初始库存")}, false, false};
 
 const PurchaseSide kReturn{QStringLiteral("PurchaseReturnWindow"), -1, QStringLiteral("退货单号"), {QStringLiteral("采购退货")},
-                           QStringLiteral("Button32"), QStringLiteral("Button29"), QStringLiteral("Button37"), true};
+                           true, true};
 
 documents::DocumentSettings purchaseSettings(const PurchaseSide &side)
 {
@@ -95,10 +93,8 @@ documents::DocumentSettings purchaseSettings(const PurchaseSide &side)
         m.unposted = QStringLiteral("反记帐成功！");
     }
 
-    documents::CommandButtons &b = s.buttons;
-    b.batchPost = side.batchPost;
-    b.dataOrder = side.dataOrder;
-    b.captions = side.captions;
+    if (!side.batchPost)
+        s.modes.unavailable = {components::Command::BatchPost};
 
     s.printHeader = documents::goodsDocumentPrintHeader(QStringLiteral("采购"), QStringLiteral("厂商名称"), QStringLiteral("supplier"));
     return s;

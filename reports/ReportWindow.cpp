@@ -96,17 +96,6 @@ ReportWindow::ReportWindow(const ReportWindowSettings &settings, components::Wor
     layout->addWidget(status);
 
     m_printer.setTemplate(reportHeader(settings.printTitle, settings.printLines), reportFooter());
-    addCommand(settings.preview, [this] { printGrid(true); });
-    addCommand(settings.print, [this] { printGrid(false); });
-    if (!settings.freeze.isEmpty()) {
-        // As many columns as the current column's place among those shown.
-        addCommand(settings.freeze, [this] {
-            m_grid->freezeColumns(int(m_grid->shownColumns().indexOf(m_grid->currentColumn())) + 1);
-        });
-        addCommand(settings.unfreeze, [this] { m_grid->unfreeze(); });
-        addCommand(settings.bestFit, [this] { m_grid->bestFitWidths(); });
-        addCommand(settings.restoreWidths, [this] { m_grid->restoreWidths(); });
-    }
 
     // Opening: the work tables are emptied; the empty result counts as up to date where the
     // report says so.
@@ -120,7 +109,29 @@ ReportWindow::ReportWindow(const ReportWindowSettings &settings, components::Wor
         m_grid->setColumnColour(it.key(), it.value());
     showStatus();
     workbench.attachNavigator(m_result);
-    workbench.applyPreset(settings.preset);
+    // A report stays in one state: print and preview, with the grid tools where it offers them.
+    using components::Command;
+    constexpr components::ToolbarState kPrinting{{Command::Preview, Command::Print}};
+    constexpr components::ToolbarState kPrintingAndGridTools{
+        {Command::Preview, Command::Print, Command::Freeze, Command::BestFit, Command::RestoreWidths}, true};
+    setToolbarState(settings.gridTools ? kPrintingAndGridTools : kPrinting);
+}
+
+bool ReportWindow::run(components::Command command)
+{
+    using components::Command;
+    if (!canRun(command))
+        return false;
+    switch (command) {
+    case Command::Preview: printGrid(true); return true;
+    case Command::Print: printGrid(false); return true;
+    // As many columns as the current column's place among those shown.
+    case Command::Freeze: m_grid->freezeColumns(int(m_grid->shownColumns().indexOf(m_grid->currentColumn())) + 1); return true;
+    case Command::Unfreeze: m_grid->unfreeze(); return true;
+    case Command::BestFit: m_grid->bestFitWidths(); return true;
+    case Command::RestoreWidths: m_grid->restoreWidths(); return true;
+    default: return false;
+    }
 }
 
 QWidget *ReportWindow::makeCriteria(const QVector<CriterionSetting> &criteria, bool selection)

@@ -6,7 +6,7 @@
 // take the criteria's texts. What differs between reports is a ReportWindowSettings value and
 // the result builder (LineSums settings).
 
-#include "LineSums.h"
+#include "reports/core/LineSums.h"
 #include "ReportParts.h"
 
 #include "components/ChildWindow.h"
@@ -79,9 +79,9 @@ struct ReportWindowSettings {
     QString all;
     QString printTitle;
     QStringList printLines;
-    // The hidden command buttons the main window presses.
-    QString preview, print, freeze, unfreeze, bestFit, restoreWidths;
-    components::ToolbarPreset preset = components::ToolbarPreset::Button5;
+    // Whether the toolbar offers the grid tools (freeze, best fit, restore widths) and the main
+    // window's look-ups beside print and preview.
+    bool gridTools = false;
     // Whether the result emptied at opening counts as up to date, so that execute only narrows it
     // until a selection criterion changes. Where not, the first execute builds the result of the
     // selection as it stands.
@@ -96,6 +96,7 @@ public:
     ReportWindow(const ReportWindowSettings &settings, components::Workbench &workbench, QWidget *parent = nullptr);
 
     void closing() override;
+    bool run(components::Command command) override;
 
 private:
     // Made for each use on the module's current connection, so the window keeps no connection

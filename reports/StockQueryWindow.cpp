@@ -46,9 +46,6 @@ const ReportWindowSettings &stockQuerySettings()
         w.printTitle = QStringLiteral("库存余额明细查询表");
         w.printLines = {QStringLiteral("仓库名称：%[warehouse]  类别：%[type] 货品名称：%[name]    货品颜色：%[colorno]    "
                                        "方式：%[kind]   品牌名称：%[brand]")};
-        w.preview = QStringLiteral("Button13");
-        w.print = QStringLiteral("Button12");
-        w.preset = components::ToolbarPreset::Button5;
         // Told right after opening that nothing is in stock, a user would believe it: the first
         // execute builds the book stock of the selection.
         w.openedUpToDate = false;

@@ -75,14 +75,8 @@ ReportWindowSettings tradeReport(const TradeSide &side)
     w.all = QStringLiteral("全部");
     w.printTitle = QString::fromUtf8(side.printTitle);
     w.printLines = {side.firstPrintLine, kSecondPrintLine};
-    w.freeze = QStringLiteral("Button12");
-    w.unfreeze = QStringLiteral("Button13");
-    w.bestFit = QStringLiteral("Button14");
-    w.restoreWidths = QStringLiteral("Button15");
-    w.print = QStringLiteral("Button16");
-    w.preview = QStringLiteral("Button17");
-    // Print, preview and the grid tools, which the main window routes to these reports.
-    w.preset = components::ToolbarPreset::Button11;
+    // Print, preview and the grid tools.
+    w.gridTools = true;
     return w;
 }
 
@@ -176,7 +170,7 @@ const ReportWindowSettings &grossProfitWindowSettings()
         const QColor figures(0xE6, 0xFF, 0xFF); // the quantity, cost, sales and profit columns
         for (const char *column : {"quantity", "pamount", "amount", "cross"})
             w.columnColours.insert(QString::fromLatin1(column), figures);
-        w.preset = components::ToolbarPreset::Button5;
+        w.gridTools = false; // print and preview only
         w.summary = [](components::Workbench &workbench, QWidget *parent) {
             GrossProfitSummaryWindow summary(workbench, parent);
             summary.exec();

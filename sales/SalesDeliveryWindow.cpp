@@ -22,21 +22,17 @@ struct SalesSide {
     bool otherDiscount;    // the line grid carries the (hidden) "其他金额" column
     QString deleteQuestion;
     QString auditAsksWarehouseWhileEmpty; // the audit asks for the warehouse while this column is empty
-    QString batchAudit, dataOrder, captions; // the window's own buttons
 };
 
 const SalesSide kDelivery{QStringLiteral("SalesDeliveryWindow"), 1, QStringLiteral("销售单号"),
                           {QStringLiteral("零售"), QStringLiteral("批发")}, true,
-                          QStringLiteral("是否删除{name}{no}？"), QStringLiteral("warehouse"),
-                          // The main window does not route batch audit to the delivery.
-                          QStringLiteral("Button22"), QStringLiteral("Button30"), QStringLiteral("Button36")};
+                          QStringLiteral("是否删除{name}{no}？"), QStringLiteral("warehouse")};
 
 // A return keeps the warehouse it already names (a reversal copies it with the auditor) and asks
 // only while no one has audited it.
 const SalesSide kReturn{QStringLiteral("SalesReturnWindow"), -1, QStringLiteral("退货单号"),
                         {QStringLiteral("批发"), QStringLiteral("零售")}, false,
-                        QStringLiteral("单据是否确定删除？"), QStringLiteral("audit"),
-                        {}, QStringLiteral("Button30"), QStringLiteral("Button37")};
+                        QStringLiteral("单据是否确定删除？"), QStringLiteral("audit")};
 
 // The purchase layout with the discount columns after the unit price.
 QVector<components::GridColumn> salesLineColumns(bool otherDiscount)
@@ -115,10 +111,7 @@ documents::DocumentSettings salesSettings(const SalesSide &side)
     s.auditAsksWarehouseWhileEmpty = side.auditAsksWarehouseWhileEmpty;
     s.messages().deleteQuestion = side.deleteQuestion;
 
-    documents::CommandButtons &b = s.buttons;
-    b.batchAudit = side.batchAudit;
-    b.dataOrder = side.dataOrder;
-    b.captions = side.captions;
+    s.modes.unavailable = {components::Command::BatchPost}; // the sales windows take no batch post
 
     s.printHeader = documents::goodsDocumentPrintHeader(QStringLiteral("销售"), QStringLiteral("客户名称"), QStringLiteral("customer"));
     return s;

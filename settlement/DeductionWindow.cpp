@@ -85,9 +85,15 @@ DeductionWindow::DeductionWindow(components::Workbench &workbench, QWidget *pare
         list->setFooterSums({QStringLiteral("deductamount")});
         list->freezeColumns(1);
     }
-    // A deduction is deleted at once, without a question.
-    addCommand(QStringLiteral("Button3"), [this] { removeAtOnce(); });
     refreshStatus();
+}
+
+bool DeductionWindow::run(components::Command command)
+{
+    if (command != components::Command::Delete)
+        return MasterDataWindow::run(command);
+    removeAtOnce(); // a deduction is deleted at once, without a question
+    return true;
 }
 
 void DeductionWindow::reread()

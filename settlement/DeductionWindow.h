@@ -21,6 +21,8 @@ class DeductionWindow final : public masterdata::MasterDataWindow {
 public:
     explicit DeductionWindow(components::Workbench &workbench, QWidget *parent = nullptr);
 
+    bool run(components::Command command) override;
+
 protected:
     void added(const masterdata::PageShape &page, store::Dataset &rows) override;
     QStringList statusTexts() const override;

@@ -31,13 +31,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace shell {
 
 using components::Command;
 using components::CommandInfo;
-using components::ToolbarPreset;
-using components::routedCommands;
-using components::routeFor;
+using components::toolbarCommands;
 
 namespace {
 
@@ -67,6 +67,16 @@ const QString kGeometryKey = QStringLiteral("MainWindow.geometry");
 const QString kStateKey = QStringLiteral("MainWindow.state");
 
 QString entryKey(int group, int position) { return store::NavigationEntry{group, position, {}, {}, false, {}}.menuId(); }
+
+// A menu or context entry that presses toolbar button TOOL: it is enabled while the button is,
+// so neither the entry nor its keys offer what the button does not.
+QAction *pressingEntry(QAction *entry, QAction *tool)
+{
+    entry->setEnabled(tool->isEnabled());
+    QObject::connect(tool, &QAction::enabledChanged, entry, &QAction::setEnabled);
+    QObject::connect(entry, &QAction::triggered, tool, &QAction::trigger);
+    return entry;
+}
 
 } // namespace
 
@@ -185,12 +195,12 @@ void MainWindow::buildActions()
     });
     m_toolbar->addSeparator();
     static const char *const kIcons[] = {"document-print", "document-print-preview"};
-    // Print and preview come first on the toolbar, then the editing commands in routing order.
+    // Print and preview come first on the toolbar, then the editing commands in command order.
     for (Command c : {Command::Print, Command::Preview})
         m_commandActions.insert(c, addTool(c == Command::Print ? QStringLiteral("打印") : QStringLiteral("打印预览"),
                                            QString::fromLatin1(kIcons[c == Command::Print ? 0 : 1])));
     m_toolbar->addSeparator();
-    for (const CommandInfo &info : routedCommands()) {
+    for (const CommandInfo &info : toolbarCommands()) {
         if (info.command == Command::Print || info.command == Command::Preview)
             continue;
         QAction *action = addTool(info.hint, QStringLiteral("document-edit"));
@@ -237,10 +247,10 @@ void MainWindow::buildActions()
     connect(m_navLast, &QAction::triggered, this, navigate(&store::Dataset::last));
     attachNavigator(nullptr);
 
-    // The two context menus of the document lists; each entry presses the toolbar button.
+    // The two context menus of the document lists; each entry presses the toolbar button and is
+    // enabled with it.
     const auto contextEntry = [this](QMenu *menu, const QString &caption, Command command) {
-        QAction *a = menu->addAction(caption);
-        connect(a, &QAction::triggered, m_commandActions.value(command), &QAction::trigger);
+        pressingEntry(menu->addAction(caption), m_commandActions.value(command));
     };
     m_context1 = new QMenu(this);
     m_context2 = new QMenu(this);
@@ -257,11 +267,10 @@ void MainWindow::buildActions()
 
 void MainWindow::buildMenus()
 {
-    const auto pressing = [this](QMenu *menu, const QString &caption, QAction *tool, const QKeySequence &keys = {}) {
+    const auto pressing = [](QMenu *menu, const QString &caption, QAction *tool, const QKeySequence &keys = {}) {
         QAction *a = menu->addAction(caption);
         a->setShortcut(keys);
-        connect(a, &QAction::triggered, tool, &QAction::trigger);
-        return a;
+        return pressingEntry(a, tool);
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     pressing(file, QStringLiteral("打印预览"), m_commandActions[Command::Preview]);
@@ -347,9 +356,9 @@ void MainWindow::showSteps()
     m_panels[1]->setText(QStringLiteral("帐套名称:") + context.accountSetName);
     m_panels[2]->setText(QStringLiteral("帐套创建日期:") + context.beginDate);
 
-    Button6Click();
+    applySignedInRights();
     navigationButton(6, 0)->setEnabled(context.userId < 2);
-    applyPreset(ToolbarPreset::Button1);
+    updateCommands(); // everything off until a child shows
 }
 
 QToolButton *MainWindow::navigationButton(int group, int position) const { return m_entries.value(entryKey(group, position)); }
@@ -392,69 +401,36 @@ void MainWindow::applyMenuRights(int userId, bool changeOfUser)
         else if (!right)
             entry->setEnabled(false);
     }
-    updateSummaryRights();
+    updateCommands(); // the summaries follow their entries
 }
 
-void MainWindow::Button7Click()
+void MainWindow::toggleGoodsEntry()
 {
     QToolButton *goods = navigationButton(1, 0);
     goods->setEnabled(!goods->isEnabled());
 }
 
-void MainWindow::setToolState(const QList<QAction *> &actions, ToolState state, QAction *)
+bool MainWindow::offers(Command command) const
 {
-    for (QAction *a : actions) {
-        switch (state) {
-        case ToolState::Keep: break;
-        case ToolState::On: a->setEnabled(true); break;
-        case ToolState::Off: a->setEnabled(false); break;
-        case ToolState::Right: a->setEnabled(data().context.mayCancelAudit); break;
-        case ToolState::Rights: a->setEnabled(true); break; // narrowed by updateSummaryRights
-        }
-    }
+    if (!m_child || !m_child->canRun(command))
+        return false;
+    // Cancelling an audit takes the user's right as well.
+    return command != Command::CancelAudit || m_session.data().context.mayCancelAudit;
 }
 
-void MainWindow::updateSummaryRights()
+void MainWindow::updateCommands()
 {
+    for (auto it = m_commandActions.cbegin(); it != m_commandActions.cend(); ++it)
+        it.value()->setEnabled(offers(it.key()));
+    const bool lookups = m_child && m_child->offersLookups();
+    m_colourTable->setEnabled(lookups);
+    // Each summary is offered only while its navigation entry is enabled.
     const struct {
         QAction *action;
         int group, position;
     } summaries[] = {{m_purchaseSummary, 2, 2}, {m_salesSummary, 3, 2}, {m_stockSummary, 4, 4}};
     for (const auto &s : summaries)
-        if (s.action->isEnabled() && !navigationButton(s.group, s.position)->isEnabled())
-            s.action->setEnabled(false);
-}
-
-void MainWindow::applyPreset(ToolbarPreset preset)
-{
-    const PresetRow &row = presetRow(preset);
-    const auto a = [this](Command c) { return m_commandActions.value(c); };
-    const QList<QAction *> groups[] = {
-        {a(Command::Print), a(Command::Preview)},
-        {a(Command::Add), a(Command::Modify), a(Command::Delete)},
-        {a(Command::Save), a(Command::Cancel)},
-        {a(Command::Reverse), a(Command::Audit)},
-        {a(Command::CancelAudit)},
-        {a(Command::Post)},
-        {a(Command::Unpost)},
-        {a(Command::Freeze), a(Command::BestFit), a(Command::RestoreWidths), m_colourTable},
-        {m_purchaseSummary, m_salesSummary, m_stockSummary},
-    };
-    for (int g = 0; g < 9; ++g)
-        setToolState(groups[g], row.states[g]);
-    if (preset == ToolbarPreset::Button8) {
-        a(Command::Modify)->setEnabled(true);
-        a(Command::Add)->setEnabled(false);
-        a(Command::Delete)->setEnabled(false);
-    }
-    if (row.states[int(ToolGroup::Summaries)] == ToolState::Rights)
-        updateSummaryRights();
-}
-
-void MainWindow::setCommandEnabled(Command command, bool enabled)
-{
-    if (QAction *action = m_commandActions.value(command))
-        action->setEnabled(enabled);
+        s.action->setEnabled(lookups && navigationButton(s.group, s.position)->isEnabled());
 }
 
 void MainWindow::attachNavigator(store::Dataset *dataset)
@@ -484,7 +460,7 @@ bool MainWindow::closeChild(bool askFirst)
         frame->close();
         m_closingChild = false;
     }
-    applyPreset(ToolbarPreset::Button1);
+    updateCommands(); // no child: everything off
     return true;
 }
 
@@ -518,8 +494,13 @@ void MainWindow::openChild(const QString &binding, bool sizeCheck)
         if (!m_child)
             attachNavigator(nullptr);
     });
+    connect(child, &components::ChildWindow::commandsChanged, this, [this, child] {
+        if (child == m_child)
+            updateCommands();
+    });
     m_childFrame->showMaximized();
     child->activated();
+    updateCommands();
 }
 
 void MainWindow::openEntry(int group, int position)
@@ -608,18 +589,18 @@ void MainWindow::changeUser()
 
 void MainWindow::route(Command command)
 {
-    const CommandInfo *info = nullptr;
-    for (const CommandInfo &c : routedCommands())
-        if (c.command == command)
-            info = &c;
-    if (!m_child || !info)
+    const auto info = std::find_if(toolbarCommands().cbegin(), toolbarCommands().cend(),
+                                   [command](const CommandInfo &c) { return c.command == command; });
+    if (info == toolbarCommands().cend() || !offers(command))
         return;
     if (info->closeQueryFirst && !m_child->closeQuery())
         return;
-    const QString button = routeFor(m_child->binding(), command, m_frozen);
-    if (button.isEmpty())
+    if (!m_child)
         return;
-    m_child->press(button);
+    // The freeze button freezes, then unfreezes, in turn.
+    const Command run = command == Command::Freeze && m_frozen ? Command::Unfreeze : command;
+    if (!m_child->run(run))
+        return;
     if (command == Command::Freeze) {
         m_frozen = !m_frozen;
         const QString hint = m_frozen ? QStringLiteral("取消冻结") : QStringLiteral("冻结字段");

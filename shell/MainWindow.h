@@ -1,16 +1,14 @@
 #pragma once
 // MainWindow "durere": the frame of the signed-in program. It hosts the background child and at
-// most one working child, opens children from the navigation bar, routes toolbar, menu and
-// context-menu commands to the active child's hidden buttons, keeps the toolbar presets, the
+// most one working child, opens children from the navigation bar, runs toolbar, menu and
+// context-menu commands on the active child and enables them from what it can run, keeps the
 // record navigator and the status bar.
-
-#include "ToolbarPresets.h"
 
 #include "components/CommandRouting.h"
 #include "components/WindowCatalogue.h"
 
 #include "components/Workbench.h"
-#include "store/DataModule.h" // Button6Click reads the session context
+#include "store/DataModule.h" // applySignedInRights reads the session context
 
 #include <QHash>
 #include <QMainWindow>
@@ -52,8 +50,6 @@ public:
     store::AccountSetData &data() override;
     platform::MessageService &messages() override;
     platform::PrintOutput &printOutput() override;
-    void applyPreset(components::ToolbarPreset preset) override;
-    void setCommandEnabled(components::Command command, bool enabled) override;
     void attachNavigator(store::Dataset *dataset) override;
     QMenu *listContextMenu(int which) override { return contextMenu(which); }
 
@@ -68,14 +64,15 @@ public:
 
     // Closes the active child as its close button does (after its close query).
     bool closeActiveChild() { return closeChild(true); }
-    // Routes a toolbar command to the active child (after its close query where required).
+    // Runs a toolbar command on the active child, when it can run it (after its close query
+    // where required).
     void route(components::Command command);
     // Applies the menu rights of a user: at showing only disables, at a change of user switches.
     void applyMenuRights(int userId, bool changeOfUser);
-    // The two hidden commands beside the presets: the signed-in user's rights, and a switch of
-    // navigation entry 1/0.
-    void Button6Click() { applyMenuRights(data().context.userId, false); }
-    void Button7Click();
+    // The signed-in user's menu rights, as at showing.
+    void applySignedInRights() { applyMenuRights(data().context.userId, false); }
+    // Switches navigation entry 1/0 (the goods) on or off.
+    void toggleGoodsEntry();
 
 signals:
     void finished(); // the main window has closed; the program ends
@@ -99,8 +96,11 @@ private:
     void openBackupRestore();
     void changePassword();
     void changeUser();
-    void setToolState(const QList<QAction *> &actions, ToolState state, QAction *summaryOf = nullptr);
-    void updateSummaryRights();
+    // Whether the active child can run COMMAND and the user may have it run.
+    bool offers(components::Command command) const;
+    // Enables every command button (and with them their menu and context entries), the colour
+    // table and the summaries from the active child's present state and the user's rights.
+    void updateCommands();
     QAction *addTool(const QString &hint, const QString &icon);
     // Runs a modal dialog of the main window's own; a close asked for meanwhile follows it.
     void runDialog(const std::function<void()> &dialog);

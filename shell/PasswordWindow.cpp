@@ -2,8 +2,8 @@
 
 #include "Session.h"
 
+#include "masterdata/core/UserBook.h"
 #include "platform/MessageService.h"
-#include "platform/PasswordDigest.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -58,20 +58,13 @@ void PasswordWindow::confirm()
     }
     // The old password is checked as the sign-in checks it, exactly and with case (a stored
     // digest cannot be compared by the server).
-    const store::Fetched<QVariant> stored = data.scalar(
-        QStringLiteral("select password from clientright where (clientname=?)"), {user});
-    if (!stored) {
-        data.reportError(stored.outcome());
+    const store::Fetched<masterdata::PasswordChange> changed = masterdata::changePassword(data, user, oldPassword, newPassword);
+    if (!changed) {
+        data.reportError(changed.outcome());
         return;
     }
-    if (!stored.value().isValid() || !platform::checkPassword(stored.value().toString(), oldPassword).matches) {
+    if (changed.value() == masterdata::PasswordChange::WrongPassword) {
         messages.inform(QStringLiteral("原密码错误，你不能修改") + user + QStringLiteral("用户的密码！"));
-        return;
-    }
-    if (const store::Outcome changed = data.exec(QStringLiteral("update clientright set password=? where (clientname=?)"),
-                                                 {platform::digestPassword(newPassword), user});
-        !changed) {
-        data.reportError(changed);
         return;
     }
     messages.inform(QStringLiteral("密码修改成功！"));

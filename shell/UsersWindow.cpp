@@ -1,5 +1,7 @@
 #include "UsersWindow.h"
 
+#include "masterdata/core/UserBook.h"
+
 #include "components/DataGrid.h"
 #include "components/RecordForm.h"
 #include "components/Workbench.h"
@@ -16,11 +18,21 @@
 
 namespace shell {
 
-using components::ToolbarPreset;
+using components::Command;
+using components::ToolbarState;
 
 namespace {
 const int kUserPage = 0;
-}
+
+// The toolbar in each state of the window: the users are added, changed and deleted, the rights
+// of one only changed.
+namespace states {
+constexpr ToolbarState kUsers{{Command::Add, Command::Modify, Command::Delete}};
+constexpr ToolbarState kRights{{Command::Modify}};
+constexpr ToolbarState kEditing{{Command::Save, Command::Cancel}};
+constexpr ToolbarState kClosed{};
+} // namespace states
+} // namespace
 
 UsersWindow::UsersWindow(components::Workbench &workbench, QWidget *parent)
     : ChildWindow(QStringLiteral("UsersWindow"), workbench, parent)
@@ -68,15 +80,21 @@ UsersWindow::UsersWindow(components::Workbench &workbench, QWidget *parent)
     layout->addWidget(split, 1);
     layout->addWidget(status);
 
-    addCommand(QStringLiteral("Button1"), [this] { add(); });
-    addCommand(QStringLiteral("Button2"), [this] { modify(); });
-    addCommand(QStringLiteral("Button3"), [this] { remove(); });
-    addCommand(QStringLiteral("Button4"), [this] { save(); });
-    addCommand(QStringLiteral("Button5"), [this] { cancel(); });
-
     showCount();
     workbench.attachNavigator(m_users);
-    workbench.applyPreset(ToolbarPreset::Button9);
+    setToolbarState(states::kUsers);
+}
+
+bool UsersWindow::run(Command command)
+{
+    switch (command) {
+    case Command::Add: add(); return true;
+    case Command::Modify: modify(); return true;
+    case Command::Delete: remove(); return true;
+    case Command::Save: save(); return true;
+    case Command::Cancel: cancel(); return true;
+    default: return false;
+    }
 }
 
 bool UsersWindow::onUserPage() const { return m_pages->currentIndex() == kUserPage; }
@@ -92,12 +110,12 @@ void UsersWindow::add()
     if (!onUserPage())
         return;
     auto &data = workbench().data();
-    const store::Fetched<QVariant> greatest = data.scalar(QStringLiteral("select max(clientid) from clientright"));
-    if (!greatest) {
-        data.reportError(greatest.outcome());
+    const store::Fetched<int> next = masterdata::nextUserId(data);
+    if (!next) {
+        data.reportError(next.outcome());
         return;
     }
-    const int id = greatest.value().toInt() + 1;
+    const int id = next.value();
     m_form->setEditable(true);
     m_users->append();
     m_users->setValue(QStringLiteral("clientid"), id);
@@ -105,7 +123,7 @@ void UsersWindow::add()
     if (QWidget *name = m_form->editor(QStringLiteral("clientname")))
         name->setFocus();
     workbench().attachNavigator(nullptr);
-    workbench().applyPreset(ToolbarPreset::Button12);
+    setToolbarState(states::kEditing);
 }
 
 void UsersWindow::modify()
@@ -124,7 +142,7 @@ void UsersWindow::modify()
         m_rightsList->setReadOnly(false);
         m_rights->edit();
     }
-    workbench().applyPreset(ToolbarPreset::Button12);
+    setToolbarState(states::kEditing);
 }
 
 bool UsersWindow::copyCatalogue()
@@ -132,11 +150,7 @@ bool UsersWindow::copyCatalogue()
     const QVariant id = m_users->value(QStringLiteral("clientid"));
     if (id.isNull())
         return true;
-    const store::Outcome copied = workbench().data().exec(
-        QStringLiteral("insert into menu1right (userid, menuid, menuname, \"right\") "
-                       "select ?, menuid, menuname, 0 from menu order by %1")
-            .arg(store::dialect::rowIdentity()),
-        {id});
+    const store::Outcome copied = masterdata::copyMenuRights(workbench().data(), id);
     if (!copied)
         workbench().data().reportError(copied);
     return copied.ok();
@@ -145,12 +159,12 @@ bool UsersWindow::copyCatalogue()
 bool UsersWindow::takeFreeId()
 {
     auto &data = workbench().data();
-    const store::Fetched<QVariant> greatest = data.scalar(QStringLiteral("select max(clientid) from clientright"));
-    if (!greatest) {
-        data.reportError(greatest.outcome());
+    const store::Fetched<int> next = masterdata::nextUserId(data);
+    if (!next) {
+        data.reportError(next.outcome());
         return false;
     }
-    const int id = greatest.value().toInt() + 1;
+    const int id = next.value();
     const QVariant begun = m_users->value(QStringLiteral("clientid"));
     if (begun.toInt() == id)
         return true;
@@ -167,7 +181,7 @@ void UsersWindow::save()
     if (!onUserPage()) {
         m_rightsList->setReadOnly(true);
         m_rights->post();
-        workbench().applyPreset(ToolbarPreset::Button8);
+        setToolbarState(states::kRights);
         return;
     }
     if (!m_users->isEditing())
@@ -210,7 +224,7 @@ void UsersWindow::save()
     m_userList->setFocus();
     showCount();
     workbench().attachNavigator(m_users);
-    workbench().applyPreset(ToolbarPreset::Button13);
+    setToolbarState(states::kUsers);
 }
 
 void UsersWindow::cancel()
@@ -221,11 +235,11 @@ void UsersWindow::cancel()
         m_userList->setFocus();
         showCount();
         workbench().attachNavigator(m_users);
-        workbench().applyPreset(ToolbarPreset::Button13);
+        setToolbarState(states::kUsers);
     } else {
         m_rightsList->setReadOnly(true);
         m_rights->cancel();
-        workbench().applyPreset(ToolbarPreset::Button8);
+        setToolbarState(states::kRights);
     }
 }
 
@@ -245,8 +259,7 @@ void UsersWindow::remove()
         return;
     }
     store::UnitOfWork work(workbench().data().connection());
-    if (const store::Outcome removed = workbench().data().exec(QStringLiteral("delete from menu1right where userid = ?"),
-                                                               {m_users->value(QStringLiteral("clientid"))});
+    if (const store::Outcome removed = masterdata::removeRights(workbench().data(), m_users->value(QStringLiteral("clientid")));
         !removed) {
         workbench().data().reportError(removed);
         return;
@@ -263,7 +276,7 @@ void UsersWindow::remove()
 
 void UsersWindow::pageChanged(int index)
 {
-    workbench().applyPreset(index == kUserPage ? ToolbarPreset::Button13 : ToolbarPreset::Button8);
+    setToolbarState(index == kUserPage ? states::kUsers : states::kRights);
 }
 
 void UsersWindow::closing()
@@ -271,7 +284,7 @@ void UsersWindow::closing()
     auto &data = workbench().data();
     for (const char *name : {"wwTable99", "wwTable33", "wwTable118", "wwTable119"})
         data.dataset(QString::fromLatin1(name))->close();
-    workbench().applyPreset(ToolbarPreset::Button1);
+    setToolbarState(states::kClosed);
 }
 
 void addShellWindows(components::WindowCatalogue &catalogue)

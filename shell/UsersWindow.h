@@ -27,6 +27,7 @@ public:
 
     void closing() override;
     QWidget *workingGrid() const override;
+    bool run(components::Command command) override; // add, modify, delete, save and cancel
 
 private:
     bool onUserPage() const;

@@ -80,9 +80,6 @@ documents::DocumentSettings stockSettings(const StockSide &side)
                              QStringLiteral("quantity"), QStringLiteral("amount")};
 
     s.required = documents::goodsDocumentRequired(side.prefix, {QStringLiteral("warehouse"), QStringLiteral("仓库名称不能为空！")});
-    documents::CommandButtons &b = s.buttons;
-    b.dataOrder = QStringLiteral("Button33");
-    b.captions = QStringLiteral("Button36");
 
     // Two blanks after the number, one between the other items.
     s.printHeader = QStringLiteral("%1单号：%[no]  %1类别：%[type] %1日期：%[date] 仓库：%[warehouse] 部门：%[department] 经手人：%[employee]")

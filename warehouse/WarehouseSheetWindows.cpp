@@ -61,8 +61,6 @@ struct SheetSide {
     QStringList cancelAuditClears{};
     QString deleteQuestion{};
     QVector<StockSource> ledger{}; // the pair written at audit, taken back by cancel audit; none
-    QString dataOrderButton{};
-    QString captionsButton{};
     QString printHeader{};
 };
 
@@ -99,8 +97,6 @@ SheetSide transferSide()
         .cancelAuditClears = {QStringLiteral("audit")},
         .deleteQuestion = QStringLiteral("单据是否删除{name}{no}？"),
         .ledger = transferStockSources(),
-        .dataOrderButton = QStringLiteral("Button35"),
-        .captionsButton = QStringLiteral("Button36"),
         .printHeader = QStringLiteral("转仓单号：%[no]转仓日期：%[date]转入仓库：%[warehouseinid]转出仓库：%[warehouseoutid] "
                                       "部门：%[department] 经手人：%[employee]"),
     };
@@ -123,8 +119,6 @@ SheetSide packingListSide()
         .listNamesPeople = false,
         .auditNamesAuditor = false,
         .deleteQuestion = QStringLiteral("单据是否删除{name}{no}？"),
-        .dataOrderButton = QStringLiteral("Button35"),
-        .captionsButton = QStringLiteral("Button36"),
         // No print header: the grid of the page shown under the title.
     };
 }
@@ -145,8 +139,6 @@ SheetSide stocktakingSide()
         .cancelAuditClears = {}, // the auditor's name stays
         .deleteQuestion = QStringLiteral("单据是否确定删除{no}？"),
         .ledger = stocktakingStockSources(),
-        .dataOrderButton = QStringLiteral("Button34"),
-        .captionsButton = QStringLiteral("Button36"),
         .printHeader = QStringLiteral("盘点单号：%[no]盘点日期：%[date]盘点仓库：%[warehouse] 部门：%[department] 经手人：%[employee]"),
     };
 }
@@ -261,9 +253,6 @@ documents::DocumentSettings sheetSettings(const SheetSide &side)
     // No posting: nothing here sets `tallyflag`.
     s.modes.unavailable = {Command::Post, Command::BatchPost, Command::Unpost};
     s.messages().deleteQuestion = side.deleteQuestion;
-
-    s.buttons.dataOrder = side.dataOrderButton;
-    s.buttons.captions = side.captionsButton;
     s.printHeader = side.printHeader;
     return s;
 }

@@ -16,7 +16,7 @@
 #include "platform/DatabaseServer.h"
 #include "platform/ScriptedMessages.h"
 #include "purchasing/core/PurchaseReceiptRules.h"
-#include "reports/LineSums.h"
+#include "reports/core/LineSums.h"
 #include "store/DataModule.h"
 #include "store/UnitOfWork.h"
 

@@ -7,7 +7,7 @@
 
 #include "../support/QueryRows.h"
 #include "demo/DemoAccountSet.h"
-#include "reports/StockBalance.h"
+#include "reports/core/StockBalance.h"
 #include "store/Schema.h"
 #include "store/SqlDialect.h"
 

@@ -8,29 +8,12 @@
 #include "../support/DocumentRows.h"
 #include "../support/QueryRows.h"
 #include "documents/core/DocumentLifecycle.h"
-#include "documents/core/StockGeneration.h"
-#include "store/DatasetNames.h"
+#include "purchasing/core/PurchaseReceiptRules.h"
 
 using documents::CommandOutcome;
 using documents::DocumentLifecycle;
 
 namespace {
-
-documents::DocumentRules receiptRules()
-{
-    documents::DocumentRules rules;
-    documents::DocumentKind &k = rules.kind;
-    k.name = QStringLiteral("采购收货单");
-    k.headerDataset = store::datasets::kPurchaseReceipts;
-    k.lineDataset = store::datasets::kPurchaseReceiptLines;
-    k.idColumn = QStringLiteral("purchaseid");
-    k.direction = 1;
-    k.counter = QStringLiteral("purchaseno_1");
-    k.remarkColumn = QStringLiteral("demo");
-    rules.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
-    rules.auditEffects = {documents::StockGeneration::forDocument(k.name)};
-    return rules;
-}
 
 documents::ColumnValues header(int id, int code)
 {
@@ -58,8 +41,8 @@ protected:
         AccountSetTest::SetUp();
         other = std::make_unique<store::AccountSetData>(*server, messages);
         ASSERT_TRUE(other->connectTo(QStringLiteral("T01")));
-        here = std::make_unique<DocumentLifecycle>(*module, receiptRules());
-        there = std::make_unique<DocumentLifecycle>(*other, receiptRules());
+        here = std::make_unique<DocumentLifecycle>(*module, purchasing::purchaseReceiptRules());
+        there = std::make_unique<DocumentLifecycle>(*other, purchasing::purchaseReceiptRules());
     }
     QString rows(const QString &query) { return testsupport::queryRows(module->connection(), query); }
     void saveReceipt(int id, int code, const documents::LineRows &lines)

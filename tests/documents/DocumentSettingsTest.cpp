@@ -52,7 +52,12 @@ void checkSettings(const documents::DocumentSettings &s)
         EXPECT_EQ(t.lines->columns.front().name.toLower(), kind.idColumn.toLower());
     }
 
-    EXPECT_FALSE(components::routeFor(s.binding, components::Command::Add).isEmpty()) << "no toolbar route";
+    // Every document takes the record commands; a command it leaves out is either off or inert.
+    for (components::Command c : {components::Command::Add, components::Command::Modify, components::Command::Delete,
+                                  components::Command::Save, components::Command::Cancel})
+        EXPECT_FALSE(s.modes.unavailable.contains(c) || s.modes.offeredOnly.contains(c)) << int(c);
+    for (components::Command c : s.modes.offeredOnly)
+        EXPECT_FALSE(s.modes.unavailable.contains(c)) << int(c);
     if (kind.numbering == documents::Numbering::Counter) {
         expectColumn(store::findTable(store::accountSetTables(), QStringLiteral("controlno")), kind.counter, "counter");
         if (kind.hasCode)

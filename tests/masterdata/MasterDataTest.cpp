@@ -1,11 +1,10 @@
-// The table of quotations against the schema, the goods' model text, and the colour code table.
+// The table of quotations against the schema, and the colour code table.
 
 #include "TestSupport.h"
 
 #include "components/DataGrid.h"
 #include "components/Workbench.h"
 #include "masterdata/ColourCodeTable.h"
-#include "masterdata/GoodsWindow.h"
 #include "masterdata/Quotations.h"
 #include "platform/PrintOutput.h"
 #include "store/Schema.h"
@@ -30,25 +29,6 @@ TEST(QuotationsTest, NameTablesAndColumnsOfTheSchema)
     }
 }
 
-TEST(ModelTextTest, ComposesTheMaterialLines)
-{
-    const struct {
-        QVector<QPair<QString, double>> lines;
-        const char *text;
-    } cases[] = {
-        {{{QStringLiteral("棉"), 80}}, "棉"},
-        {{{QStringLiteral("棉"), 60}, {QStringLiteral("涤纶"), 30}}, "60%棉+30%涤纶"},
-        {{{QStringLiteral("棉"), 33.4}, {QStringLiteral("麻"), 33.5}, {QStringLiteral("丝"), 33.1}}, "33%棉+34%麻+33%丝"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(masterdata::modelText(c.lines), QString::fromUtf8(c.text));
-
-    QVector<QPair<QString, double>> many; // more lines than a model text ever had
-    for (int i = 0; i < 25; ++i)
-        many.push_back({QStringLiteral("M%1").arg(i), 4});
-    EXPECT_EQ(masterdata::modelText(many).count(QLatin1Char('+')), 24);
-}
-
 class QuotingRowsTest : public AccountSetTest {};
 
 TEST_F(QuotingRowsTest, CountsEveryQuotingColumn)
@@ -68,8 +48,6 @@ public:
     store::AccountSetData &data() override { return m_data; }
     platform::MessageService &messages() override { return m_messages; }
     platform::PrintOutput &printOutput() override { return m_print; }
-    void applyPreset(components::ToolbarPreset) override {}
-    void setCommandEnabled(components::Command, bool) override {}
     void attachNavigator(store::Dataset *) override {}
     QMenu *listContextMenu(int) override { return nullptr; }
 

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 
 #include "platform/StatementWatch.h"
-#include "reports/LineSums.h"
+#include "reports/core/LineSums.h"
 #include "store/Money.h"
 
 #include <QSqlError>

@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "reports/StockBalance.h"
+#include "reports/core/StockBalance.h"
 
 #include <QSqlQuery>
 

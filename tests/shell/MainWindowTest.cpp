@@ -1,5 +1,5 @@
-// The main window's routing, freeze toggling, size check and presets, with stand-in children
-// that record which hidden buttons were pressed.
+// The main window's commands, freeze toggling, size check and the toolbar's enabled state, with
+// stand-in children that record which commands they ran.
 
 #include "components/ChildWindow.h"
 #include "platform/ScriptedMessages.h"
@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QHash>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -20,21 +22,35 @@
 
 namespace {
 
-// A child that takes every routed button and records the presses.
+using components::Command;
+using components::ToolbarState;
+
+// Every command with a button, the main window's look-ups beside them.
+constexpr ToolbarState kEverything{{Command::Add, Command::Modify, Command::Delete, Command::Save, Command::Cancel,
+                                    Command::Reverse, Command::Audit, Command::CancelAudit, Command::Post,
+                                    Command::Unpost, Command::Freeze, Command::BestFit, Command::RestoreWidths,
+                                    Command::Preview, Command::Print, Command::BatchAudit, Command::BatchPost},
+                                   true};
+
+// A child that runs every command it is given by recording it, in the state a test sets.
 class RecordingChild final : public components::ChildWindow {
 public:
-    RecordingChild(const QString &binding, components::Workbench &workbench, QStringList &pressed, bool &mayClose)
-        : ChildWindow(binding, workbench), m_mayClose(mayClose)
+    RecordingChild(const QString &binding, components::Workbench &workbench, QVector<Command> &ran, bool &mayClose)
+        : ChildWindow(binding, workbench), m_ran(ran), m_mayClose(mayClose)
     {
         setWindowTitle(binding);
-        for (int i = 1; i <= 40; ++i) {
-            const QString name = QStringLiteral("Button%1").arg(i);
-            addCommand(name, [&pressed, name] { pressed << name; });
-        }
+        setToolbarState(kEverything);
     }
     bool closeQuery() override { return m_mayClose; }
+    bool run(Command command) override
+    {
+        m_ran << command;
+        return true;
+    }
+    void setState(const ToolbarState &state) { setToolbarState(state); }
 
 private:
+    QVector<Command> &m_ran;
     bool &m_mayClose;
 };
 
@@ -47,20 +63,30 @@ protected:
         components::WindowCatalogue catalogue;
         for (const char *binding : {"StockInWindow", "GoodsWindow", "SuppliersWindow"})
             catalogue.children.insert(QString::fromLatin1(binding), [this, binding](components::Workbench &w) {
-                return new RecordingChild(QString::fromLatin1(binding), w, pressed, mayClose);
+                return new RecordingChild(QString::fromLatin1(binding), w, ran, mayClose);
             });
         main = std::make_unique<shell::MainWindow>(*session, catalogue);
         main->show();
     }
 
     QString active() const { return main->activeChild() ? main->activeChild()->binding() : QString(); }
+    RecordingChild *child() const { return static_cast<RecordingChild *>(main->activeChild()); }
+    QAction *menuEntry(const QString &menu, const QString &entry) const
+    {
+        for (QAction *top : main->menuBar()->actions())
+            if (top->text() == menu && top->menu())
+                for (QAction *a : top->menu()->actions())
+                    if (a->text() == entry)
+                        return a;
+        return nullptr;
+    }
     void sizeGroup() { ASSERT_TRUE(session->data().exec(QStringLiteral("insert into Sizegroup(No,SizeGroup) values('01','S-L')"))); }
 
     QTemporaryDir folder;
     platform::ScriptedMessages messages;
     std::unique_ptr<shell::Session> session;
     std::unique_ptr<shell::MainWindow> main;
-    QStringList pressed;
+    QVector<Command> ran;
     bool mayClose = true;
 };
 
@@ -76,76 +102,109 @@ TEST_F(MainWindowTest, SizeCheckedEntriesWaitForASizeGroup)
     EXPECT_EQ(active(), QStringLiteral("StockInWindow"));
 }
 
-TEST_F(MainWindowTest, FreezeTogglesItsHintAndPressesBothButtonsInTurn)
+TEST_F(MainWindowTest, FreezeTogglesItsHintAndRunsFreezeAndUnfreezeInTurn)
 {
     sizeGroup();
     main->openEntry(4, 0);
-    main->applyPreset(components::ToolbarPreset::Button2);
     main->toolAction(QStringLiteral("冻结字段"))->trigger();
     ASSERT_NE(main->toolAction(QStringLiteral("取消冻结")), nullptr);
     EXPECT_EQ(main->toolAction(QStringLiteral("冻结字段")), nullptr);
     main->toolAction(QStringLiteral("取消冻结"))->trigger();
     EXPECT_NE(main->toolAction(QStringLiteral("冻结字段")), nullptr);
-    EXPECT_EQ(pressed, (QStringList{QStringLiteral("Button29"), QStringLiteral("Button30")}));
+    EXPECT_EQ(ran, (QVector<Command>{Command::Freeze, Command::Unfreeze}));
 }
 
-TEST_F(MainWindowTest, CommandsPressTheRoutedButtonAfterTheCloseQueryWhereRequired)
+TEST_F(MainWindowTest, CommandsRunOnTheActiveChildAfterTheCloseQueryWhereRequired)
 {
     sizeGroup();
     main->openEntry(4, 0);
-    main->applyPreset(components::ToolbarPreset::Button2);
     const struct {
         const char *hint;
-        const char *button;
-    } routes[] = {{"增加", "Button1"}, {"冲销", "Button28"}, {"审核", "Button21"}, {"取消审核", "Button23"},
-                  {"记帐", "Button24"}, {"反记帐", "Button26"}, {"打印", "Button35"}, {"打印预览", "Button34"}};
-    for (const auto &r : routes) {
-        pressed.clear();
-        QAction *a = main->toolAction(QString::fromUtf8(r.hint));
-        ASSERT_TRUE(a && a->isEnabled()) << r.hint;
+        Command command;
+    } buttons[] = {{"增加", Command::Add},     {"冲销", Command::Reverse}, {"审核", Command::Audit},
+                   {"取消审核", Command::CancelAudit}, {"记帐", Command::Post}, {"反记帐", Command::Unpost},
+                   {"打印", Command::Print},   {"打印预览", Command::Preview}};
+    for (const auto &b : buttons) {
+        ran.clear();
+        QAction *a = main->toolAction(QString::fromUtf8(b.hint));
+        ASSERT_TRUE(a && a->isEnabled()) << b.hint;
         a->trigger();
-        EXPECT_EQ(pressed, QStringList{QString::fromLatin1(r.button)}) << r.hint;
+        EXPECT_EQ(ran, QVector<Command>{b.command}) << b.hint;
     }
-    // A child that refuses its close query takes no command from 冲销 on, but still takes 增加.
+    // A child that refuses its close query runs no command from 冲销 on, but still runs 增加.
     mayClose = false;
-    pressed.clear();
+    ran.clear();
     main->toolAction(QStringLiteral("审核"))->trigger();
     main->toolAction(QStringLiteral("增加"))->trigger();
-    EXPECT_EQ(pressed, QStringList{QStringLiteral("Button1")});
+    EXPECT_EQ(ran, QVector<Command>{Command::Add});
     // … nor is it replaced by another window.
     main->openEntry(1, 1);
     EXPECT_EQ(active(), QStringLiteral("StockInWindow"));
 }
 
-TEST_F(MainWindowTest, PresetsSwitchTheToolbarGroups)
+// A command the active child cannot run in its state is not run, however it is asked for.
+TEST_F(MainWindowTest, ACommandTheChildCannotRunIsNotRun)
+{
+    sizeGroup();
+    main->openEntry(4, 0);
+    child()->setState({{Command::Add, Command::Modify, Command::Delete}});
+    for (Command c : {Command::Audit, Command::Save, Command::BatchAudit, Command::Freeze})
+        main->route(c);
+    main->route(Command::Add);
+    EXPECT_EQ(ran, QVector<Command>{Command::Add});
+}
+
+// The toolbar, its menu and context entries (and so their keys) follow the state of the active
+// child as it changes; with no child everything is off.
+TEST_F(MainWindowTest, ButtonsAndEntriesFollowTheActiveChildsState)
 {
     struct Case {
-        components::ToolbarPreset preset;
+        const char *state;
+        ToolbarState toolbar;
         const char *on;
         const char *off;
     };
     const Case cases[] = {
-        {components::ToolbarPreset::Button2, "打印 增加 审核 取消审核 记帐 冻结字段", "保存 取消"},
-        {components::ToolbarPreset::Button4, "打印 保存 取消", "增加 修改 审核 记帐"},
-        {components::ToolbarPreset::Button9, "增加 修改 删除", "打印 保存 审核 冻结字段"},
-        {components::ToolbarPreset::Button12, "保存 取消", "增加 删除"},
-        {components::ToolbarPreset::Button8, "修改", "增加 删除 保存"},
-        {components::ToolbarPreset::Button1, "", "打印 增加 保存 审核 记帐 冻结字段 库存汇总查询"},
+        {"everything", kEverything, "打印 增加 审核 取消审核 记帐 冻结字段 颜色色号对照 库存汇总查询", ""},
+        {"editing", {{Command::Print, Command::Preview, Command::Save, Command::Cancel, Command::Freeze}, true},
+         "打印 保存 取消 冻结字段 颜色色号对照", "增加 修改 审核 记帐"},
+        {"records", {{Command::Add, Command::Modify, Command::Delete}}, "增加 修改 删除",
+         "打印 保存 审核 冻结字段 颜色色号对照 销售汇总查询"},
+        {"modify only", {{Command::Modify}}, "修改", "增加 删除 保存"},
+        {"nothing", {}, "", "打印 增加 保存 审核 记帐 冻结字段 库存汇总查询"},
     };
+    sizeGroup();
+    main->openEntry(4, 0);
+    QAction *auditEntry = menuEntry(QStringLiteral("编辑(&E)"), QStringLiteral("审核(&I)"));
+    QAction *saveEntry = menuEntry(QStringLiteral("编辑(&E)"), QStringLiteral("保存(&S)"));
+    QAction *auditContext = nullptr;
+    for (QAction *a : main->contextMenu(2)->actions())
+        if (a->text() == QStringLiteral("审核(&I)"))
+            auditContext = a;
+    ASSERT_TRUE(auditEntry && saveEntry && auditContext);
     for (const Case &c : cases) {
-        main->applyPreset(c.preset);
+        child()->setState(c.toolbar);
         for (const QString &hint : QString::fromUtf8(c.on).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            EXPECT_TRUE(main->toolAction(hint)->isEnabled()) << hint.toStdString() << " preset " << int(c.preset);
+            EXPECT_TRUE(main->toolAction(hint)->isEnabled()) << hint.toStdString() << " in " << c.state;
         for (const QString &hint : QString::fromUtf8(c.off).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            EXPECT_FALSE(main->toolAction(hint)->isEnabled()) << hint.toStdString() << " preset " << int(c.preset);
+            EXPECT_FALSE(main->toolAction(hint)->isEnabled()) << hint.toStdString() << " in " << c.state;
+        const bool audits = main->toolAction(QStringLiteral("审核"))->isEnabled();
+        EXPECT_EQ(auditEntry->isEnabled(), audits) << c.state;
+        EXPECT_EQ(auditContext->isEnabled(), audits) << c.state;
+        EXPECT_EQ(saveEntry->isEnabled(), main->toolAction(QStringLiteral("保存"))->isEnabled()) << c.state;
     }
     // Cancel audit follows the user's right; the summaries follow their navigation entries.
     session->data().context.mayCancelAudit = false;
     main->navigationButton(4, 4)->setEnabled(false);
-    main->applyPreset(components::ToolbarPreset::Button2);
+    child()->setState(kEverything);
     EXPECT_FALSE(main->toolAction(QStringLiteral("取消审核"))->isEnabled());
     EXPECT_FALSE(main->toolAction(QStringLiteral("库存汇总查询"))->isEnabled());
     EXPECT_TRUE(main->toolAction(QStringLiteral("销售汇总查询"))->isEnabled());
+    // Closed, the child leaves everything off.
+    ASSERT_TRUE(main->closeActiveChild());
+    for (const char *hint : {"打印", "增加", "保存", "审核", "冻结字段", "颜色色号对照", "销售汇总查询"})
+        EXPECT_FALSE(main->toolAction(QString::fromUtf8(hint))->isEnabled()) << hint;
+    EXPECT_FALSE(auditEntry->isEnabled());
 }
 
 // Each navigation entry shows a picture of its own: drawn (not empty) and unlike every other's.

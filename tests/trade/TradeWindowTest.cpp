@@ -138,7 +138,7 @@ TEST_F(TradeWindowTest, BatchAuditOfDeliveriesIsStoredTogetherOrNotAtAll)
     messages.setLenient(true); // the database's refusal is reported
     messages.expectMessage(QStringLiteral("是否确定批量审核？"));
     answerPick(QStringLiteral("一号仓"));
-    ASSERT_TRUE(delivery->press(QStringLiteral("Button22")));
+    ASSERT_TRUE(delivery->run(Command::BatchAudit));
     ASSERT_EQ(messages.shownTexts().size(), 2);
     EXPECT_TRUE(messages.shownTexts().back().startsWith(QLatin1String("refused")));
     EXPECT_EQ(rows("select salesid,auditflag,coalesce(warehouse,'-') from sales order by salesid"),
@@ -150,7 +150,7 @@ TEST_F(TradeWindowTest, BatchAuditOfDeliveriesIsStoredTogetherOrNotAtAll)
     messages.expectMessage(QStringLiteral("是否确定批量审核？"));
     messages.expectMessage(QStringLiteral("批量审核成功！"));
     answerPick(QStringLiteral("一号仓"));
-    ASSERT_TRUE(delivery->press(QStringLiteral("Button22")));
+    ASSERT_TRUE(delivery->run(Command::BatchAudit));
     EXPECT_EQ(rows("select stockid,no,direction,type,salesorderno from stock order by stockid"),
               QStringLiteral("1,00000004,-1,销售,销售发货单00000001;2,00000005,-1,销售,销售发货单00000003"));
     EXPECT_EQ(rows("select sum(d.quantity*s.direction) from stockdetail d join stock s on s.stockid=d.stockid "

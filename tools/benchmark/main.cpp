@@ -19,7 +19,7 @@
 
 #include "accountsets/AccountSets.h"
 #include "platform/EmbeddedServer.h"
-#include "reports/LineSums.h"
+#include "reports/core/LineSums.h"
 #include "store/Schema.h"
 #include "store/SqlDialect.h"
 

@@ -11,6 +11,7 @@
 #include "shell/Program.h"
 #include "shell/Session.h"
 #include "shell/SignInWindow.h"
+#include "store/UnitOfWork.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -79,6 +80,7 @@ const QVector<ScenarioRun::Command> &ScenarioRun::commands()
 {
     static const QVector<Command> table = {
         {"account", &ScenarioRun::account}, {"sql", &ScenarioRun::sql},         {"write", &ScenarioRun::write},
+        {"sizegroup", &ScenarioRun::sizeGroup},
         {"start", &ScenarioRun::start},     {"choose", &ScenarioRun::choose},   {"login", &ScenarioRun::login},
         {"nav", &ScenarioRun::nav},         {"tool", &ScenarioRun::tool},       {"menu", &ScenarioRun::menu},
         {"context", &ScenarioRun::context}, {"page", &ScenarioRun::page},       {"filter", &ScenarioRun::filter},
@@ -166,6 +168,33 @@ void ScenarioRun::sql(const Line &line)
                     }),
          QStringLiteral("cannot open database %1: %2").arg(line.arg(0), error));
     need(ok, QStringLiteral("statement failed: ") + error);
+}
+
+// The size group row and its members numbered from 1 in the order given, stored together.
+void ScenarioRun::sizeGroup(const Line &line)
+{
+    need(line.argCount() >= 3, QStringLiteral("sizegroup takes a database, a number and a name, then the sizes"));
+    const QString group = line.arg(2);
+    QString error;
+    store::Outcome stored;
+    need(onDatabase(line.arg(0), &error,
+                    [&](QSqlDatabase &c) {
+                        store::UnitOfWork work(c);
+                        const auto run = [&](const QString &statement, const QVariantList &binds) {
+                            QSqlQuery q(c);
+                            q.prepare(statement);
+                            for (const QVariant &b : binds)
+                                q.addBindValue(b);
+                            if (work.isActive() && !q.exec())
+                                work.fail(store::Outcome::of(q.lastError()));
+                        };
+                        run(QStringLiteral("insert into Sizegroup(No,SizeGroup) values(?,?)"), {line.arg(1), group});
+                        for (int i = 3; i < line.argCount(); ++i)
+                            run(QStringLiteral("insert into sizegrooupsize(no,Sizegroup,size) values(?,?,?)"), {i - 2, group, line.arg(i)});
+                        stored = work.commit();
+                    }),
+         QStringLiteral("cannot open database %1: %2").arg(line.arg(0), error));
+    need(stored.ok(), QStringLiteral("size group not stored: ") + stored.error());
 }
 
 void ScenarioRun::write(const Line &line)

@@ -86,6 +86,7 @@ private:
     // Commands.
     void account(const Line &line);
     void sql(const Line &line);
+    void sizeGroup(const Line &line);
     void write(const Line &line);
     void start(const Line &line);
     void choose(const Line &line);

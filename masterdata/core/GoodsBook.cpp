@@ -1,0 +1,89 @@
+#include "GoodsBook.h"
+
+#include "BookSteps.h"
+
+#include "store/DataModule.h"
+#include "store/SqlDialect.h"
+#include "store/UnitOfWork.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <cmath>
+
+namespace masterdata {
+
+store::Fetched<bool> anySizeGroup(store::AccountSetData &data)
+{
+    const store::Fetched<qint64> groups = readNumber(data, QStringLiteral("SELECT COUNT(*) FROM Sizegroup"));
+    if (!groups)
+        return groups.outcome();
+    return groups.value() > 0;
+}
+
+store::Outcome copyTypeSizes(store::AccountSetData &data, const QVariant &type, const QVariant &group)
+{
+    return writeAlone(data,
+                     QStringLiteral("INSERT INTO GoodTypesize (goodstype, sizeid, size) "
+                                    "SELECT ?, sizeid, size FROM sizegrooupsize WHERE Sizegroup = ? ORDER BY %1")
+                         .arg(store::dialect::rowIdentity()),
+                     {type, group});
+}
+
+store::Outcome removeTypeSizes(store::AccountSetData &data, const QVariant &type)
+{
+    return writeAlone(data, QStringLiteral("DELETE FROM GoodTypesize WHERE goodstype = ?"), {type});
+}
+
+store::Fetched<qint64> nextColourLineNumber(store::AccountSetData &data)
+{
+    const store::Fetched<qint64> last = readNumber(data, QStringLiteral("SELECT MAX(CAST(no AS INTEGER)) FROM 货品颜色"));
+    if (!last)
+        return last.outcome();
+    return last.value() + 1;
+}
+
+store::Fetched<MaterialLines> materialLines(store::AccountSetData &data, const QVariant &goods)
+{
+    QSqlQuery q(data.connection());
+    q.prepare(QStringLiteral("SELECT material, percentage FROM 货品材料 WHERE goodsid = ? ORDER BY %1")
+                  .arg(store::dialect::rowIdentity()));
+    q.addBindValue(goods);
+    if (!q.exec())
+        return store::Outcome::of(q.lastError());
+    MaterialLines lines;
+    while (q.next())
+        lines.push_back({q.value(0).toString(), q.value(1).toDouble()});
+    return lines;
+}
+
+QString modelText(const MaterialLines &materials)
+{
+    if (materials.size() == 1)
+        return materials.front().first;
+    QStringList parts;
+    for (const auto &[material, percentage] : materials)
+        parts << QString::number(std::llround(percentage)) + QLatin1Char('%') + material;
+    return parts.join(QLatin1Char('+'));
+}
+
+store::Outcome writeModel(store::AccountSetData &data, const QVariant &goods)
+{
+    store::UnitOfWork work(data.connection());
+    const store::Fetched<MaterialLines> lines = materialLines(data, goods);
+    if (!lines)
+        work.fail(lines.outcome());
+    else if (const store::Outcome written =
+                 data.exec(QStringLiteral("UPDATE 货品 SET modal = ? WHERE goodsid = ?"), {modelText(lines.value()), goods});
+             !written)
+        work.fail(written);
+    return work.commit();
+}
+
+store::Fetched<qint64> pickableGoodsCount(store::AccountSetData &data)
+{
+    return readNumber(data, QStringLiteral("SELECT COUNT(*) FROM 货品 WHERE COALESCE(stopflag, 0) = 0"));
+}
+
+} // namespace masterdata
