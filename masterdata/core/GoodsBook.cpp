@@ -51,7 +51,7 @@ store::Fetched<MaterialLines> materialLines(store::AccountSetData &data, const Q
                   .arg(store::dialect::rowIdentity()));
     q.addBindValue(goods);
     if (!q.exec())
-        return store::Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     MaterialLines lines;
     while (q.next())
         lines.push_back({q.value(0).toString(), q.value(1).toDouble()});

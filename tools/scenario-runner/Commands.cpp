@@ -186,7 +186,7 @@ void ScenarioRun::sizeGroup(const Line &line)
                             for (const QVariant &b : binds)
                                 q.addBindValue(b);
                             if (work.isActive() && !q.exec())
-                                work.fail(store::Outcome::of(q.lastError()));
+                                work.fail(store::outcomeOf(q.lastError()));
                         };
                         run(QStringLiteral("insert into Sizegroup(No,SizeGroup) values(?,?)"), {line.arg(1), group});
                         for (int i = 3; i < line.argCount(); ++i)
