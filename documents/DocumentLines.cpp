@@ -7,6 +7,7 @@
 #include "components/PickDialog.h"
 
 #include "store/DataModule.h"
+#include "store/DatasetNames.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -27,8 +28,8 @@ const QString kColour = QStringLiteral("colorno");
 DocumentLines::DocumentLines(store::AccountSetData &data, const DocumentSettings &settings, QWidget *gridParent)
     : QObject(gridParent), m_data(data), m_settings(settings),
       m_lines(data.dataset(settings.kind().lineDataset)),
-      m_goods(data.dataset(QStringLiteral("wwTable15"))),    // goods, stopped ones hidden
-      m_colours(data.dataset(QStringLiteral("wwTable7"))),   // colours of goods
+      m_goods(data.dataset(store::datasets::kGoodsPickList)),    // goods, stopped ones hidden
+      m_colours(data.dataset(store::datasets::kGoodsColours)),   // colours of goods
       m_sizes(data),
       m_grid(new components::DataGrid(m_lines, gridParent)),
       m_menu(new QMenu(m_grid))

@@ -32,7 +32,7 @@ struct SummarySettings {
     QString binding;   // "SalesSummaryWindow"
     QString caption;
     QString titleBand;
-    QString dataset;   // the grouping statement's dataset, e.g. "wwQuery14"
+    QString dataset;   // the grouping statement's dataset, e.g. store::datasets::kSalesSummary
     // The grid: these columns, then the sizes (SIZEWIDTH wide), then TRAILING; HIDDEN not
     // shown; "合计" under the goods code, sums under the sizes and under SUMMED.
     QVector<components::GridColumn> leading;

@@ -6,6 +6,7 @@
 #include "platform/MessageService.h"
 #include "platform/PasswordDigest.h"
 #include "store/DataModule.h"
+#include "store/DatasetNames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,9 @@ using components::ToolbarPreset;
 
 namespace {
 const int kUserPage = 0;
+// The datasets the window keeps open while it is shown.
+const QString *const kOpened[] = {&store::datasets::kUsers, &store::datasets::kDepartmentPickList, &store::datasets::kMenuEntries,
+                                  &store::datasets::kUserRights};
 }
 
 UsersWindow::UsersWindow(components::Workbench &workbench, QWidget *parent)
@@ -27,10 +31,10 @@ UsersWindow::UsersWindow(components::Workbench &workbench, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("人员权限"));
     auto &data = workbench.data();
-    m_users = data.dataset(QStringLiteral("wwTable99"));
-    m_rights = data.dataset(QStringLiteral("wwTable119"));
-    for (const char *name : {"wwTable99", "wwTable33", "wwTable118", "wwTable119"})
-        data.dataset(QString::fromLatin1(name))->open();
+    m_users = data.dataset(store::datasets::kUsers);
+    m_rights = data.dataset(store::datasets::kUserRights);
+    for (const QString *name : kOpened)
+        data.dataset(*name)->open();
 
     m_userList = new components::DataGrid(m_users, this);
     m_userList->setColumns({{QStringLiteral("no"), QStringLiteral("用户编码"), 90},
@@ -269,8 +273,8 @@ void UsersWindow::pageChanged(int index)
 void UsersWindow::closing()
 {
     auto &data = workbench().data();
-    for (const char *name : {"wwTable99", "wwTable33", "wwTable118", "wwTable119"})
-        data.dataset(QString::fromLatin1(name))->close();
+    for (const QString *name : kOpened)
+        data.dataset(*name)->close();
     workbench().applyPreset(ToolbarPreset::Button1);
 }
 
