@@ -57,7 +57,7 @@ private:
     void printGrid(bool preview);
 
     components::Workbench &m_workbench;
-    store::Dataset *m_summary;
+    std::unique_ptr<store::Dataset> m_summary; // its own
     components::DataGrid *m_grid;
     std::unique_ptr<SizeColumns> m_sizes;
     components::GridPrinter m_printer;

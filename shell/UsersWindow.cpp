@@ -27,14 +27,13 @@ const QString *const kOpened[] = {&store::datasets::kUsers, &store::datasets::kD
 }
 
 UsersWindow::UsersWindow(components::Workbench &workbench, QWidget *parent)
-    : ChildWindow(QStringLiteral("UsersWindow"), workbench, parent)
+    : ChildWindow(QStringLiteral("UsersWindow"), workbench, parent), m_datasets(workbench.data())
 {
     setWindowTitle(QStringLiteral("人员权限"));
-    auto &data = workbench.data();
-    m_users = data.dataset(store::datasets::kUsers);
-    m_rights = data.dataset(store::datasets::kUserRights);
+    m_users = m_datasets.dataset(store::datasets::kUsers);
+    m_rights = m_datasets.dataset(store::datasets::kUserRights);
     for (const QString *name : kOpened)
-        data.dataset(*name)->open();
+        m_datasets.dataset(*name)->open();
 
     m_userList = new components::DataGrid(m_users, this);
     m_userList->setColumns({{QStringLiteral("no"), QStringLiteral("用户编码"), 90},
@@ -272,9 +271,7 @@ void UsersWindow::pageChanged(int index)
 
 void UsersWindow::closing()
 {
-    auto &data = workbench().data();
-    for (const QString *name : kOpened)
-        data.dataset(*name)->close();
+    m_datasets.closeAll();
     workbench().applyPreset(ToolbarPreset::Button1);
 }
 

@@ -4,10 +4,14 @@
 #include "TestSupport.h"
 
 #include "store/DatasetCatalogue.h"
-#include "store/Money.h"
 #include "store/DatasetNames.h"
+#include "store/DatasetSet.h"
+#include "store/Money.h"
+#include "store/PagedDataset.h"
+#include "store/UnitOfWork.h"
 
 #include <cmath>
+#include <functional>
 
 using store::Dataset;
 
@@ -142,20 +146,19 @@ TEST_F(DatasetTest, BeforeAndAfterPostMomentsReachTheWindow)
     EXPECT_EQ(scalar(QStringLiteral("SELECT quantity FROM stockdetail")), QStringLiteral("7"));
 }
 
-// The lines of every document are held from the moment the data module makes them: whatever is
-// done to them — opened before anything else on the document already current, asked to read in
-// pages, a line changed, added or removed — reaches the table only through the document's save.
+// The lines of every document are held from the moment the data module makes them, and read
+// whole: whatever is done to them — opened before anything else on the document already current, a
+// line changed, added or removed — reaches the table only through the document's save.
 TEST_F(DatasetTest, DocumentLinesHoldEveryChangeHoweverTheyAreOpened)
 {
     for (const store::DatasetDefinition &def : store::datasetDefinitions()) {
         const bool documentLines = def.name == store::datasets::kPurchaseReceiptLines || def.name == store::datasets::kWarehouseInLines
                                    || def.name == store::datasets::kStocktakingLines || def.name == store::datasets::kPaymentAllocations;
         if (documentLines)
-            EXPECT_TRUE(def.heldRows) << def.name.toStdString();
-        if (def.heldRows) {
+            EXPECT_EQ(def.kind, store::DatasetKind::Held) << def.name.toStdString();
+        if (def.kind == store::DatasetKind::Held) {
             Dataset *held = module->dataset(def.name);
             EXPECT_TRUE(held->holdsRows()) << def.name.toStdString();
-            held->setPaged(true);
             ASSERT_TRUE(held->open()) << def.name.toStdString();
             EXPECT_FALSE(held->isPaged()) << def.name.toStdString();
             held->close();
@@ -195,6 +198,118 @@ TEST_F(DatasetTest, DocumentLinesHoldEveryChangeHoweverTheyAreOpened)
     EXPECT_EQ(lines->rowCount(), 2);
     EXPECT_EQ(lines->value(QStringLiteral("x_1")).toInt(), 5);
     EXPECT_EQ(scalar(stored), before);
+}
+
+// Each dataset is made as the kind its catalogue entry names, and keeps it: a table's list read
+// in pages (over a table the schema defines), a document's lines held, a statement read whole.
+TEST_F(DatasetTest, EveryDatasetIsMadeAsItsCataloguedKind)
+{
+    for (const store::DatasetDefinition &def : store::datasetDefinitions()) {
+        SCOPED_TRACE(def.name.toStdString());
+        const std::unique_ptr<Dataset> made = module->makeDataset(def.name);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->isPaged(), def.kind == store::DatasetKind::Paged);
+        EXPECT_EQ(made->holdsRows(), def.kind == store::DatasetKind::Held);
+        EXPECT_EQ(def.statement.isEmpty(), def.kind != store::DatasetKind::Whole);
+        if (def.kind == store::DatasetKind::Paged) {
+            EXPECT_NE(store::findTable(store::accountSetTables(), def.table), nullptr);
+            ASSERT_TRUE(made->open());
+            EXPECT_TRUE(made->isPaged());
+        }
+    }
+}
+
+// A window's held lines write nothing before its save, whatever happens around them: their
+// receipt list re-read on its row, sorted, searched or read through its pages and back, the
+// lines themselves re-read, closed and opened again.
+TEST_F(DatasetTest, HeldLinesWriteNothingWhateverTheirListDoes)
+{
+    {
+        store::UnitOfWork work(module->connection());
+        for (int i = 1; i <= 2 * store::PagedDataset::kPageRows + 5; ++i) // more receipts than a page holds
+            ASSERT_TRUE(module->exec(QStringLiteral("INSERT INTO purchase (purchaseid, no, direction) VALUES (?, ?, 1)"),
+                                     {i, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'))}));
+        ASSERT_TRUE(work.commit());
+    }
+    sql(QStringLiteral("INSERT INTO purchasedetail (purchaseid, goodsid, colorno, x_1, quantity) VALUES "
+                       "(1, 'G1', '01', 5, 5), (1, 'G1', '02', 3, 3)"));
+    const auto storedLines = [this] {
+        return scalar(QStringLiteral("SELECT count(*) FROM purchasedetail")) + QLatin1Char('/')
+               + scalar(QStringLiteral("SELECT sum(x_1) FROM purchasedetail")) + QLatin1Char('/')
+               + scalar(QStringLiteral("SELECT count(*) FROM purchasedetail WHERE colorno = '03'"));
+    };
+    const QString before = storedLines();
+    ASSERT_EQ(before, QStringLiteral("2/8/0"));
+
+    // The receipts and their lines as a window makes them for itself.
+    store::DatasetSet window(*module);
+    Dataset *receipts = window.dataset(store::datasets::kPurchaseReceipts);
+    Dataset *lines = window.dataset(store::datasets::kPurchaseReceiptLines);
+    ASSERT_TRUE(receipts->isPaged());
+    ASSERT_TRUE(lines->holdsRows());
+    ASSERT_FALSE(lines->isPaged());
+    ASSERT_EQ(lines->master(), receipts);
+    ASSERT_NE(receipts, module->dataset(store::datasets::kPurchaseReceipts)); // nobody else's
+    ASSERT_TRUE(receipts->open());
+    ASSERT_TRUE(lines->open());
+
+    // A line changed, one removed, one added: held.
+    const auto change = [&] {
+        ASSERT_TRUE(receipts->locate(QStringLiteral("purchaseid"), 1));
+        ASSERT_TRUE(lines->refresh(false));
+        ASSERT_EQ(lines->rowCount(), 2);
+        ASSERT_TRUE(lines->setValue(QStringLiteral("x_1"), 50));
+        ASSERT_TRUE(lines->post());
+        lines->next();
+        ASSERT_TRUE(lines->remove());
+        lines->append();
+        lines->setValue(QStringLiteral("goodsid"), QStringLiteral("G2"));
+        lines->setValue(QStringLiteral("colorno"), QStringLiteral("03"));
+        lines->setValue(QStringLiteral("x_1"), 9);
+        ASSERT_TRUE(lines->post());
+        ASSERT_TRUE(lines->hasHeldChanges());
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"the list re-read on its row", [&] { receipts->refresh(); }},
+        {"the list sorted falling", [&] {
+             receipts->setSorting(QStringLiteral("no"), Qt::DescendingOrder);
+             receipts->refresh();
+         }},
+        {"the list searched", [&] {
+             receipts->setQuickSearch({QStringLiteral("no")}, QStringLiteral("1"));
+             receipts->refresh();
+         }},
+        {"the list read through its pages and back", [&] {
+             receipts->last();
+             receipts->first();
+             receipts->locate(QStringLiteral("purchaseid"), 1);
+         }},
+        {"the lines re-read", [&] { lines->refresh(); }},
+        {"the lines closed and opened", [&] {
+             lines->close();
+             lines->open();
+         }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        change();
+        EXPECT_EQ(storedLines(), before);
+        step.run();
+        EXPECT_EQ(storedLines(), before);
+        receipts->setSorting({});
+        receipts->setQuickSearch({}, {});
+        receipts->refresh();
+    }
+    // What stayed held when the list was only re-read on its row is still there, unstored.
+    change();
+    receipts->refresh();
+    EXPECT_TRUE(lines->hasHeldChanges());
+    EXPECT_EQ(lines->rowCount(), 2);
+    EXPECT_EQ(storedLines(), before);
 }
 
 TEST_F(DatasetTest, ListFiltersMatchWholeTextDatesOnlyWithBothEndsAndTheirDirection)
