@@ -123,7 +123,7 @@ DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench 
     buildCommands();
     if (m_lines) {
         m_lines->open();
-        // The lines are held (so the data module makes them) until save stores them with the header.
+        // The lines are held (the catalogue makes them so) until save stores them with the header.
         store::Dataset &lines = m_lines->dataset();
         // The two moments of a line: recomputed before it is kept, its size columns closed after.
         lines.beforePost = [this](store::Dataset &) { return m_lines->recompute(); };
