@@ -7,6 +7,7 @@
 #include "components/PickDialog.h"
 
 #include "store/DataModule.h"
+#include "store/DatasetNames.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -24,11 +25,12 @@ const QString kColour = QStringLiteral("colorno");
 
 } // namespace
 
-DocumentLines::DocumentLines(store::AccountSetData &data, const DocumentSettings &settings, QWidget *gridParent)
+DocumentLines::DocumentLines(store::AccountSetData &data, store::DatasetSet &datasets, const DocumentSettings &settings,
+                             QWidget *gridParent)
     : QObject(gridParent), m_data(data), m_settings(settings),
-      m_lines(data.dataset(settings.kind().lineDataset)),
-      m_goods(data.dataset(QStringLiteral("wwTable15"))),    // goods, stopped ones hidden
-      m_colours(data.dataset(QStringLiteral("wwTable7"))),   // colours of goods
+      m_lines(datasets.dataset(settings.kind().lineDataset)),
+      m_goods(datasets.dataset(store::datasets::kGoodsPickList)),  // goods, stopped ones hidden
+      m_colours(datasets.dataset(store::datasets::kGoodsColours)), // colours of goods
       m_sizes(data),
       m_grid(new components::DataGrid(m_lines, gridParent)),
       m_menu(new QMenu(m_grid))
@@ -58,8 +60,6 @@ DocumentLines::~DocumentLines() { close(); }
 
 void DocumentLines::open()
 {
-    for (store::Dataset *borrowed : {m_lines, m_goods, m_colours})
-        m_leases.push_back(std::make_unique<store::DatasetLease>(*borrowed));
     m_colours->setMaster(m_lines, kGoods, QStringLiteral("goodsID"));
     m_lines->open();
     m_sizes.read();
@@ -69,9 +69,11 @@ void DocumentLines::open()
 
 void DocumentLines::close()
 {
-    // The colours (a detail of the lines here) are given back first.
-    while (!m_leases.empty())
-        m_leases.pop_back();
+    // The colours (a detail of the lines here) first; what was held is dropped.
+    for (store::Dataset *d : {m_colours, m_goods, m_lines}) {
+        d->cancel();
+        d->close();
+    }
 }
 
 void DocumentLines::setEditing(bool editing)

@@ -20,7 +20,8 @@ class QWidget;
 
 namespace store {
 class AccountSetData;
-}
+class DatasetSet;
+} // namespace store
 
 namespace components {
 class DataGrid;
@@ -32,7 +33,8 @@ namespace documents {
 class DocumentLines final : public QObject {
     Q_OBJECT
 public:
-    DocumentLines(store::AccountSetData &data, const DocumentSettings &settings, QWidget *gridParent);
+    // The lines and their pick lists are the window's, of DATASETS.
+    DocumentLines(store::AccountSetData &data, store::DatasetSet &datasets, const DocumentSettings &settings, QWidget *gridParent);
     ~DocumentLines() override;
 
     components::DataGrid *grid() const { return m_grid; }
@@ -94,8 +96,6 @@ private:
     QMenu *m_menu;
     bool m_editing = false;
     bool m_recomputing = false;
-    // The shared datasets borrowed while open (the colours linked to the current line's goods).
-    std::vector<std::unique_ptr<store::DatasetLease>> m_leases;
 };
 
 } // namespace documents

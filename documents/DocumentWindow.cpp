@@ -91,19 +91,13 @@ LineRows allRows(const store::Dataset &dataset)
 
 DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench &workbench, QWidget *parent)
     : ChildWindow(settings.binding, workbench, parent), m_settings(std::move(settings)), m_data(workbench.data()),
-      m_lifecycle(m_data, m_settings.rules), m_header(m_data.dataset(m_settings.kind().headerDataset))
+      m_lifecycle(m_data, m_settings.rules), m_datasets(std::make_unique<store::DatasetSet>(m_data)),
+      m_header(m_datasets->dataset(m_settings.kind().headerDataset))
 {
     const QString &name = m_settings.kind().name;
     setWindowTitle(name);
-    m_leases.push_back(std::make_unique<store::DatasetLease>(*m_header));
-    for (const HeaderField &field : m_settings.headerFields)
-        if (!field.lookupDataset.isEmpty())
-            m_leases.push_back(std::make_unique<store::DatasetLease>(*m_data.dataset(field.lookupDataset)));
-    if (!m_settings.auditAsksWarehouseWhileEmpty.isEmpty())
-        m_leases.push_back(std::make_unique<store::DatasetLease>(*m_data.dataset(store::datasets::kWarehousePickList)));
     m_header->clearFilterValues();
     m_header->setListFilter(m_settings.listFilter());
-    m_header->setPaged(true); // a document list grows without bound
     m_header->open();
 
     m_pages = new QTabWidget(this);
@@ -143,7 +137,7 @@ DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench 
     buildDocumentPage(documentPage);
     if (m_lines) {
         m_lines->open();
-        // The lines are held (so the data module makes them) until save stores them with the header.
+        // The lines are held (the catalogue makes them so) until save stores them with the header.
         store::Dataset &lines = m_lines->dataset();
         // The two moments of a line: recomputed before it is kept, its size columns closed after.
         lines.beforePost = [this](store::Dataset &) { return m_lines->recompute(); };
@@ -214,7 +208,7 @@ void DocumentWindow::buildDocumentPage(QWidget *page)
         components::EditorOptions options;
         options.items = field.choices;
         if (field.kind == HeaderField::Kind::Lookup) {
-            options.lookup.dataset = m_data.dataset(field.lookupDataset);
+            options.lookup.dataset = m_datasets->dataset(field.lookupDataset);
             options.lookup.column = field.lookupColumn;
             options.lookup.columns = field.lookupShown;
             if (options.lookup.columns.isEmpty()) {
@@ -245,7 +239,7 @@ void DocumentWindow::buildDocumentPage(QWidget *page)
     layout->addWidget(title);
     layout->addLayout(fields);
     if (m_settings.linePart == LinePart::Goods) {
-        m_lines = new DocumentLines(m_data, m_settings, page);
+        m_lines = new DocumentLines(m_data, *m_datasets, m_settings, page);
         layout->addWidget(m_lines->grid(), 1);
     } else if (m_settings.linePart == LinePart::Own) {
         m_documentLayout = layout; // the document's window adds its lines
@@ -418,8 +412,7 @@ void DocumentWindow::closing()
         m_lines->close();
     if (m_own)
         m_own->release();
-    while (!m_leases.empty())
-        m_leases.pop_back();
+    m_datasets->closeAll();
 }
 
 // ---- messages and answers ----
@@ -612,7 +605,7 @@ void DocumentWindow::cancel()
 // dialog was closed without a pick.
 QString DocumentWindow::pickWarehouse(const QString &current)
 {
-    store::Dataset *warehouses = m_data.dataset(store::datasets::kWarehousePickList);
+    store::Dataset *warehouses = m_datasets->dataset(store::datasets::kWarehousePickList);
     warehouses->isOpen() ? warehouses->refresh() : warehouses->open();
     components::PickDialog dialog(warehouses, kWarehouseName, {{kWarehouseName, QStringLiteral("仓库名称"), 160}}, this);
     dialog.setCurrentValue(current);

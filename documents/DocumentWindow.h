@@ -29,7 +29,7 @@ class QTabWidget;
 
 namespace store {
 class Dataset;
-class DatasetLease;
+class DatasetSet;
 class AccountSetData;
 } // namespace store
 
@@ -84,6 +84,7 @@ protected:
     void cancelEdits() override { cancel(); }
 
     store::Dataset &header() const { return *m_header; }
+    store::DatasetSet &datasets() const { return *m_datasets; }
     const DocumentLifecycle &lifecycle() const { return m_lifecycle; }
 
 private:
@@ -143,6 +144,8 @@ private:
     DocumentSettings m_settings;
     store::AccountSetData &m_data;
     DocumentLifecycle m_lifecycle;
+    // The window's own datasets: its headers and lines, the pick lists of its fields.
+    std::unique_ptr<store::DatasetSet> m_datasets;
     store::Dataset *m_header;
     QTabWidget *m_pages = nullptr;
     FilterBar *m_filter = nullptr;
@@ -151,9 +154,6 @@ private:
     DocumentLines *m_lines = nullptr;
     OwnLines *m_own = nullptr;
     QVBoxLayout *m_documentLayout = nullptr;
-    // The shared datasets this window borrows (its headers, the pick lists of its fields), given
-    // back when it closes.
-    std::vector<std::unique_ptr<store::DatasetLease>> m_leases;
     QVector<QLabel *> m_panels;
     bool m_editing = false;
     bool m_closed = false;

@@ -6,6 +6,7 @@
 
 #include "store/DataModule.h"
 #include "store/DatasetModel.h"
+#include "store/PagedDataset.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -30,7 +31,7 @@ void offerRows(QComboBox *box, store::Dataset *source, const QString &column)
     box->setModelColumn(std::max(0, source->columnIndex(column)));
     if (auto *list = qobject_cast<QListView *>(box->view()))
         list->setUniformItemSizes(true); // lays out only the rows in view
-    if (source->rowCount() > store::Dataset::kPageRows) {
+    if (source->rowCount() > store::PagedDataset::kPageRows) {
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(12);
     }
@@ -64,7 +65,7 @@ FilterBar::FilterBar(store::AccountSetData &data, const DocumentSettings &settin
         if (criterion.choicesDataset.isEmpty()) {
             box->addItems(criterion.choices);
         } else {
-            std::unique_ptr<store::Dataset> source = data.ownDataset(criterion.choicesDataset);
+            std::unique_ptr<store::Dataset> source = data.makeDataset(criterion.choicesDataset);
             source->setParent(this);
             offerRows(box, source.release(), criterion.choicesColumn);
         }

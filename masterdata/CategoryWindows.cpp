@@ -1,4 +1,5 @@
 #include "CategoryWindows.h"
+#include "store/DatasetNames.h"
 
 namespace masterdata {
 
@@ -67,19 +68,19 @@ QStringList words(const char *text) { return QString::fromUtf8(text).split(QLati
 
 Lookup regionPick(const QString &column, const QString &searchLabel = {})
 {
-    return {column, QStringLiteral("wwTable14"), QStringLiteral("district"),
+    return {column, store::datasets::kRegions, QStringLiteral("district"),
             {{QStringLiteral("district"), QStringLiteral("地区名称")}}, searchLabel};
 }
 
 // Departments are picked from the whole list, not from one category's.
 Lookup departmentPick()
 {
-    return {QStringLiteral("department"), QStringLiteral("wwTable20"), QStringLiteral("department"),
+    return {QStringLiteral("department"), store::datasets::kDepartments, QStringLiteral("department"),
             {{QStringLiteral("department"), QStringLiteral("部门名称")}}, {}};
 }
 
-const LinkShape kWholeDepartmentList{QStringLiteral("wwTable20"), {}, {}, {}};
-const LinkShape kWholeSupplierList{QStringLiteral("wwTable6"), {}, {}, {}};
+const LinkShape kWholeDepartmentList{store::datasets::kDepartments, {}, {}, {}};
+const LinkShape kWholeSupplierList{store::datasets::kSuppliers, {}, {}, {}};
 
 } // namespace
 
@@ -88,13 +89,13 @@ SuppliersWindow::SuppliersWindow(components::Workbench &workbench, QWidget *pare
                            .binding = QStringLiteral("SuppliersWindow"),
                            .caption = QStringLiteral("厂商资料"),
                            .categoryList = QStringLiteral("厂商类别"),
-                           .categoryDataset = QStringLiteral("wwTable13"),
+                           .categoryDataset = store::datasets::kSupplierTypes,
                            .categoryColumn = QStringLiteral("factoryType"),
                            .categoryCaption = QStringLiteral("厂商类型"),
                            .categoryEmpty = QStringLiteral("厂商类型不能为空！"),
                            .checkModifiedCategory = true,
                            .memberList = QStringLiteral("厂商"),
-                           .memberDataset = QStringLiteral("wwTable6"),
+                           .memberDataset = store::datasets::kSuppliers,
                            .memberPage = QStringLiteral("厂商资料"),
                            .codeCaption = QStringLiteral("厂商编码"),
                            .nameColumn = QStringLiteral("suppier"),
@@ -115,12 +116,12 @@ CustomersWindow::CustomersWindow(components::Workbench &workbench, QWidget *pare
                            .binding = QStringLiteral("CustomersWindow"),
                            .caption = QStringLiteral("客户资料"),
                            .categoryList = QStringLiteral(" 客户类别"),
-                           .categoryDataset = QStringLiteral("wwTable16"),
+                           .categoryDataset = store::datasets::kCustomerTypes,
                            .categoryColumn = QStringLiteral("customertype"),
                            .categoryCaption = QStringLiteral("客户类型"),
                            .categoryEmpty = QStringLiteral("客户类型不能为空！"),
                            .memberList = QStringLiteral("客户"),
-                           .memberDataset = QStringLiteral("wwTable17"),
+                           .memberDataset = store::datasets::kCustomers,
                            .memberPage = QStringLiteral("客户资料"),
                            .codeCaption = QStringLiteral("客户编码"),
                            .nameColumn = QStringLiteral("customer"),
@@ -141,12 +142,12 @@ WarehousesWindow::WarehousesWindow(components::Workbench &workbench, QWidget *pa
                            .binding = QStringLiteral("WarehousesWindow"),
                            .caption = QStringLiteral("仓库资料"),
                            .categoryList = QStringLiteral("仓库类别"),
-                           .categoryDataset = QStringLiteral("wwTable18"),
+                           .categoryDataset = store::datasets::kWarehouseTypes,
                            .categoryColumn = QStringLiteral("warehousetype"),
                            .categoryCaption = QStringLiteral("仓库类型"),
                            .categoryEmpty = QStringLiteral("仓库类型不能为空！"),
                            .memberList = QStringLiteral("仓库"),
-                           .memberDataset = QStringLiteral("wwTable19"),
+                           .memberDataset = store::datasets::kWarehouses,
                            .memberPage = QStringLiteral("仓库资料"),
                            .codeCaption = QStringLiteral("仓库编码"),
                            .nameColumn = QStringLiteral("warehousename"),
@@ -166,12 +167,12 @@ DepartmentsWindow::DepartmentsWindow(components::Workbench &workbench, QWidget *
                            .binding = QStringLiteral("DepartmentsWindow"),
                            .caption = QStringLiteral("部门资料"),
                            .categoryList = QStringLiteral("部门类别"),
-                           .categoryDataset = QStringLiteral("wwTable21"),
+                           .categoryDataset = store::datasets::kDepartmentTypes,
                            .categoryColumn = QStringLiteral("depatmenttype"),
                            .categoryCaption = QStringLiteral("部门类型"),
                            .categoryEmpty = QStringLiteral("部门类型不能为空！"),
                            .memberList = QStringLiteral("部门"),
-                           .memberDataset = QStringLiteral("wwTable20"),
+                           .memberDataset = store::datasets::kDepartments,
                            .memberPage = QStringLiteral("部门资料"),
                            .codeCaption = QStringLiteral("部门编码"),
                            .nameColumn = QStringLiteral("department"),
@@ -181,9 +182,9 @@ DepartmentsWindow::DepartmentsWindow(components::Workbench &workbench, QWidget *
                            .nameEmpty = QStringLiteral("部门名称不能为空！"),
                            .hidden = words("engdepartment dpttype engaddr band supplier area"),
                            .lookups = {regionPick(QStringLiteral("distrinct")),
-                                       {QStringLiteral("band"), QStringLiteral("wwTable4"), QStringLiteral("brand"),
+                                       {QStringLiteral("band"), store::datasets::kBrands, QStringLiteral("brand"),
                                         {{QStringLiteral("brand"), QStringLiteral("品牌名称")}}, {}},
-                                       {QStringLiteral("supplier"), QStringLiteral("wwTable6"), QStringLiteral("suppier"),
+                                       {QStringLiteral("supplier"), store::datasets::kSuppliers, QStringLiteral("suppier"),
                                         {{QStringLiteral("code"), QStringLiteral("厂商编码")},
                                          {QStringLiteral("suppier"), QStringLiteral("厂商名称")}},
                                         {}}},
@@ -200,12 +201,12 @@ EmployeesWindow::EmployeesWindow(components::Workbench &workbench, QWidget *pare
                            .binding = QStringLiteral("EmployeesWindow"),
                            .caption = QStringLiteral("员工资料"),
                            .categoryList = QStringLiteral("员工类别"),
-                           .categoryDataset = QStringLiteral("wwTable23"),
+                           .categoryDataset = store::datasets::kEmployeeTypes,
                            .categoryColumn = QStringLiteral("employeeType"),
                            .categoryCaption = QStringLiteral("员工类型"),
                            .categoryEmpty = QStringLiteral("员工类型不能为空！"),
                            .memberList = QStringLiteral("员工"),
-                           .memberDataset = QStringLiteral("wwTable24"),
+                           .memberDataset = store::datasets::kEmployees,
                            .memberPage = QStringLiteral("员工资料"),
                            .codeCaption = QStringLiteral("员工编码"),
                            .nameColumn = QStringLiteral("employee"),

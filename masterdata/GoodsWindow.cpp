@@ -18,11 +18,11 @@ namespace masterdata {
 namespace {
 
 const QString &kTypes = store::datasets::kGoodsTypes;
-const QString kTypeSizes = QStringLiteral("wwTable40");
+const QString &kTypeSizes = store::datasets::kGoodsTypeSizes;
 const QString &kGoods = store::datasets::kGoodsOfType;
-const QString kColours = QStringLiteral("wwTable7");
-const QString kMaterials = QStringLiteral("wwTable9");
-const QString kBrands = QStringLiteral("wwTable4");
+const QString &kGoodsColours = store::datasets::kGoodsColours;
+const QString &kMaterials = store::datasets::kGoodsMaterials;
+const QString &kBrands = store::datasets::kBrands;
 
 // The fixed caption of the status bar's second panel.
 const QString kCompanyCaption = QStringLiteral("服装进销存管理系统");
@@ -33,7 +33,7 @@ WindowShape goodsShape()
         .caption = QStringLiteral("类别资料"),
         .dataset = kTypes,
         .hidden = {QStringLiteral("usedflag")},
-        .lookups = {{QStringLiteral("SizeGroup"), QStringLiteral("wwTable3"), QStringLiteral("SizeGroup"),
+        .lookups = {{QStringLiteral("SizeGroup"), store::datasets::kSizeGroups, QStringLiteral("SizeGroup"),
                      {{QStringLiteral("SizeGroup"), QStringLiteral("尺码组")}}, {}}},
         .deleteQuestion = QStringLiteral("是否删除货品类型记录"),
         .deleteCode = QStringLiteral("GoodstypeID"),
@@ -60,10 +60,10 @@ WindowShape goodsShape()
         .lookups = {{QStringLiteral("brand"), kBrands, QStringLiteral("brand"),
                      {{QStringLiteral("brand"), QStringLiteral("品牌名称")}}, {}},
                     // the series of the brand list's current row
-                    {QStringLiteral("serial"), QStringLiteral("wwTable5"), QStringLiteral("serial"),
+                    {QStringLiteral("serial"), store::datasets::kSeries, QStringLiteral("serial"),
                      {{QStringLiteral("serial"), QStringLiteral("系列")}, {QStringLiteral("age"), QStringLiteral("年份")}},
                      {}},
-                    {QStringLiteral("supplier"), QStringLiteral("wwTable6"), QStringLiteral("suppier"),
+                    {QStringLiteral("supplier"), store::datasets::kSuppliers, QStringLiteral("suppier"),
                      {{QStringLiteral("suppier"), QStringLiteral("厂商名称")}}, {}}},
         .choices = {{QStringLiteral("kind"), {QStringLiteral("自己销"), QStringLiteral("代销")}}},
         .deleteQuestion = QStringLiteral("是否删除货品记录"),
@@ -76,9 +76,9 @@ WindowShape goodsShape()
     // Colour lines are set only by the pick that 增加 opens.
     const PageShape colours{
         .caption = QStringLiteral("颜色"),
-        .dataset = kColours,
+        .dataset = kGoodsColours,
         .columns = {{QStringLiteral("colorNo"), QStringLiteral("颜色色号"), 120}, {QStringLiteral("color"), QStringLiteral("颜色名称"), 160}},
-        .pick = {.dataset = QStringLiteral("wwTable8"),
+        .pick = {.dataset = store::datasets::kColours,
                  .key = QStringLiteral("colorNO"),
                  .targetKey = QStringLiteral("colorNo"),
                  .dialogColumns = {{QStringLiteral("No"), QStringLiteral("编号")},
@@ -101,7 +101,7 @@ WindowShape goodsShape()
                     {QStringLiteral("percentage"), QStringLiteral("百分比"), 90}},
         .gridEditable = true,
         .lockedColumns = {QStringLiteral("no"), QStringLiteral("material")},
-        .pick = {.dataset = QStringLiteral("wwTable10"),
+        .pick = {.dataset = store::datasets::kMaterials,
                  .key = QStringLiteral("NO"),
                  .targetKey = QStringLiteral("no"),
                  .dialogColumns = {{QStringLiteral("NO"), QStringLiteral("编号")}, {QStringLiteral("material"), QStringLiteral("材料名称")}},
@@ -124,8 +124,8 @@ WindowShape goodsShape()
                    {{QStringLiteral("goodsid"), QStringLiteral("货品编码")}, {QStringLiteral("name"), QStringLiteral("货品名称")}},
                    {goods, colours, materials}, {}}},
         // Colour lines follow the goods here; suppliers are picked from the whole list.
-        .links = {{kColours, kGoods, QStringLiteral("goodsid"), QStringLiteral("goodsID")},
-                  {QStringLiteral("wwTable6"), {}, {}, {}}},
+        .links = {{kGoodsColours, kGoods, QStringLiteral("goodsid"), QStringLiteral("goodsID")},
+                  {store::datasets::kSuppliers, {}, {}, {}}},
         .emptyDeleteMessage = QStringLiteral("无记录可删！"),
     };
 }
@@ -208,7 +208,7 @@ bool GoodsWindow::beforeStore(const PageShape &page, store::Dataset &rows, bool 
             rows.setValue(QStringLiteral("creator"), user);
             rows.setValue(QStringLiteral("purchasedate"), now());
         }
-    } else if (page.dataset == kColours && isNew && rows.text(QStringLiteral("no")).isEmpty()) {
+    } else if (page.dataset == kGoodsColours && isNew && rows.text(QStringLiteral("no")).isEmpty()) {
         // The line number the rows of every goods share, as a counter would give it.
         const store::Fetched<qint64> next = nextColourLineNumber(data());
         if (!next) {

@@ -57,14 +57,14 @@ const T *findFor(const QVector<T> &items, const QString &column)
 } // namespace
 
 MasterDataWindow::MasterDataWindow(WindowShape shape, components::Workbench &workbench, QWidget *parent)
-    : ChildWindow(shape.binding, workbench, parent), m_shape(std::move(shape))
+    : ChildWindow(shape.binding, workbench, parent), m_shape(std::move(shape)),
+      m_datasets(std::make_unique<store::DatasetSet>(workbench.data()))
 {
     setWindowTitle(m_shape.caption);
 
     // The window's own links come first: inspectors lock a member's link to its category.
     for (const LinkShape &l : std::as_const(m_shape.links)) {
         Dataset *d = dataset(l.dataset);
-        lease(d);
         d->setMaster(l.master.isEmpty() ? nullptr : dataset(l.master), l.masterColumn, l.detailColumn);
     }
     build();
@@ -77,7 +77,7 @@ MasterDataWindow::~MasterDataWindow() { release(); }
 store::AccountSetData &MasterDataWindow::data() const { return workbench().data(); }
 
 platform::MessageService &MasterDataWindow::messages() const { return workbench().messages(); }
-Dataset *MasterDataWindow::dataset(const QString &name) const { return workbench().data().dataset(name); }
+Dataset *MasterDataWindow::dataset(const QString &name) const { return m_datasets->dataset(name); }
 components::RecordForm *MasterDataWindow::inspector(const QString &dataset) const { return m_inspectors.value(dataset); }
 components::DataGrid *MasterDataWindow::pageGrid(const QString &dataset) const { return m_pageGrids.value(dataset); }
 int MasterDataWindow::visibleList() const { return m_lists->currentIndex(); }
@@ -222,7 +222,6 @@ void MasterDataWindow::openDatasets()
         use(link.dataset);
     for (const QString &name : std::as_const(names)) {
         Dataset *d = dataset(name);
-        lease(d);
         if (d->isOpen())
             d->refresh();
         else
@@ -257,7 +256,7 @@ void MasterDataWindow::hookDatasets()
     }
 }
 
-// Gives the shared datasets back as the window found them: moments, links, closed.
+// Lets go of the window's datasets: closed, editing cancelled.
 void MasterDataWindow::release()
 {
     if (m_released)
@@ -265,16 +264,7 @@ void MasterDataWindow::release()
     m_released = true;
     for (Dataset *d : std::as_const(m_opened))
         disconnect(d, nullptr, this, nullptr);
-    while (!m_leases.empty())
-        m_leases.pop_back();
-}
-
-void MasterDataWindow::lease(Dataset *dataset)
-{
-    for (const auto &lease : m_leases)
-        if (lease->get() == dataset)
-            return;
-    m_leases.push_back(std::make_unique<store::DatasetLease>(*dataset));
+    m_datasets->closeAll();
 }
 
 // ---- life of the window -----------------------------------------------------------------

@@ -34,7 +34,7 @@ class MessageService;
 
 namespace store {
 class Dataset;
-class DatasetLease;
+class DatasetSet;
 class AccountSetData;
 } // namespace store
 
@@ -127,7 +127,7 @@ struct ListShape {
     PageRef doubleClick{};
 };
 
-// A master link the window sets on a shared dataset while it is open: DATASET follows MASTER
+// A master link the window sets on its dataset: DATASET follows MASTER
 // (MASTERCOLUMN = DETAILCOLUMN); an empty MASTER drops the dataset's link, so that a list kept
 // as the detail of a category serves as a whole pick list.
 struct LinkShape {
@@ -205,7 +205,6 @@ private:
     void openDatasets();
     void hookDatasets();
     void release();
-    void lease(store::Dataset *dataset); // borrowed until the window closes (once per dataset)
     bool isEditing() const;
     bool isEditingRows() const override { return isEditing(); }
     void saveEdits() override { save(); }
@@ -235,8 +234,7 @@ private:
     QStatusBar *m_status = nullptr;
     QVector<QLabel *> m_panels;
     QVector<store::Dataset *> m_opened;  // every dataset the window opened, in opening order
-    // The shared datasets the window borrows — links, moments, opened — given back as they were.
-    std::vector<std::unique_ptr<store::DatasetLease>> m_leases;
+    std::unique_ptr<store::DatasetSet> m_datasets; // the window's own, made as it asks for them
     QHash<const store::Dataset *, QVector<QVariant>> m_originals; // rows being modified
     const PageShape *m_editing = nullptr;
     bool m_released = false;

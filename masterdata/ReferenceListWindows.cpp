@@ -1,4 +1,5 @@
 #include "ReferenceListWindows.h"
+#include "store/DatasetNames.h"
 
 namespace masterdata {
 
@@ -17,7 +18,7 @@ WindowShape otherListsShape()
         .binding = QStringLiteral("ReferenceListsWindow"),
         .caption = QStringLiteral("其他资料"),
         .lists = {
-            flatList(QStringLiteral("颜色"), QStringLiteral("wwTable8"),
+            flatList(QStringLiteral("颜色"), store::datasets::kColours,
                      {{QStringLiteral("No"), QStringLiteral("编码")}, {QStringLiteral("color"), QStringLiteral("颜色")},
                       {QStringLiteral("colorNO"), QStringLiteral("色号")}},
                      {.caption = QStringLiteral("颜色资料"),
@@ -27,13 +28,13 @@ WindowShape otherListsShape()
                       .checks = {{QStringLiteral("No"), QStringLiteral("颜色编号不能为空！")},
                                  {QStringLiteral("color"), QStringLiteral("颜色名称不能为空！")},
                                  {QStringLiteral("colorNO"), QStringLiteral("颜色色号不能为空！")}}}),
-            flatList(QStringLiteral("地区"), QStringLiteral("wwTable14"), {{QStringLiteral("district"), QStringLiteral("地区名称")}},
+            flatList(QStringLiteral("地区"), store::datasets::kRegions, {{QStringLiteral("district"), QStringLiteral("地区名称")}},
                      {.caption = QStringLiteral("地区资料"),
                       .hidden = {QStringLiteral("othername")},
                       .deleteQuestion = QStringLiteral("是否删除"),
                       .deleteCode = QStringLiteral("district"),
                       .checks = {{QStringLiteral("district"), QStringLiteral("地区名称不能为空！")}}}),
-            flatList(QStringLiteral("材料"), QStringLiteral("wwTable10"),
+            flatList(QStringLiteral("材料"), store::datasets::kMaterials,
                      {{QStringLiteral("no"), QStringLiteral("编号")}, {QStringLiteral("material"), QStringLiteral("材料名称")}},
                      {.caption = QStringLiteral("材料资料"),
                       .hidden = {QStringLiteral("othername")},
@@ -41,7 +42,7 @@ WindowShape otherListsShape()
                       .deleteCode = QStringLiteral("NO"),
                       .checks = {{QStringLiteral("NO"), QStringLiteral("材料编号不能为空！")},
                                  {QStringLiteral("material"), QStringLiteral("材料名称不能为空！")}}}),
-            flatList(QStringLiteral("结算方式"), QStringLiteral("wwTable22"),
+            flatList(QStringLiteral("结算方式"), store::datasets::kSettlementMethods,
                      {{QStringLiteral("paymentID"), QStringLiteral("结算编号")}, {QStringLiteral("type"), QStringLiteral("结算类型")}},
                      {.caption = QStringLiteral("结算方式"),
                       .hidden = {QStringLiteral("paymentType")},
@@ -56,13 +57,13 @@ WindowShape otherListsShape()
 
 WindowShape brandsShape()
 {
-    const QString brands = QStringLiteral("wwTable4");
-    const QString series = QStringLiteral("wwTable5");
+    const QString brands = store::datasets::kBrands;
+    const QString series = store::datasets::kSeries;
     const PageShape brand{
         .caption = QStringLiteral("品牌资料"),
         .dataset = brands,
         .captions = {{QStringLiteral("No"), QStringLiteral("编号")}},
-        .lookups = {{QStringLiteral("Supplier"), QStringLiteral("wwTable6"), QStringLiteral("suppier"),
+        .lookups = {{QStringLiteral("Supplier"), store::datasets::kSuppliers, QStringLiteral("suppier"),
                      {{QStringLiteral("suppier"), QStringLiteral("厂商名称")}}, {}}},
         .deleteQuestion = QStringLiteral("是否删除品牌"),
         .deleteCode = QStringLiteral("No"),
@@ -87,7 +88,7 @@ WindowShape brandsShape()
                   {QStringLiteral("品牌系列"), series,
                    {{QStringLiteral("serial"), QStringLiteral("系列")}, {QStringLiteral("age"), QStringLiteral("年份")}},
                    {serial}, {}}},
-        .links = {{QStringLiteral("wwTable6"), {}, {}, {}}}, // suppliers: the whole list to pick from
+        .links = {{store::datasets::kSuppliers, {}, {}, {}}}, // suppliers: the whole list to pick from
     };
 }
 

@@ -5,6 +5,7 @@
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
+#include "store/DatasetNames.h"
 
 #include <algorithm>
 
@@ -12,9 +13,9 @@ namespace masterdata {
 
 namespace {
 
-const QString kGroups = QStringLiteral("wwTable3");
-const QString kMembers = QStringLiteral("wwTable26");
-const QString kSizes = QStringLiteral("wwTable25");
+const QString &kGroups = store::datasets::kSizeGroups;
+const QString &kMembers = store::datasets::kSizeGroupMembers;
+const QString &kSizes = store::datasets::kSizes;
 
 constexpr int kMostMembers = 8; // one per size column of a document line
 

@@ -7,7 +7,7 @@
 #include "components/LookupBox.h"
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
-#include "store/Dataset.h"
+#include "store/WholeDataset.h"
 #include "store/SqlDialect.h"
 #include "platform/StatementWatch.h"
 
@@ -55,9 +55,11 @@ QStringList narrowingColumns(const ReportWindowSettings &settings)
 
 LineSums ReportWindow::builder() const { return LineSums(workbench().data().connection(), *m_settings.sums); }
 
+ReportWindow::~ReportWindow() = default;
+
 ReportWindow::ReportWindow(const ReportWindowSettings &settings, components::Workbench &workbench, QWidget *parent)
     : ChildWindow(settings.binding, workbench, parent), m_settings(settings),
-      m_result(workbench.data().dataset(settings.result)), m_printer(workbench.printOutput())
+      m_result(workbench.data().makeDataset(settings.result)), m_printer(workbench.printOutput())
 {
     setWindowTitle(settings.caption);
     QWidget *selection = makeCriteria(settings.selection, true);
@@ -108,7 +110,7 @@ ReportWindow::ReportWindow(const ReportWindowSettings &settings, components::Wor
     for (auto it = settings.columnColours.cbegin(); it != settings.columnColours.cend(); ++it)
         m_grid->setColumnColour(it.key(), it.value());
     showStatus();
-    workbench.attachNavigator(m_result);
+    workbench.attachNavigator(m_result.get());
     // A report stays in one state: print and preview, with the grid tools where it offers them.
     using components::Command;
     constexpr components::ToolbarState kPrinting{{Command::Preview, Command::Print}};
@@ -182,7 +184,7 @@ QWidget *ReportWindow::makeControl(const CriterionSetting &c, QWidget *parent, b
         return combo;
     }
     // A source of the window's own, so that picking moves no row another window shows.
-    auto *source = new store::Dataset(m_settings.binding + QLatin1Char('.') + c.column, this);
+    auto *source = new store::WholeDataset(m_settings.binding + QLatin1Char('.') + c.column, this);
     source->setConnectionName(workbench().data().connection().connectionName());
     source->setTable(c.table, store::findTable(store::accountSetTables(), c.table));
     auto *box = new components::LookupBox(parent);
@@ -209,9 +211,8 @@ void ReportWindow::makeGrid()
     m_result->setListFilter(filter);
     m_result->clearFilterValues();
     m_result->setShownTypes(m_settings.shownTypes);
-    m_result->setPaged(true);
 
-    m_grid = new components::DataGrid(m_result, this);
+    m_grid = new components::DataGrid(m_result.get(), this);
     m_grid->setColumns(m_settings.leading + SizeColumns::gridColumns() + m_settings.trailing);
     for (const QString &column : m_settings.hidden)
         m_grid->setColumnShown(column, false);
@@ -331,12 +332,7 @@ void ReportWindow::printGrid(bool preview)
 
 void ReportWindow::closing()
 {
-    // The work tables keep their rows; the shared result dataset goes back to its plain shape.
-    m_result->close();
-    m_result->clearFilterValues();
-    m_result->setListFilter({});
-    m_result->setShownTypes({});
-    m_result->setPaged(false);
+    m_result->close(); // the work tables keep their rows
 }
 
 } // namespace reports

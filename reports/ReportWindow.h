@@ -94,6 +94,7 @@ class ReportWindow : public components::ChildWindow {
     Q_OBJECT
 public:
     ReportWindow(const ReportWindowSettings &settings, components::Workbench &workbench, QWidget *parent = nullptr);
+    ~ReportWindow() override;
 
     void closing() override;
     bool run(components::Command command) override;
@@ -116,7 +117,7 @@ private:
     void printGrid(bool preview);
 
     const ReportWindowSettings &m_settings;
-    store::Dataset *m_result; // the result under the narrowing criteria
+    std::unique_ptr<store::Dataset> m_result; // the window's own: the result under the narrowing criteria
     components::DataGrid *m_grid = nullptr;
     std::unique_ptr<SizeColumns> m_sizes;
     components::GridPrinter m_printer;

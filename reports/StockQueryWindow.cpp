@@ -2,6 +2,7 @@
 
 #include "ReportCriteria.h"
 #include "StockSummaryWindow.h"
+#include "store/DatasetNames.h"
 
 namespace reports {
 
@@ -28,7 +29,7 @@ const ReportWindowSettings &stockQuerySettings()
         w.narrowing = {c::goods(QStringLiteral("货品名称")), c::colour(QStringLiteral("颜    色")),
                        c::brand(QStringLiteral("品    牌")), c::salesKind(QStringLiteral("销售性质"))};
         w.sums = &stockBalanceSettings();
-        w.result = QStringLiteral("wwTable126");
+        w.result = store::datasets::kStockQueryResult;
         w.leading = {
             {QStringLiteral("goodsid"), QStringLiteral("货品编码"), 90},
             {QStringLiteral("name"), QStringLiteral("货品名称"), 120},

@@ -1,4 +1,5 @@
 #include "StockSummaryWindow.h"
+#include "store/DatasetNames.h"
 
 namespace reports {
 
@@ -9,7 +10,7 @@ const SummarySettings &stockSummarySettings()
         w.binding = QStringLiteral("StockSummaryWindow");
         w.caption = QStringLiteral("库存余额查询");
         w.titleBand = QStringLiteral("库存汇总余额查询");
-        w.dataset = QStringLiteral("wwQuery17");
+        w.dataset = store::datasets::kStockSummary;
         w.leading = {
             {QStringLiteral("stockbalanceid"), QString(), 40},
             {QStringLiteral("goodsid"), QStringLiteral("货品编码"), 90},

@@ -16,7 +16,7 @@
 namespace reports {
 
 SummaryWindow::SummaryWindow(const SummarySettings &settings, components::Workbench &workbench, QWidget *parent)
-    : QDialog(parent), m_workbench(workbench), m_summary(workbench.data().dataset(settings.dataset)),
+    : QDialog(parent), m_workbench(workbench), m_summary(workbench.data().makeDataset(settings.dataset)),
       m_printer(workbench.printOutput())
 {
     setObjectName(settings.binding);
@@ -24,7 +24,6 @@ SummaryWindow::SummaryWindow(const SummarySettings &settings, components::Workbe
     resize(900, 560);
 
     // The summary reads the result table as it stands now.
-    m_summary->close();
     m_summary->setShownTypes(settings.shownTypes);
     m_summary->open();
 
@@ -39,7 +38,7 @@ SummaryWindow::SummaryWindow(const SummarySettings &settings, components::Workbe
     connect(previewButton, &QPushButton::clicked, this, [this] { printGrid(true); });
     connect(printButton, &QPushButton::clicked, this, [this] { printGrid(false); });
 
-    m_grid = new components::DataGrid(m_summary, this);
+    m_grid = new components::DataGrid(m_summary.get(), this);
     m_grid->setColumns(settings.leading + SizeColumns::gridColumns(settings.sizeWidth) + settings.trailing);
     for (const QString &column : settings.hidden)
         m_grid->setColumnShown(column, false);
@@ -70,11 +69,7 @@ SummaryWindow::SummaryWindow(const SummarySettings &settings, components::Workbe
     m_printer.setTemplate(reportHeader(settings.printTitle), reportFooter());
 }
 
-SummaryWindow::~SummaryWindow()
-{
-    m_summary->close();
-    m_summary->setShownTypes({});
-}
+SummaryWindow::~SummaryWindow() { m_summary->close(); }
 
 void SummaryWindow::locate(const QString &prefix)
 {

@@ -32,7 +32,7 @@ struct SummarySettings {
     QString binding;   // "SalesSummaryWindow"
     QString caption;
     QString titleBand;
-    QString dataset;   // the grouping statement's dataset, e.g. "wwQuery14"
+    QString dataset;   // the grouping statement's dataset, e.g. store::datasets::kSalesSummary
     // The grid: these columns, then the sizes (SIZEWIDTH wide), then TRAILING; HIDDEN not
     // shown; "合计" under the goods code, sums under the sizes and under SUMMED.
     QVector<components::GridColumn> leading;
@@ -57,7 +57,7 @@ private:
     void printGrid(bool preview);
 
     components::Workbench &m_workbench;
-    store::Dataset *m_summary;
+    std::unique_ptr<store::Dataset> m_summary; // its own
     components::DataGrid *m_grid;
     std::unique_ptr<SizeColumns> m_sizes;
     components::GridPrinter m_printer;

@@ -2,6 +2,8 @@
 
 #include "ReportCriteria.h"
 
+#include "store/DatasetNames.h"
+
 namespace reports {
 
 namespace {
@@ -15,7 +17,7 @@ struct TradeSide {
     const char *titleBand;
     const char *printTitle;
     const LineSumSettings &sums;
-    const char *result;          // the result dataset (narrowed)
+    const QString &result;       // the result dataset (narrowed)
     CriterionSetting partner;    // customer or supplier
     const char *kindCaption;
     QStringList kinds;
@@ -65,7 +67,7 @@ ReportWindowSettings tradeReport(const TradeSide &side)
     w.narrowing = {c::goods(QStringLiteral("货品")), c::colour(QStringLiteral("颜色")), c::brand(QStringLiteral("品牌")),
                    c::salesKind(QStringLiteral("性质"))};
     w.sums = &side.sums;
-    w.result = QString::fromUtf8(side.result);
+    w.result = side.result;
     w.leading = leadingColumns();
     w.trailing = {{QStringLiteral("quantity"), QStringLiteral("数  量"), 60}, {QStringLiteral("amount"), QStringLiteral("金  额"), 90}};
     w.hidden = {QStringLiteral("boxqty")};
@@ -80,15 +82,15 @@ ReportWindowSettings tradeReport(const TradeSide &side)
     return w;
 }
 
-SummarySettings tradeSummary(const char *binding, const char *caption, const char *dataset, bool spaced)
+SummarySettings tradeSummary(const char *binding, const char *caption, const QString &dataset, bool spaced)
 {
     SummarySettings w;
     w.binding = QString::fromUtf8(binding);
     w.caption = QString::fromUtf8(caption);
     w.titleBand = w.caption;
-    w.dataset = QString::fromUtf8(dataset);
+    w.dataset = dataset;
     w.leading = {
-        {QString::fromUtf8(dataset) == QLatin1String("wwQuery15") ? QStringLiteral("purchaseid") : QStringLiteral("salesid"),
+        {dataset == store::datasets::kPurchaseSummary ? QStringLiteral("purchaseid") : QStringLiteral("salesid"),
          QString(), 40},
         {QStringLiteral("goodsid"), QStringLiteral("货品编码"), 90},
         {QStringLiteral("name"), QStringLiteral("货品名称"), 120},
@@ -113,7 +115,7 @@ const ReportWindowSettings &salesReportWindowSettings()
 {
     static const ReportWindowSettings s = [] {
         ReportWindowSettings w = tradeReport(
-            {"SalesReportWindow", "销售综合查询报表", "销售综合查询报表表", "销售综合查询表", salesReportSettings(), "wwTable93",
+            {"SalesReportWindow", "销售综合查询报表", "销售综合查询报表表", "销售综合查询表", salesReportSettings(), store::datasets::kSalesReportResult,
              customer(), "类 别", {QStringLiteral("零售"), QStringLiteral("批发")},
              QStringLiteral("开始日期：%[begintime]  结束日期：%[endtime] 客户名称：%[customer] 类别：%[type] "
                             "部门名称：%[department]")});
@@ -130,7 +132,7 @@ const ReportWindowSettings &purchaseReportWindowSettings()
 {
     static const ReportWindowSettings s = [] {
         ReportWindowSettings w = tradeReport(
-            {"PurchaseReportWindow", "采购综合查询报表", "采购综合查询报表", "采购综合查询表", purchaseReportSettings(), "wwTable106",
+            {"PurchaseReportWindow", "采购综合查询报表", "采购综合查询报表", "采购综合查询表", purchaseReportSettings(), store::datasets::kPurchaseReportResult,
              criteria::lookup(QStringLiteral("厂商名称"), QStringLiteral("supplier"), QStringLiteral("供应商"),
                               QStringLiteral("suppier"), QStringLiteral("厂商名称")),
              "类 别", {QStringLiteral("采购"), QStringLiteral("采购退货")},
@@ -150,7 +152,7 @@ const ReportWindowSettings &grossProfitWindowSettings()
     static const ReportWindowSettings s = [] {
         namespace c = criteria;
         ReportWindowSettings w = tradeReport(
-            {"GrossProfitReportWindow", "销售毛利明细表", "销售毛利表", "销售毛利表", grossProfitSettings(), "wwTable113", customer(),
+            {"GrossProfitReportWindow", "销售毛利明细表", "销售毛利表", "销售毛利表", grossProfitSettings(), store::datasets::kGrossProfitReportResult, customer(),
              "类  别", {QStringLiteral("零售"), QStringLiteral("批发")},
              QStringLiteral("开始日期：%[begintime]  结束日期：%[endtime] 客户名称：%[customer] 类别：%[type] "
                             "部门名称：%[department]")});
@@ -182,20 +184,20 @@ const ReportWindowSettings &grossProfitWindowSettings()
 
 const SummarySettings &salesSummarySettings()
 {
-    static const SummarySettings s = tradeSummary("SalesSummaryWindow", "销售汇总表", "wwQuery14", true);
+    static const SummarySettings s = tradeSummary("SalesSummaryWindow", "销售汇总表", store::datasets::kSalesSummary, true);
     return s;
 }
 
 const SummarySettings &purchaseSummarySettings()
 {
-    static const SummarySettings s = tradeSummary("PurchaseSummaryWindow", "采购汇总表", "wwQuery15", false);
+    static const SummarySettings s = tradeSummary("PurchaseSummaryWindow", "采购汇总表", store::datasets::kPurchaseSummary, false);
     return s;
 }
 
 const SummarySettings &grossProfitSummarySettings()
 {
     static const SummarySettings s = [] {
-        SummarySettings w = tradeSummary("GrossProfitSummaryWindow", "销售毛利汇总表", "wwQuery16", false);
+        SummarySettings w = tradeSummary("GrossProfitSummaryWindow", "销售毛利汇总表", store::datasets::kGrossProfitSummary, false);
         w.trailing = {
             {QStringLiteral("total quantity"), QStringLiteral("数量"), 60},
             {QStringLiteral("unitprice"), QStringLiteral("平均成本"), 80},

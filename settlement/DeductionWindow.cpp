@@ -19,11 +19,11 @@ using masterdata::PageShape;
 
 namespace {
 
-const QString kDeductions = store::datasets::kDeductions;
+const QString &kDeductions = store::datasets::kDeductions;
 // Pick dialogs over every customer, department and employee, whatever their category.
-const QString kCustomers = QStringLiteral("wwTable17");
-const QString kDepartments = QStringLiteral("wwTable20");
-const QString kEmployees = QStringLiteral("wwTable24");
+const QString &kCustomers = store::datasets::kCustomers;
+const QString &kDepartments = store::datasets::kDepartments;
+const QString &kEmployees = store::datasets::kEmployees;
 
 masterdata::WindowShape deductionShape()
 {

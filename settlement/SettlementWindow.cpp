@@ -166,9 +166,8 @@ documents::DocumentSettings settlementSettings(const SettlementSide &side, const
 SettlementWindow::SettlementWindow(const SettlementSide &side, const SettlementTexts &texts,
                                    components::Workbench &workbench, QWidget *parent)
     : DocumentWindow(settlementSettings(side, texts), workbench, parent), m_side(side), m_texts(texts),
-      m_book(workbench.data(), side), m_allocations(workbench.data().dataset(side.lineDataset))
+      m_book(workbench.data(), side), m_allocations(datasets().dataset(side.lineDataset))
 {
-    m_leases.push_back(std::make_unique<store::DatasetLease>(*m_allocations));
     if (!texts.exportDialog.caption.isEmpty())
         components::setExportDialog(this, texts.exportDialog);
     m_allocations->open(); // held until save, as the data module makes them
@@ -219,8 +218,7 @@ QWidget *SettlementWindow::buildChoices(Choices &choices, const QString &caption
                                         const QString &noTitle)
 {
     auto *panel = new QWidget;
-    choices.documents = workbench().data().dataset(dataset);
-    m_leases.push_back(std::make_unique<store::DatasetLease>(*choices.documents));
+    choices.documents = datasets().dataset(dataset);
     store::ListFilter filter;
     filter.fields = {m_side.partnerColumn};
     filter.direction = &choices == &m_documents ? QStringLiteral("1") : QStringLiteral("-1");
@@ -435,10 +433,8 @@ void SettlementWindow::reread() { m_allocations->refresh(); }
 
 void SettlementWindow::release()
 {
-    // Whatever was held is dropped: nothing of it was stored.
+    // Whatever was held is dropped: nothing of it was stored. The window's datasets close with it.
     m_allocations->cancel();
-    while (!m_leases.empty())
-        m_leases.pop_back();
 }
 
 void addSettlementWindows(components::WindowCatalogue &catalogue)

@@ -96,8 +96,6 @@ private:
     const SettlementSide &m_side;
     SettlementTexts m_texts;
     SettlementBook m_book;
-    // The shared datasets borrowed (the allocation lines, the two lists), given back at release.
-    std::vector<std::unique_ptr<store::DatasetLease>> m_leases;
     store::Dataset *m_allocations;
     components::DataGrid *m_lineGrid = nullptr;
     Choices m_documents, m_returns;

@@ -5,6 +5,7 @@
 #include "platform/MessageService.h"
 #include "platform/SystemInfo.h"
 #include "store/DatasetModel.h"
+#include "store/WholeDataset.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -69,7 +70,7 @@ void AccountSetWindow::registerSystemSource()
         m_session.data().reportError(error);
         return;
     }
-    m_accounts = new store::Dataset(QStringLiteral("account"), this);
+    m_accounts = new store::WholeDataset(QStringLiteral("account"), this); // the few account sets, read whole
     m_accounts->setConnectionName(m_db.connectionName());
     m_accounts->setTable(QStringLiteral("account"), store::findTable(store::systemTables(), QStringLiteral("account")));
     m_accounts->setOrder({QStringLiteral("accountno")});

@@ -8,6 +8,7 @@
 #include "components/GridExport.h"
 #include "platform/MessageService.h"
 #include "store/NavigationCatalogue.h"
+#include "store/DatasetNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -466,7 +467,7 @@ bool MainWindow::closeChild(bool askFirst)
 
 bool MainWindow::sizeGroupsDefined()
 {
-    store::Dataset *groups = data().dataset(QStringLiteral("wwTable3"));
+    store::Dataset *groups = data().dataset(store::datasets::kSizeGroups);
     groups->close();
     groups->open();
     const bool any = !groups->isEmpty();

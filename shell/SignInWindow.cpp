@@ -6,6 +6,7 @@
 #include "platform/PasswordDigest.h"
 
 #include "components/LookupBox.h"
+#include "store/DatasetNames.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -17,7 +18,7 @@
 namespace shell {
 
 namespace {
-const QString kUsers = QStringLiteral("wwTable99");
+const QString &kUsers = store::datasets::kUsers;
 }
 
 SignInWindow::SignInWindow(Session &session, Mode mode, QWidget *parent)

@@ -8,6 +8,7 @@
 #include "platform/MessageService.h"
 #include "platform/PasswordDigest.h"
 #include "store/DataModule.h"
+#include "store/DatasetNames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +24,9 @@ using components::ToolbarState;
 
 namespace {
 const int kUserPage = 0;
+// The datasets the window keeps open while it is shown.
+const QString *const kOpened[] = {&store::datasets::kUsers, &store::datasets::kDepartmentPickList, &store::datasets::kMenuEntries,
+                                  &store::datasets::kUserRights};
 
 // The toolbar in each state of the window: the users are added, changed and deleted, the rights
 // of one only changed.
@@ -35,14 +39,13 @@ constexpr ToolbarState kClosed{};
 } // namespace
 
 UsersWindow::UsersWindow(components::Workbench &workbench, QWidget *parent)
-    : ChildWindow(QStringLiteral("UsersWindow"), workbench, parent)
+    : ChildWindow(QStringLiteral("UsersWindow"), workbench, parent), m_datasets(workbench.data())
 {
     setWindowTitle(QStringLiteral("人员权限"));
-    auto &data = workbench.data();
-    m_users = data.dataset(QStringLiteral("wwTable99"));
-    m_rights = data.dataset(QStringLiteral("wwTable119"));
-    for (const char *name : {"wwTable99", "wwTable33", "wwTable118", "wwTable119"})
-        data.dataset(QString::fromLatin1(name))->open();
+    m_users = m_datasets.dataset(store::datasets::kUsers);
+    m_rights = m_datasets.dataset(store::datasets::kUserRights);
+    for (const QString *name : kOpened)
+        m_datasets.dataset(*name)->open();
 
     m_userList = new components::DataGrid(m_users, this);
     m_userList->setColumns({{QStringLiteral("no"), QStringLiteral("用户编码"), 90},
@@ -281,9 +284,7 @@ void UsersWindow::pageChanged(int index)
 
 void UsersWindow::closing()
 {
-    auto &data = workbench().data();
-    for (const char *name : {"wwTable99", "wwTable33", "wwTable118", "wwTable119"})
-        data.dataset(QString::fromLatin1(name))->close();
+    m_datasets.closeAll();
     setToolbarState(states::kClosed);
 }
 

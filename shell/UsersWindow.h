@@ -5,6 +5,7 @@
 
 #include "components/ChildWindow.h"
 #include "components/WindowCatalogue.h"
+#include "store/DatasetSet.h"
 
 class QLabel;
 class QTabWidget;
@@ -47,6 +48,7 @@ private:
     // added a user since this one was begun, and two users sharing an id would share rights rows.
     bool takeFreeId();
 
+    store::DatasetSet m_datasets; // the window's own
     store::Dataset *m_users;
     store::Dataset *m_rights;
     components::DataGrid *m_userList;

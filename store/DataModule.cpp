@@ -1,6 +1,8 @@
 #include "DataModule.h"
 
 #include "DatasetCatalogue.h"
+#include "HeldDataset.h"
+#include "PagedDataset.h"
 
 #include "platform/DatabaseServer.h"
 #include "platform/MessageService.h"
@@ -83,7 +85,7 @@ const QVector<FilterShape> &filterShapes()
 } // namespace
 
 AccountSetData::AccountSetData(platform::DatabaseServer &server, platform::MessageService &messages, QObject *parent)
-    : QObject(parent), m_server(server), m_messages(messages)
+    : QObject(parent), m_server(server), m_messages(messages), m_shared(*this)
 {
 }
 
@@ -115,40 +117,37 @@ bool AccountSetData::connectTo(const QString &database)
     }
     m_database = database;
     m_reconnected = false;
-    for (Dataset *d : std::as_const(m_datasets))
-        d->setConnectionName(m_db.connectionName());
+    m_shared.setConnectionName(m_db.connectionName());
     return true;
 }
 
 void AccountSetData::disconnect()
 {
-    for (Dataset *d : std::as_const(m_datasets))
-        d->close();
+    m_shared.closeAll();
     if (m_db.isValid())
         platform::DatabaseServer::closeConnection(m_db);
     m_database.clear();
 }
 
-Dataset *AccountSetData::dataset(const QString &name)
-{
-    if (Dataset *d = m_datasets.value(name.toLower()))
-        return d;
-    std::unique_ptr<Dataset> built = build(name);
-    if (!built)
-        return nullptr;
-    Dataset *d = built.release();
-    d->setParent(this);
-    m_datasets.insert(name.toLower(), d);
-    return d;
-}
-
-std::unique_ptr<Dataset> AccountSetData::build(const QString &name)
+std::unique_ptr<Dataset> AccountSetData::makeDataset(const QString &name, Dataset *master)
 {
     const DatasetDefinition *def = findDatasetDefinition(name);
     if (!def)
         return nullptr;
-    // A document's lines hold their edits from the start, whoever opens them and however.
-    auto d = std::make_unique<Dataset>(def->name, def->heldRows ? Dataset::Edits::Held : Dataset::Edits::Written);
+    // The kind is the catalogue's, fixed here: a document's lines hold their edits from the start,
+    // whoever opens them and however.
+    std::unique_ptr<Dataset> d;
+    switch (def->kind) {
+    case DatasetKind::Paged:
+        d = std::make_unique<PagedDataset>(def->name);
+        break;
+    case DatasetKind::Held:
+        d = std::make_unique<HeldDataset>(def->name);
+        break;
+    case DatasetKind::Whole:
+        d = std::make_unique<WholeDataset>(def->name);
+        break;
+    }
     d->setConnectionName(m_db.connectionName());
     if (!def->statement.isEmpty()) {
         d->setStatement(def->statement);
@@ -156,13 +155,9 @@ std::unique_ptr<Dataset> AccountSetData::build(const QString &name)
         d->setTable(def->table, findTable(accountSetTables(), def->table));
         if (!def->order.isEmpty())
             d->setOrder({def->order});
-        // Every table may grow without bound, so only the rows shown are read; held rows (a
-        // document's lines) are read whole.
-        if (!def->heldRows)
-            d->setPaged(true);
     }
-    if (!def->master.isEmpty())
-        d->setMaster(dataset(def->master), def->masterColumn, def->order);
+    if (!def->master.isEmpty() && master)
+        d->setMaster(master, def->masterColumn, def->order);
     for (const FilterShape &shape : filterShapes())
         if (shape.dataset == def->name)
             d->setListFilter(shape.filter);

@@ -1,9 +1,11 @@
 #pragma once
 // AccountSetData: the one data module of the main program. It owns the connection to the
-// current account set, every named dataset (created from the catalogue when first asked for),
-// the context values of the session, and the answers to rows the server refuses.
+// current account set, makes the named datasets from the catalogue (with the answers to rows
+// the server refuses), keeps a set of them for reads beside the windows, and holds the context
+// values of the session.
 
 #include "Dataset.h"
+#include "DatasetSet.h"
 #include "Outcome.h"
 #include "UnitOfWork.h"
 
@@ -55,11 +57,15 @@ public:
     QString connectedDatabase() const { return m_database; }
     QSqlDatabase connection() const { return m_db; }
 
-    // The named dataset (wwTable1 …, wwQuery1 …); nullptr for an unknown name.
-    Dataset *dataset(const QString &name);
-    // A dataset of the caller's own, set up as the shared one of that name, for a control that
-    // reads those rows beside the windows (its current row moves nobody else's).
-    std::unique_ptr<Dataset> ownDataset(const QString &name) { return build(name); }
+    // The module's dataset of that name, for reads beside the windows (the sign-in, a check
+    // before a window opens); nullptr for an unknown name. A window makes the datasets it
+    // works with in a DatasetSet of its own.
+    Dataset *dataset(const QString &name) { return m_shared.dataset(name); }
+    // A new dataset of that name as the catalogue describes it — of its kind, with its order,
+    // list filter and answers to refused rows — following MASTER when the catalogue names one
+    // (nothing when MASTER is null); nullptr for an unknown name. Owners are windows' sets and
+    // controls that read a list of their own (a filter bar's drop-down).
+    std::unique_ptr<Dataset> makeDataset(const QString &name, Dataset *master = nullptr);
 
     // A short-lived statement on the module's connection; values are bound, never pasted.
     // Nothing is reported here: the failure is returned to the command, which reports it once.
@@ -86,7 +92,6 @@ public:
     void reportError(const Outcome &failure) { reportError(failure.error()); }
 
 private:
-    std::unique_ptr<Dataset> build(const QString &name);
     // Whether the connection no longer answers (a unit of work may be open on it).
     bool connectionLost() const;
     // Opens the lost connection again; the message the user reads about it, the engine's text
@@ -98,7 +103,7 @@ private:
     QSqlDatabase m_db;
     QString m_database;
     bool m_reconnected = false; // the connection was lost and the user told so
-    QHash<QString, Dataset *> m_datasets; // lower-case name -> dataset (owned as children)
+    DatasetSet m_shared;
 };
 
 } // namespace store

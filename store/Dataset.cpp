@@ -15,9 +15,9 @@ namespace {
 const QString kRowId = QStringLiteral("tb_rowid");
 
 bool sameText(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+} // namespace
 
-// "Every boolean column of SET is set and none of CLEAR is", a null counting as not set.
-QStringList flagConditions(const QStringList &set, const QStringList &clear)
+QStringList Dataset::flagConditions(const QStringList &set, const QStringList &clear)
 {
     QStringList where;
     for (const QString &flag : set)
@@ -26,11 +26,24 @@ QStringList flagConditions(const QStringList &set, const QStringList &clear)
         where << QStringLiteral("coalesce(%1, 0) = 0").arg(dialect::quote(flag));
     return where;
 }
-} // namespace
 
-Dataset::Dataset(QString name, QObject *parent) : Dataset(std::move(name), Edits::Written, parent) {}
+bool Dataset::flagged(const Row &row, const QVector<int> &set, const QVector<int> &clear)
+{
+    const auto isSet = [&row](int flag) { return flag >= 0 && row.values[flag].toBool(); };
+    return std::all_of(set.cbegin(), set.cend(), isSet) && std::none_of(clear.cbegin(), clear.cend(), isSet);
+}
 
-Dataset::Dataset(QString name, Edits edits, QObject *parent) : QObject(parent), m_name(std::move(name)), m_edits(edits) {}
+void Dataset::addToSum(ColumnSum &sum, const Row &row, int position, int sign)
+{
+    const Money value = Money::fromVariant(row.values[position]);
+    if (sign > 0)
+        sum.whole = sum.whole && value.units() % Money::kScale == 0;
+    sum.total += sign > 0 ? value : -value;
+}
+
+Dataset::Dataset(QString name, QObject *parent) : QObject(parent), m_name(std::move(name)) {}
+
+Dataset::~Dataset() = default;
 
 void Dataset::setTable(const QString &table, const TableDef *definition)
 {
@@ -217,97 +230,20 @@ bool Dataset::loadColumns()
     return false; // taken from the statement's result
 }
 
-bool Dataset::load(const QVariant &keepId)
+void Dataset::applyShownTypes()
 {
-    const bool fromDefinition = loadColumns(); // the quick search's condition names them
-    QVariantList binds;
-    const QString sql = selectStatement(binds);
-    QVector<Row> rows;
-    const bool noMasterRow = m_master && (!m_master->isOpen() || m_master->isEmpty());
-    m_pagedOpen = m_paged && m_definition && m_statement.isEmpty() && !holdsRows();
-    m_addedAt = -1;
-    m_added = {};
-    m_pinned = {};
-    dropPages();
-    if (m_pagedOpen) {
-        for (auto it = m_shownTypes.cbegin(); it != m_shownTypes.cend(); ++it)
-            if (const int position = columnIndex(it.key()); position >= 0)
-                m_types[position] = it.value();
-        m_rows.clear();
-        m_stored = 0;
-        if (!noMasterRow && !countStored())
-            return false;
-        m_heldChanges = false;
-        m_loadedMasterValue = m_master ? m_master->value(m_masterColumn) : QVariant();
-        int current = m_stored > 0 ? 0 : -1;
-        if (keepId.isValid() && m_stored > 0)
-            if (const int kept = firstStored(dialect::rowIdentity() + QStringLiteral(" = ?"), {keepId}); kept >= 0)
-                current = kept;
-        m_state = State::Browse;
-        m_current = -1;
-        emit rowsReset();
-        setCurrent(current, true);
-        emit stateChanged();
-        return true;
-    }
-    if (noMasterRow) {
-        // A detail of an empty master shows nothing.
-    } else {
-        QSqlQuery q(database());
-        if (!exec(q, sql, binds))
-            return false;
-        const QSqlRecord record = q.record();
-        const int offset = m_statement.isEmpty() ? 1 : 0;
-        if (!fromDefinition) {
-            // Statement results keep their values as the engine gives them.
-            for (int i = offset; i < record.count(); ++i) {
-                m_columns << record.fieldName(i);
-                m_types << ColumnType::Text;
-            }
-        }
-        const int count = int(m_columns.size());
-        while (q.next()) {
-            Row row;
-            row.id = offset ? q.value(0) : QVariant();
-            row.values.resize(count);
-            for (int i = 0; i < count; ++i)
-                row.values[i] = fromDefinition ? dialect::fromStored(m_types[i], q.value(i + offset)) : q.value(i + offset);
-            rows.push_back(std::move(row));
-        }
-    }
-    if (!fromDefinition && m_columns.isEmpty() && !m_table.isEmpty()) {
-        // A table without a definition: take its columns from the database.
-        QSqlRecord record = database().record(m_table);
-        for (int i = 0; i < record.count(); ++i) {
-            if (record.fieldName(i) == dialect::rowIdentity())
-                continue; // an engine's own row identity column
-            m_columns << record.fieldName(i);
-            m_types << ColumnType::Text;
-        }
-    }
-    m_rows = std::move(rows);
-    m_heldChanges = false;
-    m_loadedMasterValue = m_master ? m_master->value(m_masterColumn) : QVariant();
-    if (!fromDefinition && !m_statement.isEmpty())
-        inferStatementTypes();
     for (auto it = m_shownTypes.cbegin(); it != m_shownTypes.cend(); ++it)
         if (const int position = columnIndex(it.key()); position >= 0)
             m_types[position] = it.value();
-    int current = m_rows.isEmpty() ? -1 : 0;
-    if (keepId.isValid())
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (m_rows[i].id == keepId) {
-                current = i;
-                break;
-            }
+}
+
+void Dataset::showRead(int current)
+{
     m_state = State::Browse;
     emit rowsReset();
     setCurrent(current, true);
     emit stateChanged();
-    return true;
 }
-
-// ---- paged reading ----
 
 Outcome Dataset::execute(QSqlQuery &query, const QString &sql, const QVariantList &binds)
 {
@@ -329,473 +265,7 @@ bool Dataset::exec(QSqlQuery &query, const QString &sql, const QVariantList &bin
     return done.ok();
 }
 
-QStringList Dataset::storedConditions(QVariantList &binds, Reading reading) const
-{
-    QStringList where = conditions(binds, reading);
-    // The row added here is shown where it was added, not where the order would put it.
-    if (m_addedAt >= 0 && m_added.id.isValid()) {
-        where << dialect::rowIdentity() + QStringLiteral(" <> ?");
-        binds << m_added.id;
-    }
-    if (where.isEmpty())
-        where << QStringLiteral("1 = 1");
-    return where;
-}
-
-// The footer's sums are read with the count, in the same pass over the listed rows.
-bool Dataset::countStored()
-{
-    QVector<int> summed;
-    for (const QString &column : std::as_const(m_summedColumns))
-        if (const int c = columnIndex(column); c >= 0 && !summed.contains(c) && !m_storedSums.contains(c))
-            summed << c;
-    int count = 0;
-    if (!readTotals(summed, &count))
-        return false;
-    m_stored = count;
-    return true;
-}
-
-void Dataset::dropPages()
-{
-    m_pages.clear();
-    m_storedSums.clear();
-    m_locatedAt = -1;
-}
-
-Dataset::Row Dataset::readRow(const QSqlQuery &query) const
-{
-    Row row;
-    row.id = query.value(0);
-    row.values.resize(m_columns.size());
-    for (int i = 0; i < m_columns.size(); ++i)
-        row.values[i] = dialect::fromStored(m_types[i], query.value(i + 1));
-    return row;
-}
-
-bool Dataset::orderNeverNull() const
-{
-    if (!m_definition)
-        return false;
-    if (sortsBoolean())
-        return true;
-    const QStringList sorted{m_sortColumn};
-    for (const QString &c : isSorted() ? sorted : m_order.isEmpty() ? m_definition->key : m_order) {
-        const int position = m_definition->position(c);
-        if (position < 0 || !m_definition->columns[position].required)
-            return false;
-    }
-    return true;
-}
-
-QString Dataset::orderComparison(const QString &comparison) const
-{
-    const QStringList order = orderColumns();
-    QStringList marks;
-    for (int i = 0; i < order.size(); ++i)
-        marks << QStringLiteral("?");
-    // Falling, "before" in the list is "greater" in the values.
-    QString compared = comparison;
-    if (falling())
-        for (QChar &c : compared)
-            c = c == QLatin1Char('<') ? QLatin1Char('>') : c == QLatin1Char('>') ? QLatin1Char('<') : c;
-    return QStringLiteral("(%1) %2 (%3)").arg(order.join(QStringLiteral(", ")), compared, marks.join(QStringLiteral(", ")));
-}
-
-// Up to LIMIT listed rows in the list's order (BACKWARDS: read from the end, returned in order),
-// SKIP rows stepped over first; with a COMPARISON, only rows whose order values compare so with KEY.
-Dataset::Page Dataset::readRows(const QString &comparison, const QVariantList &key, bool backwards, int limit, int skip) const
-{
-    Page read;
-    if (limit <= 0)
-        return read;
-    QVariantList binds;
-    QStringList where = storedConditions(binds);
-    if (!comparison.isEmpty()) {
-        where << orderComparison(comparison);
-        binds << key;
-    }
-    binds << limit;
-    if (skip > 0)
-        binds << skip;
-    QSqlQuery q(database());
-    if (!exec(q, QStringLiteral("SELECT %1 AS %2, %3, %4 FROM %5 WHERE %6 ORDER BY %7 LIMIT ?%8")
-                     .arg(dialect::rowIdentity(), kRowId, storedColumns(), orderColumns().join(QStringLiteral(", ")),
-                          dialect::quote(m_table), where.join(QStringLiteral(" AND ")), orderTerms(backwards),
-                          skip > 0 ? QStringLiteral(" OFFSET ?") : QString()),
-              binds))
-        return read;
-    read.rows.reserve(limit);
-    QVector<QVariantList> rowKeys;
-    const int keyStart = 1 + int(m_columns.size());
-    const int keyCount = int(orderColumns().size());
-    while (q.next()) {
-        read.rows.push_back(readRow(q));
-        QVariantList rowKey;
-        for (int i = 0; i < keyCount; ++i)
-            rowKey << q.value(keyStart + i);
-        rowKeys.push_back(rowKey);
-    }
-    if (backwards) {
-        std::reverse(read.rows.begin(), read.rows.end());
-        std::reverse(rowKeys.begin(), rowKeys.end());
-    }
-    if (!rowKeys.isEmpty()) {
-        read.firstKey = rowKeys.front();
-        read.lastKey = rowKeys.back();
-    }
-    return read;
-}
-
-// A page next to a kept one continues from that page's boundary row, so that reading the rows
-// one after another never steps over the rows before them again; the page of a row just located
-// is read on both sides of it. Otherwise it is counted from the nearer end: going to the last row
-// never steps over every row before it.
-Dataset::Page Dataset::readPage(int page) const
-{
-    const int start = page * kPageRows;
-    const int count = std::min(kPageRows, m_stored - start);
-    if (count <= 0)
-        return {};
-    if (orderNeverNull()) {
-        const auto before = m_pages.find(page - 1), after = m_pages.find(page + 1);
-        if (before != m_pages.end() && !before->second.lastKey.isEmpty())
-            return readRows(QStringLiteral(">"), before->second.lastKey, false, count, 0);
-        if (after != m_pages.end() && !after->second.firstKey.isEmpty())
-            return readRows(QStringLiteral("<"), after->second.firstKey, true, count, 0);
-        if (m_locatedAt >= start && m_locatedAt < start + count) {
-            Page read = readRows(QStringLiteral("<"), m_locatedKey, true, m_locatedAt - start, 0);
-            Page rest = readRows(QStringLiteral(">="), m_locatedKey, false, start + count - m_locatedAt, 0);
-            if (read.rows.isEmpty())
-                read.firstKey = rest.firstKey;
-            read.rows += rest.rows;
-            if (!rest.lastKey.isEmpty())
-                read.lastKey = rest.lastKey;
-            return read;
-        }
-    }
-    const bool backwards = m_stored - start - count < start;
-    return readRows({}, {}, backwards, count, backwards ? m_stored - start - count : start);
-}
-
-const Dataset::Row *Dataset::storedRow(int stored) const
-{
-    if (stored < 0 || stored >= m_stored)
-        return nullptr;
-    const int page = stored / kPageRows;
-    auto it = m_pages.find(page);
-    if (it == m_pages.end()) {
-        if (int(m_pages.size()) >= kKeptPages) {
-            auto oldest = m_pages.begin();
-            for (auto p = m_pages.begin(); p != m_pages.end(); ++p)
-                if (p->second.used < oldest->second.used)
-                    oldest = p;
-            m_pages.erase(oldest);
-        }
-        it = m_pages.emplace(page, readPage(page)).first;
-    }
-    it->second.used = ++m_pageClock;
-    const int offset = stored - page * kPageRows;
-    return offset < it->second.rows.size() ? &it->second.rows[offset] : nullptr;
-}
-
-void Dataset::pin()
-{
-    m_pinned = {};
-    if (m_current < 0 || m_current == m_addedAt)
-        return;
-    const int stored = m_addedAt >= 0 && m_current > m_addedAt ? m_current - 1 : m_current;
-    if (const Row *row = storedRow(stored)) {
-        m_pinned = *row;
-    } else {
-        m_pinned.values.resize(m_columns.size());
-    }
-}
-
-// Rows before a row are those whose order values come first: the ordered columns compared one
-// after another, a null before any value rising and after every value falling, as the engine
-// orders them (one row-value comparison when no ordered column can be null).
-int Dataset::firstStored(const QString &condition, const QVariantList &conditionBinds) const
-{
-    QVariantList binds;
-    QStringList where = storedConditions(binds);
-    where << QStringLiteral("(%1)").arg(condition);
-    binds << conditionBinds;
-    const QStringList order = orderColumns();
-    QSqlQuery first(database());
-    if (!exec(first, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                         .arg(order.join(QStringLiteral(", ")), dialect::quote(m_table), where.join(QStringLiteral(" AND ")), orderTerms(false)),
-              binds))
-        return -1;
-    if (!first.next())
-        return -1;
-    QStringList before;
-    QVariantList beforeBinds;
-    QStringList equalSoFar;
-    QVariantList equalBinds;
-    const bool rowValues = orderNeverNull();
-    if (rowValues) {
-        before << orderComparison(QStringLiteral("<"));
-        for (int i = 0; i < order.size(); ++i)
-            beforeBinds << first.value(i);
-    }
-    const QString valueBefore = falling() ? QStringLiteral("%1 > ?") : QStringLiteral("(%1 IS NULL OR %1 < ?)");
-    for (int i = 0; !rowValues && i < order.size(); ++i) {
-        const QVariant v = first.value(i);
-        if (!v.isNull()) {
-            before << (equalSoFar + QStringList{valueBefore.arg(order[i])}).join(QStringLiteral(" AND "));
-            beforeBinds << equalBinds << v;
-            equalSoFar << QStringLiteral("%1 = ?").arg(order[i]);
-            equalBinds << v;
-        } else {
-            if (falling()) { // every value comes before a null
-                before << (equalSoFar + QStringList{QStringLiteral("%1 IS NOT NULL").arg(order[i])}).join(QStringLiteral(" AND "));
-                beforeBinds << equalBinds;
-            }
-            equalSoFar << QStringLiteral("%1 IS NULL").arg(order[i]);
-        }
-    }
-    QVariantList countBinds;
-    QStringList counted = storedConditions(countBinds);
-    counted << QStringLiteral("(%1)").arg(before.isEmpty() ? QStringLiteral("1 = 0") : before.join(QStringLiteral(" OR ")));
-    countBinds << beforeBinds;
-    QSqlQuery count(database());
-    if (!exec(count, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(dialect::quote(m_table), counted.join(QStringLiteral(" AND "))),
-              countBinds)
-        || !count.next())
-        return -1;
-    const int position = count.value(0).toInt();
-    if (rowValues) { // its page can be read from it
-        m_locatedAt = position;
-        m_locatedKey = beforeBinds;
-    }
-    return position;
-}
-
-// The first row that MATCHES (read in memory) or, paged, meets CONDITION in the database.
-int Dataset::rowMatching(const std::function<bool(const Row &)> &matches, const QString &condition,
-                         const QVariantList &binds) const
-{
-    if (!m_pagedOpen) {
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (matches(m_rows[i]))
-                return i;
-        return -1;
-    }
-    const int stored = m_stored > 0 ? firstStored(condition, binds) : -1;
-    const int found = stored < 0 ? -1 : shownPosition(stored);
-    if (m_addedAt >= 0 && (found < 0 || m_addedAt < found) && matches(*rowAt(m_addedAt)))
-        return m_addedAt;
-    return found;
-}
-
-// Paged, the stored rows meeting the flags are read in the list's order, each with the column
-// and the flags only. Two rows are read along whatever their flags: the stored row shown right
-// after the row added here, which places that row, and the row being edited, which is judged by
-// what it shows.
-Fetched<QVariantList> Dataset::listedValues(const QString &column, const QStringList &setFlags, const QStringList &clearFlags) const
-{
-    QVariantList values;
-    const int c = columnIndex(column);
-    if (c < 0)
-        return values;
-    QVector<int> set, clear, read{c};
-    for (const QString &flag : setFlags)
-        set << columnIndex(flag);
-    for (const QString &flag : clearFlags)
-        clear << columnIndex(flag);
-    const auto isSet = [](const Row &row, int flag) { return flag >= 0 && row.values[flag].toBool(); };
-    const auto take = [&](const Row &row) {
-        if (std::all_of(set.cbegin(), set.cend(), [&](int f) { return isSet(row, f); })
-            && std::none_of(clear.cbegin(), clear.cend(), [&](int f) { return isSet(row, f); }))
-            values << row.values[c];
-    };
-    if (!m_pagedOpen) {
-        for (const Row &row : m_rows)
-            take(row);
-        return values;
-    }
-
-    QVariantList binds;
-    QStringList where = storedConditions(binds);
-    const QString order = orderTerms(false);
-    QVariant nextToAdded;
-    if (m_addedAt >= 0 && m_addedAt < m_stored) {
-        QSqlQuery next(database());
-        if (Outcome found = execute(next, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1 OFFSET ?")
-                                              .arg(dialect::rowIdentity(), dialect::quote(m_table), where.join(QStringLiteral(" AND ")), order),
-                                    binds + QVariantList{m_addedAt});
-            !found)
-            return found;
-        if (next.next())
-            nextToAdded = next.value(0);
-    }
-    const Row *edited = m_state == State::Edit && m_current != m_addedAt ? &m_pinned : nullptr;
-    if (const QStringList flags = flagConditions(setFlags, clearFlags); !flags.isEmpty()) {
-        QStringList either{flags.join(QStringLiteral(" AND "))};
-        for (const QVariant &id : {nextToAdded, edited ? edited->id : QVariant()})
-            if (id.isValid()) {
-                either << dialect::rowIdentity() + QStringLiteral(" = ?");
-                binds << id;
-            }
-        where << QStringLiteral("(%1)").arg(either.join(QStringLiteral(" OR ")));
-    }
-    QStringList selected;
-    for (int f : set + clear)
-        if (f >= 0 && !read.contains(f))
-            read << f;
-    for (int r : std::as_const(read))
-        selected << dialect::quote(m_columns[r]);
-    QSqlQuery q(database());
-    if (Outcome listed = execute(q, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5")
-                                        .arg(dialect::rowIdentity(), selected.join(QStringLiteral(", ")), dialect::quote(m_table),
-                                             where.join(QStringLiteral(" AND ")), order),
-                                 binds);
-        !listed)
-        return listed;
-    bool addedTaken = m_addedAt < 0;
-    Row row;
-    row.values.resize(m_columns.size());
-    while (q.next()) {
-        row.id = q.value(0);
-        for (int i = 0; i < read.size(); ++i)
-            row.values[read[i]] = dialect::fromStored(m_types[read[i]], q.value(i + 1));
-        if (!addedTaken && row.id == nextToAdded) {
-            take(m_added);
-            addedTaken = true;
-        }
-        take(edited && row.id == edited->id ? *edited : row);
-    }
-    if (!addedTaken) // shown last
-        take(m_added);
-    return values;
-}
-
-// The sums asked for together are read in one pass over the listed rows.
-void Dataset::readStoredSums(const QVector<int> &positions) const
-{
-    QVector<int> missing;
-    for (int c : positions)
-        if (!m_storedSums.contains(c) && !missing.contains(c))
-            missing << c;
-    if (missing.isEmpty() || (m_stored > 0 && readTotals(missing, nullptr)))
-        return;
-    for (int c : std::as_const(missing))
-        m_storedSums.insert(c, ColumnSum());
-}
-
-// Reads, in one pass over the listed rows, the sums of the columns at POSITIONS into the kept
-// sums and, when COUNT is given, the number of rows into it.
-bool Dataset::readTotals(const QVector<int> &positions, int *count) const
-{
-    // Whole numbers are added as they are: converting each to ten-thousandths would cost most of
-    // the pass over a long list of quantities.
-    const auto whole = [this](int c) { return m_types[c] == ColumnType::Integer; };
-    QStringList aggregates;
-    if (count)
-        aggregates << QStringLiteral("count(*)");
-    for (int c : positions) {
-        const QString column = dialect::quote(m_columns[c]);
-        const QString units = dialect::moneyUnits(column);
-        if (whole(c))
-            aggregates << QStringLiteral("coalesce(sum(%1), 0)").arg(column) << QStringLiteral("0");
-        else
-            aggregates << QStringLiteral("coalesce(sum(%1), 0)").arg(units)
-                       << QStringLiteral("count(CASE WHEN %1 % %2 <> 0 THEN 1 END)").arg(units).arg(Money::kScale);
-    }
-    if (aggregates.isEmpty())
-        return true;
-    QVariantList binds;
-    const QStringList where = storedConditions(binds, Reading::Totals);
-    QSqlQuery q(database());
-    if (!exec(q, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                     .arg(aggregates.join(QStringLiteral(", ")), dialect::quote(m_table), where.join(QStringLiteral(" AND "))),
-              binds))
-        return false;
-    const bool read = q.next();
-    int at = 0;
-    if (count)
-        *count = read ? q.value(at++).toInt() : 0;
-    for (int c : positions) {
-        ColumnSum sum;
-        if (read) {
-            const qint64 total = q.value(at).toLongLong();
-            sum.total = Money::fromUnits(whole(c) ? total * Money::kScale : total);
-            sum.whole = q.value(at + 1).toLongLong() == 0;
-        }
-        at += 2;
-        m_storedSums.insert(c, sum);
-    }
-    return true;
-}
-
 Dataset::ColumnSum Dataset::columnSum(int position) const { return columnSums({position}).front(); }
-
-QVector<Dataset::ColumnSum> Dataset::columnSums(const QVector<int> &positions) const
-{
-    QVector<int> valid;
-    for (int c : positions)
-        if (c >= 0 && c < m_columns.size())
-            valid << c;
-    if (m_pagedOpen)
-        readStoredSums(valid);
-    QVector<ColumnSum> result;
-    for (int position : positions) {
-        ColumnSum sum;
-        if (position < 0 || position >= m_columns.size()) {
-            result << sum;
-            continue;
-        }
-        const auto add = [&sum, position](const Row &row, int sign) {
-            const Money value = Money::fromVariant(row.values[position]);
-            if (sign > 0)
-                sum.whole = sum.whole && value.units() % Money::kScale == 0;
-            sum.total += sign > 0 ? value : -value;
-        };
-        if (!m_pagedOpen) {
-            for (const Row &row : m_rows)
-                add(row, 1);
-        } else {
-            sum = m_storedSums.value(position);
-            // What is shown but not stored as shown: the row added here, the row being edited.
-            if (m_addedAt >= 0)
-                add(m_added, 1);
-            if (m_state == State::Edit && m_current != m_addedAt) {
-                add(m_pinned, 1);
-                add(m_original, -1);
-            }
-        }
-        result << sum;
-    }
-    return result;
-}
-
-// A statement's result has no column definitions: a column whose values are all whole numbers
-// reads as integers, one whose values are all numbers as numbers, so grids align and sum them.
-// PostgreSQL's sum of integers is a numeric, read as a floating-point value; a whole one counts
-// as whole there, as the embedded engine stores a whole numeric as an integer.
-void Dataset::inferStatementTypes()
-{
-    const bool exactNumerics = engine() == dialect::Engine::Postgres;
-    for (int c = 0; c < m_columns.size(); ++c) {
-        bool whole = true, numeric = true, any = false;
-        for (const Row &row : std::as_const(m_rows)) {
-            const QVariant &v = row.values[c];
-            if (v.isNull())
-                continue;
-            any = true;
-            const int type = v.typeId();
-            const bool isWhole = type == QMetaType::LongLong || type == QMetaType::Int
-                                 || (exactNumerics && type == QMetaType::Double && v.toDouble() == std::trunc(v.toDouble()));
-            whole = whole && isWhole;
-            numeric = numeric && (isWhole || type == QMetaType::Double);
-        }
-        if (any && whole)
-            m_types[c] = ColumnType::Integer;
-        else if (any && numeric)
-            m_types[c] = ColumnType::Number;
-    }
-}
 
 bool Dataset::open()
 {
@@ -809,12 +279,7 @@ void Dataset::close()
 {
     if (!isOpen())
         return;
-    m_rows.clear();
-    dropPages();
-    m_stored = 0;
-    m_addedAt = -1;
-    m_added = m_pinned = {};
-    m_pagedOpen = false;
+    dropRows();
     m_current = -1;
     m_eof = m_bof = true;
     m_state = State::Inactive;
@@ -833,10 +298,7 @@ bool Dataset::refresh(bool keepCurrent)
 
 void Dataset::onMasterMoved()
 {
-    if (!isOpen())
-        return;
-    // Held rows stay while their master row is the same one (it was only stored or edited).
-    if (m_heldChanges && m_master->value(m_masterColumn) == m_loadedMasterValue)
+    if (!isOpen() || keepsRowsAsMasterMoves())
         return;
     if (isEditing())
         cancel();
@@ -848,31 +310,8 @@ void Dataset::setCurrent(int row, bool force)
     if (!force && row == m_current)
         return;
     m_current = row;
-    if (m_pagedOpen)
-        pin();
+    currentMoved();
     emit currentChanged();
-}
-
-int Dataset::rowCount() const { return m_pagedOpen ? m_stored + (m_addedAt >= 0 ? 1 : 0) : int(m_rows.size()); }
-
-const Dataset::Row *Dataset::rowAt(int row) const
-{
-    if (row < 0 || row >= rowCount())
-        return nullptr;
-    if (!m_pagedOpen)
-        return &m_rows[row];
-    if (row == m_addedAt)
-        return &m_added;
-    if (row == m_current)
-        return &m_pinned;
-    return storedRow(m_addedAt >= 0 && row > m_addedAt ? row - 1 : row);
-}
-
-Dataset::Row &Dataset::currentRowRef()
-{
-    if (!m_pagedOpen)
-        return m_rows[m_current];
-    return m_current == m_addedAt ? m_added : m_pinned;
 }
 
 bool Dataset::setCurrentRow(int row)
@@ -1124,29 +563,8 @@ void Dataset::startNewRow(int position)
     // A new detail row belongs to the master's current row.
     if (m_master)
         row.values[columnIndex(m_detailColumn)] = m_master->value(m_masterColumn);
-    if (m_pagedOpen) {
-        // One row at a time is added to a paged list; the one added before goes back to its
-        // place in the order, and the new row goes before the same row as asked (or last).
-        if (m_addedAt >= 0) {
-            const Row *before = rowAt(position);
-            const QVariant beforeId = before ? before->id : QVariant();
-            m_addedAt = -1;
-            m_added = {};
-            dropPages();
-            countStored();
-            position = m_stored;
-            if (beforeId.isValid())
-                if (const int stored = firstStored(dialect::rowIdentity() + QStringLiteral(" = ?"), {beforeId}); stored >= 0)
-                    position = stored;
-        }
-        m_addedAt = position;
-        m_added = row;
-    } else {
-        m_rows.insert(position, row);
-    }
+    m_current = placeNewRow(position, row);
     m_state = State::Insert;
-    m_current = position;
-    m_pinned = {};
     m_eof = m_bof = false;
     emit rowsReset();
     emit currentChanged();
@@ -1179,59 +597,17 @@ bool Dataset::edit()
     return true;
 }
 
-bool Dataset::refuseHeld(RefusalKind kind, const QString &text)
-{
-    m_lastError = text;
-    if (postError && postError(*this, kind))
-        return false;
-    report(text);
-    return false;
-}
-
-bool Dataset::postHeld()
-{
-    Row &row = m_rows[m_current];
-    if (m_definition) {
-        for (int i = 0; i < m_columns.size(); ++i)
-            if (m_definition->columns[i].required && dialect::toStored(m_types[i], row.values[i]).isNull())
-                return refuseHeld(RefusalKind::MissingValue,
-                                  QStringLiteral("NOT NULL constraint failed: %1.%2").arg(m_table, m_columns[i]));
-        QVector<QStringList> keys = m_definition->otherKeys;
-        if (!m_definition->key.isEmpty())
-            keys.prepend(m_definition->key);
-        for (const QStringList &key : keys) {
-            const auto sameKey = [&](const Row &other) {
-                for (const QString &column : key) {
-                    const int c = columnIndex(column);
-                    if (!sameText(other.values[c].toString(), row.values[c].toString())
-                        || other.values[c].isNull() != row.values[c].isNull())
-                        return false;
-                }
-                return true;
-            };
-            for (int r = 0; r < m_rows.size(); ++r)
-                if (r != m_current && sameKey(m_rows[r]))
-                    return refuseHeld(RefusalKind::KeyViolation,
-                                      QStringLiteral("UNIQUE constraint failed: %1 (%2)").arg(m_table, key.join(QStringLiteral(", "))));
-        }
-    }
-    m_heldChanges = true;
-    m_state = State::Browse;
-    emit rowChanged(m_current);
-    emit stateChanged();
-    if (afterPost)
-        afterPost(*this);
-    return true;
-}
-
 bool Dataset::post()
 {
     if (!isEditing())
         return true;
     if (beforePost && !beforePost(*this))
         return false;
-    if (holdsRows())
-        return postHeld();
+    return storeRow();
+}
+
+bool Dataset::writeCurrent()
+{
     using dialect::quote;
     Row &row = currentRowRef();
     QSqlQuery q(database());
@@ -1297,12 +673,7 @@ void Dataset::cancel()
     if (!isEditing())
         return;
     if (m_state == State::Insert) {
-        if (m_pagedOpen) {
-            m_addedAt = -1;
-            m_added = {};
-        } else {
-            m_rows.removeAt(m_current);
-        }
+        dropNewRow();
         keepCurrentAfterRemoval();
         m_state = State::Browse;
         emit rowsReset();
@@ -1353,33 +724,23 @@ bool Dataset::remove()
     }
     if (m_state == State::Edit)
         cancel();
-    if (holdsRows()) {
-        m_heldChanges = true;
-    } else {
-        QSqlQuery q(database());
-        q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(dialect::quote(m_table), dialect::rowIdentity()));
-        q.addBindValue(currentRowRef().id);
-        if (!q.exec()) {
-            report(dialect::errorText(q.lastError()));
-            return false;
-        }
-    }
-    if (m_pagedOpen) {
-        // The rows after it move up, as the database now lists them.
-        if (m_current == m_addedAt) {
-            m_addedAt = -1;
-            m_added = {};
-        } else if (m_addedAt > m_current) {
-            --m_addedAt;
-        }
-        dropPages();
-        countStored();
-    } else {
-        m_rows.removeAt(m_current);
-    }
+    if (!discardCurrent())
+        return false;
     keepCurrentAfterRemoval();
     emit rowsReset();
     emit currentChanged();
+    return true;
+}
+
+bool Dataset::deleteCurrent()
+{
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(dialect::quote(m_table), dialect::rowIdentity()));
+    q.addBindValue(currentRowRef().id);
+    if (!q.exec()) {
+        report(dialect::errorText(q.lastError()));
+        return false;
+    }
     return true;
 }
 
@@ -1388,27 +749,7 @@ void Dataset::keepCurrentAfterRemoval()
 {
     if (m_current >= rowCount())
         m_current = rowCount() - 1;
-    if (m_pagedOpen)
-        pin();
-}
-
-// The current row was stored: a paged list's kept copies and sums follow it.
-void Dataset::storedCurrent()
-{
-    if (!m_pagedOpen)
-        return;
-    m_storedSums.clear();
-    m_locatedAt = -1; // its order values may have changed
-    if (m_current == m_addedAt) {
-        dropPages(); // read again without it
-        return;
-    }
-    const int stored = m_addedAt >= 0 && m_current > m_addedAt ? m_current - 1 : m_current;
-    if (const auto it = m_pages.find(stored / kPageRows); it != m_pages.end()) {
-        QVector<Row> &rows = it->second.rows;
-        if (const int offset = stored % kPageRows; offset < rows.size())
-            rows[offset] = m_pinned;
-    }
+    currentMoved();
 }
 
 void Dataset::report(const QString &error) const
@@ -1416,31 +757,6 @@ void Dataset::report(const QString &error) const
     m_lastError = error;
     if (errorReport)
         errorReport(error);
-}
-
-DatasetLease::DatasetLease(Dataset &dataset)
-    : m_dataset(&dataset), m_master(dataset.master()), m_masterColumn(dataset.masterColumn()),
-      m_detailColumn(dataset.detailColumn()), m_filter(dataset.listFilter()), m_paged(dataset.pagedWanted()), m_summedColumns(dataset.summedColumns()),
-      m_sortColumn(dataset.sortColumn()), m_sortOrder(dataset.sortOrder()),
-      m_beforePost(dataset.beforePost), m_afterPost(dataset.afterPost), m_postError(dataset.postError)
-{
-}
-
-DatasetLease::~DatasetLease()
-{
-    Dataset &d = *m_dataset;
-    d.cancel();
-    d.close();
-    d.setPaged(m_paged);
-    d.setListFilter(m_filter);
-    d.setSummedColumns(m_summedColumns);
-    d.clearFilterValues();
-    d.setSorting(m_sortColumn, m_sortOrder);
-    d.beforePost = m_beforePost;
-    d.afterPost = m_afterPost;
-    d.postError = m_postError;
-    if (d.master() != m_master || d.masterColumn() != m_masterColumn || d.detailColumn() != m_detailColumn)
-        d.setMaster(m_master, m_masterColumn, m_detailColumn);
 }
 
 } // namespace store

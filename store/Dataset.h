@@ -4,9 +4,13 @@
 // edit, post, cancel, delete; values by column name (case-insensitive) or position; a master
 // link that makes it read only the master's rows; list and pick-list filters; and the
 // before-post, after-post and post-error moments. Filters and master links are conditions of the
-// statement that reads the rows, so only the rows listed are read. A paged dataset reads its rows
-// a page at a time as they are asked for and keeps a few pages; its row count, column sums and
-// located positions come from the database over the same conditions.
+// statement that reads the rows, so only the rows listed are read.
+//
+// How the rows are read and where a change goes is the class, chosen when the dataset is made
+// and never changed after: WholeDataset reads every listed row and writes each change at once;
+// HeldDataset reads them whole too but keeps every change in memory until its owner stores them
+// (a document's lines); PagedDataset reads the rows a page at a time and writes each change at
+// once. This class is what they share: the set-up, the current row, values and editing.
 
 #include "Money.h"
 #include "Outcome.h"
@@ -41,20 +45,12 @@ struct ListFilter {
             && clearFlags.isEmpty(); }
 };
 
-class Dataset final : public QObject {
+class Dataset : public QObject {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
-    // Where post and remove put a change, fixed when the dataset is made: into the table at once
-    // (Written), or only into the rows in memory (Held), checked against the table's required
-    // columns and keys as the server would check them; the owner then stores them all at once (a
-    // document's lines are stored with their header by save), and refresh() drops what was never
-    // stored. A held dataset is always read whole, never in pages, so nothing set up later can
-    // make its edits reach the table. A detail whose master row stays the same keeps its held rows.
-    enum class Edits { Written, Held };
 
-    explicit Dataset(QString name, QObject *parent = nullptr);
-    Dataset(QString name, Edits edits, QObject *parent = nullptr);
+    ~Dataset() override;
     Dataset(const Dataset &) = delete;
     Dataset &operator=(const Dataset &) = delete;
 
@@ -70,13 +66,12 @@ public:
     // How the values of these columns are shown and summed, whatever their stored or inferred
     // type: a statement's money sums as money, a price with all its decimals as a number.
     void setShownTypes(const QHash<QString, ColumnType> &types) { m_shownTypes = types; }
-    bool holdsRows() const { return m_edits == Edits::Held; }
-    // Paged reading, for lists that grow without bound; taken by a table dataset that does not
-    // hold rows. Rows added or edited here stay where they are shown until the next refresh.
-    void setPaged(bool paged) { m_paged = paged; }
-    bool pagedWanted() const { return m_paged; }
-    bool isPaged() const { return m_pagedOpen; } // whether the open rows are read in pages
-    bool hasHeldChanges() const { return m_heldChanges; }
+    // Whether changes stay in memory until the owner stores them (HeldDataset), and whether the
+    // rows are read in pages (PagedDataset): what the dataset was made as.
+    virtual bool holdsRows() const { return false; }
+    virtual bool isPaged() const { return false; }
+    // Whether rows held in memory were changed since they were read.
+    virtual bool hasHeldChanges() const { return false; }
     // The columns a footer sums: a paged dataset reads their sums with its row count, in one pass.
     void setSummedColumns(const QStringList &columns) { m_summedColumns = columns; }
     const QStringList &summedColumns() const { return m_summedColumns; }
@@ -116,7 +111,7 @@ public:
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
 
-    int rowCount() const;
+    virtual int rowCount() const = 0;
     bool isEmpty() const { return rowCount() == 0; }
     int currentRow() const { return m_current; }
     bool setCurrentRow(int row);
@@ -138,9 +133,9 @@ public:
     bool locateShowing(const QStringList &columns, const QString &text, TextMatch match);
     // The values of COLUMN in the rows listed with the boolean columns SETFLAGS set and
     // CLEARFLAGS not set, in the order shown: the row added here in its place, the row being
-    // edited as edited. Paged, they are read in one pass over that column and the flags, without
-    // keeping pages.
-    Fetched<QVariantList> listedValues(const QString &column, const QStringList &setFlags, const QStringList &clearFlags) const;
+    // edited as edited.
+    virtual Fetched<QVariantList> listedValues(const QString &column, const QStringList &setFlags,
+                                               const QStringList &clearFlags) const = 0;
 
     // The sum of a column over every row, exact in ten-thousandths, and whether every value
     // summed is a whole number.
@@ -149,7 +144,7 @@ public:
         bool whole = true;
     };
     ColumnSum columnSum(int position) const;
-    QVector<ColumnSum> columnSums(const QVector<int> &positions) const; // in one pass
+    virtual QVector<ColumnSum> columnSums(const QVector<int> &positions) const = 0; // in one pass
     // The text a grid shows for a value of a column of TYPE: money ",0.00", booleans
     // "True"/"False", dates "yyyy-mm-dd".
     static QString shownText(ColumnType type, const QVariant &value);
@@ -178,7 +173,7 @@ public:
     // leaves editing and is read again from the database by KEYCOLUMN = KEY, whether or not
     // the dataset's filter would list it.
     bool acceptStored(const QString &keyColumn, const QVariant &key);
-    // Deletes the current row from the database.
+    // Deletes the current row (from the database, or from the rows held).
     bool remove();
 
     // Moments of posting. beforePost may change the row; returning false abandons the post
@@ -192,28 +187,45 @@ public:
 
     QString lastError() const { return m_lastError; }
 
-    static constexpr int kPageRows = 200; // rows read at a time by a paged dataset
-    static constexpr int kKeptPages = 8;  // pages a paged dataset keeps
-
 signals:
     void currentChanged();   // the current row moved, or the rows were re-read
     void rowsReset();        // rows were re-read, added or removed
     void rowChanged(int row); // values of one row changed
     void stateChanged();
 
-private:
+protected:
+    explicit Dataset(QString name, QObject *parent = nullptr);
+
     struct Row {
         QVariant id; // row identity in the database; null for a row not yet stored
         QVector<QVariant> values;
     };
 
-    bool postHeld(); // post() of a dataset that holds its rows
-    bool refuseHeld(RefusalKind kind, const QString &text);
+    // What each kind of dataset does its own way.
+    virtual bool load(const QVariant &keepId) = 0; // reads the listed rows; KEEPID the row to stay on
+    virtual void dropRows() = 0;                   // forgets the rows read, on close
+    virtual const Row *rowAt(int row) const = 0;
+    virtual Row &currentRowRef() = 0;
+    virtual int placeNewRow(int position, const Row &row) = 0; // shows a row being added; where it is shown
+    virtual void dropNewRow() = 0;                               // the row being added is cancelled
+    // Stores the row being edited (the part of post() after beforePost).
+    virtual bool storeRow() { return writeCurrent(); }
+    // Takes the current row away (stored rows from the database too).
+    virtual bool discardCurrent() = 0;
+    // The first row that MATCHES in memory, or that meets CONDITION (with BINDS) in the database.
+    virtual int rowMatching(const std::function<bool(const Row &)> &matches, const QString &condition,
+                            const QVariantList &binds) const = 0;
+    virtual void currentMoved() {}  // the current row is another one
+    virtual void storedCurrent() {} // the current row was just stored
+    // Whether rows read for the master's row stay when the master moves (to the same row).
+    virtual bool keepsRowsAsMasterMoves() const { return false; }
 
+    // The common steps they are made of.
     QSqlDatabase database() const;
-    bool load(const QVariant &keepId);
-    bool loadColumns();
-    void inferStatementTypes();
+    dialect::Engine engine() const;
+    bool loadColumns(); // from the table's definition; false when a statement's result names them
+    void applyShownTypes();
+    // The statement over the listed rows, read whole, in the list's order.
     QString selectStatement(QVariantList &binds) const;
     // What a statement over the listed rows reads them for: in the list's order (pages, positions),
     // or only to count and add them up, where no order helps and the narrowest index should lead.
@@ -222,49 +234,24 @@ private:
     bool isSorted() const; // sorted by a column of the table
     bool sortsBoolean() const;
     bool falling() const { return isSorted() && m_sortOrder == Qt::DescendingOrder; }
-    QStringList orderColumns() const;                  // quoted, the row identity last
-    // The condition that one of COLUMNS shows TEXT as matched; their positions into POSITIONS.
-    dialect::Condition showing(const QStringList &columns, const QString &text, TextMatch match, QVector<int> *positions) const;
-    QString orderTerms(bool backwards) const;          // ORDER BY over orderColumns()
-    QString storedColumns() const;                     // the select list of the stored columns
-    dialect::Engine engine() const;
-    void setCurrent(int row, bool force = false);
-    void onMasterMoved();
-    void report(const QString &error) const;
-    void startNewRow(int position);
-    Row &currentRowRef();
-    const Row *rowAt(int row) const;
-
-    // Paged reading. Positions of stored rows count the rows the database lists (without the
-    // row added here); the row added here is shown at its own position among them.
-    struct Page {
-        QVector<Row> rows;
-        QVariantList firstKey, lastKey; // order values of its first and last rows, as stored
-        quint64 used = 0;
-    };
+    QStringList orderColumns() const;         // quoted, the row identity last
+    QString orderTerms(bool backwards) const; // ORDER BY over orderColumns()
+    QString storedColumns() const;            // the select list of the stored columns
     static Outcome execute(QSqlQuery &query, const QString &sql, const QVariantList &binds); // forward-only
     bool exec(QSqlQuery &query, const QString &sql, const QVariantList &binds) const; // reports a failure
-    QStringList storedConditions(QVariantList &binds, Reading reading = Reading::InOrder) const; // without the added row
-    bool countStored();
-    void dropPages();
-    const Row *storedRow(int stored) const;
-    Page readPage(int page) const;
-    Page readRows(const QString &comparison, const QVariantList &key, bool backwards, int limit, int skip) const;
-    bool orderNeverNull() const; // every ordered column is required
-    // "The order values come before (or after) KEY": a row-value comparison an index can answer.
-    QString orderComparison(const QString &comparison) const;
-    Row readRow(const QSqlQuery &query) const;
-    int shownPosition(int stored) const { return m_addedAt >= 0 && stored >= m_addedAt ? stored + 1 : stored; }
-    void pin(); // the current row's copy, taken from its page
+    // Shows the rows just read: the state, the current row (FORCE: even when it is the same).
+    void showRead(int current);
+    void setCurrent(int row, bool force = false);
     void keepCurrentAfterRemoval();
-    void storedCurrent();
-    // The position among the stored rows of the first row meeting CONDITION (with BINDS), -1
-    // when none does.
-    int firstStored(const QString &condition, const QVariantList &binds) const;
-    int rowMatching(const std::function<bool(const Row &)> &matches, const QString &condition,
-                    const QVariantList &binds) const;
-    void readStoredSums(const QVector<int> &positions) const;
-    bool readTotals(const QVector<int> &positions, int *count) const;
+    bool writeCurrent();  // the row being edited into the table, by INSERT or UPDATE
+    bool deleteCurrent(); // the current row from the table
+    void report(const QString &error) const;
+    // "Every boolean column of SET is set and none of CLEAR is", a null counting as not set.
+    static QStringList flagConditions(const QStringList &set, const QStringList &clear);
+    // Whether ROW has the flags at positions SET set and those at CLEAR not.
+    static bool flagged(const Row &row, const QVector<int> &set, const QVector<int> &clear);
+    // Adds (SIGN 1) or takes away (-1) the value at POSITION of ROW.
+    static void addToSum(ColumnSum &sum, const Row &row, int position, int sign);
 
     QString m_name;
     QString m_connection;
@@ -288,57 +275,18 @@ private:
     QStringList m_columns;
     QVector<ColumnType> m_types;
     QHash<QString, ColumnType> m_shownTypes;
-    QVector<Row> m_rows;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;
     Row m_original; // the row as it was before editing
     mutable QString m_lastError;
-    const Edits m_edits;
-    bool m_paged = false;
-    bool m_pagedOpen = false;
     QStringList m_summedColumns;
-    int m_stored = 0;        // paged: rows the database lists
-    int m_addedAt = -1;      // paged: position of the row added here, -1 when none
-    Row m_added;             // paged: that row
-    Row m_pinned;            // paged: the current row (unless it is the added one)
-    mutable std::map<int, Page> m_pages;
-    mutable quint64 m_pageClock = 0;
-    mutable QHash<int, ColumnSum> m_storedSums;
-    mutable int m_locatedAt = -1;        // paged: the position of the row last located, -1 when none …
-    mutable QVariantList m_locatedKey;   // … and its order values
-    bool m_heldChanges = false;
-    QVariant m_loadedMasterValue; // the master's link value when the rows were read
-};
-
-// Borrows a shared dataset of the data module for the life of a window: what the borrower
-// changes of its set-up — master link, list filter, filter values and quick search, sorting, the
-// posting moments, paging — is put back, and the dataset closed, when the lease ends. Windows give shared
-// datasets back by construction, not by hand.
-class DatasetLease final {
-public:
-    explicit DatasetLease(Dataset &dataset);
-    ~DatasetLease();
-    DatasetLease(const DatasetLease &) = delete;
-    DatasetLease &operator=(const DatasetLease &) = delete;
-
-    Dataset &operator*() const { return *m_dataset; }
-    Dataset *operator->() const { return m_dataset; }
-    Dataset *get() const { return m_dataset; }
 
 private:
-    Dataset *m_dataset;
-    Dataset *m_master;
-    QString m_masterColumn;
-    QString m_detailColumn;
-    ListFilter m_filter;
-    bool m_paged;
-    QStringList m_summedColumns;
-    QString m_sortColumn;
-    Qt::SortOrder m_sortOrder;
-    std::function<bool(Dataset &)> m_beforePost;
-    std::function<void(Dataset &)> m_afterPost;
-    std::function<bool(Dataset &, RefusalKind)> m_postError;
+    void startNewRow(int position);
+    void onMasterMoved();
+    // The condition that one of COLUMNS shows TEXT as matched; their positions into POSITIONS.
+    dialect::Condition showing(const QStringList &columns, const QString &text, TextMatch match, QVector<int> *positions) const;
 };
 
 } // namespace store

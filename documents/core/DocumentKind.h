@@ -28,8 +28,8 @@ enum class Numbering {
 
 struct DocumentKind {
     QString name;          // "进仓单": in messages, captions, the title band and the print title
-    QString headerDataset; // the list of headers ("wwTable50")
-    QString lineDataset;   // the lines, a detail of the headers ("wwTable51"); empty: no lines
+    QString headerDataset; // the list of headers (store::datasets::kWarehouseIns)
+    QString lineDataset;   // the lines, a detail of the headers (store::datasets::kWarehouseInLines); empty: no lines
     QString idColumn;      // header id at position 0, also the lines' link ("stockid")
     int direction = 0;     // 1 or -1 where one table holds both directions; 0: none
     Numbering numbering = Numbering::Counter;

@@ -2,6 +2,7 @@
 
 #include "store/DataModule.h"
 #include "store/SqlDialect.h"
+#include "store/DatasetNames.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,7 +36,7 @@ LineFigures lineFigures(const QVector<int> &sizes, store::Money price, double di
 
 void SizeMatrix::read()
 {
-    store::Dataset *query = m_data.dataset(QStringLiteral("wwQuery1")); // select max(no) from sizegrooupsize
+    store::Dataset *query = m_data.dataset(store::datasets::kGreatestSizeNumber); // select max(no) from sizegrooupsize
     query->isOpen() ? query->refresh() : query->open();
     m_columns = std::clamp(query->value(0).toInt(), 0, 8);
     query->close();

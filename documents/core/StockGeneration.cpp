@@ -5,6 +5,7 @@
 #include "store/DataModule.h"
 #include "store/Schema.h"
 #include "store/SqlDialect.h"
+#include "store/DatasetNames.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,8 +28,8 @@ DocumentKind ledgerKind()
 {
     DocumentKind kind;
     kind.name = QStringLiteral("进仓单");
-    kind.headerDataset = QStringLiteral("wwTable50");
-    kind.lineDataset = QStringLiteral("wwTable51");
+    kind.headerDataset = store::datasets::kWarehouseIns;
+    kind.lineDataset = store::datasets::kWarehouseInLines;
     kind.idColumn = QStringLiteral("stockid");
     return kind;
 }

@@ -62,10 +62,10 @@ void ComponentTest::SetUp()
     sql(QStringLiteral("INSERT INTO colour (No, color, colorNo) VALUES "
                        "('01', '红', 'R01'), ('02', '蓝', 'B02'), ('03', '深蓝', 'B03'), ('04', '白', 'W04')"));
 
-    lines = std::make_unique<store::Dataset>(QStringLiteral("lines"));
+    lines = std::make_unique<store::WholeDataset>(QStringLiteral("lines"));
     lines->setConnectionName(connection);
     lines->setTable(QStringLiteral("line"), &lineTable());
-    colours = std::make_unique<store::Dataset>(QStringLiteral("colours"));
+    colours = std::make_unique<store::WholeDataset>(QStringLiteral("colours"));
     colours->setConnectionName(connection);
     colours->setTable(QStringLiteral("colour"), &colourTable());
     ASSERT_TRUE(lines->open());

@@ -2,7 +2,7 @@
 // A private in-memory database with two small tables for the widgets to show: document lines
 // (text, integer, money, boolean and date columns) and a colour list to pick from.
 
-#include "store/Dataset.h"
+#include "store/WholeDataset.h"
 
 #include <QString>
 #include <QVariantList>

@@ -165,7 +165,7 @@ TEST_F(DataGridTest, ColumnSetUpWaitsForTheDatasetToOpen)
 // A window builds its grids before it first opens their datasets: the widths hold all the same.
 TEST_F(DataGridTest, ColumnWidthsHoldWhenANeverOpenedDatasetOpens)
 {
-    store::Dataset fresh(QStringLiteral("fresh")); // no columns known until it opens
+    store::WholeDataset fresh(QStringLiteral("fresh")); // no columns known until it opens
     fresh.setConnectionName(connection);
     fresh.setTable(QStringLiteral("line"));
     DataGrid grid(&fresh);

@@ -8,6 +8,7 @@
 #include "masterdata/Quotations.h"
 #include "platform/PrintOutput.h"
 #include "store/Schema.h"
+#include "store/DatasetNames.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -63,7 +64,7 @@ TEST_F(ColourCodeTableTest, ListsEveryColourAndFindsWhatIsTyped)
 {
     sql(QStringLiteral("insert into colour(No,color,colorNO) values('01','红色','R01'),('02','深蓝','B02'),('03','白色','W03')"));
     Bench bench(*module, messages);
-    store::Dataset *colours = module->dataset(QStringLiteral("wwTable8"));
+    store::Dataset *colours = module->dataset(store::datasets::kColours);
     {
         masterdata::ColourCodeTable table(bench);
         EXPECT_EQ(table.windowTitle(), QStringLiteral("颜色色号对照表"));

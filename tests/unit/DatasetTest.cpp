@@ -4,9 +4,14 @@
 #include "TestSupport.h"
 
 #include "store/DatasetCatalogue.h"
+#include "store/DatasetNames.h"
+#include "store/DatasetSet.h"
 #include "store/Money.h"
+#include "store/PagedDataset.h"
+#include "store/UnitOfWork.h"
 
 #include <cmath>
+#include <functional>
 
 using store::Dataset;
 
@@ -21,28 +26,28 @@ TEST_F(DatasetTest, RefusedRowsShowTheDatasetsMessageAndStayInEditing)
     sql(QStringLiteral("INSERT INTO sales (salesid, no, direction) VALUES (1, '00000001', -1)"));
 
     struct Case {
-        const char *master;  // opened first so the detail has a current master row
-        const char *dataset;
+        const QString *master; // opened first so the detail has a current master row
+        const QString &dataset;
         QVector<QPair<QString, QVariant>> values;
         const char *message;
     };
     const Case cases[] = {
-        {"wwTable50", "wwTable51", {{"goodsid", "g1"}, {"colorno", "01"}}, "同一货品色号不能重复，请重新输入！"},
-        {"wwTable50", "wwTable51", {{"goodsid", "G2"}}, "货品编码和货品颜色不能为空！"},
-        {"wwTable50", "wwTable51", {{"goodsid", ""}, {"colorno", "01"}}, "货品编码和货品颜色不能为空！"},
-        {nullptr, "wwTable13", {{"factoryType", "面料"}}, "关键字重复，请重新输入！"},
-        {nullptr, "wwTable13", {{"factoryType", ""}}, "厂商类型不能为空！"},
-        {nullptr, "wwTable2", {{"GoodstypeID", "01"}}, "货品类型不能为空！"},
-        {nullptr, "wwTable14", {{"district", "华南"}}, "关键字重复,请重新输入"},
-        {nullptr, "wwTable48", {{"salesid", 1}, {"no", "x"}}, "关键字不能重复，请重新输入！"},
+        {&store::datasets::kWarehouseIns, store::datasets::kWarehouseInLines, {{"goodsid", "g1"}, {"colorno", "01"}}, "同一货品色号不能重复，请重新输入！"},
+        {&store::datasets::kWarehouseIns, store::datasets::kWarehouseInLines, {{"goodsid", "G2"}}, "货品编码和货品颜色不能为空！"},
+        {&store::datasets::kWarehouseIns, store::datasets::kWarehouseInLines, {{"goodsid", ""}, {"colorno", "01"}}, "货品编码和货品颜色不能为空！"},
+        {nullptr, store::datasets::kSupplierTypes, {{"factoryType", "面料"}}, "关键字重复，请重新输入！"},
+        {nullptr, store::datasets::kSupplierTypes, {{"factoryType", ""}}, "厂商类型不能为空！"},
+        {nullptr, store::datasets::kGoodsTypes, {{"GoodstypeID", "01"}}, "货品类型不能为空！"},
+        {nullptr, store::datasets::kRegions, {{"district", "华南"}}, "关键字重复,请重新输入"},
+        {nullptr, store::datasets::kSalesReturns, {{"salesid", 1}, {"no", "x"}}, "关键字不能重复，请重新输入！"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.dataset);
+        SCOPED_TRACE(c.dataset.toStdString());
         messages.clear();
         if (c.master) {
-            ASSERT_TRUE(module->dataset(QString::fromUtf8(c.master))->open());
+            ASSERT_TRUE(module->dataset(*c.master)->open());
         }
-        Dataset *d = module->dataset(QString::fromUtf8(c.dataset));
+        Dataset *d = module->dataset(c.dataset);
         ASSERT_TRUE(d->open());
         const int rowsBefore = d->rowCount();
         d->append();
@@ -62,9 +67,9 @@ TEST_F(DatasetTest, OtherErrorsReachTheDefaultReportWithTheDatabaseText)
 {
     sql(QStringLiteral("INSERT INTO 地区 (district) VALUES ('华南')"));
     sql(QStringLiteral("INSERT INTO 地区 (district) VALUES ('华北')"));
-    Dataset *goodsTypes = module->dataset(QStringLiteral("wwTable14"));
+    Dataset *goodsTypes = module->dataset(store::datasets::kRegions);
     ASSERT_TRUE(goodsTypes->open());
-    // wwTable14 answers key violations only; a missing value goes to the default report —
+    // The regions answer key violations only; a missing value goes to the default report —
     // here a duplicate made by editing shows the dataset's own message instead.
     ASSERT_TRUE(goodsTypes->locate(QStringLiteral("district"), QStringLiteral("华北")));
     goodsTypes->setValue(QStringLiteral("district"), QStringLiteral("华南"));
@@ -74,10 +79,10 @@ TEST_F(DatasetTest, OtherErrorsReachTheDefaultReportWithTheDatabaseText)
     EXPECT_EQ(goodsTypes->text(QStringLiteral("district")), QStringLiteral("华北"));
 
     messages.clear();
-    Dataset *stockLines = module->dataset(QStringLiteral("wwTable62")); // no answers of its own
-    ASSERT_TRUE(module->dataset(QStringLiteral("wwTable61"))->open());
+    Dataset *stockLines = module->dataset(store::datasets::kStockDocumentLines); // no answers of its own
+    ASSERT_TRUE(module->dataset(store::datasets::kStockDocuments)->open());
     sql(QStringLiteral("INSERT INTO stock (stockid) VALUES (5)"));
-    module->dataset(QStringLiteral("wwTable61"))->refresh();
+    module->dataset(store::datasets::kStockDocuments)->refresh();
     ASSERT_TRUE(stockLines->open());
     stockLines->append();
     stockLines->setValue(QStringLiteral("goodsid"), QStringLiteral("G1"));
@@ -98,8 +103,8 @@ TEST_F(DatasetTest, DetailReadsOnlyItsMastersRowsAndFollowsIt)
     sql(QStringLiteral("INSERT INTO stockdetail (stockid, goodsid, colorno, x_1) VALUES (1, 'G1', '01', 3), "
                        "(1, 'G2', '01', 4), (2, 'G3', '02', 5)"));
     // The ledger's stock documents and their lines as the reports read them: a detail that stores what is posted.
-    Dataset *headers = module->dataset(QStringLiteral("wwTable61"));
-    Dataset *lines = module->dataset(QStringLiteral("wwTable62"));
+    Dataset *headers = module->dataset(store::datasets::kStockDocuments);
+    Dataset *lines = module->dataset(store::datasets::kStockDocumentLines);
     ASSERT_TRUE(headers->open());
     ASSERT_TRUE(lines->open());
     EXPECT_EQ(lines->rowCount(), 2);
@@ -122,8 +127,8 @@ TEST_F(DatasetTest, DetailReadsOnlyItsMastersRowsAndFollowsIt)
 TEST_F(DatasetTest, BeforeAndAfterPostMomentsReachTheWindow)
 {
     sql(QStringLiteral("INSERT INTO stock (stockid, direction) VALUES (1, 1)"));
-    ASSERT_TRUE(module->dataset(QStringLiteral("wwTable61"))->open());
-    Dataset *lines = module->dataset(QStringLiteral("wwTable62"));
+    ASSERT_TRUE(module->dataset(store::datasets::kStockDocuments)->open());
+    Dataset *lines = module->dataset(store::datasets::kStockDocumentLines);
     ASSERT_TRUE(lines->open());
     int after = 0;
     lines->beforePost = [](Dataset &d) {
@@ -141,20 +146,19 @@ TEST_F(DatasetTest, BeforeAndAfterPostMomentsReachTheWindow)
     EXPECT_EQ(scalar(QStringLiteral("SELECT quantity FROM stockdetail")), QStringLiteral("7"));
 }
 
-// The lines of every document are held from the moment the data module makes them: whatever is
-// done to them — opened before anything else on the document already current, asked to read in
-// pages, a line changed, added or removed — reaches the table only through the document's save.
+// The lines of every document are held from the moment the data module makes them, and read
+// whole: whatever is done to them — opened before anything else on the document already current, a
+// line changed, added or removed — reaches the table only through the document's save.
 TEST_F(DatasetTest, DocumentLinesHoldEveryChangeHoweverTheyAreOpened)
 {
     for (const store::DatasetDefinition &def : store::datasetDefinitions()) {
-        const bool documentLines = def.name == QStringLiteral("wwTable36") || def.name == QStringLiteral("wwTable51")
-                                   || def.name == QStringLiteral("wwTable60") || def.name == QStringLiteral("wwTable68");
+        const bool documentLines = def.name == store::datasets::kPurchaseReceiptLines || def.name == store::datasets::kWarehouseInLines
+                                   || def.name == store::datasets::kStocktakingLines || def.name == store::datasets::kPaymentAllocations;
         if (documentLines)
-            EXPECT_TRUE(def.heldRows) << def.name.toStdString();
-        if (def.heldRows) {
+            EXPECT_EQ(def.kind, store::DatasetKind::Held) << def.name.toStdString();
+        if (def.kind == store::DatasetKind::Held) {
             Dataset *held = module->dataset(def.name);
             EXPECT_TRUE(held->holdsRows()) << def.name.toStdString();
-            held->setPaged(true);
             ASSERT_TRUE(held->open()) << def.name.toStdString();
             EXPECT_FALSE(held->isPaged()) << def.name.toStdString();
             held->close();
@@ -165,8 +169,8 @@ TEST_F(DatasetTest, DocumentLinesHoldEveryChangeHoweverTheyAreOpened)
     sql(QStringLiteral("INSERT INTO purchase (purchaseid, no, direction, quantitysum) VALUES (1, '00000001', 1, 8)"));
     sql(QStringLiteral("INSERT INTO purchasedetail (purchaseid, goodsid, colorno, x_1, quantity) VALUES "
                        "(1, 'G1', '01', 5, 5), (1, 'G1', '02', 3, 3)"));
-    Dataset *receipts = module->dataset(QStringLiteral("wwTable35"));
-    Dataset *lines = module->dataset(QStringLiteral("wwTable36"));
+    Dataset *receipts = module->dataset(store::datasets::kPurchaseReceipts);
+    Dataset *lines = module->dataset(store::datasets::kPurchaseReceiptLines);
     ASSERT_TRUE(receipts->open());
     ASSERT_TRUE(lines->open());
     ASSERT_EQ(lines->rowCount(), 2);
@@ -196,6 +200,118 @@ TEST_F(DatasetTest, DocumentLinesHoldEveryChangeHoweverTheyAreOpened)
     EXPECT_EQ(scalar(stored), before);
 }
 
+// Each dataset is made as the kind its catalogue entry names, and keeps it: a table's list read
+// in pages (over a table the schema defines), a document's lines held, a statement read whole.
+TEST_F(DatasetTest, EveryDatasetIsMadeAsItsCataloguedKind)
+{
+    for (const store::DatasetDefinition &def : store::datasetDefinitions()) {
+        SCOPED_TRACE(def.name.toStdString());
+        const std::unique_ptr<Dataset> made = module->makeDataset(def.name);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->isPaged(), def.kind == store::DatasetKind::Paged);
+        EXPECT_EQ(made->holdsRows(), def.kind == store::DatasetKind::Held);
+        EXPECT_EQ(def.statement.isEmpty(), def.kind != store::DatasetKind::Whole);
+        if (def.kind == store::DatasetKind::Paged) {
+            EXPECT_NE(store::findTable(store::accountSetTables(), def.table), nullptr);
+            ASSERT_TRUE(made->open());
+            EXPECT_TRUE(made->isPaged());
+        }
+    }
+}
+
+// A window's held lines write nothing before its save, whatever happens around them: their
+// receipt list re-read on its row, sorted, searched or read through its pages and back, the
+// lines themselves re-read, closed and opened again.
+TEST_F(DatasetTest, HeldLinesWriteNothingWhateverTheirListDoes)
+{
+    {
+        store::UnitOfWork work(module->connection());
+        for (int i = 1; i <= 2 * store::PagedDataset::kPageRows + 5; ++i) // more receipts than a page holds
+            ASSERT_TRUE(module->exec(QStringLiteral("INSERT INTO purchase (purchaseid, no, direction) VALUES (?, ?, 1)"),
+                                     {i, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'))}));
+        ASSERT_TRUE(work.commit());
+    }
+    sql(QStringLiteral("INSERT INTO purchasedetail (purchaseid, goodsid, colorno, x_1, quantity) VALUES "
+                       "(1, 'G1', '01', 5, 5), (1, 'G1', '02', 3, 3)"));
+    const auto storedLines = [this] {
+        return scalar(QStringLiteral("SELECT count(*) FROM purchasedetail")) + QLatin1Char('/')
+               + scalar(QStringLiteral("SELECT sum(x_1) FROM purchasedetail")) + QLatin1Char('/')
+               + scalar(QStringLiteral("SELECT count(*) FROM purchasedetail WHERE colorno = '03'"));
+    };
+    const QString before = storedLines();
+    ASSERT_EQ(before, QStringLiteral("2/8/0"));
+
+    // The receipts and their lines as a window makes them for itself.
+    store::DatasetSet window(*module);
+    Dataset *receipts = window.dataset(store::datasets::kPurchaseReceipts);
+    Dataset *lines = window.dataset(store::datasets::kPurchaseReceiptLines);
+    ASSERT_TRUE(receipts->isPaged());
+    ASSERT_TRUE(lines->holdsRows());
+    ASSERT_FALSE(lines->isPaged());
+    ASSERT_EQ(lines->master(), receipts);
+    ASSERT_NE(receipts, module->dataset(store::datasets::kPurchaseReceipts)); // nobody else's
+    ASSERT_TRUE(receipts->open());
+    ASSERT_TRUE(lines->open());
+
+    // A line changed, one removed, one added: held.
+    const auto change = [&] {
+        ASSERT_TRUE(receipts->locate(QStringLiteral("purchaseid"), 1));
+        ASSERT_TRUE(lines->refresh(false));
+        ASSERT_EQ(lines->rowCount(), 2);
+        ASSERT_TRUE(lines->setValue(QStringLiteral("x_1"), 50));
+        ASSERT_TRUE(lines->post());
+        lines->next();
+        ASSERT_TRUE(lines->remove());
+        lines->append();
+        lines->setValue(QStringLiteral("goodsid"), QStringLiteral("G2"));
+        lines->setValue(QStringLiteral("colorno"), QStringLiteral("03"));
+        lines->setValue(QStringLiteral("x_1"), 9);
+        ASSERT_TRUE(lines->post());
+        ASSERT_TRUE(lines->hasHeldChanges());
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"the list re-read on its row", [&] { receipts->refresh(); }},
+        {"the list sorted falling", [&] {
+             receipts->setSorting(QStringLiteral("no"), Qt::DescendingOrder);
+             receipts->refresh();
+         }},
+        {"the list searched", [&] {
+             receipts->setQuickSearch({QStringLiteral("no")}, QStringLiteral("1"));
+             receipts->refresh();
+         }},
+        {"the list read through its pages and back", [&] {
+             receipts->last();
+             receipts->first();
+             receipts->locate(QStringLiteral("purchaseid"), 1);
+         }},
+        {"the lines re-read", [&] { lines->refresh(); }},
+        {"the lines closed and opened", [&] {
+             lines->close();
+             lines->open();
+         }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        change();
+        EXPECT_EQ(storedLines(), before);
+        step.run();
+        EXPECT_EQ(storedLines(), before);
+        receipts->setSorting({});
+        receipts->setQuickSearch({}, {});
+        receipts->refresh();
+    }
+    // What stayed held when the list was only re-read on its row is still there, unstored.
+    change();
+    receipts->refresh();
+    EXPECT_TRUE(lines->hasHeldChanges());
+    EXPECT_EQ(lines->rowCount(), 2);
+    EXPECT_EQ(storedLines(), before);
+}
+
 TEST_F(DatasetTest, ListFiltersMatchWholeTextDatesOnlyWithBothEndsAndTheirDirection)
 {
     sql(QStringLiteral("INSERT INTO stock (stockid, no, date, department, direction) VALUES "
@@ -206,7 +322,7 @@ TEST_F(DatasetTest, ListFiltersMatchWholeTextDatesOnlyWithBothEndsAndTheirDirect
     filter.fields = {QStringLiteral("department")};
     filter.dateColumn = QStringLiteral("date");
     filter.direction = QStringLiteral("1");
-    Dataset *in = module->dataset(QStringLiteral("wwTable50"));
+    Dataset *in = module->dataset(store::datasets::kWarehouseIns);
     in->setListFilter(filter);
     const auto shown = [in] {
         in->refresh();
@@ -233,7 +349,7 @@ TEST_F(DatasetTest, ListFiltersMatchWholeTextDatesOnlyWithBothEndsAndTheirDirect
         in->setDateRange(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
         EXPECT_EQ(shown(), QString::fromUtf8(c.expected)) << c.department << c.from << c.to;
     }
-    Dataset *out = module->dataset(QStringLiteral("wwTable52"));
+    Dataset *out = module->dataset(store::datasets::kWarehouseOuts);
     filter.direction = QStringLiteral("-1");
     out->setListFilter(filter);
     ASSERT_TRUE(out->open());
@@ -243,21 +359,21 @@ TEST_F(DatasetTest, ListFiltersMatchWholeTextDatesOnlyWithBothEndsAndTheirDirect
 TEST_F(DatasetTest, PickListsHideStoppedRows)
 {
     sql(QStringLiteral("INSERT INTO 员工 (code, employee, stopflag) VALUES ('1', '张三', 0), ('2', '李四', 1), ('3', '王五', NULL)"));
-    Dataset *pick = module->dataset(QStringLiteral("wwTable34"));
+    Dataset *pick = module->dataset(store::datasets::kEmployeePickList);
     ASSERT_TRUE(pick->open());
     EXPECT_EQ(pick->rowCount(), 2);
     EXPECT_FALSE(pick->locate(QStringLiteral("employee"), QStringLiteral("李四")));
     // The maintenance list of the same table shows every row of its category.
     sql(QStringLiteral("UPDATE 员工 SET employeeType = '店员'"));
     sql(QStringLiteral("INSERT INTO 员工类别 (employeeType) VALUES ('店员')"));
-    ASSERT_TRUE(module->dataset(QStringLiteral("wwTable23"))->open());
-    ASSERT_TRUE(module->dataset(QStringLiteral("wwTable24"))->open());
-    EXPECT_EQ(module->dataset(QStringLiteral("wwTable24"))->rowCount(), 3);
+    ASSERT_TRUE(module->dataset(store::datasets::kEmployeeTypes)->open());
+    ASSERT_TRUE(module->dataset(store::datasets::kEmployees)->open());
+    EXPECT_EQ(module->dataset(store::datasets::kEmployees)->rowCount(), 3);
 }
 
 TEST_F(DatasetTest, EditingStoresTypedValuesAndDeleteRemovesTheRow)
 {
-    Dataset *users = module->dataset(QStringLiteral("wwTable99"));
+    Dataset *users = module->dataset(store::datasets::kUsers);
     ASSERT_TRUE(users->open());
     ASSERT_TRUE(users->edit());
     users->setValue(QStringLiteral("password"), QStringLiteral("it's \"quoted\""));
@@ -282,13 +398,13 @@ TEST_F(DatasetTest, EditingStoresTypedValuesAndDeleteRemovesTheRow)
 
 TEST_F(DatasetTest, IdQueriesGiveTheNextIdAndStatementsKeepTheirResultNames)
 {
-    EXPECT_EQ(module->nextId(QStringLiteral("wwQuery4")).value(), 1);
+    EXPECT_EQ(module->nextId(store::datasets::kGreatestPurchaseId).value(), 1);
     sql(QStringLiteral("INSERT INTO purchase (purchaseid) VALUES (41)"));
-    EXPECT_EQ(module->nextId(QStringLiteral("wwQuery4")).value(), 42);
+    EXPECT_EQ(module->nextId(store::datasets::kGreatestPurchaseId).value(), 42);
 
     sql(QStringLiteral("INSERT INTO stockdetailtemp3 (goodsid, name, x_1, quantity) VALUES ('G1', 'a', 2, 2), "
                        "('G1', 'a', 3, 3), ('G2', 'b', 9, 9)"));
-    Dataset *summary = module->dataset(QStringLiteral("wwQuery17"));
+    Dataset *summary = module->dataset(store::datasets::kStockSummary);
     ASSERT_TRUE(summary->open());
     ASSERT_EQ(summary->rowCount(), 2);
     EXPECT_EQ(summary->columnName(6), QStringLiteral("x_1"));
@@ -330,8 +446,8 @@ TEST_F(DatasetTest, UnitsOfWorkNestAndRollBackTogether)
 TEST_F(DatasetTest, ValuesThatDoNotFitTheirColumnAreRefused)
 {
     sql(QStringLiteral("INSERT INTO stock (stockid, direction) VALUES (1, 1)"));
-    ASSERT_TRUE(module->dataset(QStringLiteral("wwTable50"))->open());
-    Dataset *lines = module->dataset(QStringLiteral("wwTable51"));
+    ASSERT_TRUE(module->dataset(store::datasets::kWarehouseIns)->open());
+    Dataset *lines = module->dataset(store::datasets::kWarehouseInLines);
     ASSERT_TRUE(lines->open());
     lines->append();
     ASSERT_TRUE(lines->setValue(QStringLiteral("x_1"), QStringLiteral("５")));

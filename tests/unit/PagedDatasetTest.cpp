@@ -6,20 +6,24 @@
 
 #include "TestSupport.h"
 
+#include "store/HeldDataset.h"
 #include "store/Money.h"
+#include "store/PagedDataset.h"
 #include "store/Schema.h"
 #include "store/UnitOfWork.h"
 
 #include <QDate>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using store::Dataset;
+using store::PagedDataset;
 
 namespace {
 
-constexpr int kRows = (Dataset::kKeptPages + 1) * Dataset::kPageRows + 57; // more pages than are kept, the last short
+constexpr int kRows = (PagedDataset::kKeptPages + 1) * PagedDataset::kPageRows + 57; // more pages than are kept, the last short
 
 // Purchase header I of kRows: suppliers with quotes, LIKE wildcards (and none), dates over three
 // months, both directions, money with four decimals, audit and post flags set, clear and null.
@@ -47,10 +51,19 @@ struct View {
     QString searchText{};
 };
 
+// The same rows read in pages and whole; the whole ones written at once or held.
 struct Pair {
-    explicit Pair(Dataset::Edits wholeEdits = Dataset::Edits::Written) : whole(QStringLiteral("whole"), wholeEdits) {}
-    Dataset paged{QStringLiteral("paged")};
-    Dataset whole;
+    enum class Whole { Written, Held };
+    explicit Pair(Whole kind = Whole::Written)
+        : owned(kind == Whole::Held ? std::unique_ptr<Dataset>(std::make_unique<store::HeldDataset>(QStringLiteral("whole")))
+                                    : std::make_unique<store::WholeDataset>(QStringLiteral("whole"))),
+          paged(pages), whole(*owned)
+    {
+    }
+    PagedDataset pages{QStringLiteral("paged")};
+    std::unique_ptr<Dataset> owned;
+    Dataset &paged;
+    Dataset &whole;
 };
 
 } // namespace
@@ -83,7 +96,6 @@ protected:
             d->setSorting(view.sortColumn, view.order);
             d->setQuickSearch(view.searchColumns, view.searchText);
         }
-        pair.paged.setPaged(true);
         ASSERT_TRUE(pair.paged.open());
         ASSERT_TRUE(pair.whole.open());
         ASSERT_TRUE(pair.paged.isPaged());
@@ -220,7 +232,7 @@ TEST_F(PagedDatasetTest, PagesCountsSumsAndPositionsMatchTheRowsReadWhole)
         }
 
         const int idColumn = whole.columnIndex(QStringLiteral("purchaseid"));
-        for (int row : {0, Dataset::kPageRows - 1, Dataset::kPageRows, whole.rowCount() - 1}) {
+        for (int row : {0, PagedDataset::kPageRows - 1, PagedDataset::kPageRows, whole.rowCount() - 1}) {
             if (row < 0 || row >= whole.rowCount())
                 continue;
             const QVariant id = whole.valueAt(row, idColumn);
@@ -240,11 +252,11 @@ TEST_F(PagedDatasetTest, PagesCountsSumsAndPositionsMatchTheRowsReadWhole)
         // A row located in the list read afresh: its page is read from it both ways, and the
         // rows around it are those of the list read whole.
         if (whole.rowCount() > 0) {
-            const int row = std::min(whole.rowCount() - 1, 3 * Dataset::kPageRows + 17);
+            const int row = std::min(whole.rowCount() - 1, 3 * PagedDataset::kPageRows + 17);
             ASSERT_TRUE(paged.refresh());
             ASSERT_TRUE(paged.locate(QStringLiteral("purchaseid"), whole.valueAt(row, idColumn)));
             EXPECT_EQ(paged.currentRow(), row);
-            for (int r = std::max(0, row - 20); r < std::min(whole.rowCount(), row + Dataset::kPageRows + 20); ++r)
+            for (int r = std::max(0, row - 20); r < std::min(whole.rowCount(), row + PagedDataset::kPageRows + 20); ++r)
                 expectSameRow(paged, whole, r);
         }
     }
@@ -321,9 +333,9 @@ TEST_F(PagedDatasetTest, SortedAndSearchedListsHoldTheRowsSortedAndSearchedHere)
 // it; the row being edited is listed as edited. The rows read whole hold theirs in memory.
 TEST_F(PagedDatasetTest, SearchesAndListedIdsTakeTheAddedAndEditedRowsAsShown)
 {
-    Pair pair(Dataset::Edits::Held);
+    Pair pair(Pair::Whole::Held);
     open(pair, {QStringLiteral("supplier")}, {}, {}, {});
-    const int shownAt = Dataset::kPageRows + 3;
+    const int shownAt = PagedDataset::kPageRows + 3;
     for (Dataset *d : {&pair.paged, &pair.whole}) {
         ASSERT_TRUE(d->setCurrentRow(shownAt));
         d->insert();
@@ -368,12 +380,12 @@ TEST_F(PagedDatasetTest, RowsAddedEditedAndRemovedStayWhereTheyAreShown)
     const store::Money before = paged.columnSum(amount).total;
 
     // Editing shows the typed value and counts it in the sum; cancelling puts the row back.
-    paged.setCurrentRow(Dataset::kPageRows + 3);
+    paged.setCurrentRow(PagedDataset::kPageRows + 3);
     const QVariant original = paged.value(QStringLiteral("supplier"));
     ASSERT_TRUE(paged.setValue(QStringLiteral("amountsum"), 1000));
     EXPECT_EQ(paged.columnSum(amount).total,
               before + store::Money::fromUnits(1000 * store::Money::kScale)
-                  - store::Money::fromVariant(pair.whole.valueAt(Dataset::kPageRows + 3, amount)));
+                  - store::Money::fromVariant(pair.whole.valueAt(PagedDataset::kPageRows + 3, amount)));
     paged.cancel();
     EXPECT_EQ(paged.columnSum(amount).total, before);
 
@@ -383,7 +395,7 @@ TEST_F(PagedDatasetTest, RowsAddedEditedAndRemovedStayWhereTheyAreShown)
     ASSERT_TRUE(paged.setCurrentRow(0));
     for (int row = 0; row < paged.rowCount(); ++row)
         paged.valueAt(row, 0); // reads every page again
-    EXPECT_EQ(paged.valueAt(Dataset::kPageRows + 3, paged.columnIndex(QStringLiteral("supplier"))).toString(),
+    EXPECT_EQ(paged.valueAt(PagedDataset::kPageRows + 3, paged.columnIndex(QStringLiteral("supplier"))).toString(),
               QStringLiteral("new'one"));
     EXPECT_NE(original.toString(), QStringLiteral("new'one"));
 

@@ -10,6 +10,9 @@
 #include "purchasing/core/PurchaseReceiptRules.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
+#include "store/PagedDataset.h"
+#include "store/Schema.h"
+#include "store/WholeDataset.h"
 #include "store/DatasetModel.h"
 #include "store/DatasetNames.h"
 #include "store/SqlDialect.h"
@@ -94,7 +97,6 @@ void measureDocumentList(store::AccountSetData &data, const platform::ScriptedMe
     filter.dateColumn = QStringLiteral("date");
     filter.direction = QStringLiteral("1");
     list->setListFilter(filter);
-    list->setPaged(true);
     list->setSummedColumns({QStringLiteral("quantitysum"), QStringLiteral("amountsum")}); // as its grid's footer does
     store::DatasetModel model(list);
     const auto sums = [&] { // the footer, as the grid asks for it
@@ -112,7 +114,7 @@ void measureDocumentList(store::AccountSetData &data, const platform::ScriptedMe
     const QString receipts = QStringLiteral("direction = 1");
     const auto bareList = [&](const QString &where, const QVariantList &binds, const char *order) {
         readAll(db, counted.arg(where), binds);
-        readAll(db, page.arg(where, QLatin1String(order)).arg(store::Dataset::kPageRows), binds);
+        readAll(db, page.arg(where, QLatin1String(order)).arg(store::PagedDataset::kPageRows), binds);
     };
 
     // Open: the count, the first rows shown and the sums.
@@ -148,7 +150,7 @@ void measureDocumentList(store::AccountSetData &data, const platform::ScriptedMe
         readShown(model, list->rowCount() - kShownRows);
     });
     print(documents, "go to the last row", listed, last,
-          median(runs, [&] { readAll(db, page.arg(receipts, QStringLiteral("DESC")).arg(store::Dataset::kPageRows)); }), 0);
+          median(runs, [&] { readAll(db, page.arg(receipts, QStringLiteral("DESC")).arg(store::PagedDataset::kPageRows)); }), 0);
 
     // A document in the middle, found by its id.
     const QVariant middle = scalar(db, QStringLiteral("SELECT purchaseid FROM purchase WHERE direction = 1 "
@@ -179,7 +181,7 @@ void measureDocumentList(store::AccountSetData &data, const platform::ScriptedMe
         readAll(db, counted.arg(receipts));
         readAll(db, QStringLiteral("SELECT rowid, * FROM purchase WHERE %1 ORDER BY %2 LIMIT %3")
                         .arg(receipts, QLatin1String(order))
-                        .arg(store::Dataset::kPageRows));
+                        .arg(store::PagedDataset::kPageRows));
     };
     print(documents, "sort by supplier rising", listed,
           medianAfter(runs, unsorted, [&] { sortedBy(QStringLiteral("supplier"), Qt::AscendingOrder); }),
@@ -197,7 +199,7 @@ void measureDocumentList(store::AccountSetData &data, const platform::ScriptedMe
     print(documents, "sorted: go to the last row", listed, sortedLast, median(runs, [&] {
               readAll(db, QStringLiteral("SELECT rowid, * FROM purchase WHERE %1 ORDER BY amountsum, rowid LIMIT %2")
                               .arg(receipts)
-                              .arg(store::Dataset::kPageRows));
+                              .arg(store::PagedDataset::kPageRows));
           }),
           0);
 
@@ -273,12 +275,21 @@ void measureDocumentList(store::AccountSetData &data, const platform::ScriptedMe
 
     // For comparison where it is bearable: the same list read whole, as before paging.
     if (documents <= 200000) {
-        list->setPaged(false);
+        store::WholeDataset wholeList(list->name());
+        wholeList.setConnectionName(db.connectionName());
+        wholeList.setTable(list->table(), store::findTable(store::accountSetTables(), list->table()));
+        wholeList.setListFilter(filter);
+        store::DatasetModel wholeModel(&wholeList);
         const double wholeBefore = residentMegabytes();
-        const Timing whole = median(1, openList);
-        print(documents, "open list read whole", list->rowCount(), whole,
+        const Timing whole = median(1, [&] {
+            wholeList.close();
+            wholeList.open();
+            readShown(wholeModel, 0);
+            wholeList.columnSums({wholeList.columnIndex(QStringLiteral("quantitysum")), wholeList.columnIndex(QStringLiteral("amountsum"))});
+        });
+        print(documents, "open list read whole", wholeList.rowCount(), whole,
               median(runs, [&] { bareList(receipts, {}, "ASC"); }), residentMegabytes() - wholeBefore);
-        list->close();
+        wholeList.close();
     }
 }
 
@@ -338,7 +349,7 @@ void measureMasterLists(store::AccountSetData &data, qint64 rows, int runs)
     };
     const auto bareList = [&](const QString &table, const QString &where, const QVariantList &binds, const QString &order) {
         readAll(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where), binds);
-        readAll(db, QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 ORDER BY %3 LIMIT %4").arg(table, where, order).arg(store::Dataset::kPageRows),
+        readAll(db, QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 ORDER BY %3 LIMIT %4").arg(table, where, order).arg(store::PagedDataset::kPageRows),
                 binds);
     };
 
@@ -425,7 +436,6 @@ void measureMasterLists(store::AccountSetData &data, qint64 rows, int runs)
     store::ListFilter narrowing;
     narrowing.fields = QStringList{QStringLiteral("goodsid"), QStringLiteral("colorno"), QStringLiteral("brand"), QStringLiteral("kind")};
     result->setListFilter(narrowing);
-    result->setPaged(true);
     const QStringList footer{QStringLiteral("x_1"), QStringLiteral("x_2"), QStringLiteral("x_3"), QStringLiteral("x_4"),
                              QStringLiteral("x_5"), QStringLiteral("x_6"), QStringLiteral("x_7"), QStringLiteral("x_8"),
                              QStringLiteral("quantity"), QStringLiteral("amount")};
@@ -444,7 +454,7 @@ void measureMasterLists(store::AccountSetData &data, qint64 rows, int runs)
     sums += store::dialect::moneyUnits(QStringLiteral("amount"));
     const auto bareResult = [&](const QString &where, const QVariantList &binds) {
         readAll(db, QStringLiteral("SELECT count(*), %1 FROM stemp3 WHERE %2").arg(sums, where), binds);
-        readAll(db, QStringLiteral("SELECT rowid, * FROM stemp3 WHERE %1 ORDER BY rowid LIMIT %2").arg(where).arg(store::Dataset::kPageRows),
+        readAll(db, QStringLiteral("SELECT rowid, * FROM stemp3 WHERE %1 ORDER BY rowid LIMIT %2").arg(where).arg(store::PagedDataset::kPageRows),
                 binds);
     };
     added = opened(result, resultModel, withSums);
