@@ -172,11 +172,6 @@ struct GoodsRow {
     QHash<QString, QVariant> prices;
 };
 
-Outcome fromCommand(const documents::CommandOutcome &outcome)
-{
-    return outcome.done() ? Outcome() : Outcome::failure(outcome.message);
-}
-
 // Writes the plan's documents as the document window stores them: a new document numbered by
 // its lifecycle, every header column (the fields a user fills, the rest empty), every line
 // column (goods copied, the price the goods give, sizes, size count, computed quantity, discount
@@ -194,7 +189,7 @@ public:
     Outcome write(const QVector<PlanStep> &plan);
 
 private:
-    Fetched<documents::CommandOutcome> writeDocument(const DemoDocument &document, const QString &follows);
+    documents::CommandOutcome writeDocument(const DemoDocument &document, const QString &follows);
     QVector<QVariant> line(const DemoKind &kind, const DemoLine &line) const;
     // Batch post every audited, unposted document of every kind dated up to UNTIL.
     Outcome postUntil(const QDate &until);
@@ -248,7 +243,7 @@ QVector<QVariant> DocumentWriter::line(const DemoKind &kind, const DemoLine &dem
     return tableRow(store::accountSetTable(m_lifecycles[int(kind.id)]->book().lineTable()), values);
 }
 
-Fetched<documents::CommandOutcome> DocumentWriter::writeDocument(const DemoDocument &document, const QString &follows)
+documents::CommandOutcome DocumentWriter::writeDocument(const DemoDocument &document, const QString &follows)
 {
     const DemoKind &kind = demoKind(document.kind);
     documents::DocumentLifecycle &lifecycle = *m_lifecycles[int(document.kind)];
@@ -278,14 +273,14 @@ Fetched<documents::CommandOutcome> DocumentWriter::writeDocument(const DemoDocum
         lines << line(kind, demoLine);
 
     const documents::CommandOutcome saved = lifecycle.save(allColumns, lines, true);
-    if (!saved.done())
-        return fromCommand(saved);
+    if (!saved.ok())
+        return saved;
     if (!document.audited)
         return saved;
     ColumnValues auditValues{{QStringLiteral("audit"), names::kAuditor}};
     if (!document.auditWarehouse.isEmpty())
         auditValues.push_back({QStringLiteral("warehouse"), document.auditWarehouse});
-    if (Outcome audited = fromCommand(lifecycle.audit(saved.id, auditValues)); !audited)
+    if (Outcome audited = lifecycle.audit(saved->id, auditValues).outcome(); !audited)
         return audited;
     return saved;
 }
@@ -305,7 +300,7 @@ Outcome DocumentWriter::postUntil(const QDate &until)
         if (!ids)
             return ids.outcome();
         if (!ids.value().isEmpty())
-            if (Outcome posted = fromCommand(lifecycle->batchPost(ids.value())); !posted)
+            if (Outcome posted = lifecycle->batchPost(ids.value()).outcome(); !posted)
                 return posted;
     }
     return {};
@@ -322,10 +317,10 @@ Outcome DocumentWriter::write(const QVector<PlanStep> &plan)
             continue;
         }
         const int follows = step.document.follows;
-        const Fetched<documents::CommandOutcome> written = writeDocument(step.document, follows >= 0 ? numbers[follows] : QString());
+        const documents::CommandOutcome written = writeDocument(step.document, follows >= 0 ? numbers[follows] : QString());
         if (!written)
             return written.outcome();
-        numbers[i] = written.value().no;
+        numbers[i] = written->no;
     }
     return {};
 }

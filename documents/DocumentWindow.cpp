@@ -434,16 +434,19 @@ std::optional<QVariantList> DocumentWindow::listedIds(const QStringList &set, co
 
 bool DocumentWindow::allowed(Command command, bool beforeQuestion)
 {
-    const store::Fetched<QString> refusal = m_lifecycle.refusal(command, selectedId(), beforeQuestion);
-    if (!refusal) {
-        m_data.reportError(refusal.outcome());
-        return false;
-    }
-    if (!refusal.value().isEmpty()) {
-        workbench().messages().inform(refusal.value());
-        return false;
-    }
-    return true;
+    const store::Outcome refusal = m_lifecycle.refusal(command, selectedId(), beforeQuestion);
+    if (!refusal)
+        tell(refusal);
+    return refusal.ok();
+}
+
+void DocumentWindow::tell(const store::Outcome &failure)
+{
+    // A rule's refusal is told as a message; a database failure is reported with its text.
+    if (failure.refusal() == store::RefusalKind::Rule)
+        workbench().messages().inform(failure.error());
+    else
+        m_data.reportError(failure);
 }
 
 bool DocumentWindow::confirmed(const QString &question)
@@ -454,19 +457,13 @@ bool DocumentWindow::confirmed(const QString &question)
 bool DocumentWindow::show(const CommandOutcome &outcome, const QVariant &select)
 {
     reloadList(select);
-    switch (outcome.result) {
-    case CommandOutcome::Result::Done:
-        if (!outcome.message.isEmpty())
-            workbench().messages().inform(outcome.message);
-        return true;
-    case CommandOutcome::Result::Refused:
-        workbench().messages().inform(outcome.message);
-        return false;
-    case CommandOutcome::Result::Failed:
-        m_data.reportError(outcome.message);
+    if (!outcome) {
+        tell(outcome.outcome());
         return false;
     }
-    return false;
+    if (!outcome->message.isEmpty())
+        workbench().messages().inform(outcome->message);
+    return true;
 }
 
 // ---- add, modify, delete, save, cancel ----
@@ -565,17 +562,14 @@ void DocumentWindow::save()
         return;
     const bool isNew = m_header->state() == store::Dataset::State::Insert;
     const CommandOutcome outcome = m_lifecycle.save(rowValues(*m_header), lines, isNew);
-    if (!outcome.done()) {
+    if (!outcome) {
         // Nothing was stored; what was typed stays on the screen, still in edit mode.
-        if (outcome.result == CommandOutcome::Result::Failed)
-            m_data.reportError(outcome.message);
-        else
-            workbench().messages().inform(outcome.message);
+        tell(outcome.outcome());
         return;
     }
     // The document as stored, shown on its page even where the list filter would not list it.
     m_editing = false;
-    m_header->acceptStored(m_settings.kind().idColumn, outcome.id);
+    m_header->acceptStored(m_settings.kind().idColumn, outcome->id);
     if (m_lines)
         m_lines->dataset().refresh();
     if (m_own)
@@ -662,7 +656,7 @@ void DocumentWindow::runBatch(const QString &label,
                               const std::function<CommandOutcome(const DocumentLifecycle::BatchProgress &)> &batch)
 {
     platform::LongWork work(this, label, platform::LongWork::Cancel::Allowed);
-    CommandOutcome outcome;
+    CommandOutcome outcome = CommandDone{};
     {
         const auto watch = work.watch(m_data.connection());
         outcome = batch([&work](int done, int total) {
@@ -671,7 +665,7 @@ void DocumentWindow::runBatch(const QString &label,
         });
     }
     work.finish();
-    if (!outcome.done() && work.cancelled())
+    if (!outcome && work.cancelled())
         return;
     show(outcome, selectedId());
 }

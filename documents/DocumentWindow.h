@@ -131,6 +131,8 @@ private:
     std::optional<QVariantList> listedIds(const QStringList &set, const QStringList &clear);
     // Shows why COMMAND may not act on the selected document, if it may not; true when it may.
     bool allowed(DocumentLifecycle::Command command, bool beforeQuestion = false);
+    // Tells FAILURE: a rule's refusal as a message, a database failure through the data module.
+    void tell(const store::Outcome &failure);
     // Asks QUESTION (formatted; an empty template asks nothing); true when answered OK.
     bool confirmed(const QString &question);
     // Shows what a command answered; true when it was done. The list is re-read first.

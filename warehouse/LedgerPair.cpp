@@ -28,14 +28,12 @@ Fetched<bool> LedgerPair::linked(store::AccountSetData &data, const QVariant &id
     return links.value().toInt() > 0;
 }
 
-Fetched<QString> LedgerPair::cancelRefusal(store::AccountSetData &data, const QVariant &id) const
+Outcome LedgerPair::cancelRefusal(store::AccountSetData &data, const QVariant &id) const
 {
-    for (const documents::StockGeneration *half : {&m_first, &m_second}) {
-        const Fetched<QString> refused = half->cancelRefusal(data, id);
-        if (!refused || !refused.value().isEmpty())
+    for (const documents::StockGeneration *half : {&m_first, &m_second})
+        if (Outcome refused = half->cancelRefusal(data, id); !refused)
             return refused;
-    }
-    return QString();
+    return {};
 }
 
 Outcome LedgerPair::takeBack(store::AccountSetData &data, const QVariant &id) const

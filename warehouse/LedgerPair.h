@@ -14,7 +14,7 @@ public:
     LedgerPair(documents::StockSource first, documents::StockSource second);
 
     store::Outcome write(store::AccountSetData &data, const QVariant &id) const override;
-    store::Fetched<QString> cancelRefusal(store::AccountSetData &data, const QVariant &id) const override;
+    store::Outcome cancelRefusal(store::AccountSetData &data, const QVariant &id) const override;
     store::Outcome takeBack(store::AccountSetData &data, const QVariant &id) const override;
 
 private:

@@ -21,8 +21,9 @@ public:
     virtual ~AuditEffect() = default;
     // The stored document ID has just been marked audited: write what its audit adds.
     virtual store::Outcome write(store::AccountSetData &data, const QVariant &id) const = 0;
-    // Why cancelling the audit of ID must be refused (the message), or "" when it may go on.
-    virtual store::Fetched<QString> cancelRefusal(store::AccountSetData &data, const QVariant &id) const = 0;
+    // Success when cancelling the audit of ID may go on; else its refusal (Outcome::refused) or
+    // the database's failure.
+    virtual store::Outcome cancelRefusal(store::AccountSetData &data, const QVariant &id) const = 0;
     // Takes back what write() wrote for ID.
     virtual store::Outcome takeBack(store::AccountSetData &data, const QVariant &id) const = 0;
     // Whether batch audit writes it too (a settlement's balance is written by the single audit only).
@@ -34,9 +35,9 @@ public:
     virtual ~SaveEffect() = default;
     // The document ID has just been stored, header and lines.
     virtual store::Outcome saved(store::AccountSetData &data, const QVariant &id) const = 0;
-    // Why the save of ID, written but not yet committed, must be refused (the message), or "" when
-    // it may stand; a refused save stores nothing.
-    virtual store::Fetched<QString> refusal(store::AccountSetData &, const QVariant & /*id*/) const { return QString(); }
+    // Success when the save of ID, written but not yet committed, may stand; else its refusal
+    // (Outcome::refused) or the database's failure. A refused save stores nothing.
+    virtual store::Outcome refusal(store::AccountSetData &, const QVariant & /*id*/) const { return {}; }
     // The free document ID is about to be deleted.
     virtual store::Outcome removing(store::AccountSetData &data, const QVariant &id) const = 0;
     // The document ID has just been reversed by its negative copy COPYID.

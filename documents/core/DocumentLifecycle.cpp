@@ -55,49 +55,47 @@ QString DocumentLifecycle::text(const QString &messageTemplate, const QString &n
 
 Fetched<NewNumber> DocumentLifecycle::prepareNew() const { return m_book.newNumber(); }
 
-Fetched<QString> DocumentLifecycle::refusalOf(Command command, const StoredState &state, const QVariant &id,
+Outcome DocumentLifecycle::refusalOf(Command command, const StoredState &state, const QVariant &id,
                                               bool beforeQuestion) const
 {
     const DocumentMessages &m = m_rules.messages;
     if (!state.exists)
-        return text(m.vanished, state.no);
+        return Outcome::refused(text(m.vanished, state.no));
     switch (command) {
     case Command::Modify: {
         const Fetched<bool> set = m_book.anyFlagSet(id, m_rules.modifyRefusedWhen);
         if (!set)
             return set.outcome();
-        return set.value() ? m.modifyRefused : QString();
+        return set.value() ? Outcome::refused(m.modifyRefused) : Outcome();
     }
     case Command::Delete:
-        return state.audited || state.posted ? m.deleteRefused : QString();
+        return state.audited || state.posted ? Outcome::refused(m.deleteRefused) : Outcome();
     case Command::Audit:
-        return state.audited ? text(m.auditAlready, state.no) : QString();
+        return state.audited ? Outcome::refused(text(m.auditAlready, state.no)) : Outcome();
     case Command::CancelAudit:
         if (state.posted)
-            return text(m.cancelAuditPosted, state.no);
+            return Outcome::refused(text(m.cancelAuditPosted, state.no));
         if (!state.audited)
-            return text(m.cancelAuditFree, state.no);
-        for (const auto &effect : m_rules.auditEffects) {
-            const Fetched<QString> refused = effect->cancelRefusal(m_data, id);
-            if (!refused || !refused.value().isEmpty())
+            return Outcome::refused(text(m.cancelAuditFree, state.no));
+        for (const auto &effect : m_rules.auditEffects)
+            if (Outcome refused = effect->cancelRefusal(m_data, id); !refused)
                 return refused;
-        }
-        return QString();
+        return {};
     case Command::Post:
         if (!state.audited)
-            return text(m.postFree, state.no);
-        return state.posted ? text(m.postAlready, state.no) : QString();
+            return Outcome::refused(text(m.postFree, state.no));
+        return state.posted ? Outcome::refused(text(m.postAlready, state.no)) : Outcome();
     case Command::Unpost:
-        return state.posted ? QString() : text(m.unpostFree, state.no);
+        return state.posted ? Outcome() : Outcome::refused(text(m.unpostFree, state.no));
     case Command::Reverse:
         if (state.reversed)
-            return m.reverseUsed;
-        return !beforeQuestion && !state.audited ? m.reverseFree : QString();
+            return Outcome::refused(m.reverseUsed);
+        return !beforeQuestion && !state.audited ? Outcome::refused(m.reverseFree) : Outcome();
     }
-    return QString();
+    return {};
 }
 
-Fetched<QString> DocumentLifecycle::refusal(Command command, const QVariant &id, bool beforeQuestion) const
+Outcome DocumentLifecycle::refusal(Command command, const QVariant &id, bool beforeQuestion) const
 {
     const Fetched<StoredState> state = m_book.state(id);
     if (!state)
@@ -111,21 +109,14 @@ CommandOutcome DocumentLifecycle::checkedCommand(Command command, const QVariant
     store::UnitOfWork work(m_data.connection());
     const Fetched<StoredState> state = m_book.state(id);
     if (!state)
-        return CommandOutcome::failed(state.outcome());
-    const Fetched<QString> refused = refusalOf(command, state.value(), id, false);
-    if (!refused)
-        return CommandOutcome::failed(refused.outcome());
-    if (!refused.value().isEmpty())
-        return CommandOutcome::refused(refused.value());
+        return state.outcome();
+    if (Outcome refused = refusalOf(command, state.value(), id, false); !refused)
+        return refused;
     if (Outcome written = steps(); !written)
-        return CommandOutcome::failed(written);
+        return written;
     if (Outcome committed = work.commit(); !committed)
-        return CommandOutcome::failed(committed);
-    CommandOutcome outcome;
-    outcome.message = text(done, state.value().no);
-    outcome.id = id;
-    outcome.no = state.value().no;
-    return outcome;
+        return committed;
+    return CommandDone{text(done, state.value().no), id, state.value().no};
 }
 
 ColumnValues DocumentLifecycle::withTotals(ColumnValues header, const LineRows &lines) const
@@ -159,11 +150,11 @@ CommandOutcome DocumentLifecycle::save(ColumnValues header, const LineRows &line
         const NewNumber shown{id.toLongLong(), valueOf(header, QStringLiteral("code")).toLongLong(), no};
         const Fetched<bool> taken = m_book.numberTaken(shown);
         if (!taken)
-            return CommandOutcome::failed(taken.outcome());
+            return taken.outcome();
         if (taken.value()) {
             const Fetched<NewNumber> fresh = m_book.newNumber();
             if (!fresh)
-                return CommandOutcome::failed(fresh.outcome());
+                return fresh.outcome();
             id = fresh.value().id;
             no = fresh.value().no;
             put(header, kind.idColumn, id);
@@ -175,12 +166,11 @@ CommandOutcome DocumentLifecycle::save(ColumnValues header, const LineRows &line
     } else {
         const Fetched<StoredState> state = m_book.state(id);
         if (!state)
-            return CommandOutcome::failed(state.outcome());
-        const Fetched<QString> refused = refusalOf(Command::Modify, state.value(), id, false);
-        if (!refused)
-            return CommandOutcome::failed(refused.outcome());
-        if (!refused.value().isEmpty())
-            return CommandOutcome::refused(state.value().exists ? refused.value() : text(m_rules.messages.vanished, no));
+            return state.outcome();
+        if (Outcome refused = refusalOf(Command::Modify, state.value(), id, false); !refused)
+            return refused.refusal() == store::RefusalKind::Rule && !state.value().exists
+                       ? Outcome::refused(text(m_rules.messages.vanished, no))
+                       : refused;
     }
     // The maker is the user signed in at the first save; a modify, by whoever, keeps the stored one.
     if (isNew)
@@ -200,21 +190,14 @@ CommandOutcome DocumentLifecycle::save(ColumnValues header, const LineRows &line
         return {};
     };
     if (Outcome written = steps(); !written)
-        return CommandOutcome::failed(written);
+        return written;
     // What the effects check against the rows as stored now, before anything is committed.
-    for (const auto &effect : m_rules.saveEffects) {
-        const Fetched<QString> refused = effect->refusal(m_data, id);
-        if (!refused)
-            return CommandOutcome::failed(refused.outcome());
-        if (!refused.value().isEmpty())
-            return CommandOutcome::refused(refused.value());
-    }
+    for (const auto &effect : m_rules.saveEffects)
+        if (Outcome refused = effect->refusal(m_data, id); !refused)
+            return refused;
     if (Outcome committed = work.commit(); !committed)
-        return CommandOutcome::failed(committed);
-    CommandOutcome outcome;
-    outcome.id = id;
-    outcome.no = no;
-    return outcome;
+        return committed;
+    return CommandDone{{}, id, no};
 }
 
 CommandOutcome DocumentLifecycle::remove(const QVariant &id)
@@ -254,7 +237,7 @@ CommandOutcome DocumentLifecycle::audit(const QVariant &id, const ColumnValues &
 
 namespace {
 // The outcome of a batch the user stopped: nothing was stored.
-CommandOutcome stopped() { return CommandOutcome::failed(store::Outcome::failure(QStringLiteral("已取消"))); }
+CommandOutcome stopped() { return store::Outcome::failure(QStringLiteral("已取消"), store::RefusalKind::Cancelled); }
 } // namespace
 
 CommandOutcome DocumentLifecycle::batchAudit(const QVariantList &ids, const ColumnValues &values,
@@ -270,20 +253,18 @@ CommandOutcome DocumentLifecycle::batchAudit(const QVariantList &ids, const Colu
         // A document audited meanwhile (on another workstation) is left as it is.
         const Fetched<int> written = m_book.update(id, audited, kStillFree);
         if (!written)
-            return CommandOutcome::failed(written.outcome());
+            return written.outcome();
         if (written.value() == 0)
             continue;
         for (const auto &effect : m_rules.auditEffects)
             if (!effect->atBatchAudit())
                 continue;
             else if (Outcome effectWritten = effect->write(m_data, id); !effectWritten)
-                return CommandOutcome::failed(effectWritten);
+                return effectWritten;
     }
     if (Outcome committed = work.commit(); !committed)
-        return CommandOutcome::failed(committed);
-    CommandOutcome outcome;
-    outcome.message = m_rules.messages.batchAudited;
-    return outcome;
+        return committed;
+    return CommandDone{m_rules.messages.batchAudited, {}, {}};
 }
 
 CommandOutcome DocumentLifecycle::cancelAudit(const QVariant &id)
@@ -312,13 +293,11 @@ CommandOutcome DocumentLifecycle::batchPost(const QVariantList &ids, const Batch
         if (progress && !progress(done, int(ids.size())))
             return stopped();
         if (const Fetched<int> written = m_book.update(ids[done], {{kTallyFlag, true}}, kAuditedNotPosted); !written)
-            return CommandOutcome::failed(written.outcome());
+            return written.outcome();
     }
     if (Outcome committed = work.commit(); !committed)
-        return CommandOutcome::failed(committed);
-    CommandOutcome outcome;
-    outcome.message = m_rules.messages.batchPosted;
-    return outcome;
+        return committed;
+    return CommandDone{m_rules.messages.batchPosted, {}, {}};
 }
 
 CommandOutcome DocumentLifecycle::unpost(const QVariant &id)
@@ -340,9 +319,9 @@ CommandOutcome DocumentLifecycle::reverse(const QVariant &id)
                 return followed;
         return {};
     });
-    if (outcome.done()) {
-        outcome.id = copy.id;
-        outcome.no = copy.no;
+    if (outcome) {
+        outcome.value().id = copy.id;
+        outcome.value().no = copy.no;
     }
     return outcome;
 }

@@ -5,7 +5,7 @@
 // again inside its own unit of work (another workstation may have changed it since the list was
 // read), writes the document's rows and its effects there, and answers with what to tell the
 // user: done (with the success text), refused (with the refusal), or failed (with the
-// database's text). The document window asks the questions and shows the answers; this class
+// database's text), as one Fetched<CommandDone>. The document window asks the questions and shows the answers; this class
 // shows nothing. No widgets here.
 
 #include "DocumentBook.h"
@@ -34,18 +34,16 @@ struct DocumentRules {
     QVector<std::shared_ptr<const SaveEffect>> saveEffects;
 };
 
-// What a command tells the user.
-struct CommandOutcome {
-    enum class Result { Done, Refused, Failed };
-    Result result = Result::Done;
-    QString message;  // Done: the success text ("" for none); Refused: the refusal; Failed: the database's text
-    QVariant id;      // save: the stored document's id; reverse: the copy's id
-    QString no;       // save: its number; reverse: the copy's number
-
-    bool done() const { return result == Result::Done; }
-    static CommandOutcome refused(QString message) { return {Result::Refused, std::move(message), {}, {}}; }
-    static CommandOutcome failed(const store::Outcome &failure) { return {Result::Failed, failure.error(), {}, {}}; }
+// What a command did: the success text ("" for none), and for a save the stored document's id
+// and number, for a reverse the copy's.
+struct CommandDone {
+    QString message;
+    QVariant id;
+    QString no;
 };
+// Done, or refused by a rule (Outcome::refused, its text for the user), or failed (the database's
+// text).
+using CommandOutcome = store::Fetched<CommandDone>;
 
 class DocumentLifecycle final {
 public:
@@ -60,9 +58,10 @@ public:
 
     // Id, code and number for a new document.
     store::Fetched<NewNumber> prepareNew() const;
-    // Why COMMAND may not act on the stored document ID now ("" when it may). Reverse, before
-    // its question, checks only whether the document was reversed already.
-    store::Fetched<QString> refusal(Command command, const QVariant &id, bool beforeQuestion = false) const;
+    // Success when COMMAND may act on the stored document ID now; else why not (Outcome::refused)
+    // or the database's failure. Reverse, before its question, checks only whether the document
+    // was reversed already.
+    store::Outcome refusal(Command command, const QVariant &id, bool beforeQuestion = false) const;
 
     // Stores HEADER (every column of the header row) with LINES. A new document whose id or
     // number another workstation has taken meanwhile gets the next free one. A new document's
@@ -85,7 +84,7 @@ public:
     CommandOutcome reverse(const QVariant &id);
 
 private:
-    store::Fetched<QString> refusalOf(Command command, const StoredState &state, const QVariant &id, bool beforeQuestion) const;
+    store::Outcome refusalOf(Command command, const StoredState &state, const QVariant &id, bool beforeQuestion) const;
     // Runs STEPS in one unit of work after checking COMMAND on ID; DONE is the success template.
     CommandOutcome checkedCommand(Command command, const QVariant &id, const QString &done,
                                   const std::function<store::Outcome()> &steps);

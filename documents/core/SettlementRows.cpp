@@ -254,7 +254,7 @@ Outcome removeSettlement(store::AccountSetData &data, const SettlementSide &side
     return data.exec(QStringLiteral("DELETE FROM %1").arg(quote(side.headerTable)) + where, {id});
 }
 
-Fetched<QString> PaidDocument::cancelRefusal(store::AccountSetData &data, const QVariant &id) const
+Outcome PaidDocument::cancelRefusal(store::AccountSetData &data, const QVariant &id) const
 {
     QSqlQuery q(data.connection());
     q.setForwardOnly(true);
@@ -269,9 +269,9 @@ Fetched<QString> PaidDocument::cancelRefusal(store::AccountSetData &data, const 
     if (!q.exec())
         return store::outcomeOf(q.lastError());
     if (!q.next() || q.value(2).toLongLong() == 0)
-        return QString();
-    return m_side.named(q.value(1).toInt(), q.value(0).toString()) + QStringLiteral("已有") + m_side.moneyName
-           + QStringLiteral("，不能取消审核！");
+        return {};
+    return Outcome::refused(m_side.named(q.value(1).toInt(), q.value(0).toString()) + QStringLiteral("已有")
+                            + m_side.moneyName + QStringLiteral("，不能取消审核！"));
 }
 
 } // namespace documents

@@ -113,7 +113,7 @@ class PaidDocument final : public AuditEffect {
 public:
     explicit PaidDocument(const SettlementSide &side) : m_side(side) {}
     store::Outcome write(store::AccountSetData &, const QVariant &) const override { return {}; }
-    store::Fetched<QString> cancelRefusal(store::AccountSetData &data, const QVariant &id) const override;
+    store::Outcome cancelRefusal(store::AccountSetData &data, const QVariant &id) const override;
     store::Outcome takeBack(store::AccountSetData &, const QVariant &) const override { return {}; }
 
 private:

@@ -247,7 +247,7 @@ Fetched<QVariantList> StockGeneration::written(store::AccountSetData &data, cons
     return ids;
 }
 
-Fetched<QString> StockGeneration::cancelRefusal(store::AccountSetData &data, const QVariant &id) const
+Outcome StockGeneration::cancelRefusal(store::AccountSetData &data, const QVariant &id) const
 {
     const Fetched<QVariantList> ids = written(data, id);
     if (!ids)
@@ -259,9 +259,9 @@ Fetched<QString> StockGeneration::cancelRefusal(store::AccountSetData &data, con
         if (!settled)
             return settled.outcome();
         if (settled.value().toInt() > 0)
-            return m_settledMessage;
+            return Outcome::refused(m_settledMessage);
     }
-    return QString();
+    return {};
 }
 
 Outcome StockGeneration::takeBack(store::AccountSetData &data, const QVariant &id) const

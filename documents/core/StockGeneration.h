@@ -56,7 +56,7 @@ public:
     // code; and links it to the source. It is written even when no line is for it (a stocktaking
     // sheet of surpluses only still books its deficit half, empty, and advances that counter).
     store::Outcome write(store::AccountSetData &data, const QVariant &id) const override;
-    store::Fetched<QString> cancelRefusal(store::AccountSetData &data, const QVariant &id) const override;
+    store::Outcome cancelRefusal(store::AccountSetData &data, const QVariant &id) const override;
     // Deletes the ledger documents linked to ID with their lines; each counter then follows the
     // newest ledger document of its direction (so a number is given out again when it was the newest).
     store::Outcome takeBack(store::AccountSetData &data, const QVariant &id) const override;

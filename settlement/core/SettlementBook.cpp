@@ -204,7 +204,7 @@ Outcome SettlementBook::reviewMarks(const QVariant &paymentId, const QVariant &e
     return {};
 }
 
-Fetched<QString> SettlementBook::saveRefusal(const QVariant &id) const
+Outcome SettlementBook::saveRefusal(const QVariant &id) const
 {
     const SettlementSide &s = m_side;
     const Fetched<QVector<QVariantList>> lines =
@@ -244,13 +244,14 @@ Fetched<QString> SettlementBook::saveRefusal(const QVariant &id) const
         const QString named = s.rows().named(direction, no);
         if (document.value().isEmpty() || document.value().first().value(1).toInt() == 0
             || document.value().first().value(2).toInt() != 0)
-            return named + QStringLiteral("已不能") + s.rows().moneyName + QStringLiteral("，请重新选择！");
+            return Outcome::refused(named + QStringLiteral("已不能") + s.rows().moneyName + QStringLiteral("，请重新选择！"));
         if (negative ? applied < open : applied > open)
-            return named + QStringLiteral("的") + s.openTitle + QStringLiteral("只有") + open.toDisplayString()
-                   + QStringLiteral("，不能") + s.appliedTitle + applied.toDisplayString() + QStringLiteral("，请重新选择！");
+            return Outcome::refused(named + QStringLiteral("的") + s.openTitle + QStringLiteral("只有") + open.toDisplayString()
+                                    + QStringLiteral("，不能") + s.appliedTitle + applied.toDisplayString()
+                                    + QStringLiteral("，请重新选择！"));
     }
     if (!settles)
-        return QString();
+        return {};
     const Fetched<QString> partner = partnerOf(id);
     if (!partner)
         return partner.outcome();
@@ -264,9 +265,9 @@ Fetched<QString> SettlementBook::saveRefusal(const QVariant &id) const
         return amount.outcome();
     const Money available = unitsOf(amount.value()) + carry.value();
     if (total > available)
-        return s.appliedTitle + total.toDisplayString() + QStringLiteral("超过了") + s.moneyTitle + QStringLiteral("之和")
-               + available.toDisplayString() + QStringLiteral("，请重新选择！");
-    return QString();
+        return Outcome::refused(s.appliedTitle + total.toDisplayString() + QStringLiteral("超过了") + s.moneyTitle
+                                + QStringLiteral("之和") + available.toDisplayString() + QStringLiteral("，请重新选择！"));
+    return {};
 }
 
 Fetched<QString> SettlementBook::partnerOf(const QVariant &paymentId) const

@@ -58,7 +58,7 @@ public:
     // Why the payment ID, as just written inside the save's unit of work, must not be stored: a
     // line settles a document that is no longer open, or applies more than it still owes, or the
     // lines apply more than the payment's money with what the partner carries ("" when it may).
-    store::Fetched<QString> saveRefusal(const QVariant &id) const;
+    store::Outcome saveRefusal(const QVariant &id) const;
     // The partner of the stored payment ID ("" when none).
     store::Fetched<QString> partnerOf(const QVariant &paymentId) const;
 

@@ -20,7 +20,7 @@ store::Outcome PartnerFigures::reversed(store::AccountSetData &data, const QVari
     return SettlementBook(data, m_side).storePartnerFigures();
 }
 
-store::Fetched<QString> StoredAllocations::refusal(store::AccountSetData &data, const QVariant &id) const
+store::Outcome StoredAllocations::refusal(store::AccountSetData &data, const QVariant &id) const
 {
     return SettlementBook(data, m_side).saveRefusal(id);
 }

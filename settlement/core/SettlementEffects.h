@@ -30,7 +30,7 @@ class StoredAllocations final : public documents::SaveEffect {
 public:
     explicit StoredAllocations(const SettlementSide &side) : m_side(side) {}
     store::Outcome saved(store::AccountSetData &, const QVariant &) const override { return {}; }
-    store::Fetched<QString> refusal(store::AccountSetData &data, const QVariant &id) const override;
+    store::Outcome refusal(store::AccountSetData &data, const QVariant &id) const override;
     store::Outcome removing(store::AccountSetData &data, const QVariant &id) const override;
 
 private:
@@ -43,7 +43,7 @@ class BalanceAndSettlement final : public documents::AuditEffect {
 public:
     explicit BalanceAndSettlement(const SettlementSide &side) : m_side(side) {}
     store::Outcome write(store::AccountSetData &data, const QVariant &id) const override;
-    store::Fetched<QString> cancelRefusal(store::AccountSetData &, const QVariant &) const override { return QString(); }
+    store::Outcome cancelRefusal(store::AccountSetData &, const QVariant &) const override { return {}; }
     store::Outcome takeBack(store::AccountSetData &, const QVariant &) const override { return {}; }
     bool atBatchAudit() const override { return false; }
 
@@ -57,7 +57,7 @@ class MarksTakenBack final : public documents::AuditEffect {
 public:
     explicit MarksTakenBack(const SettlementSide &side) : m_side(side) {}
     store::Outcome write(store::AccountSetData &data, const QVariant &id) const override;
-    store::Fetched<QString> cancelRefusal(store::AccountSetData &, const QVariant &) const override { return QString(); }
+    store::Outcome cancelRefusal(store::AccountSetData &, const QVariant &) const override { return {}; }
     store::Outcome takeBack(store::AccountSetData &, const QVariant &) const override { return {}; }
 
 private:

@@ -31,9 +31,9 @@ QTextStream out(stdout);
 
 bool report(const char *command, const CommandOutcome &outcome)
 {
-    if (outcome.result == CommandOutcome::Result::Failed)
-        out << "failed " << command << ' ' << outcome.message << Qt::endl;
-    return outcome.done();
+    if (!outcome && outcome.refusal() != store::RefusalKind::Rule)
+        out << "failed " << command << ' ' << outcome.error() << Qt::endl;
+    return outcome.ok();
 }
 
 } // namespace
@@ -83,31 +83,31 @@ int main(int argc, char *argv[])
         const CommandOutcome saved = receipts.save(header, lines, true);
         if (!report("save", saved))
             continue;
-        out << "saved " << saved.id.toString() << ' ' << saved.no << ' ' << quantity + (round % 2) << Qt::endl;
+        out << "saved " << saved->id.toString() << ' ' << saved->no << ' ' << quantity + (round % 2) << Qt::endl;
 
         switch (random() % 4) {
         case 0: // left for another workstation to audit
             break;
         case 3:
-            if (report("audit", receipts.audit(saved.id, auditValues))) {
-                out << "audited " << saved.id.toString() << Qt::endl;
-                const CommandOutcome reversed = receipts.reverse(saved.id);
+            if (report("audit", receipts.audit(saved->id, auditValues))) {
+                out << "audited " << saved->id.toString() << Qt::endl;
+                const CommandOutcome reversed = receipts.reverse(saved->id);
                 if (report("reverse", reversed)) {
-                    out << "reversed " << saved.id.toString() << ' ' << reversed.id.toString() << ' ' << reversed.no
+                    out << "reversed " << saved->id.toString() << ' ' << reversed->id.toString() << ' ' << reversed->no
                         << Qt::endl;
-                    if (report("audit", receipts.audit(reversed.id, auditValues)))
-                        out << "audited " << reversed.id.toString() << Qt::endl;
+                    if (report("audit", receipts.audit(reversed->id, auditValues)))
+                        out << "audited " << reversed->id.toString() << Qt::endl;
                 }
             }
             break;
         default:
-            if (report("audit", receipts.audit(saved.id, auditValues)))
-                out << "audited " << saved.id.toString() << Qt::endl;
+            if (report("audit", receipts.audit(saved->id, auditValues)))
+                out << "audited " << saved->id.toString() << Qt::endl;
         }
 
         // Another workstation's receipt still free, audited here unless it is audited first.
         const store::Fetched<QVariant> other = data.scalar(
-            QStringLiteral("select min(purchaseid) from purchase where coalesce(auditflag,0)=0 and purchaseid<>?"), {saved.id});
+            QStringLiteral("select min(purchaseid) from purchase where coalesce(auditflag,0)=0 and purchaseid<>?"), {saved->id});
         if (other && !other.value().isNull() && report("audit", receipts.audit(other.value(), auditValues)))
             out << "audited " << other.value().toString() << Qt::endl;
     }

@@ -77,15 +77,15 @@ int save(store::AccountSetData &data, platform::ScriptedMessages &messages)
                                          {QStringLiteral("date"), QStringLiteral("2024-03-01")},
                                          {QStringLiteral("employee"), QStringLiteral("张三")}};
     const documents::CommandOutcome saved = receipts.save(header, {testsupport::purchaseLine(QStringLiteral("R01"), 5)}, true);
-    if (!saved.done())
-        return refused("save", saved.message);
-    out << "saved " << saved.id.toString() << Qt::endl;
+    if (!saved.ok())
+        return refused("save", saved->message);
+    out << "saved " << saved->id.toString() << Qt::endl;
     const documents::ColumnValues auditValues{{QStringLiteral("warehouse"), QStringLiteral("一号仓")},
                                               {QStringLiteral("audit"), QStringLiteral("worker")}};
-    const documents::CommandOutcome audited = receipts.audit(saved.id, auditValues);
-    if (!audited.done())
-        return refused("audit", audited.message);
-    out << "audited " << saved.id.toString() << Qt::endl;
+    const documents::CommandOutcome audited = receipts.audit(saved->id, auditValues);
+    if (!audited.ok())
+        return refused("audit", audited->message);
+    out << "audited " << saved->id.toString() << Qt::endl;
     return 0;
 }
 

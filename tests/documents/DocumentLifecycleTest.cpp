@@ -48,7 +48,7 @@ protected:
     void saveReceipt(int id, int code, const documents::LineRows &lines)
     {
         const CommandOutcome saved = here->save(header(id, code), lines, true);
-        ASSERT_TRUE(saved.done()) << saved.message.toStdString();
+        ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
     }
 
     std::unique_ptr<store::AccountSetData> other; // a second workstation on the same account set
@@ -58,18 +58,18 @@ protected:
 TEST_F(DocumentLifecycleTest, TwoWorkstationsAuditingOneReceiptCountItOnce)
 {
     saveReceipt(1, 1, {line("R01", 5)});
-    EXPECT_TRUE(here->audit(1, {{QStringLiteral("audit"), QStringLiteral("甲")}}).done());
+    EXPECT_TRUE(here->audit(1, {{QStringLiteral("audit"), QStringLiteral("甲")}}).ok());
     const CommandOutcome second = there->audit(1, {{QStringLiteral("audit"), QStringLiteral("乙")}});
-    EXPECT_EQ(second.result, CommandOutcome::Result::Refused);
-    EXPECT_EQ(second.message, QStringLiteral("该单据已经审核！"));
+    EXPECT_EQ(second.refusal(), store::RefusalKind::Rule);
+    EXPECT_EQ(second.error(), QStringLiteral("该单据已经审核！"));
     EXPECT_EQ(rows("select audit,(select count(*) from stock),(select sum(quantity) from stockdetail) from purchase"),
               QStringLiteral("甲,1,5"));
 
     // Batch audit on the other workstation leaves the audited one alone; a reversal happens once.
-    EXPECT_TRUE(there->batchAudit({1}, {}).done());
+    EXPECT_TRUE(there->batchAudit({1}, {}).ok());
     EXPECT_EQ(rows("select count(*) from stock"), QStringLiteral("1"));
-    EXPECT_TRUE(here->reverse(1).done());
-    EXPECT_EQ(there->reverse(1).message, QStringLiteral("该单据已冲销！"));
+    EXPECT_TRUE(here->reverse(1).ok());
+    EXPECT_EQ(there->reverse(1).error(), QStringLiteral("该单据已冲销！"));
     EXPECT_EQ(rows("select purchaseid,no,quantitysum,amountsum,demo,auditflag from purchase where purchaseid=2"),
               QStringLiteral("2,00000002,-5,-50,冲销采购收货单00000001,0"));
     EXPECT_EQ(rows("select colorno,x_1,quantity,unitprice,amount from purchasedetail where purchaseid=2"),
@@ -80,12 +80,12 @@ TEST_F(DocumentLifecycleTest, ASaveChecksTheStoredDocumentAgainAndStoresNothingW
 {
     const struct {
         const char *meanwhile;
-        CommandOutcome::Result result;
-        const char *message; // its start
+        bool refused;
+        const char *message; // the refusal's start
     } cases[] = {
-        {"update purchase set auditflag=1 where purchaseid=1", CommandOutcome::Result::Refused, "单据经审核或记帐，不能修改！"},
-        {"delete from purchase where purchaseid=1", CommandOutcome::Result::Refused, "采购收货单00000001已被删除"},
-        {"select 1", CommandOutcome::Result::Done, ""},
+        {"update purchase set auditflag=1 where purchaseid=1", true, "单据经审核或记帐，不能修改！"},
+        {"delete from purchase where purchaseid=1", true, "采购收货单00000001已被删除"},
+        {"select 1", false, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.meanwhile);
@@ -96,10 +96,10 @@ TEST_F(DocumentLifecycleTest, ASaveChecksTheStoredDocumentAgainAndStoresNothingW
         // The other workstation changes the document while it is being modified here.
         ASSERT_TRUE(other->exec(QString::fromUtf8(c.meanwhile)).ok());
         const CommandOutcome saved = here->save(header(1, 1), {line("R01", 50), line("B02", 1)}, false);
-        EXPECT_EQ(saved.result, c.result);
+        EXPECT_EQ(saved.refusal(), c.refused ? store::RefusalKind::Rule : store::RefusalKind::None);
         if (*c.message)
-            EXPECT_TRUE(saved.message.startsWith(QString::fromUtf8(c.message))) << saved.message.toStdString();
-        if (c.result == CommandOutcome::Result::Done) {
+            EXPECT_TRUE(saved.error().startsWith(QString::fromUtf8(c.message))) << saved.error().toStdString();
+        if (!c.refused) {
             EXPECT_EQ(rows("select quantitysum,amountsum,(select group_concat(colorno||quantity) from purchasedetail) from purchase"),
                       QStringLiteral("51,510,R0150,B021")); // header and lines agree
         } else {
@@ -117,19 +117,19 @@ TEST_F(DocumentLifecycleTest, TheMakerIsTheUserOfTheFirstSaveAndAModifyKeepsIt)
     other->context.userName = QStringLiteral("乙");
     documents::ColumnValues typed = header(1, 1);
     typed.push_back({QStringLiteral("madeby"), QStringLiteral("伪")});
-    ASSERT_TRUE(here->save(typed, {line("R01", 5)}, true).done());
+    ASSERT_TRUE(here->save(typed, {line("R01", 5)}, true).ok());
     EXPECT_EQ(rows("select madeby from purchase where purchaseid=1"), QStringLiteral("甲"));
 
     for (const QVariant &shown : {QVariant(QStringLiteral("乙")), QVariant(), QVariant(QStringLiteral("甲"))}) {
         documents::ColumnValues modified = header(1, 1);
         modified.push_back({QStringLiteral("madeby"), shown});
         const CommandOutcome saved = there->save(modified, {line("R01", 6)}, false);
-        ASSERT_TRUE(saved.done()) << saved.message.toStdString();
+        ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
         EXPECT_EQ(rows("select madeby,quantitysum from purchase where purchaseid=1"), QStringLiteral("甲,6"))
             << shown.toString().toStdString();
     }
     // A document first saved on the other workstation is its user's.
-    ASSERT_TRUE(there->save(header(2, 2), {line("B02", 1)}, true).done());
+    ASSERT_TRUE(there->save(header(2, 2), {line("B02", 1)}, true).ok());
     EXPECT_EQ(rows("select madeby from purchase where purchaseid=2"), QStringLiteral("乙"));
 }
 
@@ -145,11 +145,11 @@ TEST_F(DocumentLifecycleTest, ANewDocumentNeverTakesOverLinesOrTheIdOfAnother)
     // Both workstations add a receipt at once; the second to save gets the next id and number.
     const store::Fetched<documents::NewNumber> second = there->prepareNew();
     ASSERT_EQ(second.value().id, 2);
-    ASSERT_TRUE(there->save(header(2, 1), {line("B02", 3)}, true).done());
+    ASSERT_TRUE(there->save(header(2, 1), {line("B02", 3)}, true).ok());
     const CommandOutcome saved = here->save(header(2, 1), {line("R01", 5)}, true);
-    ASSERT_TRUE(saved.done()) << saved.message.toStdString();
-    EXPECT_EQ(saved.id, QVariant(3));
-    EXPECT_EQ(saved.no, QStringLiteral("00000002"));
+    ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
+    EXPECT_EQ(saved->id, QVariant(3));
+    EXPECT_EQ(saved->no, QStringLiteral("00000002"));
     EXPECT_EQ(rows("select purchaseid,no,quantitysum,(select group_concat(colorno||quantity) from purchasedetail d "
                    "where d.purchaseid=p.purchaseid) from purchase p order by purchaseid"),
               QStringLiteral("2,00000001,3,B023;3,00000002,5,R015"));
@@ -171,17 +171,17 @@ TEST_F(DocumentLifecycleTest, AStoppedBatchStoresNothingAndAFinishedOneStoresEve
         told << done * 10 + total;
         return done < 2;
     });
-    EXPECT_FALSE(stopped.done());
+    EXPECT_FALSE(stopped.ok());
     EXPECT_EQ(told, (QVector<int>{3, 13, 23}));
     EXPECT_EQ(rows(flags), QStringLiteral("0/0,0/0,0/0"));
     EXPECT_EQ(rows(stock), QStringLiteral("0,0"));
 
-    EXPECT_TRUE(here->batchAudit({1, 2, 3}, {}, [](int, int) { return true; }).done());
+    EXPECT_TRUE(here->batchAudit({1, 2, 3}, {}, [](int, int) { return true; }).ok());
     EXPECT_EQ(rows(flags), QStringLiteral("1/0,1/0,1/0"));
     EXPECT_EQ(rows(stock), QStringLiteral("3,10"));
 
-    EXPECT_FALSE(here->batchPost({1, 2, 3}, [](int done, int) { return done < 1; }).done());
+    EXPECT_FALSE(here->batchPost({1, 2, 3}, [](int done, int) { return done < 1; }).ok());
     EXPECT_EQ(rows(flags), QStringLiteral("1/0,1/0,1/0"));
-    EXPECT_TRUE(here->batchPost({1, 2, 3}, [](int, int) { return true; }).done());
+    EXPECT_TRUE(here->batchPost({1, 2, 3}, [](int, int) { return true; }).ok());
     EXPECT_EQ(rows(flags), QStringLiteral("1/1,1/1,1/1"));
 }

@@ -85,7 +85,7 @@ protected:
     {
         const Allocation a = allocation(id, supplier, amount, no, documentId, isNew);
         const documents::CommandOutcome saved = storePayment(*lifecycle, id, supplier, amount, no, documentId, a, isNew);
-        EXPECT_TRUE(saved.done()) << saved.message.toStdString();
+        EXPECT_TRUE(saved.ok()) << saved.error().toStdString();
         return a.applied.toPlainString();
     }
 
@@ -147,7 +147,7 @@ TEST_F(SettlementBookTest, PaymentsAllocateCarryAndSettleAtAudit)
     EXPECT_EQ(carried("甲"), "100");
     EXPECT_EQ(figures("甲"), "500,0,400,");
 
-    ASSERT_TRUE(lifecycle->audit(2, {{"audit", "admin"}}).done());
+    ASSERT_TRUE(lifecycle->audit(2, {{"audit", "admin"}}).ok());
     EXPECT_EQ(rows("select tallyflag from purchase where purchaseid=1"), "1");
     // 1000 of documents, less 300 returned, less 1100 paid.
     EXPECT_EQ(figures("甲"), "500,0,400,-400");
@@ -170,14 +170,14 @@ TEST_F(SettlementBookTest, DeletingAndReversingKeepTheCarriedMoney)
 {
     pay(1, "甲", "600");
     pay(2, "甲", "500");
-    ASSERT_TRUE(lifecycle->remove(2).done());
+    ASSERT_TRUE(lifecycle->remove(2).ok());
     EXPECT_EQ(carried("甲"), "0");
     EXPECT_EQ(figures("甲"), "600,0,600,");
 
     pay(2, "甲", "700"); // applies the 400 still open, carries 300
-    ASSERT_TRUE(lifecycle->audit(2, {{"audit", "admin"}}).done());
+    ASSERT_TRUE(lifecycle->audit(2, {{"audit", "admin"}}).ok());
     const documents::CommandOutcome reversed = lifecycle->reverse(2);
-    ASSERT_TRUE(reversed.done()) << reversed.message.toStdString();
+    ASSERT_TRUE(reversed.ok()) << reversed.error().toStdString();
     EXPECT_EQ(rows("select paymentid,no,paymentamount,prepaymentamount,memo,auditflag from paymentdetail where paymentid=3"),
               u("3,00000003,-700,0,冲销付款单00000002,0"));
     EXPECT_EQ(rows("select paymentinvoiceid,paymentid,purchaseno,purchaseid,paymentamount from paymentinvoice where paymentid=3"),
@@ -192,15 +192,15 @@ TEST_F(SettlementBookTest, SettlementLooksAtTheAllocationsStoredNow)
 {
     pay(1, "甲", "600");
     pay(2, "甲", "400");
-    ASSERT_TRUE(lifecycle->remove(1).done());
-    ASSERT_TRUE(lifecycle->audit(2, {{"audit", "admin"}}).done());
+    ASSERT_TRUE(lifecycle->remove(1).ok());
+    ASSERT_TRUE(lifecycle->audit(2, {{"audit", "admin"}}).ok());
     EXPECT_EQ(rows("select tallyflag from purchase where purchaseid=1"), "0");
 }
 
 TEST_F(SettlementBookTest, BatchAuditWritesNeitherBalanceNorSettlement)
 {
     pay(1, "甲", "1000");
-    ASSERT_TRUE(lifecycle->batchAudit({1}, {}).done());
+    ASSERT_TRUE(lifecycle->batchAudit({1}, {}).ok());
     EXPECT_EQ(rows("select auditflag,audit from paymentdetail where paymentid=1"), "1,");
     EXPECT_EQ(rows("select tallyflag from purchase where purchaseid=1"), "0");
     EXPECT_EQ(figures("甲"), "1000,0,1000,");
@@ -221,7 +221,7 @@ TEST_F(SettlementBookTest, ChangingTheSupplierMovesTheCarriedMoney)
     pay(2, "甲", "500");
     // Payment 2 now belongs to 乙 with no allocation.
     ASSERT_TRUE(lifecycle->save({{"paymentid", 2}, {"no", "0000002"}, {"supplier", u("乙")}, {"paymentamount", 500}},
-                                {{"2", 2}}, false).done());
+                                {{"2", 2}}, false).ok());
     EXPECT_EQ(carried("甲"), "0");
     EXPECT_EQ(carried("乙"), "500");
     EXPECT_EQ(figures("甲"), "600,0,600,");
@@ -305,15 +305,15 @@ TEST_F(SettlementBookTest, TwoWorkstationsNeverApplyMoreThanADocumentOwes)
     const Allocation seenByA = allocation(2, "甲", "1000");
     ASSERT_EQ(seenByA.applied, m("1000"));
     // … while B saves its own payment of 1000 for it.
-    ASSERT_TRUE(storePayment(workstationB, 1, "甲", "1000", "00000001", 1, allocation(1, "甲", "1000")).done());
+    ASSERT_TRUE(storePayment(workstationB, 1, "甲", "1000", "00000001", 1, allocation(1, "甲", "1000")).ok());
     documents::CommandOutcome saved = storePayment(*lifecycle, 2, "甲", "1000", "00000001", 1, seenByA);
-    EXPECT_EQ(saved.result, documents::CommandOutcome::Result::Refused);
-    EXPECT_EQ(saved.message, u("采购收货单00000001的应付余额只有0.00，不能冲应付1,000.00，请重新选择！"));
+    EXPECT_EQ(saved.refusal(), store::RefusalKind::Rule);
+    EXPECT_EQ(saved.error(), u("采购收货单00000001的应付余额只有0.00，不能冲应付1,000.00，请重新选择！"));
     // B audits: the receipt is settled and offered no more.
-    ASSERT_TRUE(workstationB.audit(1, {{"audit", "admin"}}).done());
+    ASSERT_TRUE(workstationB.audit(1, {{"audit", "admin"}}).ok());
     saved = storePayment(*lifecycle, 2, "甲", "1000", "00000001", 1, seenByA);
-    EXPECT_EQ(saved.result, documents::CommandOutcome::Result::Refused);
-    EXPECT_EQ(saved.message, u("采购收货单00000001已不能付款，请重新选择！"));
+    EXPECT_EQ(saved.refusal(), store::RefusalKind::Rule);
+    EXPECT_EQ(saved.error(), u("采购收货单00000001已不能付款，请重新选择！"));
     // Nothing of A's payment was stored; one line applies 1000 to the receipt of 1000.
     EXPECT_EQ(rows("select count(*) from paymentdetail where paymentid=2"), "0");
     EXPECT_EQ(rows("select count(*),sum(paymentamount) from paymentinvoice where purchaseno='00000001' and purchaseid='1'"),
@@ -326,12 +326,12 @@ TEST_F(SettlementBookTest, ASaveNeverAppliesMoreThanTheMoneyAvailable)
     // Allocated with 1000, then the amount lowered to 1 without the line following it.
     const Allocation withThousand = allocation(1, "甲", "1000");
     const documents::CommandOutcome saved = storePayment(*lifecycle, 1, "甲", "1", "00000001", 1, withThousand);
-    EXPECT_EQ(saved.result, documents::CommandOutcome::Result::Refused);
-    EXPECT_EQ(saved.message, u("冲应付1,000.00超过了付款金额与预付金额之和1.00，请重新选择！"));
+    EXPECT_EQ(saved.refusal(), store::RefusalKind::Rule);
+    EXPECT_EQ(saved.error(), u("冲应付1,000.00超过了付款金额与预付金额之和1.00，请重新选择！"));
     EXPECT_EQ(rows("select count(*) from paymentdetail"), "0");
     // Worked out again for 1, it applies 1 and leaves 999 owed: the audit does not settle it.
     EXPECT_EQ(pay(1, "甲", "1"), "1");
-    ASSERT_TRUE(lifecycle->audit(1, {{"audit", "admin"}}).done());
+    ASSERT_TRUE(lifecycle->audit(1, {{"audit", "admin"}}).ok());
     EXPECT_EQ(rows("select tallyflag from purchase where purchaseid=1"), "0");
     EXPECT_EQ(figures("甲"), "1,0,1,699");
 }
@@ -360,9 +360,9 @@ TEST_F(SettlementBookTest, LargeAmountsSettleExactly)
           "(5,'00000005',5,1,'丁',99999999999.9999,1,0)"));
     EXPECT_EQ(pay(1, "丁", "99999999999.9999", "00000005", 5), "99999999999.9999");
     // A second payment of the largest amount is carried whole.
-    ASSERT_TRUE(storePayment(*lifecycle, 2, "丁", "99999999999.9999", "", 0, Allocation{}).done());
+    ASSERT_TRUE(storePayment(*lifecycle, 2, "丁", "99999999999.9999", "", 0, Allocation{}).ok());
     EXPECT_EQ(carried("丁"), "99999999999.9999");
-    ASSERT_TRUE(lifecycle->audit(1, {{"audit", "admin"}}).done());
+    ASSERT_TRUE(lifecycle->audit(1, {{"audit", "admin"}}).ok());
     EXPECT_EQ(rows("select tallyflag from purchase where purchaseid=5"), "1");
     // The last payment carries all it paid; the first applied the receipt's whole amount.
     EXPECT_EQ(figures("丁"), "99999999999.9999,0,0,-99999999999.9999");
@@ -377,28 +377,28 @@ TEST_F(SettlementBookTest, ASettledMarkGoesWithItsMoney)
 {
     const auto settled = [&] { return rows("select tallyflag,(select count(*) from settledmark) from purchase where purchaseid=1"); };
     pay(1, "甲", "1000");
-    ASSERT_TRUE(lifecycle->audit(1, {{"audit", "admin"}}).done());
+    ASSERT_TRUE(lifecycle->audit(1, {{"audit", "admin"}}).ok());
     EXPECT_EQ(settled(), "1,1");
     const documents::CommandOutcome reversed = lifecycle->reverse(1);
-    ASSERT_TRUE(reversed.done());
+    ASSERT_TRUE(reversed.ok());
     EXPECT_EQ(settled(), "1,1"); // until the reversal is audited
-    ASSERT_TRUE(lifecycle->audit(reversed.id, {{"audit", "admin"}}).done());
+    ASSERT_TRUE(lifecycle->audit(reversed->id, {{"audit", "admin"}}).ok());
     EXPECT_EQ(settled(), "0,0");
 
     // Paid again, settled, then its audit cancelled and the payment deleted.
     EXPECT_EQ(pay(3, "甲", "1000"), "1000");
-    ASSERT_TRUE(lifecycle->audit(3, {{"audit", "admin"}}).done());
+    ASSERT_TRUE(lifecycle->audit(3, {{"audit", "admin"}}).ok());
     EXPECT_EQ(settled(), "1,1");
-    ASSERT_TRUE(lifecycle->cancelAudit(3).done());
-    ASSERT_TRUE(lifecycle->remove(3).done());
+    ASSERT_TRUE(lifecycle->cancelAudit(3).ok());
+    ASSERT_TRUE(lifecycle->remove(3).ok());
     EXPECT_EQ(settled(), "0,0");
 
     // A reversal audited in a batch takes the mark back too (the batch settles nothing itself).
     EXPECT_EQ(pay(4, "甲", "1000"), "1000");
-    ASSERT_TRUE(lifecycle->audit(4, {{"audit", "admin"}}).done());
+    ASSERT_TRUE(lifecycle->audit(4, {{"audit", "admin"}}).ok());
     const documents::CommandOutcome again = lifecycle->reverse(4);
-    ASSERT_TRUE(again.done());
-    ASSERT_TRUE(lifecycle->batchAudit({again.id}, {}).done());
+    ASSERT_TRUE(again.ok());
+    ASSERT_TRUE(lifecycle->batchAudit({again->id}, {}).ok());
     EXPECT_EQ(settled(), "0,0");
 
     // A posted document is no settlement's: deleting a payment naming it leaves it posted.
@@ -407,7 +407,7 @@ TEST_F(SettlementBookTest, ASettledMarkGoesWithItsMoney)
     sql(u("insert into paymentdetail(paymentid,no,supplier,paymentamount) values(7,'00000007','甲',10)"));
     sql(u("insert into paymentinvoice(paymentinvoiceid,paymentid,purchaseno,purchaseid,apamount,paymentamount) "
           "values('7',7,'00000006','6',50,10)"));
-    ASSERT_TRUE(lifecycle->remove(7).done());
+    ASSERT_TRUE(lifecycle->remove(7).ok());
     EXPECT_EQ(rows("select tallyflag from purchase where purchaseid=6"), "1");
 }
 
@@ -447,16 +447,16 @@ TEST_F(SettlementBookTest, APaidDocumentKeepsItsAudit)
     for (const Case &c : cases) {
         documents::DocumentLifecycle documentLifecycle(*module, c.rules);
         const auto refusal = [&] {
-            const store::Fetched<QString> r = documentLifecycle.refusal(documents::DocumentLifecycle::Command::CancelAudit, c.id);
-            EXPECT_TRUE(r.ok()) << r.error().toStdString();
-            return r.value();
+            const store::Outcome r = documentLifecycle.refusal(documents::DocumentLifecycle::Command::CancelAudit, c.id);
+            EXPECT_TRUE(r.ok() || r.refusal() == store::RefusalKind::Rule) << r.error().toStdString();
+            return r.ok() ? QString() : r.error();
         };
         // Free of money (a line naming the other document of the same number does not count).
         EXPECT_EQ(refusal(), QString()) << c.refusal;
         sql(u(c.line));
         EXPECT_EQ(refusal(), u(c.refusal));
         const documents::CommandOutcome cancelled = documentLifecycle.cancelAudit(c.id);
-        EXPECT_EQ(cancelled.result, documents::CommandOutcome::Result::Refused) << c.refusal;
+        EXPECT_EQ(cancelled.refusal(), store::RefusalKind::Rule) << c.refusal;
     }
     EXPECT_EQ(rows("select auditflag from purchase order by purchaseid"), "1;1");
     EXPECT_EQ(rows("select auditflag from sales order by salesid"), "1;1");

@@ -39,7 +39,8 @@ TEST_F(OrderAdvanceTest, AnOrderWhoseAdvanceIsRefusedIsNotStored)
     refuse("refuse_payments", "paymentdetail", {}, "refused");
     documents::DocumentLifecycle orders(*module, purchasing::purchaseOrderSettings().rules);
     const documents::CommandOutcome saved = orders.save(purchaseOrder(), oneLine(), true);
-    EXPECT_EQ(saved.result, documents::CommandOutcome::Result::Failed);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_NE(saved.refusal(), store::RefusalKind::Rule); // the database's failure, not a rule
     EXPECT_EQ(rows("select (select count(*) from 采购订单列表),(select count(*) from 采购订单单据),"
                    "(select count(*) from paymentinvoice)"),
               "0,0,0");
@@ -50,7 +51,7 @@ TEST_F(OrderAdvanceTest, TheAdvanceTakesAnIdNoAllocationHolds)
     sql("insert into paymentdetail(paymentid,no) values(3,'00000003')");
     sql("insert into paymentinvoice(paymentinvoiceid,paymentid) values('6',6)");
     documents::DocumentLifecycle orders(*module, purchasing::purchaseOrderSettings().rules);
-    ASSERT_TRUE(orders.save(purchaseOrder(), oneLine(), true).done());
+    ASSERT_TRUE(orders.save(purchaseOrder(), oneLine(), true).ok());
     EXPECT_EQ(rows("select paymentid,no,purchaseorderid,paymentamount from paymentdetail where paymentid>3"),
               "7,00000007,00000001,500");
     EXPECT_EQ(rows("select paymentinvoiceid,paymentid from paymentinvoice order by paymentid"), "6,6;7,7");

@@ -138,11 +138,11 @@ TEST_F(StockGenerationTest, CancellingTakesBackExactlyTheDocumentsTheAuditWrote)
     EXPECT_EQ(receipt.written(*module, 5).value(), QVariantList{8});
     EXPECT_TRUE(generation("采购退货单").written(*module, 5).value().isEmpty()); // the return's link names the return
 
-    EXPECT_EQ(receipt.cancelRefusal(*module, 5).value(), QString());
+    EXPECT_TRUE(receipt.cancelRefusal(*module, 5).ok());
     sql("update stock set tallyflag=1 where stockid=8");
-    EXPECT_EQ(receipt.cancelRefusal(*module, 5).value(), QStringLiteral("对应的库存单据已记帐或冲销，不能取消审核！"));
+    EXPECT_EQ(receipt.cancelRefusal(*module, 5).error(), QStringLiteral("对应的库存单据已记帐或冲销，不能取消审核！"));
     sql("update stock set tallyflag=0,usedflag=1 where stockid=8");
-    EXPECT_FALSE(receipt.cancelRefusal(*module, 5).value().isEmpty());
+    EXPECT_EQ(receipt.cancelRefusal(*module, 5).refusal(), store::RefusalKind::Rule);
     sql("update stock set usedflag=0 where stockid=8");
 
     // Taken back while a later document holds the counter: the counter stays, and the hand-made

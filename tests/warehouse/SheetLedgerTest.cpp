@@ -77,8 +77,8 @@ TEST_F(SheetLedgerTest, StocktakingBooksEverySizeDifferenceInItsWarehouse)
     addSheet(1, {{"R01", 3, 0}, {"K01", 0, -2}, {"B02", 1, -1}, {"W02", 4, -5}, {"Y03", 0, 0}});
     DocumentLifecycle sheets(*module, warehouse::stocktakingSettings().rules);
     const CommandOutcome audited = audit(sheets, 1);
-    ASSERT_TRUE(audited.done()) << audited.message.toStdString();
-    EXPECT_EQ(audited.message, u("盘点单00000001审核成功！"));
+    ASSERT_TRUE(audited.ok()) << audited.error().toStdString();
+    EXPECT_EQ(audited->message, u("盘点单00000001审核成功！"));
 
     EXPECT_EQ(rows(u(kBookStock)), u("一号仓,G1,B02,1,-1,0;一号仓,G1,K01,0,-2,-2;一号仓,G1,R01,3,0,3;一号仓,G1,W02,4,-5,-1"));
     // The surplus holds the lines as typed, the deficit its lines turned positive; the brand is
@@ -91,14 +91,14 @@ TEST_F(SheetLedgerTest, StocktakingBooksEverySizeDifferenceInItsWarehouse)
 
     // Cancelling takes both back, and the counters with them.
     const CommandOutcome cancelled = sheets.cancelAudit(1);
-    ASSERT_TRUE(cancelled.done()) << cancelled.message.toStdString();
+    ASSERT_TRUE(cancelled.ok()) << cancelled.error().toStdString();
     EXPECT_EQ(rows(u("select count(*),(select count(*) from stockdetail),(select count(*) from stockorigin) from stock")), u("0,0,0"));
     EXPECT_EQ(rows(u("select stockno_1,stockno_2 from controlno")), u("4,9"));
     // The auditor's name stays on the sheet.
     EXPECT_EQ(rows(u("select auditflag,usedflag,audit from stocktaking")), u("0,0,admin"));
 
     // Audited again, the correction counts once.
-    ASSERT_TRUE(audit(sheets, 1).done());
+    ASSERT_TRUE(audit(sheets, 1).ok());
     EXPECT_EQ(rows(u(kBookStock)), u("一号仓,G1,B02,1,-1,0;一号仓,G1,K01,0,-2,-2;一号仓,G1,R01,3,0,3;一号仓,G1,W02,4,-5,-1"));
 }
 
@@ -125,16 +125,16 @@ TEST_F(SheetLedgerTest, ReversalsAndTheirAuditsCancelTheCorrectionAndTheMove)
             sql(QStringLiteral("delete from %1").arg(u(table)));
         c.add();
         DocumentLifecycle sheets(*module, c.settings.rules);
-        ASSERT_TRUE(audit(sheets, 1).done());
+        ASSERT_TRUE(audit(sheets, 1).ok());
         EXPECT_NE(rows(u(kBookStock)), QString());
         const CommandOutcome reversed = sheets.reverse(1);
-        ASSERT_TRUE(reversed.done()) << reversed.message.toStdString();
-        EXPECT_EQ(reversed.no, u("00000002"));
+        ASSERT_TRUE(reversed.ok()) << reversed.error().toStdString();
+        EXPECT_EQ(reversed->no, u("00000002"));
         const QString quantity = u(c.name) == u("盘点单") ? u("-2") : u("-4");
         EXPECT_EQ(rows(u(c.copy)), u("2,00000002,冲销") + u(c.name) + u("00000001,") + quantity + u(",0,0"));
         // Every line negated, the amount too.
         EXPECT_EQ(rows(u(c.copyLines)), u(c.name) == u("盘点单") ? u("-2,-20") : u("-4,-80"));
-        ASSERT_TRUE(audit(sheets, 2).done());
+        ASSERT_TRUE(audit(sheets, 2).ok());
         EXPECT_EQ(rows(u(kBookStock)), QString());
     }
 }
@@ -143,7 +143,7 @@ TEST_F(SheetLedgerTest, TransferMovesItsGoodsFromOneWarehouseIntoTheOther)
 {
     addTransfer(1);
     DocumentLifecycle transfers(*module, warehouse::transferSettings().rules);
-    ASSERT_TRUE(audit(transfers, 1).done());
+    ASSERT_TRUE(audit(transfers, 1).ok());
     EXPECT_EQ(rows(u(kBookStock)), u("一号仓,G1,R01,-4,0,-4;二号仓,G1,R01,4,0,4"));
     EXPECT_EQ(rows(u("select no,type,direction,warehouse,salesorderno,quantitysum,amountsum from stock order by stockid")),
               u("00000005,转仓进仓,1,二号仓,转仓单00000001,4,80;000000010,转仓出仓,-1,一号仓,转仓单00000001,4,80"));
@@ -154,7 +154,7 @@ TEST_F(SheetLedgerTest, TransferMovesItsGoodsFromOneWarehouseIntoTheOther)
     sql("insert into stock(stockid,no,code,direction,type,warehouse,salesorderno,auditflag) values"
         "(50,'00000050',50,-1,'转仓出仓','二号仓','转仓单00000001',1)");
     sql("insert into stockdetail(stockid,goodsid,colorno,x_1,quantity) values(50,'G1','R01',1,1)");
-    ASSERT_TRUE(transfers.cancelAudit(1).done());
+    ASSERT_TRUE(transfers.cancelAudit(1).ok());
     EXPECT_EQ(rows(u("select stockid from stock")), u("50"));
     EXPECT_EQ(rows(u(kBookStock)), u("二号仓,G1,R01,-1,0,-1"));
 }
@@ -177,11 +177,11 @@ TEST_F(SheetLedgerTest, CancelAuditIsRefusedWhileEitherLedgerDocumentIsSettled)
             sql(QStringLiteral("delete from %1").arg(u(table)));
         c.transfer ? addTransfer(1) : addSheet(1, {{"R01", 3, 0}, {"K01", 0, -2}});
         DocumentLifecycle sheets(*module, c.transfer ? warehouse::transferSettings().rules : warehouse::stocktakingSettings().rules);
-        ASSERT_TRUE(audit(sheets, 1).done());
+        ASSERT_TRUE(audit(sheets, 1).ok());
         sql(u(c.settled));
         const CommandOutcome refused = sheets.cancelAudit(1);
-        EXPECT_EQ(refused.result, CommandOutcome::Result::Refused);
-        EXPECT_EQ(refused.message, u("对应的库存单据已记帐或冲销，不能取消审核！"));
+        EXPECT_EQ(refused.refusal(), store::RefusalKind::Rule);
+        EXPECT_EQ(refused.error(), u("对应的库存单据已记帐或冲销，不能取消审核！"));
         EXPECT_EQ(rows(u("select count(*) from stock")), u("2"));
         EXPECT_EQ(rows(QStringLiteral("select auditflag from %1").arg(c.transfer ? u("stockmove") : u("stocktaking"))), u("1"));
     }
@@ -195,8 +195,8 @@ TEST_F(SheetLedgerTest, BatchAuditWritesThePairOfEverySheetItAudits)
     addSheet(1, {{"R01", 0, 2}});
     DocumentLifecycle transfers(*module, warehouse::transferSettings().rules);
     DocumentLifecycle sheets(*module, warehouse::stocktakingSettings().rules);
-    ASSERT_TRUE(transfers.batchAudit({1, 2}, {}).done());
-    ASSERT_TRUE(sheets.batchAudit({1}, {}).done());
+    ASSERT_TRUE(transfers.batchAudit({1, 2}, {}).ok());
+    ASSERT_TRUE(sheets.batchAudit({1}, {}).ok());
     EXPECT_EQ(rows(u(kBookStock)), u("一号仓,G1,R01,-4,2,-2;二号仓,G1,R01,4,0,4"));
     EXPECT_EQ(rows(u("select salesorderno,type from stock order by stockid")),
               u("转仓单00000001,转仓进仓;转仓单00000001,转仓出仓;盘点单00000001,盘盈;盘点单00000001,盘亏"));
@@ -224,14 +224,14 @@ TEST_F(SheetLedgerTest, StocktakingOfOneSideOnlyStillWritesBothHalves)
         addSheet(1, c.lines);
         DocumentLifecycle sheets(*module, warehouse::stocktakingSettings().rules);
         const CommandOutcome audited = audit(sheets, 1);
-        ASSERT_TRUE(audited.done()) << audited.message.toStdString();
+        ASSERT_TRUE(audited.ok()) << audited.error().toStdString();
         EXPECT_EQ(rows(u("select s.no,s.type,s.direction,s.quantitysum,(select count(*) from stockdetail d where d.stockid=s.stockid) "
                          "from stock s order by s.stockid")),
                   u(c.ledger));
         EXPECT_EQ(rows(u("select count(*) from stockorigin where source='盘点单' and sourceid=1")), u("2"));
         EXPECT_EQ(rows(u("select stockno_1,stockno_2 from controlno")), u("5,10"));
 
-        ASSERT_TRUE(sheets.cancelAudit(1).done());
+        ASSERT_TRUE(sheets.cancelAudit(1).ok());
         EXPECT_EQ(rows(u("select count(*) from stock")), u("0"));
         EXPECT_EQ(rows(u("select stockno_1,stockno_2 from controlno")), u("4,9"));
     }
@@ -250,12 +250,12 @@ TEST_F(SheetLedgerTest, SheetsAreNumberedByTheGreatestKeyAndNeverTouchTheCounter
 
     // The copy takes the next key and its number from it; its boxes keep their sign.
     const CommandOutcome reversed = packing.reverse(3);
-    ASSERT_TRUE(reversed.done()) << reversed.message.toStdString();
-    EXPECT_EQ(reversed.message, u("装箱单00000003冲销成功！"));
+    ASSERT_TRUE(reversed.ok()) << reversed.error().toStdString();
+    EXPECT_EQ(reversed->message, u("装箱单00000003冲销成功！"));
     EXPECT_EQ(rows(u("select boxupid,no,memo,quantitysum,auditflag,usedflag from boxup where boxupid=8")),
               u("8,00000008,冲销装箱单00000003,-10,0,0"));
     EXPECT_EQ(rows(u("select boxqty,x_1,x_2,quantity from boxupdetail where boxupid=8")), u("3,-4,-6,-10"));
-    ASSERT_TRUE(packing.audit(8, {}).done());
+    ASSERT_TRUE(packing.audit(8, {}).ok());
     EXPECT_EQ(rows(u("select audit from boxup where boxupid=8")), u(""));
     EXPECT_EQ(rows(u("select count(*) from stock")), u("0"));
     EXPECT_EQ(rows(u("select stockno_1,stockno_2,lastid from controlno")), u("4,9,0"));

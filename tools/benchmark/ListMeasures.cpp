@@ -251,11 +251,11 @@ void measureDocumentList(store::AccountSetData &data, const platform::ScriptedMe
                                               {QStringLiteral("warehouse"), QStringLiteral("仓库1")}};
     std::vector<double> elapsed, processor;
     for (int run = 0; run < runs; ++run) {
-        if (run > 0 && !lifecycle.cancelAudit(audited).done())
+        if (run > 0 && !lifecycle.cancelAudit(audited).ok())
             stop(QStringLiteral("cannot cancel the audit"));
         const double cpu = processorSeconds();
         bool done = false;
-        elapsed.push_back(seconds([&] { done = lifecycle.audit(audited, auditValues).done(); }));
+        elapsed.push_back(seconds([&] { done = lifecycle.audit(audited, auditValues).ok(); }));
         processor.push_back(processorSeconds() - cpu);
         if (!done)
             stop(QStringLiteral("cannot audit the document: ") + messages.shownTexts().join(QLatin1Char(' ')));
