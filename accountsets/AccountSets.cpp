@@ -28,12 +28,11 @@ bool isRegistryName(const QString &code) { return code.compare(kRegistry, Qt::Ca
 template <typename Fn>
 QString withRegistry(platform::DatabaseServer &server, Fn fn)
 {
-    QString error;
-    QSqlDatabase db = server.open(kRegistry, platform::DatabaseKind::System, &error);
-    if (!db.isOpen())
-        return error;
-    error = fn(db);
-    platform::DatabaseServer::closeConnection(db);
+    platform::Fetched<QSqlDatabase> db = server.open(kRegistry, platform::DatabaseKind::System);
+    if (!db)
+        return db.error();
+    const QString error = fn(db.value());
+    platform::DatabaseServer::closeConnection(db.value());
     return error;
 }
 
@@ -119,7 +118,7 @@ RegistryResult AccountSets::ensureRegistry()
     return made;
 }
 
-QVector<AccountSet> AccountSets::list(QString *error) const
+platform::Fetched<QVector<AccountSet>> AccountSets::list() const
 {
     QVector<AccountSet> sets;
     const QString failed = withRegistry(m_server, [&sets](QSqlDatabase &db) {
@@ -130,12 +129,12 @@ QVector<AccountSet> AccountSets::list(QString *error) const
             sets.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString().left(10)});
         return QString();
     });
-    if (error)
-        *error = failed;
+    if (!failed.isEmpty())
+        return platform::Outcome::failure(failed);
     return sets;
 }
 
-bool AccountSets::isRegistered(const QString &code, QString *error) const
+platform::Fetched<bool> AccountSets::isRegistered(const QString &code) const
 {
     bool found = false;
     const QString failed = withRegistry(m_server, [&](QSqlDatabase &db) {
@@ -147,8 +146,8 @@ bool AccountSets::isRegistered(const QString &code, QString *error) const
         found = q.value(0).toInt() > 0;
         return QString();
     });
-    if (error)
-        *error = failed;
+    if (!failed.isEmpty())
+        return platform::Outcome::failure(failed);
     return found;
 }
 
@@ -168,15 +167,15 @@ Outcome AccountSets::create(const QString &code, const QString &name)
     const RegistryResult registry = ensureRegistry();
     if (!registry.result.ok())
         return registry.result;
-    QString error;
-    if (isRegistered(code, &error))
+    const platform::Fetched<bool> registered = isRegistered(code);
+    if (!registered)
+        return registered.outcome();
+    if (registered.value())
         return Outcome::failure(QStringLiteral("帐套编码不能重复！"));
-    if (!error.isEmpty())
-        return Outcome::failure(error);
     const Outcome built = m_server.create(code, m_files.templateBackup(), platform::DatabaseKind::AccountSet);
     if (!built.ok())
         return built;
-    error = withRegistry(m_server, [&](QSqlDatabase &db) { return registerRow(db, code, name); });
+    const QString error = withRegistry(m_server, [&](QSqlDatabase &db) { return registerRow(db, code, name); });
     if (!error.isEmpty()) {
         m_server.drop(code); // a database that no registry row names is of no use to anyone
         return Outcome::failure(error);

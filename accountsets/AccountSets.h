@@ -70,10 +70,9 @@ public:
     RegistryResult ensureRegistry();
 
     // The registered account sets in code order.
-    QVector<AccountSet> list(QString *error = nullptr) const;
-    // Whether CODE is registered, ignoring case; false with *error set when the registry
-    // cannot be read.
-    bool isRegistered(const QString &code, QString *error = nullptr) const;
+    platform::Fetched<QVector<AccountSet>> list() const;
+    // Whether CODE is registered, ignoring case, or why the registry cannot be read.
+    platform::Fetched<bool> isRegistered(const QString &code) const;
 
     // The rule for codes: a letter, then letters, then digits, 3 to 10 characters in all.
     static bool isValidCode(const QString &code);

@@ -656,7 +656,7 @@ void DocumentWindow::runBatch(const QString &label,
                               const std::function<CommandOutcome(const DocumentLifecycle::BatchProgress &)> &batch)
 {
     platform::LongWork work(this, label, platform::LongWork::Cancel::Allowed);
-    CommandOutcome outcome = CommandDone{};
+    CommandOutcome outcome = store::Outcome::cancelled(); // until the batch runs
     {
         const auto watch = work.watch(m_data.connection());
         outcome = batch([&work](int done, int total) {

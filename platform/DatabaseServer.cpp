@@ -33,26 +33,20 @@ QString DatabaseServer::kindNoun(DatabaseKind kind)
     return kind == DatabaseKind::AccountSet ? QStringLiteral("帐套数据库") : QStringLiteral("帐套登记数据库");
 }
 
-bool DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, QString *why, const KeepGoing &keepGoing)
+Outcome DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, const KeepGoing &keepGoing)
 {
     QString detail;
-    QString reason;
     switch (backupfile::inspect(file, kind, true, &detail, keepGoing)) {
     case backupfile::FileState::Good:
-        return true;
+        return {};
     case backupfile::FileState::Unreadable:
-        reason = QStringLiteral("无法读取备份文件：%1").arg(file);
-        break;
+        return Outcome::failure(QStringLiteral("无法读取备份文件：%1").arg(file));
     case backupfile::FileState::Damaged:
-        reason = QStringLiteral("备份文件已损坏或不是有效的备份文件：%1").arg(file);
-        break;
+        return Outcome::failure(QStringLiteral("备份文件已损坏或不是有效的备份文件：%1").arg(file));
     case backupfile::FileState::OtherKind:
-        reason = QStringLiteral("备份文件的类型不符：%1").arg(file);
-        break;
+        return Outcome::failure(QStringLiteral("备份文件的类型不符：%1").arg(file));
     }
-    if (why)
-        *why = reason;
-    return false;
+    return Outcome::failure(QStringLiteral("无法读取备份文件：%1").arg(file));
 }
 
 void DatabaseServer::setBackupFolder(QString folder)
@@ -72,15 +66,11 @@ Outcome DatabaseServer::create(const QString &name, const QString &backupFile, D
     return restore(backupFile, name, kind, prepare);
 }
 
-QSqlDatabase DatabaseServer::open(const QString &name, DatabaseKind kind, QString *error) const
+Fetched<QSqlDatabase> DatabaseServer::open(const QString &name, DatabaseKind kind) const
 {
-    const Outcome checked = check(name, kind);
-    if (!checked.ok()) {
-        if (error)
-            *error = checked.error();
-        return {};
-    }
-    return open(name, error);
+    if (Outcome checked = check(name, kind); !checked)
+        return checked;
+    return open(name);
 }
 
 void DatabaseServer::closeConnection(QSqlDatabase &db)

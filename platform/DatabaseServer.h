@@ -88,17 +88,16 @@ public:
 
     // Opens a new connection under a unique connection name. The caller removes it with
     // closeConnection(). A missing database is never created.
-    virtual QSqlDatabase open(const QString &name, QString *error = nullptr) const = 0;
+    virtual Fetched<QSqlDatabase> open(const QString &name) const = 0;
     // The same after check(): a damaged database or one of another kind is left untouched.
-    QSqlDatabase open(const QString &name, DatabaseKind kind, QString *error) const;
+    Fetched<QSqlDatabase> open(const QString &name, DatabaseKind kind) const;
     static void closeConnection(QSqlDatabase &db);
     // Opens the connection DB again, under the same name and with the same settings, after the
     // server ended it: every copy of it and every query made on it later use the new one.
-    virtual bool reopen(QSqlDatabase &db, QString *error = nullptr) const = 0;
+    virtual Outcome reopen(QSqlDatabase &db) const = 0;
 
-    // Checks that FILE is a backup file of KIND; the reason in *why when not.
-    static bool verifyBackup(const QString &file, DatabaseKind kind, QString *why = nullptr,
-                             const KeepGoing &keepGoing = {});
+    // Checks that FILE is a backup file of KIND; the reason when not.
+    static Outcome verifyBackup(const QString &file, DatabaseKind kind, const KeepGoing &keepGoing = {});
     static int applicationId(DatabaseKind kind);
 
     static bool isValidName(const QString &name);

@@ -229,10 +229,11 @@ Outcome EmbeddedServer::backup(const QString &name, const QString &file, const K
     if (Outcome prepared = backupfile::prepareBackup(file, &where); !prepared.ok())
         return prepared;
     const QString &target = where.target, &partial = where.partial;
+    Fetched<QSqlDatabase> opened = open(name);
+    if (!opened)
+        return opened.outcome();
+    QSqlDatabase db = opened.value();
     QString error;
-    QSqlDatabase db = open(name, &error);
-    if (!db.isOpen())
-        return Outcome::failure(error);
     bool ok;
     {
         // VACUUM INTO writes a consistent, compacted copy of the database while others use it.
@@ -299,9 +300,8 @@ Outcome EmbeddedServer::restore(const QString &file, const QString &name, Databa
 {
     if (!isValidName(name))
         return Outcome::failure(QStringLiteral("数据库名称无效：%1").arg(name));
-    QString why;
-    if (!verifyBackup(file, kind, &why, keepGoing))
-        return Outcome::failure(why);
+    if (Outcome verified = verifyBackup(file, kind, keepGoing); !verified)
+        return verified;
     // What an earlier restore of NAME left set aside is put back before anything is replaced.
     QStringList recovered;
     if (Outcome mended = recoverSetAside(&recovered, name); !mended.ok())
@@ -329,9 +329,9 @@ Outcome EmbeddedServer::restore(const QString &file, const QString &name, Databa
     }
     // The copy, stamped with its kind in its own header, is checked again where it lies before
     // it replaces anything.
-    if (!verifyBackup(incoming, kind, &why, keepGoing)) {
+    if (Outcome verified = verifyBackup(incoming, kind, keepGoing); !verified) {
         removeWithSidecars(incoming);
-        return Outcome::failure(why);
+        return verified;
     }
     const auto stopped = [&keepGoing] { return keepGoing && !keepGoing(); };
     if (stopped()) {
@@ -389,34 +389,32 @@ Outcome EmbeddedServer::recoverSetAside(QStringList *putBackNames, const QString
 
 namespace {
 // Sets the journal mode and busy timeout that every connection of the system uses.
-bool configureConnection(QSqlDatabase &db, QString *error)
+Outcome configureConnection(QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA busy_timeout=10000", "PRAGMA synchronous=NORMAL"}) {
-        if (!q.exec(QString::fromLatin1(pragma))) {
-            if (error)
-                *error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA busy_timeout=10000", "PRAGMA synchronous=NORMAL"})
+        if (!q.exec(QString::fromLatin1(pragma)))
+            return Outcome::failure(failureText(q.lastError()));
+    return {};
+}
+
+// Opens DB (again) with the settings every connection of the system uses.
+Outcome openConfigured(QSqlDatabase &db)
+{
+    if (!db.open())
+        return Outcome::failure(failureText(db.lastError()));
+    return configureConnection(db);
 }
 } // namespace
 
-QSqlDatabase EmbeddedServer::open(const QString &name, QString *error) const
+Fetched<QSqlDatabase> EmbeddedServer::open(const QString &name) const
 {
-    if (!exists(name)) {
-        if (error)
-            *error = QStringLiteral("数据库不存在：%1").arg(name);
-        return {};
-    }
+    if (!exists(name))
+        return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
     const QString path = filePath(name);
     UseLock lock(path, UseLock::Mode::Shared);
-    if (lock.busy()) {
-        if (error)
-            *error = QStringLiteral("数据库“%1”正在恢复或删除，请稍后再试。").arg(name);
-        return {};
-    }
+    if (lock.busy())
+        return Outcome::failure(QStringLiteral("数据库“%1”正在恢复或删除，请稍后再试。").arg(name));
     const QString connection = backupfile::uniqueConnectionName();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);
@@ -425,25 +423,18 @@ QSqlDatabase EmbeddedServer::open(const QString &name, QString *error) const
         QMutexLocker locked(&g_locksMutex);
         connectionLocks().insert_or_assign(connection, std::move(lock));
     }
-    if (!db.open() || !configureConnection(db, error)) {
-        if (error && error->isEmpty())
-            *error = db.lastError().text();
+    if (Outcome opened = openConfigured(db); !opened) {
         closeConnection(db);
-        return {};
+        return opened;
     }
     return db;
 }
 
-bool EmbeddedServer::reopen(QSqlDatabase &db, QString *error) const
+Outcome EmbeddedServer::reopen(QSqlDatabase &db) const
 {
     // The connection keeps its use lock: it is the same connection of this program.
     db.close();
-    if (!db.open() || !configureConnection(db, error)) {
-        if (error && error->isEmpty())
-            *error = db.lastError().text();
-        return false;
-    }
-    return true;
+    return openConfigured(db);
 }
 
 void releaseUseLock(const QString &connection)

@@ -27,8 +27,8 @@ public:
     std::optional<DatabaseKind> kindOf(const QString &name) const override;
     using DatabaseServer::open;
     // Opens a connection with the WAL journal and a busy timeout.
-    QSqlDatabase open(const QString &name, QString *error = nullptr) const override;
-    bool reopen(QSqlDatabase &db, QString *error = nullptr) const override;
+    Fetched<QSqlDatabase> open(const QString &name) const override;
+    Outcome reopen(QSqlDatabase &db) const override;
 
     // Whether PATH is a file of the server: a database or one of its journal files.
     bool isServerFile(const QString &path) const;

@@ -63,30 +63,25 @@ QString run(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {}
 namespace {
 
 // The settings of every connection of the system, given once it is open.
-bool configurePostgres(QSqlDatabase &db, QString *error)
+Outcome configurePostgres(QSqlDatabase &db)
 {
     // A workstation waits for another one's lock as the embedded server's connections do, not
     // for ever; a report groups its lines in memory rather than sorting them on disk.
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET lock_timeout = '10s'")) || !q.exec(QStringLiteral("SET client_min_messages = warning"))
-        || !q.exec(QStringLiteral("SET work_mem = '32MB'"))) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    return true;
+        || !q.exec(QStringLiteral("SET work_mem = '32MB'")))
+        return Outcome::failure(failureText(q.lastError()));
+    return {};
 }
 
 } // namespace
 
-QSqlDatabase connectPostgres(const ServerAddress &address, const QString &database, QString *error)
+Fetched<QSqlDatabase> connectPostgres(const ServerAddress &address, const QString &database)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), backupfile::uniqueConnectionName());
     if (!db.isValid()) {
-        if (error)
-            *error = QStringLiteral("未安装 PostgreSQL 数据库驱动。");
         QSqlDatabase::removeDatabase(db.connectionName());
-        return {};
+        return Outcome::failure(QStringLiteral("未安装 PostgreSQL 数据库驱动。"));
     }
     db.setHostName(address.host);
     db.setPort(address.port);
@@ -96,14 +91,13 @@ QSqlDatabase connectPostgres(const ServerAddress &address, const QString &databa
     // The password comes from the user's password file or PGPASSWORD, never from the settings.
     db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=tailorbook"));
     if (!db.open()) {
-        if (error)
-            *error = db.lastError().text();
+        const Outcome failed = Outcome::failure(failureText(db.lastError()));
         DatabaseServer::closeConnection(db);
-        return {};
+        return failed;
     }
-    if (!configurePostgres(db, error)) {
+    if (Outcome configured = configurePostgres(db); !configured) {
         DatabaseServer::closeConnection(db);
-        return {};
+        return configured;
     }
     return db;
 }
@@ -112,11 +106,10 @@ Outcome checkServer(const ServerAddress &address)
 {
     if (address.engine == Engine::Embedded)
         return {};
-    QString error;
-    QSqlDatabase db = connectPostgres(address, QStringLiteral("postgres"), &error);
-    if (!db.isOpen())
-        return Outcome::failure(error);
-    DatabaseServer::closeConnection(db);
+    Fetched<QSqlDatabase> db = connectPostgres(address, QStringLiteral("postgres"));
+    if (!db)
+        return db.outcome();
+    DatabaseServer::closeConnection(db.value());
     return {};
 }
 
@@ -130,19 +123,18 @@ QString PostgresServer::databaseName(const QString &name) const
     return m_address.prefix + QLatin1Char('_') + name.toLower();
 }
 
-QSqlDatabase PostgresServer::connect(const QString &database, QString *error) const
+Fetched<QSqlDatabase> PostgresServer::connect(const QString &database) const
 {
-    return connectPostgres(m_address, database, error);
+    return connectPostgres(m_address, database);
 }
 
 Outcome PostgresServer::onServer(const std::function<QString(QSqlDatabase &)> &fn) const
 {
-    QString error;
-    QSqlDatabase db = connect(QStringLiteral("postgres"), &error);
-    if (!db.isOpen())
-        return Outcome::failure(error);
-    error = fn(db);
-    closeConnection(db);
+    Fetched<QSqlDatabase> db = connect(QStringLiteral("postgres"));
+    if (!db)
+        return db.outcome();
+    const QString error = fn(db.value());
+    closeConnection(db.value());
     return error.isEmpty() ? Outcome{} : Outcome::failure(error);
 }
 
@@ -169,7 +161,7 @@ bool PostgresServer::exists(const QString &name) const
     return isValidName(name) && databases().contains(name, Qt::CaseInsensitive);
 }
 
-std::optional<QString> PostgresServer::stampOf(const QString &name, QString *error) const
+Fetched<std::optional<QString>> PostgresServer::stampOf(const QString &name) const
 {
     std::optional<QString> found;
     const Outcome result = onServer([&](QSqlDatabase &db) {
@@ -181,14 +173,15 @@ std::optional<QString> PostgresServer::stampOf(const QString &name, QString *err
             found = q.value(0).toString();
         return failed;
     });
-    if (error)
-        *error = result.error();
+    if (!result)
+        return result;
     return found;
 }
 
 std::optional<DatabaseKind> PostgresServer::kindOf(const QString &name) const
 {
-    const std::optional<QString> found = stampOf(name);
+    const Fetched<std::optional<QString>> stamp = stampOf(name);
+    const std::optional<QString> found = stamp ? stamp.value() : std::nullopt;
     for (DatabaseKind kind : {DatabaseKind::AccountSet, DatabaseKind::System})
         if (found && stampedAs(*found, kind))
             return kind;
@@ -197,10 +190,12 @@ std::optional<DatabaseKind> PostgresServer::kindOf(const QString &name) const
 
 Outcome PostgresServer::check(const QString &name, DatabaseKind kind) const
 {
-    QString error;
-    const std::optional<QString> found = isValidName(name) ? stampOf(name, &error) : std::nullopt;
-    if (!error.isEmpty())
-        return Outcome::failure(error);
+    if (!isValidName(name))
+        return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
+    const Fetched<std::optional<QString>> stamp = stampOf(name);
+    if (!stamp)
+        return stamp.outcome();
+    const std::optional<QString> &found = stamp.value();
     if (!found)
         return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
     if (!stampedAs(*found, kind))
@@ -221,25 +216,19 @@ bool PostgresServer::inUse(const QString &name) const
     return used;
 }
 
-QSqlDatabase PostgresServer::open(const QString &name, QString *error) const
+Fetched<QSqlDatabase> PostgresServer::open(const QString &name) const
 {
-    if (!isValidName(name) || !exists(name)) {
-        if (error)
-            *error = QStringLiteral("数据库不存在：%1").arg(name);
-        return {};
-    }
-    return connect(databaseName(name), error);
+    if (!isValidName(name) || !exists(name))
+        return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
+    return connect(databaseName(name));
 }
 
-bool PostgresServer::reopen(QSqlDatabase &db, QString *error) const
+Outcome PostgresServer::reopen(QSqlDatabase &db) const
 {
     db.close();
-    if (!db.open()) {
-        if (error)
-            *error = db.lastError().text();
-        return false;
-    }
-    return configurePostgres(db, error);
+    if (!db.open())
+        return Outcome::failure(failureText(db.lastError()));
+    return configurePostgres(db);
 }
 
 Outcome PostgresServer::drop(const QString &name, const std::function<QString()> &alongside)
@@ -284,9 +273,10 @@ Outcome PostgresServer::build(const QString &database, const QString &file, Data
     });
     if (!made.ok())
         return made;
-    QString error;
-    QSqlDatabase db = connect(database, &error);
-    if (db.isOpen()) {
+    Fetched<QSqlDatabase> opened = connect(database);
+    QString error = opened ? QString() : opened.error();
+    if (opened) {
+        QSqlDatabase &db = opened.value();
         error = run(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
         if (error.isEmpty() && m_schema)
             error = m_schema(db, kind, SchemaStep::Tables);
@@ -336,9 +326,8 @@ Outcome PostgresServer::restore(const QString &file, const QString &name, Databa
 {
     if (!isValidName(name))
         return Outcome::failure(QStringLiteral("数据库名称无效：%1").arg(name));
-    QString why;
-    if (!verifyBackup(file, kind, &why, keepGoing))
-        return Outcome::failure(why);
+    if (Outcome verified = verifyBackup(file, kind, keepGoing); !verified)
+        return verified;
     if (inUse(name))
         return Outcome::failure(inUseText(name, QStringLiteral("恢复")));
     // What an earlier restore of NAME left set aside is put back before anything is replaced.
@@ -461,10 +450,11 @@ Outcome PostgresServer::backup(const QString &name, const QString &file, const K
     if (Outcome prepared = backupfile::prepareBackup(file, &where); !prepared.ok())
         return prepared;
     const QString &target = where.target, &partial = where.partial;
+    Fetched<QSqlDatabase> opened = open(name);
+    if (!opened)
+        return opened.outcome();
+    QSqlDatabase db = opened.value();
     QString error;
-    QSqlDatabase db = open(name, &error);
-    if (!db.isOpen())
-        return Outcome::failure(error);
     // One snapshot: the backup holds the database as it stood at one moment while others work on.
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     error = run(db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
@@ -484,8 +474,9 @@ Outcome PostgresServer::backup(const QString &name, const QString &file, const K
         });
     run(db, QStringLiteral("ROLLBACK"));
     closeConnection(db);
-    if (error.isEmpty() && !verifyBackup(partial, *kind, &error))
-        error = error.isEmpty() ? QStringLiteral("无法写入备份文件：%1").arg(file) : error;
+    if (error.isEmpty())
+        if (Outcome verified = verifyBackup(partial, *kind); !verified)
+            error = verified.error();
     if (!error.isEmpty()) {
         QFile::remove(partial);
         return Outcome::failure(error);

@@ -28,17 +28,18 @@ public:
     Outcome check(const QString &name, DatabaseKind kind) const override;
     std::optional<DatabaseKind> kindOf(const QString &name) const override;
     using DatabaseServer::open;
-    QSqlDatabase open(const QString &name, QString *error = nullptr) const override;
-    bool reopen(QSqlDatabase &db, QString *error = nullptr) const override;
+    Fetched<QSqlDatabase> open(const QString &name) const override;
+    Outcome reopen(QSqlDatabase &db) const override;
 
     // The server's own name for the database NAME of this system.
     QString databaseName(const QString &name) const;
 
 private:
-    QSqlDatabase connect(const QString &database, QString *error) const;
+    Fetched<QSqlDatabase> connect(const QString &database) const;
     // Runs FN on a short-lived connection to the server's maintenance database.
     Outcome onServer(const std::function<QString(QSqlDatabase &)> &fn) const;
-    std::optional<QString> stampOf(const QString &name, QString *error = nullptr) const;
+    // The stamp of NAME; an empty optional when there is no such database.
+    Fetched<std::optional<QString>> stampOf(const QString &name) const;
     Outcome build(const QString &database, const QString &file, DatabaseKind kind, const Preparation &prepare,
                        const KeepGoing &keepGoing);
 
@@ -48,6 +49,6 @@ private:
 
 // Opens a connection to DATABASE on the server ADDRESS names, with the settings every connection
 // of the system uses; the reason in *error when it cannot.
-QSqlDatabase connectPostgres(const ServerAddress &address, const QString &database, QString *error);
+Fetched<QSqlDatabase> connectPostgres(const ServerAddress &address, const QString &database);
 
 } // namespace platform

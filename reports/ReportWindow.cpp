@@ -252,7 +252,7 @@ void ReportWindow::execute()
         // The build runs on the window's connection (its work tables are private to it) with a
         // progress dialog; a cancel interrupts it and its unit of work leaves the earlier result.
         platform::LongWork work(this, QStringLiteral("正在查询……"), platform::LongWork::Cancel::Allowed);
-        BuildResult built{BuildCounts{}};
+        BuildResult built = store::Outcome::cancelled(); // until the build runs
         // Read from the widgets here: the build may run on a helper thread (LongWork::run).
         const Criteria selected = criteria();
         LineSums sums = builder();

@@ -298,16 +298,15 @@ AccountSetList::AccountSetList(QWidget *parent)
     m_view->verticalHeader()->hide();
 }
 
-QString AccountSetList::reload(accountsets::AccountSets &sets)
+platform::Outcome AccountSetList::reload(accountsets::AccountSets &sets)
 {
-    QString error;
-    const QVector<accountsets::AccountSet> rows = sets.list(&error);
+    const platform::Fetched<QVector<accountsets::AccountSet>> rows = sets.list();
     m_model->removeRows(0, m_model->rowCount());
-    for (const accountsets::AccountSet &set : rows)
+    for (const accountsets::AccountSet &set : rows.value())
         m_model->appendRow({new QStandardItem(set.code), new QStandardItem(set.name), new QStandardItem(set.beginDate)});
     if (m_model->rowCount() > 0)
         m_view->selectRow(0);
-    return error;
+    return rows.outcome();
 }
 
 QPair<QString, QString> AccountSetList::current() const
@@ -367,8 +366,7 @@ void CreatePage::checkUnique()
     const QString code = m_code->text().trimmed();
     if (code.isEmpty() || m_created)
         return;
-    QString error;
-    if (dm().accountSets().isRegistered(code, &error))
+    if (const platform::Fetched<bool> registered = dm().accountSets().isRegistered(code); registered && registered.value())
         refuseCode(QStringLiteral("帐套编码不能重复！"));
 }
 
@@ -394,8 +392,7 @@ void CreatePage::next()
         return;
     }
     // Checked again here: another program may have registered the code since the box was left.
-    QString error;
-    if (dm().accountSets().isRegistered(code, &error)) {
+    if (const platform::Fetched<bool> registered = dm().accountSets().isRegistered(code); registered && registered.value()) {
         refuseCode(QStringLiteral("帐套编码不能重复！"));
         return;
     }
@@ -428,9 +425,8 @@ FinishPage::FinishPage(Manager &manager)
 
 void FinishPage::showing()
 {
-    const QString error = m_list->reload(dm().accountSets());
-    if (!error.isEmpty())
-        serverError(manager(), error);
+    if (const platform::Outcome listed = m_list->reload(dm().accountSets()); !listed)
+        serverError(manager(), listed.error());
 }
 
 // ---- choice page ----
@@ -446,9 +442,8 @@ ChoicePage::ChoicePage(Manager &manager)
 
 void ChoicePage::showing()
 {
-    const QString error = m_list->reload(dm().accountSets());
-    if (!error.isEmpty())
-        serverError(manager(), error);
+    if (const platform::Outcome listed = m_list->reload(dm().accountSets()); !listed)
+        serverError(manager(), listed.error());
 }
 
 void ChoicePage::next()

@@ -61,8 +61,8 @@ class AccountSetList final : public QObject {
 public:
     AccountSetList(QWidget *parent);
     QTableView *view() const { return m_view; }
-    // Reads the registry again; the registry's error text when it cannot be read.
-    QString reload(accountsets::AccountSets &sets);
+    // Reads the registry again; why it cannot be read when it cannot.
+    [[nodiscard]] platform::Outcome reload(accountsets::AccountSets &sets);
     // Code and name of the current row; empty when the list is empty.
     QPair<QString, QString> current() const;
 

@@ -64,12 +64,12 @@ void AccountSetWindow::registerSystemSource()
         return;
     }
     const QString database = platform::readDataSource(m_session.settings(), QStringLiteral("Ksoft")).database;
-    QString error;
-    m_db = m_session.server().open(database, platform::DatabaseKind::System, &error);
-    if (!m_db.isOpen()) {
-        m_session.data().reportError(error);
+    const platform::Fetched<QSqlDatabase> opened = m_session.server().open(database, platform::DatabaseKind::System);
+    if (!opened) {
+        m_session.data().reportError(opened.outcome());
         return;
     }
+    m_db = opened.value();
     m_accounts = new store::WholeDataset(QStringLiteral("account"), this); // the few account sets, read whole
     m_accounts->setConnectionName(m_db.connectionName());
     m_accounts->setTable(QStringLiteral("account"), store::findTable(store::systemTables(), QStringLiteral("account")));

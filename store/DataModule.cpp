@@ -94,12 +94,12 @@ AccountSetData::~AccountSetData() { disconnect(); }
 bool AccountSetData::connectTo(const QString &database)
 {
     disconnect();
-    QString error;
-    m_db = m_server.open(database, platform::DatabaseKind::AccountSet, &error);
-    if (!m_db.isOpen()) {
-        reportError(error);
+    const Fetched<QSqlDatabase> opened = m_server.open(database, platform::DatabaseKind::AccountSet);
+    if (!opened) {
+        reportError(opened.outcome());
         return false;
     }
+    m_db = opened.value();
     // An account set of a newer or unknown version, or one without the tables of its own, is
     // refused as it is; one made by an earlier version gets the tables and indexes it lacks.
     // Each workstation builds its reports in work tables of its own connection.
@@ -267,8 +267,9 @@ QString AccountSetData::reconnect(const QString &error)
 {
     const QString lost = dialect::lostConnectionText();
     const QString engineText = (error.startsWith(lost) ? error.mid(lost.size()) : error).trimmed();
-    QString why;
-    const bool reopened = m_server.reopen(m_db, &why) && (why = createWorkTables(m_db)).isEmpty();
+    const Outcome back = m_server.reopen(m_db);
+    const QString why = back ? createWorkTables(m_db) : back.error();
+    const bool reopened = why.isEmpty();
     m_reconnected = reopened;
     const QString told = reopened ? lost + QStringLiteral("已重新连接服务器，请再做一次刚才的操作。")
                                   : lost + QStringLiteral("现在无法重新连接服务器，请确认服务器已启动、网络畅通后再试一次。");

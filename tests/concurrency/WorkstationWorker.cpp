@@ -78,13 +78,13 @@ int save(store::AccountSetData &data, platform::ScriptedMessages &messages)
                                          {QStringLiteral("employee"), QStringLiteral("张三")}};
     const documents::CommandOutcome saved = receipts.save(header, {testsupport::purchaseLine(QStringLiteral("R01"), 5)}, true);
     if (!saved.ok())
-        return refused("save", saved->message);
+        return refused("save", saved.error());
     out << "saved " << saved->id.toString() << Qt::endl;
     const documents::ColumnValues auditValues{{QStringLiteral("warehouse"), QStringLiteral("一号仓")},
                                               {QStringLiteral("audit"), QStringLiteral("worker")}};
     const documents::CommandOutcome audited = receipts.audit(saved->id, auditValues);
     if (!audited.ok())
-        return refused("audit", audited->message);
+        return refused("audit", audited.error());
     out << "audited " << saved->id.toString() << Qt::endl;
     return 0;
 }

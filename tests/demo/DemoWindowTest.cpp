@@ -59,7 +59,7 @@ protected:
     // account sets, does not open).
     QString registry(const QString &query)
     {
-        QSqlDatabase db = session->server().open(QStringLiteral("system"));
+        QSqlDatabase db = session->server().open(QStringLiteral("system")).value();
         EXPECT_TRUE(db.isOpen());
         const QString rows = testsupport::queryRows(db, query);
         platform::DatabaseServer::closeConnection(db);

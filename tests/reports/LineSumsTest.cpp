@@ -543,7 +543,7 @@ TEST_F(LineSumsTest, AWatchedBuildGivesTheSameRowsAndAnInterruptedOneLeavesTheEa
     {
         platform::StatementWatch watch(module->connection(), [] { return false; }); // cancelled at once
         ASSERT_TRUE(watch.isActive());
-        BuildResult built{reports::BuildCounts{}};
+        BuildResult built = store::Outcome::cancelled(); // until the build runs
         watch.run([&] { built = build(sales()); });
         EXPECT_FALSE(built.ok());
         EXPECT_TRUE(watch.interrupted());
@@ -555,7 +555,7 @@ TEST_F(LineSumsTest, AWatchedBuildGivesTheSameRowsAndAnInterruptedOneLeavesTheEa
     int calls = 0;
     {
         platform::StatementWatch watch(module->connection(), [&calls] { return ++calls > 0; });
-        BuildResult built{reports::BuildCounts{}};
+        BuildResult built = store::Outcome::cancelled(); // until the build runs
         watch.run([&] { built = build(sales()); });
         EXPECT_TRUE(built.ok()) << built.error().toStdString();
         EXPECT_FALSE(watch.interrupted());

@@ -243,8 +243,9 @@ TEST_F(StockBalanceTest, TwoWorkstationsBuildApart)
     EXPECT_EQ(count("stockdetailtemp3"), 1);
     EXPECT_EQ(other.scalar(QStringLiteral("SELECT count(*) FROM stockdetailtemp3")).value().toInt(), 0);
     // The stored work tables take no rows: a backup carries none of a report's scratch.
-    QString error;
-    QSqlDatabase plain = server->open(QStringLiteral("T01"), &error);
+    const platform::Fetched<QSqlDatabase> opened = server->open(QStringLiteral("T01"));
+    const QString error = opened.error();
+    QSqlDatabase plain = opened.value();
     ASSERT_TRUE(plain.isOpen()) << error.toStdString();
     {
         QSqlQuery q(plain);

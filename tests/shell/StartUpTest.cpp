@@ -17,7 +17,7 @@ namespace {
 QStringList registered(shell::Session &session)
 {
     QStringList list;
-    for (const auto &set : session.accountSets().list())
+    for (const auto &set : session.accountSets().list().value())
         list << set.code + QLatin1Char('=') + set.name;
     return list;
 }
@@ -31,9 +31,9 @@ void setAside(platform::DatabaseServer &server, const QString &name)
         return;
     }
     auto &postgres = static_cast<platform::PostgresServer &>(server);
-    QString error;
-    QSqlDatabase db = platform::connectPostgres(postgres.address(), QStringLiteral("postgres"), &error);
-    ASSERT_TRUE(db.isOpen()) << error.toStdString();
+    const platform::Fetched<QSqlDatabase> opened = platform::connectPostgres(postgres.address(), QStringLiteral("postgres"));
+    ASSERT_TRUE(opened.ok()) << opened.error().toStdString();
+    QSqlDatabase db = opened.value();
     const QString database = postgres.databaseName(name);
     EXPECT_TRUE(QSqlQuery(db).exec(QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%1.replaced\"").arg(database)));
     platform::DatabaseServer::closeConnection(db);

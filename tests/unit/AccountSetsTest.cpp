@@ -31,7 +31,7 @@ void writeFile(const QString &path, const QByteArray &content)
 QString codes(const AccountSets &sets)
 {
     QStringList list;
-    for (const auto &set : sets.list())
+    for (const auto &set : sets.list().value())
         list << set.code + QLatin1Char('=') + set.name;
     return list.join(QLatin1Char(','));
 }
@@ -104,7 +104,7 @@ TEST_F(AccountSetsTest, DeleteAndRestoreAreRefusedWhileAConnectionUsesTheAccount
     ASSERT_TRUE(sets.backup(QStringLiteral("ABC"), QStringLiteral("ABCbk_data")).ok());
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("backup/ABCbk_data")))); // in the backup folder
 
-    QSqlDatabase user = server.open(QStringLiteral("ABC"));
+    QSqlDatabase user = server.open(QStringLiteral("ABC")).value();
     ASSERT_TRUE(user.isOpen());
     EXPECT_TRUE(server.inUse(QStringLiteral("ABC")));
     EXPECT_FALSE(sets.remove(QStringLiteral("ABC")).ok());
@@ -128,7 +128,7 @@ TEST_F(AccountSetsTest, ARefusedRegistryRowKeepsTheDatabase)
 {
     ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok());
     // The registry cannot be written: the database set aside for the delete comes back.
-    QSqlDatabase registry = server.open(QStringLiteral("system"));
+    QSqlDatabase registry = server.open(QStringLiteral("system")).value();
     ASSERT_TRUE(QSqlQuery(registry).exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON account BEGIN SELECT RAISE(ABORT, 'kept'); END")));
     DatabaseServer::closeConnection(registry);
     EXPECT_FALSE(sets.remove(QStringLiteral("ABC")).ok());
@@ -157,7 +157,9 @@ TEST_F(AccountSetsTest, ConnectingChecksTheKindAndIntegrityAndLeavesTheFileAlone
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
         QString error;
-        QSqlDatabase db = server.open(name, DatabaseKind::AccountSet, &error);
+        const platform::Fetched<QSqlDatabase> dbOpened = server.open(name, DatabaseKind::AccountSet);
+        QSqlDatabase db = dbOpened.value();
+        error = dbOpened.error();
         EXPECT_FALSE(db.isOpen()) << r.name;
         EXPECT_EQ(error, QString::fromUtf8(r.said));
         QFile after(data(name + QStringLiteral(".db")));
@@ -166,7 +168,9 @@ TEST_F(AccountSetsTest, ConnectingChecksTheKindAndIntegrityAndLeavesTheFileAlone
         EXPECT_FALSE(QFileInfo::exists(data(name + QStringLiteral(".db-wal")))) << r.name;
     }
     QString error;
-    QSqlDatabase good = server.open(QStringLiteral("ABC"), DatabaseKind::AccountSet, &error);
+    const platform::Fetched<QSqlDatabase> goodOpened = server.open(QStringLiteral("ABC"), DatabaseKind::AccountSet);
+    QSqlDatabase good = goodOpened.value();
+    error = goodOpened.error();
     EXPECT_TRUE(good.isOpen()) << error.toStdString();
     DatabaseServer::closeConnection(good);
 }

@@ -15,7 +15,7 @@ namespace {
 
 QString count(DatabaseServer &server, const QString &db, const QString &table)
 {
-    QSqlDatabase c = server.open(db);
+    QSqlDatabase c = server.open(db).value();
     QString result;
     {
         QSqlQuery q(c);
@@ -28,7 +28,7 @@ QString count(DatabaseServer &server, const QString &db, const QString &table)
 
 void run(DatabaseServer &server, const QString &db, const QString &sql)
 {
-    QSqlDatabase c = server.open(db);
+    QSqlDatabase c = server.open(db).value();
     {
         QSqlQuery q(c);
         ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
@@ -154,8 +154,8 @@ TEST_F(DatabaseServerTest, RestoreRefusesCorruptOrForeignFilesAndChangesNothing)
 TEST_F(DatabaseServerTest, TwoConnectionsWriteOneAccountSet)
 {
     ASSERT_TRUE(server.create(QStringLiteral("A1"), templateBackup(), DatabaseKind::AccountSet).ok());
-    QSqlDatabase first = server.open(QStringLiteral("A1"));
-    QSqlDatabase second = server.open(QStringLiteral("A1"));
+    QSqlDatabase first = server.open(QStringLiteral("A1")).value();
+    QSqlDatabase second = server.open(QStringLiteral("A1")).value();
     {
         QSqlQuery a(first), b(second);
         ASSERT_TRUE(first.transaction());

@@ -17,7 +17,9 @@ namespace {
 QString everyRow(platform::DatabaseServer &server, const QString &name)
 {
     QString error;
-    QSqlDatabase db = server.open(name, &error);
+    const platform::Fetched<QSqlDatabase> dbOpened = server.open(name);
+    QSqlDatabase db = dbOpened.value();
+    error = dbOpened.error();
     EXPECT_TRUE(db.isOpen()) << error.toStdString();
     QString all;
     for (const store::TableDef &table : store::accountSetTables()) {
@@ -47,7 +49,7 @@ TEST(EngineMoveTest, AnAccountSetMovesToPostgresAndBackUnchanged)
     const auto postgres = accountsets::openServer(testServerAddress(folder.path()));
     ASSERT_TRUE(embedded.create(QStringLiteral("M01"), templateBackup(), DatabaseKind::AccountSet).ok());
     {
-        QSqlDatabase db = embedded.open(QStringLiteral("M01"));
+        QSqlDatabase db = embedded.open(QStringLiteral("M01")).value();
         QSqlQuery q(db);
         for (const char *statement : {
                  "INSERT INTO purchase (purchaseid, no, date, supplier, amountsum, auditflag, tallyflag, direction) "

@@ -38,8 +38,9 @@ protected:
 
     void run(const QString &database, const QString &statement)
     {
-        QString error;
-        QSqlDatabase db = server->open(database, &error);
+        const platform::Fetched<QSqlDatabase> opened = server->open(database);
+        const QString error = opened.error();
+        QSqlDatabase db = opened.value();
         ASSERT_TRUE(db.isOpen()) << error.toStdString();
         QSqlQuery q(db);
         EXPECT_TRUE(q.exec(statement)) << statement.toStdString() << ": " << q.lastError().text().toStdString();
@@ -51,8 +52,9 @@ protected:
     // it cannot be opened.
     QString content(const QString &name)
     {
-        QString error;
-        QSqlDatabase db = server->open(name, DatabaseKind::AccountSet, &error);
+        const platform::Fetched<QSqlDatabase> opened = server->open(name, DatabaseKind::AccountSet);
+        const QString error = opened.error();
+        QSqlDatabase db = opened.value();
         if (!db.isOpen())
             return error;
         QString regions;
@@ -70,8 +72,9 @@ protected:
     // Runs STATEMENT on the server itself (PostgreSQL: its maintenance database).
     QStringList onServer(const QString &statement, const QVariantList &binds = {})
     {
-        QString error;
-        QSqlDatabase db = platform::connectPostgres(address(), QStringLiteral("postgres"), &error);
+        const platform::Fetched<QSqlDatabase> opened = platform::connectPostgres(address(), QStringLiteral("postgres"));
+        const QString error = opened.error();
+        QSqlDatabase db = opened.value();
         EXPECT_TRUE(db.isOpen()) << error.toStdString();
         QStringList rows;
         {
@@ -128,8 +131,9 @@ protected:
             onServer(QStringLiteral("COMMENT ON DATABASE \"%1\" IS NULL").arg(stored(name)));
             return;
         }
-        QString error;
-        QSqlDatabase db = server->open(name, &error);
+        const platform::Fetched<QSqlDatabase> opened = server->open(name);
+        const QString error = opened.error();
+        QSqlDatabase db = opened.value();
         ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("PRAGMA application_id = 0")));
         platform::DatabaseServer::closeConnection(db);
     }

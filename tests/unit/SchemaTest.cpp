@@ -97,7 +97,7 @@ TEST(SystemDatabase, NewAccountRowTakesItsCreationTime)
     QTemporaryDir folder;
     platform::EmbeddedServer server(folder.path());
     ASSERT_TRUE(server.create(QStringLiteral("system"), systemBackup(), platform::DatabaseKind::System).ok());
-    QSqlDatabase db = server.open(QStringLiteral("system"));
+    QSqlDatabase db = server.open(QStringLiteral("system")).value();
     {
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO account (accountid, accountno, accountname) VALUES (1, 'A1', 'x')")));

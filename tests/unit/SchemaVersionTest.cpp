@@ -64,7 +64,7 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
     const QString good = folder.filePath(QStringLiteral("good.bak"));
     ASSERT_TRUE(sets.backup(QStringLiteral("T01"), good).ok());
     {
-        QSqlDatabase db = server->open(QStringLiteral("T01"));
+        QSqlDatabase db = server->open(QStringLiteral("T01")).value();
         ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("UPDATE 地区 SET district = '现有'")));
         platform::DatabaseServer::closeConnection(db);
     }
@@ -134,7 +134,7 @@ TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBr
     for (const auto &c : cases) {
         const QString name = QString::fromLatin1(c.name);
         ASSERT_TRUE(server->create(name, templateBackup(), DatabaseKind::AccountSet).ok());
-        QSqlDatabase db = server->open(name);
+        QSqlDatabase db = server->open(name).value();
         for (const QString &statement : c.change)
             EXPECT_TRUE(QSqlQuery(db).exec(statement)) << statement.toStdString();
         platform::DatabaseServer::closeConnection(db);

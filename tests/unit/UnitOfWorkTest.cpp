@@ -146,7 +146,7 @@ TEST_F(UnitOfWorkTest, ALostConnectionIsToldOnceAndOpenedAgain)
     QSqlDatabase connection = module->connection();
     if (postgres()) {
         const QString pid = scalar(QStringLiteral("SELECT pg_backend_pid()"));
-        QSqlDatabase other = server->open(module->connectedDatabase());
+        QSqlDatabase other = server->open(module->connectedDatabase()).value();
         ASSERT_TRUE(other.isOpen());
         QSqlQuery q(other);
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));

@@ -39,10 +39,10 @@ QSqlDatabase openAccountSet(platform::DatabaseServer &server, const QString &nam
         if (!created.ok())
             stop(QStringLiteral("cannot create %1: %2").arg(name, created.error()));
     }
-    QString error;
-    QSqlDatabase db = server.open(name, &error);
-    if (!db.isOpen())
-        stop(QStringLiteral("cannot open %1: %2").arg(name, error));
+    const platform::Fetched<QSqlDatabase> opened = server.open(name);
+    if (!opened)
+        stop(QStringLiteral("cannot open %1: %2").arg(name, opened.error()));
+    QSqlDatabase db = opened.value();
     if (const QString upgraded = store::upgradeSchema(db); !upgraded.isEmpty())
         stop(QStringLiteral("cannot bring the account set up to the schema: ") + upgraded);
     return db;

@@ -323,10 +323,10 @@ int main(int argc, char **argv)
                             move);
                 std::fflush(stdout);
             }
-            QString error;
-            QSqlDatabase there = postgres->open(name, &error);
-            if (!there.isOpen())
-                stop(QStringLiteral("cannot open %1 on PostgreSQL: %2").arg(name, error));
+            const platform::Fetched<QSqlDatabase> opened = postgres->open(name);
+            if (!opened)
+                stop(QStringLiteral("cannot open %1 on PostgreSQL: %2").arg(name, opened.error()));
+            QSqlDatabase there = opened.value();
             if (const QString made = store::createWorkTables(there); !made.isEmpty())
                 stop(QStringLiteral("cannot make the work tables on PostgreSQL: ") + made);
             QSqlQuery(there).exec(QStringLiteral("ANALYZE"));

@@ -158,16 +158,11 @@ void ScenarioRun::account(const Line &line)
 void ScenarioRun::sql(const Line &line)
 {
     needArgs(line, 2);
-    QString error;
-    bool ok = false;
-    need(onDatabase(line.arg(0), &error,
-                    [&](QSqlDatabase &c) {
-                        QSqlQuery sql(c);
-                        ok = sql.exec(line.arg(1));
-                        error = sql.lastError().text();
-                    }),
-         QStringLiteral("cannot open database %1: %2").arg(line.arg(0), error));
-    need(ok, QStringLiteral("statement failed: ") + error);
+    const store::Outcome done = onDatabase(line.arg(0), [&](QSqlDatabase &c) {
+        QSqlQuery sql(c);
+        return sql.exec(line.arg(1)) ? store::Outcome() : store::outcomeOf(sql.lastError());
+    });
+    need(done.ok(), QStringLiteral("statement failed: ") + done.error());
 }
 
 // The size group row and its members numbered from 1 in the order given, stored together.
@@ -175,10 +170,7 @@ void ScenarioRun::sizeGroup(const Line &line)
 {
     need(line.argCount() >= 3, QStringLiteral("sizegroup takes a database, a number and a name, then the sizes"));
     const QString group = line.arg(2);
-    QString error;
-    store::Outcome stored;
-    need(onDatabase(line.arg(0), &error,
-                    [&](QSqlDatabase &c) {
+    const store::Outcome stored = onDatabase(line.arg(0), [&](QSqlDatabase &c) {
                         store::UnitOfWork work(c);
                         const auto run = [&](const QString &statement, const QVariantList &binds) {
                             QSqlQuery q(c);
@@ -191,9 +183,8 @@ void ScenarioRun::sizeGroup(const Line &line)
                         run(QStringLiteral("insert into Sizegroup(No,SizeGroup) values(?,?)"), {line.arg(1), group});
                         for (int i = 3; i < line.argCount(); ++i)
                             run(QStringLiteral("insert into sizegrooupsize(no,Sizegroup,size) values(?,?,?)"), {i - 2, group, line.arg(i)});
-                        stored = work.commit();
-                    }),
-         QStringLiteral("cannot open database %1: %2").arg(line.arg(0), error));
+                        return work.commit();
+                    });
     need(stored.ok(), QStringLiteral("size group not stored: ") + stored.error());
 }
 
@@ -495,10 +486,9 @@ void ScenarioRun::quit(const Line &line)
 void ScenarioRun::checkSql(const Line &line)
 {
     needCheckArgs(line, 3);
-    QString error;
-    const QString result = sqlResult(line.arg(1), line.arg(2), &error);
-    need(error.isEmpty(), QStringLiteral("query failed: ") + error);
-    same(line.arg(3), result, QStringLiteral("query result"));
+    const store::Fetched<QString> result = sqlResult(line.arg(1), line.arg(2));
+    need(result.ok(), QStringLiteral("query failed: ") + result.error());
+    same(line.arg(3), result.value(), QStringLiteral("query result"));
 }
 
 void ScenarioRun::checkField(const Line &line)

@@ -332,38 +332,38 @@ QWidget *ScenarioRun::workingGrid() const
     return nullptr;
 }
 
-bool ScenarioRun::onDatabase(const QString &db, QString *error, const std::function<void(QSqlDatabase &)> &use)
+store::Outcome ScenarioRun::onDatabase(const QString &db, const std::function<store::Outcome(QSqlDatabase &)> &use)
 {
     const store::AccountSetData &data = m_session->data();
     if (data.isConnected() && data.connectedDatabase().compare(db, Qt::CaseInsensitive) == 0) {
         QSqlDatabase own = data.connection();
-        use(own);
-        return true;
+        return use(own);
     }
-    QSqlDatabase c = m_session->server().open(db, error);
-    if (!c.isOpen())
-        return false;
-    use(c);
-    platform::DatabaseServer::closeConnection(c);
-    return true;
+    store::Fetched<QSqlDatabase> opened = m_session->server().open(db);
+    if (!opened)
+        return store::Outcome::failure(QStringLiteral("cannot open database %1: %2").arg(db, opened.error()));
+    const store::Outcome used = use(opened.value());
+    platform::DatabaseServer::closeConnection(opened.value());
+    return used;
 }
 
-QString ScenarioRun::sqlResult(const QString &db, const QString &query, QString *error)
+store::Fetched<QString> ScenarioRun::sqlResult(const QString &db, const QString &query)
 {
     QStringList rows;
-    onDatabase(db, error, [&](QSqlDatabase &c) {
+    const store::Outcome read = onDatabase(db, [&](QSqlDatabase &c) {
         QSqlQuery sql(c);
-        if (!sql.exec(query)) {
-            *error = sql.lastError().text();
-            return;
-        }
+        if (!sql.exec(query))
+            return store::outcomeOf(sql.lastError());
         while (sql.next()) {
             QStringList columns;
             for (int i = 0; i < sql.record().count(); ++i)
                 columns << sqlText(sql.value(i));
             rows << columns.join(QLatin1Char(','));
         }
+        return store::Outcome();
     });
+    if (!read)
+        return read;
     return rows.join(QLatin1Char(';'));
 }
 

@@ -6,6 +6,7 @@
 #include "ScenarioFile.h"
 
 #include "platform/MessageService.h"
+#include "store/Outcome.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -132,10 +133,12 @@ private:
     QWidget *workingGrid() const;  // the list chosen by `list`, else the window's working grid
     QWidget *buttonScope() const;  // where `click` looks for buttons
     QString dataPath(const QString &path) const;
-    QString sqlResult(const QString &db, const QString &query, QString *error);
+    // The rows QUERY reads on DB, as "a,b;c,d", or why they cannot be read.
+    store::Fetched<QString> sqlResult(const QString &db, const QString &query);
     // Runs USE on a connection to DB: the main program's own while it is connected to DB (its
-    // report work tables are private to it), else a connection of its own for the call.
-    bool onDatabase(const QString &db, QString *error, const std::function<void(QSqlDatabase &)> &use);
+    // report work tables are private to it), else a connection of its own for the call. The
+    // outcome is USE's, or why DB cannot be opened.
+    store::Outcome onDatabase(const QString &db, const std::function<store::Outcome(QSqlDatabase &)> &use);
 
     QString m_path;
     QVector<Line> m_lines;
