@@ -103,14 +103,15 @@ bool AccountSetData::connectTo(const QString &database)
     // An account set of a newer or unknown version, or one without the tables of its own, is
     // refused as it is; one made by an earlier version gets the tables and indexes it lacks.
     // Each workstation builds its reports in work tables of its own connection.
-    QString prepared = checkSchema(m_db, QStringLiteral("帐套数据库“%1”").arg(database)).problem;
-    if (prepared.isEmpty())
+    const QString problem = checkSchema(m_db, QStringLiteral("帐套数据库“%1”").arg(database)).problem;
+    Outcome prepared = problem.isEmpty() ? Outcome() : Outcome::failure(problem);
+    if (prepared)
         prepared = upgradeSchema(m_db);
-    if (prepared.isEmpty())
+    if (prepared)
         prepared = stampSchemaVersion(m_db);
-    if (prepared.isEmpty())
+    if (prepared)
         prepared = createWorkTables(m_db);
-    if (!prepared.isEmpty()) {
+    if (!prepared) {
         reportError(prepared);
         platform::DatabaseServer::closeConnection(m_db);
         return false;
@@ -268,8 +269,9 @@ QString AccountSetData::reconnect(const QString &error)
     const QString lost = dialect::lostConnectionText();
     const QString engineText = (error.startsWith(lost) ? error.mid(lost.size()) : error).trimmed();
     const Outcome back = m_server.reopen(m_db);
-    const QString why = back ? createWorkTables(m_db) : back.error();
-    const bool reopened = why.isEmpty();
+    const Outcome ready = back ? createWorkTables(m_db) : back;
+    const bool reopened = ready.ok();
+    const QString why = reopened ? QString() : ready.error();
     m_reconnected = reopened;
     const QString told = reopened ? lost + QStringLiteral("已重新连接服务器，请再做一次刚才的操作。")
                                   : lost + QStringLiteral("现在无法重新连接服务器，请确认服务器已启动、网络畅通后再试一次。");

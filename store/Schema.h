@@ -3,6 +3,8 @@
 // columns in table order (positions are binding), labels, required columns and keys.
 // The build turns it into the "data/template" and "data/system" backup files.
 
+#include "Outcome.h"
+
 #include "platform/DatabaseServer.h"
 
 #include <QSqlDatabase>
@@ -92,7 +94,7 @@ QString buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::Sch
 // Gives the connection DB its own empty copy of every report work table, which its statements
 // then reach by the plain table name in place of the stored one. Returns an empty string on
 // success, else the error.
-QString createWorkTables(QSqlDatabase &db);
+Outcome createWorkTables(QSqlDatabase &db);
 // What a database or backup file holds: the version of its account-set schema and, when this
 // program cannot use it, the reason in plain words (a newer or unknown version, a table or
 // column of its version missing). WHAT names the database or file in the reason.
@@ -104,11 +106,11 @@ struct SchemaCheck {
 };
 SchemaCheck checkSchema(QSqlDatabase &db, const QString &what);
 // Stamps the account set on DB with this program's schema version once it has been brought up
-// to date; writes (under the write lock) only when its stamp is older. An error text on failure.
-QString stampSchemaVersion(QSqlDatabase &db);
+// to date; writes (under the write lock) only when its stamp is older.
+Outcome stampSchemaVersion(QSqlDatabase &db);
 // Brings an account set made by an earlier version up to the schema: creates the tables, indexes
 // and triggers it lacks, in one transaction under the write lock. One that lacks nothing is only
-// read. Returns an empty string on success, else the error.
-QString upgradeSchema(QSqlDatabase &db);
+// read.
+Outcome upgradeSchema(QSqlDatabase &db);
 
 } // namespace store

@@ -115,12 +115,12 @@ QString buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::Sch
     return {};
 }
 
-QString createWorkTables(QSqlDatabase &db)
+Outcome createWorkTables(QSqlDatabase &db)
 {
     QSqlQuery q(db);
     for (const TableDef &table : accountSetTables())
         if (table.workTable && !q.exec(dialect::createConnectionTable(dialect::engineOf(db), table)))
-            return platform::failureText(q.lastError());
+            return Outcome::failure(platform::failureText(q.lastError()));
     return {};
 }
 
@@ -146,7 +146,7 @@ bool complete(const QSet<QString> &stored, const QStringList &objects)
 
 } // namespace
 
-QString upgradeSchema(QSqlDatabase &db)
+Outcome upgradeSchema(QSqlDatabase &db)
 {
     const dialect::Engine engine = dialect::engineOf(db);
     const auto &tables = accountSetTables();
@@ -158,7 +158,7 @@ QString upgradeSchema(QSqlDatabase &db)
     // takes no lock and waits for no writer.
     QSet<QString> stored;
     if (const QString error = storedObjects(db, stored); !error.isEmpty())
-        return error;
+        return Outcome::failure(error);
     if (upToDate(stored))
         return {};
     // Workstations bring the schema up to date one after another, under the write lock any writer
@@ -169,14 +169,14 @@ QString upgradeSchema(QSqlDatabase &db)
     auto failed = [&q] {
         const QString error = dialect::errorText(q.lastError());
         q.exec(dialect::rollbackTransaction());
-        return error;
+        return Outcome::failure(error);
     };
     for (const QString &begin : dialect::beginTransaction(engine))
         if (!q.exec(begin))
             return failed();
     if (const QString error = storedObjects(db, stored); !error.isEmpty()) {
         q.exec(dialect::rollbackTransaction());
-        return error;
+        return Outcome::failure(error);
     }
     for (const TableDef &table : tables) {
         if (complete(stored, dialect::schemaObjects(engine, table)))
@@ -274,12 +274,12 @@ SchemaCheck checkSchema(QSqlDatabase &db, const QString &what)
     return result;
 }
 
-QString stampSchemaVersion(QSqlDatabase &db)
+Outcome stampSchemaVersion(QSqlDatabase &db)
 {
     QVariantList versions;
     QString error;
     if (!readVersions(db, &versions, &error))
-        return error;
+        return Outcome::failure(error);
     if (versions.size() == 1 && versions.first().toLongLong() >= kSchemaVersion)
         return {}; // up to date: nothing is written, no lock taken
     // Look again under the write lock: another workstation may have stamped it meanwhile.
@@ -293,7 +293,7 @@ QString stampSchemaVersion(QSqlDatabase &db)
                  || !q.exec(QStringLiteral("INSERT INTO schemaversion (version) VALUES (%1)").arg(kSchemaVersion))))
         unit.fail(outcomeOf(q.lastError()));
     const Outcome done = unit.commit();
-    return done.ok() ? QString() : done.error();
+    return done;
 }
 
 } // namespace store

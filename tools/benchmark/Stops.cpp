@@ -43,8 +43,8 @@ QSqlDatabase openAccountSet(platform::DatabaseServer &server, const QString &nam
     if (!opened)
         stop(QStringLiteral("cannot open %1: %2").arg(name, opened.error()));
     QSqlDatabase db = opened.value();
-    if (const QString upgraded = store::upgradeSchema(db); !upgraded.isEmpty())
-        stop(QStringLiteral("cannot bring the account set up to the schema: ") + upgraded);
+    if (const store::Outcome upgraded = store::upgradeSchema(db); !upgraded)
+        stop(QStringLiteral("cannot bring the account set up to the schema: ") + upgraded.error());
     return db;
 }
 

@@ -292,8 +292,8 @@ int main(int argc, char **argv)
         // The reports build into the connection's own work tables, as in the main program.
         QSqlDatabase db = openAccountSet(server, name, templateFile, !reuse);
         QString error;
-        if (const QString made = store::createWorkTables(db); !made.isEmpty())
-            stop(QStringLiteral("cannot make the work tables: ") + made);
+        if (const store::Outcome made = store::createWorkTables(db); !made)
+            stop(QStringLiteral("cannot make the work tables: ") + made.error());
 
         const double generate =
             reuse ? 0.0 : seconds([&] { error = benchmark::generateDocuments(db, shape); });
@@ -327,8 +327,8 @@ int main(int argc, char **argv)
             if (!opened)
                 stop(QStringLiteral("cannot open %1 on PostgreSQL: %2").arg(name, opened.error()));
             QSqlDatabase there = opened.value();
-            if (const QString made = store::createWorkTables(there); !made.isEmpty())
-                stop(QStringLiteral("cannot make the work tables on PostgreSQL: ") + made);
+            if (const store::Outcome made = store::createWorkTables(there); !made)
+                stop(QStringLiteral("cannot make the work tables on PostgreSQL: ") + made.error());
             QSqlQuery(there).exec(QStringLiteral("ANALYZE"));
             measureReports(there, shape.lines, "postgres");
             platform::DatabaseServer::closeConnection(there);
