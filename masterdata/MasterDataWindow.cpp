@@ -275,7 +275,7 @@ void MasterDataWindow::activated()
     // Lists take two fifths of the width, the pages the rest, whatever the lists hold.
     const int width = m_splitter->width();
     m_splitter->setSizes({width * 2 / 5, width - width * 2 / 5});
-    setToolbarState(states::kBrowsing);
+    applyBrowsingState(); // a window that opens on a look-only page offers nothing
     attachVisibleList();
     refreshStatus();
 }
