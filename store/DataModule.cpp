@@ -72,6 +72,7 @@ const QVector<FilterShape> &filterShapes()
     static const QVector<FilterShape> shapes = {
         // Document lists take their conditions from their window's settings.
         {QStringLiteral("wwTable58"), documentList("customer department", "date")},
+        {QStringLiteral("wwTable128"), documentList("username action object", "time")},
         {QStringLiteral("wwTable15"), pickList()},
         {QStringLiteral("wwTable33"), pickList()},
         {QStringLiteral("wwTable34"), pickList()},

@@ -70,6 +70,7 @@ inline const QString kTransferLines = QStringLiteral("wwTable55");
 inline const QString kPackingLists = QStringLiteral("wwTable56");
 inline const QString kPackingListLines = QStringLiteral("wwTable57");
 inline const QString kDeductions = QStringLiteral("wwTable58");
+inline const QString kOperationLog = QStringLiteral("wwTable128");
 inline const QString kStocktakings = QStringLiteral("wwTable59");
 inline const QString kStocktakingLines = QStringLiteral("wwTable60");
 inline const QString kPayments = QStringLiteral("wwTable67");

@@ -34,7 +34,10 @@ const QString kStamps = QStringLiteral("SELECT count(*) || ':' || max(version) F
 const QString kStamped = QStringLiteral("1:%1").arg(store::kSchemaVersion);
 
 const QString kOlderAccountSet[] = {QStringLiteral("DROP TABLE schemaversion"), QStringLiteral("DROP TABLE purchasecost"),
-                                    QStringLiteral("DROP TABLE stockorigin")};
+                                    QStringLiteral("DROP TABLE stockorigin"), QStringLiteral("DROP TABLE operationlog")};
+// An account set stamped with version 2, made before the operation log.
+const QString kVersion2AccountSet[] = {QStringLiteral("UPDATE schemaversion SET version = 2"),
+                                       QStringLiteral("DROP TABLE operationlog")};
 
 } // namespace
 
@@ -81,7 +84,7 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
         const char *said;
     } refused[] = {
         {"bare.bak", {}, "缺少数据表“货品”，不是完整的帐套数据。帐套未作任何改动。"},
-        {"newer.bak", {QStringLiteral("UPDATE schemaversion SET version = 3")}, "的数据版本为 3，比本程序的数据版本 2 新，请使用新版本的程序。"},
+        {"newer.bak", {QStringLiteral("UPDATE schemaversion SET version = 4")}, "的数据版本为 4，比本程序的数据版本 3 新，请使用新版本的程序。"},
         {"unknown.bak", {QStringLiteral("UPDATE schemaversion SET version = 'x2'")}, "的数据版本“x2”无法识别。"},
         {"column.bak", {QStringLiteral("ALTER TABLE clientright DROP COLUMN password")}, "的数据表“clientright”缺少列“password”"},
         {"table.bak", {QStringLiteral("DROP TABLE purchasecost")}, "缺少数据表“purchasecost”"},
@@ -112,6 +115,7 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
     ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
     EXPECT_EQ(scalar(kStamps), kStamped);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM purchasecost")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM operationlog")), QStringLiteral("0"));
 }
 
 TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBringsAnOlderOneUpToDate)
@@ -124,12 +128,13 @@ TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBr
         QStringList change;
         const char *said; // empty: it opens
     } cases[] = {
-        {"NEWER", {QStringLiteral("UPDATE schemaversion SET version = 3")},
-         "帐套数据库“NEWER”的数据版本为 3，比本程序的数据版本 2 新，请使用新版本的程序。"},
+        {"NEWER", {QStringLiteral("UPDATE schemaversion SET version = 4")},
+         "帐套数据库“NEWER”的数据版本为 4，比本程序的数据版本 3 新，请使用新版本的程序。"},
         {"TWICE", {QStringLiteral("INSERT INTO schemaversion (version) VALUES (1)")}, "帐套数据库“TWICE”的数据版本“"},
         {"NOUSERS", {QStringLiteral("DROP TABLE clientright")}, "帐套数据库“NOUSERS”缺少数据表“clientright”，不是完整的帐套数据。"},
         {"NOCOST", {QStringLiteral("DROP TABLE purchasecost")}, "帐套数据库“NOCOST”缺少数据表“purchasecost”，不是完整的帐套数据。"},
         {"OLDER", {std::begin(kOlderAccountSet), std::end(kOlderAccountSet)}, ""},
+        {"VERSION2", {std::begin(kVersion2AccountSet), std::end(kVersion2AccountSet)}, ""},
     };
     for (const auto &c : cases) {
         const QString name = QString::fromLatin1(c.name);
@@ -146,6 +151,7 @@ TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBr
             EXPECT_TRUE(messages.shownTexts().isEmpty()) << messages.shownTexts().join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(scalar(kStamps), kStamped);
             EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM stockorigin")), QStringLiteral("0"));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM operationlog")), QStringLiteral("0")) << c.name;
         } else {
             ASSERT_EQ(messages.shownTexts().size(), 1) << c.name;
             EXPECT_TRUE(messages.shownTexts().front().startsWith(said)) << messages.shownTexts().front().toStdString();
