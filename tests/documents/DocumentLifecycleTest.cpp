@@ -221,7 +221,7 @@ TEST_F(DocumentLifecycleTest, EveryCommandThatChangesADocumentLogsItsEntry)
         SCOPED_TRACE(c.command);
         const int before = scalar(count).toInt();
         const CommandOutcome outcome = c.run();
-        EXPECT_EQ(outcome.done(), c.done) << outcome.message.toStdString();
+        EXPECT_EQ(outcome.ok(), c.done) << outcome.error().toStdString();
         EXPECT_EQ(scalar(count).toInt() - before, c.entries);
         EXPECT_EQ(rows(last), QString::fromUtf8(c.entry));
     }
@@ -238,15 +238,16 @@ TEST_F(DocumentLifecycleTest, ACommandThatRollsBackLeavesNoEntryAndOneWhoseEntry
                                          "where auditflag = 1), (select count(*) from stock)");
 
     // A batch stopped after its first document keeps neither the audit nor its entry.
-    EXPECT_FALSE(here->batchAudit({1, 2}, {}, [](int done, int) { return done < 1; }).done());
+    EXPECT_FALSE(here->batchAudit({1, 2}, {}, [](int done, int) { return done < 1; }).ok());
     EXPECT_EQ(rows(state), QStringLiteral("0,0,0"));
 
     // The entry is part of the command: when it cannot be written, the audit is not stored either.
     refuse(QStringLiteral("nolog"), QStringLiteral("operationlog"), {}, QStringLiteral("日志已满"));
     const CommandOutcome audited = here->audit(1, {});
-    EXPECT_EQ(audited.result, CommandOutcome::Result::Failed);
-    EXPECT_TRUE(audited.message.contains(QStringLiteral("日志已满"))) << audited.message.toStdString();
+    EXPECT_FALSE(audited.ok());
+    EXPECT_NE(audited.refusal(), store::RefusalKind::Rule); // the database's failure, not a rule
+    EXPECT_TRUE(audited.error().contains(QStringLiteral("日志已满"))) << audited.error().toStdString();
     EXPECT_EQ(rows(state), QStringLiteral("0,0,0"));
-    EXPECT_FALSE(here->save(header(3, 3), {line("B02", 1)}, true).done());
+    EXPECT_FALSE(here->save(header(3, 3), {line("B02", 1)}, true).ok());
     EXPECT_EQ(rows("select count(*) from purchase"), QStringLiteral("2"));
 }
