@@ -302,11 +302,13 @@ Outcome PostgresServer::build(const QString &database, const QString &file, Data
 namespace {
 
 // Whether the server holds a database of that exact name (stamped or not).
-bool present(QSqlDatabase &db, const QString &database, QString *error)
+Fetched<bool> present(QSqlDatabase &db, const QString &database)
 {
     QSqlQuery q;
-    *error = run(db, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {database}, &q);
-    return error->isEmpty() && q.next() && q.value(0).toInt() > 0;
+    if (const QString error = run(db, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {database}, &q);
+        !error.isEmpty())
+        return Outcome::failure(error);
+    return q.next() && q.value(0).toInt() > 0;
 }
 
 QString rename(QSqlDatabase &db, const QString &from, const QString &to, QSqlError *refusal = nullptr)
@@ -368,15 +370,19 @@ Outcome PostgresServer::restore(const QString &file, const QString &name, Databa
         // Both renames are undone, on a connection of its own (the first one may be gone): the
         // old database goes back to its place, and the new one is dropped.
         onServer([&](QSqlDatabase &db) -> QString {
-            QString error;
-            const bool setAside = renaming && present(db, replaced, &error);
-            if (!error.isEmpty())
-                return error;
-            if (setAside) {
-                const bool newInPlace = present(db, target, &error);
-                if (!error.isEmpty() || (newInPlace && !(error = rename(db, target, incoming)).isEmpty())
-                    || !(error = rename(db, replaced, target)).isEmpty())
-                    return error; // left for recoverSetAside()
+            const Fetched<bool> setAside = renaming ? present(db, replaced) : Fetched<bool>(false);
+            if (!setAside)
+                return setAside.error();
+            if (setAside.value()) {
+                // What cannot be put back is left for recoverSetAside().
+                const Fetched<bool> newInPlace = present(db, target);
+                if (!newInPlace)
+                    return newInPlace.error();
+                if (newInPlace.value())
+                    if (const QString error = rename(db, target, incoming); !error.isEmpty())
+                        return error;
+                if (const QString error = rename(db, replaced, target); !error.isEmpty())
+                    return error;
             }
             return run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(incoming)));
         });

@@ -201,16 +201,15 @@ namespace store {
 namespace {
 
 // The stamped versions of the account set on DB: none when it has no stamp.
-bool readVersions(QSqlDatabase &db, QVariantList *versions, QString *error)
+Fetched<QVariantList> readVersions(QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT DISTINCT version FROM schemaversion"))) {
-        *error = platform::failureText(q.lastError());
-        return false;
-    }
+    if (!q.exec(QStringLiteral("SELECT DISTINCT version FROM schemaversion")))
+        return Outcome::failure(platform::failureText(q.lastError()));
+    QVariantList versions;
     while (q.next())
-        *versions << q.value(0);
-    return true;
+        versions << q.value(0);
+    return versions;
 }
 
 } // namespace
@@ -234,11 +233,13 @@ SchemaCheck checkSchema(QSqlDatabase &db, const QString &what)
     // An account set made before the stamp (or stamped by nothing yet) is of version 1.
     result.version = 1;
     if (held.contains(QStringLiteral("schemaversion"))) {
-        QVariantList versions;
-        if (!readVersions(db, &versions, &result.problem)) {
+        const Fetched<QVariantList> read = readVersions(db);
+        if (!read) {
+            result.problem = read.error();
             result.unreadable = true;
             return result;
         }
+        const QVariantList &versions = read.value();
         if (!versions.isEmpty()) {
             bool number = false;
             const qlonglong version = versions.first().toLongLong(&number);
@@ -276,19 +277,21 @@ SchemaCheck checkSchema(QSqlDatabase &db, const QString &what)
 
 Outcome stampSchemaVersion(QSqlDatabase &db)
 {
-    QVariantList versions;
-    QString error;
-    if (!readVersions(db, &versions, &error))
-        return Outcome::failure(error);
-    if (versions.size() == 1 && versions.first().toLongLong() >= kSchemaVersion)
+    const auto upToDate = [](const QVariantList &versions) {
+        return versions.size() == 1 && versions.first().toLongLong() >= kSchemaVersion;
+    };
+    const Fetched<QVariantList> before = readVersions(db);
+    if (!before)
+        return before.outcome();
+    if (upToDate(before.value()))
         return {}; // up to date: nothing is written, no lock taken
     // Look again under the write lock: another workstation may have stamped it meanwhile.
     UnitOfWork unit(db);
     QSqlQuery q(db);
-    versions.clear();
-    if (!readVersions(db, &versions, &error))
-        unit.fail(Outcome::failure(error));
-    else if (!(versions.size() == 1 && versions.first().toLongLong() >= kSchemaVersion)
+    const Fetched<QVariantList> now = readVersions(db);
+    if (!now)
+        unit.fail(now.outcome());
+    else if (!upToDate(now.value())
              && (!q.exec(QStringLiteral("DELETE FROM schemaversion"))
                  || !q.exec(QStringLiteral("INSERT INTO schemaversion (version) VALUES (%1)").arg(kSchemaVersion))))
         unit.fail(outcomeOf(q.lastError()));

@@ -17,7 +17,8 @@ namespace {
 QStringList registered(shell::Session &session)
 {
     QStringList list;
-    for (const auto &set : session.accountSets().list().value())
+    const auto listed = session.accountSets().list();
+    for (const auto &set : listed.value())
         list << set.code + QLatin1Char('=') + set.name;
     return list;
 }

@@ -31,7 +31,8 @@ void writeFile(const QString &path, const QByteArray &content)
 QString codes(const AccountSets &sets)
 {
     QStringList list;
-    for (const auto &set : sets.list().value())
+    const auto listed = sets.list();
+    for (const auto &set : listed.value())
         list << set.code + QLatin1Char('=') + set.name;
     return list.join(QLatin1Char(','));
 }

@@ -44,13 +44,12 @@ bool splitWords(const QString &text, QStringList *words)
     return true;
 }
 
-bool readScenario(const QString &path, QVector<Line> *lines, QString *error)
+platform::Fetched<QVector<Line>> readScenario(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = QStringLiteral("%1:0: cannot read the file").arg(path);
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return platform::Outcome::failure(QStringLiteral("%1:0: cannot read the file").arg(path));
+    QVector<Line> lines;
     const QStringList texts = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     for (int i = 0; i < texts.size(); ++i) {
         const QString text = texts[i].trimmed();
@@ -58,13 +57,11 @@ bool readScenario(const QString &path, QVector<Line> *lines, QString *error)
             continue;
         Line line;
         line.number = i + 1;
-        if (!splitWords(text, &line.words)) {
-            *error = QStringLiteral("%1:%2: unterminated quote").arg(path).arg(i + 1);
-            return false;
-        }
-        lines->push_back(line);
+        if (!splitWords(text, &line.words))
+            return platform::Outcome::failure(QStringLiteral("%1:%2: unterminated quote").arg(path).arg(i + 1));
+        lines.push_back(line);
     }
-    return true;
+    return lines;
 }
 
 } // namespace scenario

@@ -2,6 +2,8 @@
 // A scenario file read into lines of words: blanks separate words, double quotes hold words
 // with blanks (escapes \" \\ \n \r), "#" starts a comment line.
 
+#include "platform/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -16,8 +18,8 @@ struct Line {
     int argCount() const { return int(words.size()) - 1; }
 };
 
-// Reads a file; on a syntax error returns false with "FILE:LINE: reason" in *error.
-bool readScenario(const QString &path, QVector<Line> *lines, QString *error);
+// Reads a file into its lines; a syntax error fails with "FILE:LINE: reason".
+platform::Fetched<QVector<Line>> readScenario(const QString &path);
 // Splits one line into words; false on an unterminated quote.
 bool splitWords(const QString &text, QStringList *words);
 

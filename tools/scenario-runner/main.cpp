@@ -45,17 +45,16 @@ int main(int argc, char **argv)
     }
     int failed = 0;
     for (int i = 0; i < files.size(); ++i) {
-        QVector<scenario::Line> lines;
-        QString error;
         scenario::RunOptions fileOptions = options;
         if (i + 1 < files.size())
             fileOptions.keepDir.clear(); // only the last file's data folder is kept
-        if (!scenario::readScenario(files[i], &lines, &error)) {
-            err << error << '\n';
+        const platform::Fetched<QVector<scenario::Line>> lines = scenario::readScenario(files[i]);
+        if (!lines) {
+            err << lines.error() << '\n';
             ++failed;
             continue;
         }
-        scenario::ScenarioRun run(files[i], lines, fileOptions);
+        scenario::ScenarioRun run(files[i], lines.value(), fileOptions);
         if (run.run()) {
             out << "PASS " << files[i] << '\n';
         } else {
