@@ -34,7 +34,13 @@ const QString kStamps = QStringLiteral("SELECT count(*) || ':' || max(version) F
 const QString kStamped = QStringLiteral("1:%1").arg(store::kSchemaVersion);
 
 const QString kOlderAccountSet[] = {QStringLiteral("DROP TABLE schemaversion"), QStringLiteral("DROP TABLE purchasecost"),
-                                    QStringLiteral("DROP TABLE stockorigin")};
+                                    QStringLiteral("DROP TABLE stockorigin"), QStringLiteral("DROP TABLE barcode")};
+
+// An expected text with "{version}" standing for this program's schema version.
+QString programVersion(const char *text)
+{
+    return QString::fromUtf8(text).replace(QStringLiteral("{version}"), QString::number(store::kSchemaVersion));
+}
 
 } // namespace
 
@@ -81,7 +87,7 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
         const char *said;
     } refused[] = {
         {"bare.bak", {}, "缺少数据表“货品”，不是完整的帐套数据。帐套未作任何改动。"},
-        {"newer.bak", {QStringLiteral("UPDATE schemaversion SET version = 3")}, "的数据版本为 3，比本程序的数据版本 2 新，请使用新版本的程序。"},
+        {"newer.bak", {QStringLiteral("UPDATE schemaversion SET version = 99")}, "的数据版本为 99，比本程序的数据版本 {version} 新，请使用新版本的程序。"},
         {"unknown.bak", {QStringLiteral("UPDATE schemaversion SET version = 'x2'")}, "的数据版本“x2”无法识别。"},
         {"column.bak", {QStringLiteral("ALTER TABLE clientright DROP COLUMN password")}, "的数据表“clientright”缺少列“password”"},
         {"table.bak", {QStringLiteral("DROP TABLE purchasecost")}, "缺少数据表“purchasecost”"},
@@ -96,7 +102,7 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
         const platform::ServerResult result = sets.restore(QStringLiteral("T01"), file);
         EXPECT_FALSE(result.ok) << r.file;
         EXPECT_TRUE(result.error.startsWith(QStringLiteral("备份文件“%1”").arg(file))) << result.error.toStdString();
-        EXPECT_TRUE(result.error.contains(QString::fromUtf8(r.said))) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(programVersion(r.said))) << result.error.toStdString();
         EXPECT_EQ(regions(QStringLiteral("T01")), QStringLiteral("现有")) << r.file;
         EXPECT_EQ(server->databases(), databases) << r.file;
     }
@@ -112,6 +118,7 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
     ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
     EXPECT_EQ(scalar(kStamps), kStamped);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM purchasecost")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM barcode")), QStringLiteral("0"));
 }
 
 TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBringsAnOlderOneUpToDate)
@@ -124,8 +131,8 @@ TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBr
         QStringList change;
         const char *said; // empty: it opens
     } cases[] = {
-        {"NEWER", {QStringLiteral("UPDATE schemaversion SET version = 3")},
-         "帐套数据库“NEWER”的数据版本为 3，比本程序的数据版本 2 新，请使用新版本的程序。"},
+        {"NEWER", {QStringLiteral("UPDATE schemaversion SET version = 99")},
+         "帐套数据库“NEWER”的数据版本为 99，比本程序的数据版本 {version} 新，请使用新版本的程序。"},
         {"TWICE", {QStringLiteral("INSERT INTO schemaversion (version) VALUES (1)")}, "帐套数据库“TWICE”的数据版本“"},
         {"NOUSERS", {QStringLiteral("DROP TABLE clientright")}, "帐套数据库“NOUSERS”缺少数据表“clientright”，不是完整的帐套数据。"},
         {"NOCOST", {QStringLiteral("DROP TABLE purchasecost")}, "帐套数据库“NOCOST”缺少数据表“purchasecost”，不是完整的帐套数据。"},
@@ -140,12 +147,13 @@ TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBr
         platform::DatabaseServer::closeConnection(db);
         messages.clear();
         const bool opened = module->connectTo(name);
-        const QString said = QString::fromUtf8(c.said);
+        const QString said = programVersion(c.said);
         EXPECT_EQ(opened, said.isEmpty()) << c.name;
         if (said.isEmpty()) {
             EXPECT_TRUE(messages.shownTexts().isEmpty()) << messages.shownTexts().join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(scalar(kStamps), kStamped);
             EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM stockorigin")), QStringLiteral("0"));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM barcode")), QStringLiteral("0"));
         } else {
             ASSERT_EQ(messages.shownTexts().size(), 1) << c.name;
             EXPECT_TRUE(messages.shownTexts().front().startsWith(said)) << messages.shownTexts().front().toStdString();
