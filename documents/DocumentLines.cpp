@@ -1,5 +1,8 @@
 #include "DocumentLines.h"
 
+#include "core/Barcodes.h"
+
+#include "components/BoundControl.h"
 #include "components/ChildWindow.h"
 #include "platform/MessageService.h"
 
@@ -10,6 +13,8 @@
 #include "store/DatasetNames.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,8 +38,20 @@ DocumentLines::DocumentLines(store::AccountSetData &data, store::DatasetSet &dat
       m_colours(datasets.dataset(store::datasets::kGoodsColours)), // colours of goods
       m_sizes(data),
       m_grid(new components::DataGrid(m_lines, gridParent)),
+      m_scanBar(new QWidget(gridParent)),
+      m_scanBox(new QLineEdit(m_scanBar)),
       m_menu(new QMenu(m_grid))
 {
+    auto *scanLabel = new QLabel(m_scanBar);
+    components::bindCaption(scanLabel, QStringLiteral("条码"), m_scanBox);
+    auto *scanLayout = new QHBoxLayout(m_scanBar);
+    scanLayout->setContentsMargins(0, 0, 0, 0);
+    scanLayout->addWidget(scanLabel);
+    scanLayout->addWidget(m_scanBox);
+    scanLayout->addStretch(1);
+    m_scanBox->setMinimumWidth(200);
+    connect(m_scanBox, &QLineEdit::returnPressed, this, &DocumentLines::onScanned);
+
     m_grid->setObjectName(QStringLiteral("lineGrid"));
     m_grid->setColumns(settings.lineColumns);
     for (const QString &column : settings.hiddenLineColumns)
@@ -90,6 +107,8 @@ void DocumentLines::setEditing(bool editing)
     m_grid->setColumnLookup(kGoods, editing ? Lookup([this](const QString &typed) { return typedGoods(typed); }) : nullptr);
     m_grid->setColumnLookup(kColour, editing ? Lookup([this](const QString &typed) { return typedColour(typed); }) : nullptr);
     m_grid->setContextMenu(editing ? m_menu : nullptr);
+    m_scanBar->setVisible(editing);
+    m_scanBox->clear();
     closeSizes();
 }
 
@@ -323,6 +342,73 @@ void DocumentLines::onLineChanged(const QModelIndex &topLeft, const QModelIndex 
     m_recomputing = true;
     recompute(false); // figures that do not fit are told when the line is stored
     m_recomputing = false;
+}
+
+void DocumentLines::onScanned()
+{
+    const QString code = m_scanBox->text().trimmed();
+    if (code.isEmpty() || !m_editing)
+        return;
+    if (m_grid->commitEdit() && addScanned(code))
+        m_scanBox->clear();
+    else
+        m_scanBox->selectAll();
+    m_scanBox->setFocus(); // the next piece is scanned into the same box
+}
+
+bool DocumentLines::addScanned(const QString &code)
+{
+    const store::Fetched<std::optional<BarcodeItem>> found = findBarcode(m_data, code);
+    if (!found) {
+        m_data.reportError(found.outcome());
+        return false;
+    }
+    if (!found.value()) {
+        tell(QStringLiteral("条码") + code + QStringLiteral("不存在！"));
+        return false;
+    }
+    const BarcodeItem item = *found.value();
+    if (!m_goods->isOpen())
+        m_goods->open();
+    const int goodsRow = m_goods->rowOf(kGoods, item.goodsid, true); // stopped goods are not listed
+    if (goodsRow < 0) {
+        tell(QStringLiteral("条码") + code + QStringLiteral("的货品不能选用！"));
+        return false;
+    }
+    const int sizeCount = std::min(int(m_sizes.goodsSizes(item.goodsid).size()), m_sizes.columnCount());
+    if (item.sizeIndex < 1 || item.sizeIndex > sizeCount) {
+        tell(QStringLiteral("条码") + code + QStringLiteral("的尺码不在该货品的尺码中！"));
+        return false;
+    }
+    // The line being edited is held first; then the piece goes to the line of its goods and colour.
+    if (m_lines->state() == store::Dataset::State::Insert && m_lines->text(kGoods).isEmpty())
+        m_lines->cancel(); // a line appended and left empty makes way for the scanned one
+    else if (m_lines->isEditing() && !m_lines->post())
+        return false;
+    const int goodsColumn = m_lines->columnIndex(kGoods);
+    const int colourColumn = m_lines->columnIndex(kColour);
+    const auto same = [](const QVariant &a, const QString &b) { return a.toString().compare(b, Qt::CaseInsensitive) == 0; };
+    int line = -1;
+    for (int row = 0; row < m_lines->rowCount() && line < 0; ++row)
+        if (same(m_lines->valueAt(row, goodsColumn), item.goodsid) && same(m_lines->valueAt(row, colourColumn), item.colorno))
+            line = row;
+    if (line >= 0) {
+        if (!m_lines->setCurrentRow(line) || !m_lines->edit())
+            return false;
+    } else {
+        m_lines->append();
+        if (!m_lines->isEditing())
+            return false;
+        takeGoods(goodsRow);
+        m_lines->setValue(kColour, item.colorno);
+    }
+    const QString size = sizeColumnNames().at(item.sizeIndex - 1);
+    m_lines->setValue(size, m_lines->value(size).toInt() + 1);
+    if (!recompute()) { // figures that do not fit: told, and the piece is not added
+        m_lines->cancel();
+        return false;
+    }
+    return m_lines->post();
 }
 
 QString DocumentLines::currentText(const QString &column) const
