@@ -1,5 +1,6 @@
 #include "DocumentLines.h"
 
+#include "StyleGrid.h"
 #include "core/Barcodes.h"
 
 #include "components/BoundControl.h"
@@ -11,6 +12,7 @@
 
 #include "store/DataModule.h"
 #include "store/DatasetNames.h"
+#include "store/SqlDialect.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -68,6 +70,7 @@ DocumentLines::DocumentLines(store::AccountSetData &data, store::DatasetSet &dat
     QAction *remove = m_menu->addAction(QStringLiteral("删除一条记录"));
     remove->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     connect(remove, &QAction::triggered, this, &DocumentLines::deleteLine);
+    connect(m_menu->addAction(QStringLiteral("按款录入...")), &QAction::triggered, this, &DocumentLines::enterStyle);
     // The main window's menu has the same keys (增加, 删除): the grid takes them while it, or one of
     // its cell editors, has the focus.
     m_grid->installEventFilter(this);
@@ -381,17 +384,9 @@ bool DocumentLines::addScanned(const QString &code)
         return false;
     }
     // The line being edited is held first; then the piece goes to the line of its goods and colour.
-    if (m_lines->state() == store::Dataset::State::Insert && m_lines->text(kGoods).isEmpty())
-        m_lines->cancel(); // a line appended and left empty makes way for the scanned one
-    else if (m_lines->isEditing() && !m_lines->post())
+    if (!holdCurrentLine())
         return false;
-    const int goodsColumn = m_lines->columnIndex(kGoods);
-    const int colourColumn = m_lines->columnIndex(kColour);
-    const auto same = [](const QVariant &a, const QString &b) { return a.toString().compare(b, Qt::CaseInsensitive) == 0; };
-    int line = -1;
-    for (int row = 0; row < m_lines->rowCount() && line < 0; ++row)
-        if (same(m_lines->valueAt(row, goodsColumn), item.goodsid) && same(m_lines->valueAt(row, colourColumn), item.colorno))
-            line = row;
+    const int line = lineOf(item.goodsid, item.colorno);
     if (line >= 0) {
         if (!m_lines->setCurrentRow(line) || !m_lines->edit())
             return false;
@@ -409,6 +404,108 @@ bool DocumentLines::addScanned(const QString &code)
         return false;
     }
     return m_lines->post();
+}
+
+bool DocumentLines::holdCurrentLine()
+{
+    if (m_lines->state() == store::Dataset::State::Insert && m_lines->text(kGoods).isEmpty()) {
+        m_lines->cancel(); // a line appended and left empty makes way
+        return true;
+    }
+    return !m_lines->isEditing() || m_lines->post();
+}
+
+int DocumentLines::lineOf(const QString &goods, const QString &colour) const
+{
+    const int goodsColumn = m_lines->columnIndex(kGoods);
+    const int colourColumn = m_lines->columnIndex(kColour);
+    const auto same = [](const QVariant &a, const QString &b) { return a.toString().compare(b, Qt::CaseInsensitive) == 0; };
+    for (int row = 0; row < m_lines->rowCount(); ++row)
+        if (same(m_lines->valueAt(row, goodsColumn), goods) && same(m_lines->valueAt(row, colourColumn), colour))
+            return row;
+    return -1;
+}
+
+void DocumentLines::enterStyle()
+{
+    if (!m_grid->commitEdit() || !holdCurrentLine())
+        return;
+    if (!m_goods->isOpen())
+        m_goods->open();
+    const auto goodsPick = goodsDialog();
+    if (goodsPick->exec() != QDialog::Accepted)
+        return;
+    const int goodsRow = goodsPick->selectedRow();
+    const QString goods = m_goods->valueAt(goodsRow, m_goods->columnIndex(kGoods)).toString();
+    const QStringList sizes = m_sizes.goodsSizes(goods).mid(0, m_sizes.columnCount());
+    const store::Fetched<QVariantList> colours = m_data.column(
+        QStringLiteral("SELECT colorNo FROM %1 WHERE goodsID = ? ORDER BY %2")
+            .arg(store::dialect::quote(QStringLiteral("货品颜色")), store::dialect::rowIdentity()),
+        {goods});
+    if (!colours) {
+        m_data.reportError(colours.outcome());
+        return;
+    }
+
+    // The grid's rows are held rows of the document's own lines, one per colour, holding what the
+    // document holds now; none of them is ever stored.
+    const std::unique_ptr<store::Dataset> grid = m_data.makeDataset(m_settings.kind().lineDataset, m_lines->master());
+    if (!grid || !grid->open())
+        return;
+    while (!grid->isEmpty()) {
+        grid->first();
+        if (!grid->remove())
+            return;
+    }
+    const QStringList names = sizeColumnNames();
+    for (const QVariant &colour : colours.value()) {
+        grid->append();
+        grid->setValue(kGoods, goods);
+        grid->setValue(kColour, colour);
+        if (const int line = lineOf(goods, colour.toString()); line >= 0)
+            for (int i = 0; i < sizes.size(); ++i)
+                grid->setValue(names[i], m_lines->valueAt(line, m_lines->columnIndex(names[i])));
+        if (!grid->post())
+            return;
+    }
+    StyleGrid dialog(grid.get(), QStringLiteral("按款录入"), sizes, m_grid->window());
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    m_grid->window()->activateWindow(); // entry goes on in the line grid
+    m_grid->setFocus();
+    if (!accepted)
+        return;
+
+    // One line per colour with any quantity; a colour set to nothing loses its line.
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QString colour = grid->valueAt(row, grid->columnIndex(kColour)).toString();
+        bool any = false;
+        for (int i = 0; i < sizes.size(); ++i)
+            any = any || grid->valueAt(row, grid->columnIndex(names[i])).toInt() != 0;
+        const int line = lineOf(goods, colour);
+        if (!any) {
+            if (line >= 0 && m_lines->setCurrentRow(line))
+                m_lines->remove();
+            continue;
+        }
+        if (line >= 0) {
+            if (!m_lines->setCurrentRow(line) || !m_lines->edit())
+                return;
+        } else {
+            m_lines->append();
+            if (!m_lines->isEditing())
+                return;
+            takeGoods(goodsRow);
+            m_lines->setValue(kColour, colour);
+        }
+        for (int i = 0; i < sizes.size(); ++i)
+            m_lines->setValue(names[i], grid->valueAt(row, grid->columnIndex(names[i])));
+        if (!recompute()) { // figures that do not fit: told, and the line stays as it was
+            m_lines->cancel();
+            continue;
+        }
+        if (!m_lines->post())
+            return;
+    }
 }
 
 QString DocumentLines::currentText(const QString &column) const

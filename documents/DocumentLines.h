@@ -3,7 +3,8 @@
 // titles (by size group, or by the sizes of the clicked line's goods), opening and closing them
 // for entry, the goods and colour pick dialogs (or a code typed into their cells), the recompute
 // of a line before it is stored and as its sizes are typed, the footer sums, and the line context
-// menu ("增加一条记录", "删除一条记录") while editing, and the "条码" box above the lines that takes a
+// menu ("增加一条记录", "删除一条记录", "按款录入...": a goods item's colours by sizes in one grid)
+// while editing, and the "条码" box above the lines that takes a
 // scanned code as one more piece of its goods, colour and size.
 
 #include "DocumentSettings.h"
@@ -75,6 +76,10 @@ public:
     // line, filled as the picks fill one, when there is none), the line recomputed and held. A code
     // that names nothing, or what the document cannot take, is refused with a message: false.
     bool addScanned(const QString &code);
+    // "按款录入...": a goods item picked, a grid of its colours by its sizes prefilled with what the
+    // document holds; accepted, one line per colour with any quantity (updated, appended, or
+    // removed when set to nothing), each recomputed as a line is.
+    void enterStyle();
 
     // Text of COLUMN in the current line as the grid shows it ("" without a current line).
     QString currentText(const QString &column) const;
@@ -94,6 +99,10 @@ private:
     void tell(const QString &text) const;
     void onLineChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void onScanned(); // Return in the scan box
+    // Stores the line being edited among the held ones (drops one appended and left empty); false
+    // when it is refused.
+    bool holdCurrentLine();
+    int lineOf(const QString &goods, const QString &colour) const; // the line of that goods and colour, or -1
 
     store::AccountSetData &m_data;
     const DocumentSettings m_settings;
