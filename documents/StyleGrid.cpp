@@ -38,10 +38,9 @@ StyleGrid::StyleGrid(store::Dataset *rows, const QString &title, const QStringLi
     layout->addWidget(m_grid, 1);
     layout->addWidget(buttons);
     resize(160 + 60 * int(sizes.size()), 300);
-    if (!rows->isEmpty()) {
+    // Entry starts in the first colour's first size.
+    if (!rows->isEmpty() && !sizes.isEmpty()) {
         rows->first();
-        if (sizes.isEmpty())
-            return;
         m_grid->focusCell(names[0]);
     }
 }
