@@ -90,6 +90,8 @@ BackupRestoreForm::BackupRestoreForm(Task task, const QString &nameLabel, const 
     connect(m_file, &FileBox::buttonClicked, this, &BackupRestoreForm::chooseFile);
 }
 
+QString BackupRestoreForm::file() const { return m_file->text(); }
+
 void BackupRestoreForm::setAccountSet(const QString &code, const QString &name)
 {
     m_code = code;

@@ -52,6 +52,7 @@ public:
 
     void setAccountSet(const QString &code, const QString &name);
     Outcome perform();
+    QString file() const; // the backup file as the box names it
 
 private:
     void chooseFile();

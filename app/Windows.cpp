@@ -1,6 +1,7 @@
 #include "Windows.h"
 
 #include "maintenance/MaintenanceWindows.h"
+#include "maintenance/OperationLogWindow.h"
 #include "masterdata/MasterDataWindows.h"
 #include "purchasing/OrderWindows.h"
 #include "purchasing/PurchaseReceiptWindow.h"
@@ -33,6 +34,7 @@ components::WindowCatalogue mainProgramWindows()
     sales::addSalesReturnWindow(catalogue);
     sales::addSalesOrderWindow(catalogue);
     maintenance::addMaintenanceWindows(catalogue);
+    maintenance::addOperationLogWindow(catalogue);
     return catalogue;
 }
 

@@ -43,15 +43,27 @@ BackupRestoreWindow::BackupRestoreWindow(components::Workbench &workbench, accou
 
 BackupRestoreWindow::~BackupRestoreWindow()
 {
-    // The program goes on, with the same user, on the database as it now is.
-    if (!m_database.isEmpty())
-        m_workbench.data().connectTo(m_database);
+    // The program goes on, with the same user, on the database as it now is; what was backed up
+    // or restored is logged there (a restored account set keeps the entry of its restore).
+    store::AccountSetData &data = m_workbench.data();
+    if (m_database.isEmpty() || !data.connectTo(m_database) || m_done.isEmpty())
+        return;
+    store::UnitOfWork work(data.connection());
+    for (const store::LogEntry &entry : std::as_const(m_done))
+        if (const store::Outcome logged = store::writeLogEntry(data, entry); !logged)
+            work.fail(logged);
+    if (const store::Outcome committed = work.commit(); !committed)
+        data.reportError(committed);
 }
 
 void BackupRestoreWindow::confirm()
 {
     using Outcome = accountsets::BackupRestoreForm::Outcome;
     const Outcome outcome = m_form->perform();
+    if (outcome != Outcome::Unchanged)
+        m_done << store::LogEntry{outcome == Outcome::BackedUp ? store::logaction::kBackup : store::logaction::kRestore,
+                                  store::logobject::kAccountSet, m_workbench.data().context.accountSetCode,
+                                  m_form->file()};
     // A restore that made the missing database leaves the window ready for another one.
     if (outcome == Outcome::BackedUp || outcome == Outcome::Replaced) {
         m_ok->setEnabled(false);

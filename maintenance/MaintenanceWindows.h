@@ -5,6 +5,7 @@
 // account set; it connects again to the database as it then is when the window closes.
 
 #include "accountsets/BackupRestoreForm.h"
+#include "store/OperationLog.h"
 
 #include <QDialog>
 
@@ -35,6 +36,7 @@ private:
 
     components::Workbench &m_workbench;
     QString m_database; // the connection given up while the window is open
+    QVector<store::LogEntry> m_done; // logged once the program is connected again
     std::unique_ptr<accountsets::AccountSets> m_sets;
     accountsets::BackupRestoreForm *m_form = nullptr;
     QPushButton *m_ok = nullptr;

@@ -11,6 +11,7 @@
 #include "store/DatasetNames.h"
 #include "store/GoodsSizes.h"
 #include "store/Money.h"
+#include "store/OperationLog.h"
 #include "store/UnitOfWork.h"
 
 #include <QDateTime>
@@ -218,11 +219,15 @@ void GoodsWindow::buttonPressed(const PageShape &page, const QString &caption)
     store::Dataset *goods = dataset(kGoods);
     if (goods->isEmpty())
         return;
-    const store::Fetched<MadeBarcodes> made = makeBarcodes(data(), goods->text(QStringLiteral("goodsid")));
-    if (!made) {
-        data().reportError(made.outcome());
+    const QString code = goods->text(QStringLiteral("goodsid"));
+    store::UnitOfWork work(data().connection());
+    const store::Fetched<MadeBarcodes> made = makeBarcodes(data(), code);
+    if (!made)
+        work.fail(made.outcome());
+    // Codes made are logged with them; a press that made none stored nothing to log.
+    if ((!made || made.value().made > 0)
+        && !commitLogged(work, store::logaction::kSave, code, QStringLiteral("生成条码%1个").arg(made.value().made), *dataset(kBarcodes)))
         return;
-    }
     dataset(kBarcodes)->refresh();
     refreshStatus();
     if (!made.value().taken.isEmpty())

@@ -10,6 +10,7 @@
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
+#include "store/OperationLog.h"
 #include "store/Schema.h"
 #include "store/SqlDialect.h"
 
@@ -294,7 +295,7 @@ void MasterDataWindow::activated()
     // Lists take two fifths of the width, the pages the rest, whatever the lists hold.
     const int width = m_splitter->width();
     m_splitter->setSizes({width * 2 / 5, width - width * 2 / 5});
-    setToolbarState(states::kBrowsing);
+    applyBrowsingState(); // a window that opens on a look-only page offers nothing
     attachVisibleList();
     refreshStatus();
 }
@@ -471,7 +472,10 @@ void MasterDataWindow::remove()
             return;
         }
     }
-    if (!removeRow(page, *rows))
+    // The row goes with its log entry, or neither does.
+    const QString code = rowCode(page, *rows);
+    store::UnitOfWork work(data().connection());
+    if (!removeRow(page, *rows) || !commitLogged(work, store::logaction::kDelete, code, listCaption(page), *rows))
         return;
     attachVisibleList();
     refreshStatus();
@@ -493,7 +497,13 @@ void MasterDataWindow::save()
         finishEditing();
         return;
     }
+    // The row (with whatever the window stores beside it) goes with its log entry, or neither does.
+    const bool isNew = rows->state() == Dataset::State::Insert;
+    store::UnitOfWork work(data().connection());
     if (!store(page, *rows))
+        return;
+    if (!commitLogged(work, store::logaction::kSave, rowCode(page, *rows),
+                      listCaption(page) + (isNew ? QStringLiteral(" 新增") : QStringLiteral(" 修改")), *rows))
         return;
     if (!editingDone(page)) {
         refreshStatus();
@@ -540,6 +550,33 @@ void MasterDataWindow::finishEditing()
     attachVisibleList();
     setToolbarState(states::kBrowsing);
     refreshStatus();
+}
+
+QString MasterDataWindow::listCaption(const PageShape &page) const
+{
+    for (const ListShape &list : m_shape.lists)
+        for (const PageShape &shown : list.pages)
+            if (&shown == &page)
+                return list.caption;
+    return page.caption;
+}
+
+QString MasterDataWindow::rowCode(const PageShape &page, const Dataset &rows) const
+{
+    return rows.text(page.deleteCode.isEmpty() ? rows.columnName(0) : page.deleteCode);
+}
+
+bool MasterDataWindow::commitLogged(store::UnitOfWork &work, const QString &action, const QString &code,
+                                    const QString &detail, Dataset &rows)
+{
+    if (const store::Outcome logged = store::writeLogEntry(data(), {action, m_shape.caption, code, detail}); !logged)
+        work.fail(logged);
+    const store::Outcome committed = work.commit();
+    if (!committed) {
+        data().reportError(committed);
+        rows.refresh(); // nothing was stored: the list shows the stored rows again
+    }
+    return committed.ok();
 }
 
 // ---- checks -------------------------------------------------------------------------

@@ -36,6 +36,7 @@ namespace store {
 class Dataset;
 class DatasetSet;
 class AccountSetData;
+class UnitOfWork;
 } // namespace store
 
 namespace masterdata {
@@ -202,6 +203,11 @@ protected:
     void refreshStatus();
     QLabel *statusPanel(int index) const { return index < m_panels.size() ? m_panels[index] : nullptr; }
 
+    // Writes the log entry of ACTION on the row coded CODE of ROWS inside the command's unit of
+    // work WORK and commits it; false (reported, the rows read again) when that fails.
+    bool commitLogged(store::UnitOfWork &work, const QString &action, const QString &code, const QString &detail,
+                      store::Dataset &rows);
+
 private:
     void build();
     QWidget *buildPage(const PageShape &page);
@@ -213,6 +219,10 @@ private:
     void saveEdits() override { save(); }
     void cancelEdits() override { cancel(); }
     bool validate(const PageShape &page, store::Dataset &rows);
+    // The code the log and the delete question name a row of PAGE by.
+    QString rowCode(const PageShape &page, const store::Dataset &rows) const;
+    // The caption of the list whose page PAGE is: what the log says a row of it is.
+    QString listCaption(const PageShape &page) const;
     bool quotationsAllowChange(store::Dataset &rows);
     void followPageChanges(QTabWidget *tabs);
     void onListChanged(int index);

@@ -10,6 +10,7 @@
 #include "store/DataModule.h"
 #include "store/Dataset.h"
 #include "store/DatasetNames.h"
+#include "store/OperationLog.h"
 
 #include <QVBoxLayout>
 
@@ -46,6 +47,7 @@ masterdata::WindowShape deductionShape()
         .lookups = {{QStringLiteral("customer"), kCustomers, QStringLiteral("customer"), {{QStringLiteral("customer"), QStringLiteral("客户名称")}}, {}},
                     {QStringLiteral("department"), kDepartments, QStringLiteral("department"), {{QStringLiteral("department"), QStringLiteral("部门名称")}}, {}},
                     {QStringLiteral("employee"), kEmployees, QStringLiteral("employee"), {{QStringLiteral("employee"), QStringLiteral("员工名称")}}, {}}},
+        .deleteCode = QStringLiteral("no"), // what the log names a deduction by
     };
     return masterdata::WindowShape{
         .binding = QStringLiteral("DeductionWindow"),
@@ -109,7 +111,10 @@ void DeductionWindow::removeAtOnce()
     store::Dataset *rows = dataset(kDeductions);
     if (rows->isEditing() || rows->isEmpty())
         return;
-    rows->remove();
+    const QString no = rows->text(QStringLiteral("no"));
+    store::UnitOfWork work(data().connection());
+    if (rows->remove())
+        commitLogged(work, store::logaction::kDelete, no, {}, *rows);
     refreshStatus();
 }
 

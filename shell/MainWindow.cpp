@@ -358,11 +358,17 @@ void MainWindow::showSteps()
     m_panels[2]->setText(QStringLiteral("帐套创建日期:") + context.beginDate);
 
     applySignedInRights();
-    navigationButton(6, 0)->setEnabled(context.userId < 2);
+    enableAdministration(context.userId);
     updateCommands(); // everything off until a child shows
 }
 
 QToolButton *MainWindow::navigationButton(int group, int position) const { return m_entries.value(entryKey(group, position)); }
+
+void MainWindow::enableAdministration(int clientId)
+{
+    for (const int position : {0, 2})
+        navigationButton(6, position)->setEnabled(clientId < 2);
+}
 
 QAction *MainWindow::toolAction(const QString &hint) const
 {
@@ -581,7 +587,7 @@ void MainWindow::changeUser()
         ChangeUserDialog window(m_session, this);
         connect(&window, &SignInWindow::userChanged, this, [this](int clientId) {
             applyMenuRights(clientId, true);
-            navigationButton(6, 0)->setEnabled(clientId < 2);
+            enableAdministration(clientId);
             m_panels[0]->setText(QStringLiteral("操作人员：") + data().context.userName);
         });
         window.run();

@@ -58,6 +58,9 @@ public:
     // Opens the window of a navigation entry as the navigation bar does.
     void openEntry(int group, int position);
     QToolButton *navigationButton(int group, int position) const;
+    // The entries of the administrators alone (users and rights, the operation log) are enabled
+    // for user CLIENTID only when that is the administrator.
+    void enableAdministration(int clientId);
     QAction *toolAction(const QString &hint) const; // by the button's current hint
     QMenu *contextMenu(int which) const;            // 1: purchase and sales lists, 2: the others
     QString statusText(int panel) const;

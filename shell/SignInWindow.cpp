@@ -7,6 +7,8 @@
 
 #include "components/LookupBox.h"
 #include "store/DatasetNames.h"
+#include "store/OperationLog.h"
+#include "store/UnitOfWork.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -105,6 +107,8 @@ void SignInWindow::confirm()
         return;
     }
     if (!users->locate(QStringLiteral("clientname"), m_user->text(), true)) {
+        record({store::logaction::kSignInFailed, store::logobject::kUser, m_user->text(), QStringLiteral("用户名不存在")},
+               m_user->text());
         messages.inform(QStringLiteral("请确认登录的用户名是否正确！"));
         --m_session.attempts;
         m_password->clear();
@@ -114,6 +118,8 @@ void SignInWindow::confirm()
     const platform::PasswordCheck password =
         platform::checkPassword(users->text(QStringLiteral("password")), m_password->text());
     if (!password.matches) {
+        record({store::logaction::kSignInFailed, store::logobject::kUser, m_user->text(), QStringLiteral("密码错误")},
+               m_user->text());
         messages.inform(QStringLiteral("请确认登录的密码是否正确！"));
         --m_session.attempts;
         m_password->clear();
@@ -123,7 +129,12 @@ void SignInWindow::confirm()
     if (password.storedInClear)
         storeDigest(users->value(QStringLiteral("clientid")), m_password->text());
     auto &context = m_session.data().context;
+    const QString previous = context.userName;
     context.userName = users->text(QStringLiteral("clientname"));
+    if (m_mode == Mode::SignIn)
+        record({store::logaction::kSignIn, store::logobject::kUser, context.userName, {}});
+    else
+        record({store::logaction::kChangeUser, store::logobject::kUser, context.userName, QStringLiteral("原用户 %1").arg(previous)});
     if (m_mode == Mode::SignIn)
         context.userId = users->value(QStringLiteral("clientid")).toInt();
     context.mayCancelAudit = users->value(QStringLiteral("unauditflag")).toBool();
@@ -133,6 +144,17 @@ void SignInWindow::confirm()
     if (m_mode == Mode::ChangeUser)
         emit userChanged(users->value(QStringLiteral("clientid")).toInt());
     accept();
+}
+
+void SignInWindow::record(const store::LogEntry &entry, const QString &user)
+{
+    // The user signs in (or is refused) either way; an entry that cannot be written is reported.
+    auto &data = m_session.data();
+    store::UnitOfWork work(data.connection());
+    if (const store::Outcome logged = store::writeLogEntry(data, entry, user); !logged)
+        work.fail(logged);
+    if (const store::Outcome committed = work.commit(); !committed)
+        data.reportError(committed);
 }
 
 void SignInWindow::storeDigest(const QVariant &clientId, const QString &password)

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QVariant>
 
+#include "store/OperationLog.h"
+
 class QLineEdit;
 
 namespace components {
@@ -36,6 +38,8 @@ private:
     bool prepare();
     void confirm();
     void storeDigest(const QVariant &clientId, const QString &password);
+    // Writes the log entry of a sign-in, a refused one (for USER, the name typed) or a change of user.
+    void record(const store::LogEntry &entry, const QString &user = {});
 
     Session &m_session;
     Mode m_mode;

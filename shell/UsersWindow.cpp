@@ -9,6 +9,7 @@
 #include "platform/PasswordDigest.h"
 #include "store/DataModule.h"
 #include "store/DatasetNames.h"
+#include "store/OperationLog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,7 +184,23 @@ void UsersWindow::save()
     auto &messages = workbench().messages();
     if (!onUserPage()) {
         m_rightsList->setReadOnly(true);
-        m_rights->post();
+        // The right and its log entry are stored together.
+        auto &data = workbench().data();
+        store::UnitOfWork work(data.connection());
+        if (m_rights->post()) {
+            const QString detail = QStringLiteral("%1：%2").arg(m_rights->text(QStringLiteral("menuname")),
+                                                               m_rights->value(QStringLiteral("right")).toBool()
+                                                                   ? QStringLiteral("允许")
+                                                                   : QStringLiteral("禁止"));
+            if (const store::Outcome logged = store::writeLogEntry(
+                    data, {store::logaction::kSave, store::logobject::kRights, m_users->text(QStringLiteral("clientname")), detail});
+                !logged)
+                work.fail(logged);
+            if (const store::Outcome committed = work.commit(); !committed) {
+                data.reportError(committed);
+                m_rights->refresh(); // stored nothing: the list shows the stored rights again
+            }
+        }
         setToolbarState(states::kRights);
         return;
     }
@@ -217,6 +234,12 @@ void UsersWindow::save()
             m_users->setValue(QStringLiteral("usedflag"), false);
         return; // the row stays in editing; the transaction rolls back
     }
+    if (const store::Outcome logged =
+            store::writeLogEntry(workbench().data(), {store::logaction::kSave, store::logobject::kUser,
+                                                      m_users->text(QStringLiteral("clientname")),
+                                                      firstSave ? QStringLiteral("新增") : QStringLiteral("修改")});
+        !logged)
+        work.fail(logged);
     if (const store::Outcome committed = work.commit(); !committed) {
         workbench().data().reportError(committed);
         m_users->edit(); // stored nothing: the user row is edited again
@@ -267,8 +290,13 @@ void UsersWindow::remove()
         workbench().data().reportError(removed);
         return;
     }
+    const QString name = m_users->text(QStringLiteral("clientname"));
     if (!m_users->remove())
         return;
+    if (const store::Outcome logged =
+            store::writeLogEntry(workbench().data(), {store::logaction::kDelete, store::logobject::kUser, name, {}});
+        !logged)
+        work.fail(logged);
     if (const store::Outcome committed = work.commit(); !committed) {
         workbench().data().reportError(committed);
         m_users->refresh(); // the user is still there

@@ -18,7 +18,7 @@ inline const QString kSupplierPickList = QStringLiteral("wwTable111");
 inline const QString kWarehousePickList = QStringLiteral("wwTable112");
 inline const QString kSettlementMethods = QStringLiteral("wwTable22");
 inline const QString kGoodsColours = QStringLiteral("wwTable7"); // colours of goods (of the current goods in the goods window)
-inline const QString kGoodsBarcodes = QStringLiteral("wwTable128"); // barcodes of goods (of the current goods in the goods window)
+inline const QString kGoodsBarcodes = QStringLiteral("wwTable129"); // barcodes of goods (of the current goods in the goods window)
 
 // Master tables and their categories.
 inline const QString kColours = QStringLiteral("wwTable8"); // every colour
@@ -71,6 +71,7 @@ inline const QString kTransferLines = QStringLiteral("wwTable55");
 inline const QString kPackingLists = QStringLiteral("wwTable56");
 inline const QString kPackingListLines = QStringLiteral("wwTable57");
 inline const QString kDeductions = QStringLiteral("wwTable58");
+inline const QString kOperationLog = QStringLiteral("wwTable128");
 inline const QString kStocktakings = QStringLiteral("wwTable59");
 inline const QString kStocktakingLines = QStringLiteral("wwTable60");
 inline const QString kPayments = QStringLiteral("wwTable67");

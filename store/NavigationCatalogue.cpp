@@ -48,6 +48,7 @@ const QVector<NavigationEntry> &navigationEntries()
         {5, 3, QStringLiteral("扣款单"), QStringLiteral("DeductionWindow"), false, QStringLiteral("deduction")},
         {6, 0, QStringLiteral("人员权限"), QStringLiteral("UsersWindow"), false, QStringLiteral("users-rights")},
         {6, 1, QStringLiteral("备份恢复"), QStringLiteral("BackupRestoreChooser"), false, QStringLiteral("backup-restore")},
+        {6, 2, QStringLiteral("操作日志"), QStringLiteral("OperationLogWindow"), false, QStringLiteral("operation-log")},
     };
     return entries;
 }

@@ -67,7 +67,7 @@ struct TableDef {
 // made before the stamp has none and counts as version 1. A table added later states its
 // version (TableDef::since); a column added later to an existing table needs a new version too,
 // and the step that adds it when an account set is brought up to date.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 // A row that a newly created database already holds.
 struct FixedRow {

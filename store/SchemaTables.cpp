@@ -811,6 +811,25 @@ QVector<TableDef> buildAccountSetTables()
                {"documenttable", "documentno", "documentid"});
     t.back().since = 2; // an older account set gets it when brought up to date
 
+    // Who changed what, and when: one row per command that changed stored data, written in the
+    // command's own unit of work and never changed afterwards. The log window lists it newest
+    // first and narrows it by time, user, action and object.
+    t << table("operationlog",
+               {
+                   required("logid", Integer, "序号"),
+                   required("time", Text, "时间"), // to the second: yyyy-MM-dd HH:mm:ss
+                   col("username", Text, "用户"),
+                   col("workstation", Text, "工作站"),
+                   col("action", Text, "操作"),
+                   col("object", Text, "对象"),
+                   col("objectno", Text, "单号/编码"),
+                   col("detail", Text, "内容"),
+               },
+               {"logid"});
+    t.back().indexes = {{QStringLiteral("time")}, {QStringLiteral("username")}, {QStringLiteral("action")},
+                        {QStringLiteral("object")}};
+    t.back().since = 3;
+
     // The codes on the goods' labels: one code names one goods item, colour and size (its
     // position 1 to 8 in the goods type); an item, colour and size may have several codes.
     t << table("barcode",
@@ -823,7 +842,7 @@ QVector<TableDef> buildAccountSetTables()
                {"barcode"});
     t.back().exactKey = true;
     t.back().indexes << QStringList{QStringLiteral("goodsid"), QStringLiteral("colorno")};
-    t.back().since = 3;
+    t.back().since = 4;
 
     // ---- report work tables (scratch space private to each connection, no keys) ----
 

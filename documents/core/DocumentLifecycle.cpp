@@ -2,6 +2,7 @@
 
 #include "store/DataModule.h"
 #include "store/Money.h"
+#include "store/OperationLog.h"
 #include "store/Schema.h"
 
 namespace documents {
@@ -105,8 +106,22 @@ Fetched<QString> DocumentLifecycle::refusal(Command command, const QVariant &id,
     return refusalOf(command, state.value(), id, beforeQuestion);
 }
 
+Outcome DocumentLifecycle::log(const QString &action, const QString &no, const QString &detail)
+{
+    return store::writeLogEntry(m_data, {action, m_rules.kind.name, no, detail});
+}
+
+Outcome DocumentLifecycle::logBatch(const QString &action, const QVariant &id)
+{
+    const Fetched<StoredState> state = m_book.state(id);
+    if (!state)
+        return state.outcome();
+    return log(action, state.value().no);
+}
+
 CommandOutcome DocumentLifecycle::checkedCommand(Command command, const QVariant &id, const QString &done,
-                                                 const std::function<Outcome()> &steps)
+                                                 const QString &action, const std::function<Outcome()> &steps,
+                                                 const std::function<QString()> &detail)
 {
     store::UnitOfWork work(m_data.connection());
     const Fetched<StoredState> state = m_book.state(id);
@@ -119,6 +134,8 @@ CommandOutcome DocumentLifecycle::checkedCommand(Command command, const QVariant
         return CommandOutcome::refused(refused.value());
     if (Outcome written = steps(); !written)
         return CommandOutcome::failed(written);
+    if (Outcome logged = log(action, state.value().no, detail ? detail() : QString()); !logged)
+        return CommandOutcome::failed(logged);
     if (Outcome committed = work.commit(); !committed)
         return CommandOutcome::failed(committed);
     CommandOutcome outcome;
@@ -209,6 +226,9 @@ CommandOutcome DocumentLifecycle::save(ColumnValues header, const LineRows &line
         if (!refused.value().isEmpty())
             return CommandOutcome::refused(refused.value());
     }
+    if (Outcome logged = log(store::logaction::kSave, no, isNew ? QStringLiteral("新增") : QStringLiteral("修改"));
+        !logged)
+        return CommandOutcome::failed(logged);
     if (Outcome committed = work.commit(); !committed)
         return CommandOutcome::failed(committed);
     CommandOutcome outcome;
@@ -219,7 +239,7 @@ CommandOutcome DocumentLifecycle::save(ColumnValues header, const LineRows &line
 
 CommandOutcome DocumentLifecycle::remove(const QVariant &id)
 {
-    return checkedCommand(Command::Delete, id, {}, [&]() -> Outcome {
+    return checkedCommand(Command::Delete, id, {}, store::logaction::kDelete, [&]() -> Outcome {
         for (const auto &effect : m_rules.saveEffects)
             if (Outcome removed = effect->removing(m_data, id); !removed)
                 return removed;
@@ -241,7 +261,7 @@ CommandOutcome DocumentLifecycle::audit(const QVariant &id, const ColumnValues &
 {
     ColumnValues audited = values;
     put(audited, kAuditFlag, true);
-    return checkedCommand(Command::Audit, id, m_rules.messages.audited, [&]() -> Outcome {
+    return checkedCommand(Command::Audit, id, m_rules.messages.audited, store::logaction::kAudit, [&]() -> Outcome {
         const Fetched<int> written = m_book.update(id, audited, kStillFree);
         if (!written)
             return written.outcome();
@@ -278,6 +298,8 @@ CommandOutcome DocumentLifecycle::batchAudit(const QVariantList &ids, const Colu
                 continue;
             else if (Outcome effectWritten = effect->write(m_data, id); !effectWritten)
                 return CommandOutcome::failed(effectWritten);
+        if (Outcome logged = logBatch(store::logaction::kBatchAudit, id); !logged)
+            return CommandOutcome::failed(logged);
     }
     if (Outcome committed = work.commit(); !committed)
         return CommandOutcome::failed(committed);
@@ -291,7 +313,8 @@ CommandOutcome DocumentLifecycle::cancelAudit(const QVariant &id)
     ColumnValues values{{kAuditFlag, false}, {kUsedFlag, false}};
     for (const QString &column : m_rules.cancelAuditClears)
         values.push_back({column, QString()});
-    return checkedCommand(Command::CancelAudit, id, m_rules.messages.auditCancelled, [&]() -> Outcome {
+    return checkedCommand(Command::CancelAudit, id, m_rules.messages.auditCancelled, store::logaction::kCancelAudit,
+                          [&]() -> Outcome {
         for (const auto &effect : m_rules.auditEffects)
             if (Outcome taken = effect->takeBack(m_data, id); !taken)
                 return taken;
@@ -301,7 +324,7 @@ CommandOutcome DocumentLifecycle::cancelAudit(const QVariant &id)
 
 CommandOutcome DocumentLifecycle::post(const QVariant &id)
 {
-    return checkedCommand(Command::Post, id, m_rules.messages.posted,
+    return checkedCommand(Command::Post, id, m_rules.messages.posted, store::logaction::kPost,
                           [&] { return m_book.update(id, {{kTallyFlag, true}}).outcome(); });
 }
 
@@ -311,8 +334,13 @@ CommandOutcome DocumentLifecycle::batchPost(const QVariantList &ids, const Batch
     for (int done = 0; done < ids.size(); ++done) {
         if (progress && !progress(done, int(ids.size())))
             return stopped();
-        if (const Fetched<int> written = m_book.update(ids[done], {{kTallyFlag, true}}, kAuditedNotPosted); !written)
+        const Fetched<int> written = m_book.update(ids[done], {{kTallyFlag, true}}, kAuditedNotPosted);
+        if (!written)
             return CommandOutcome::failed(written.outcome());
+        if (written.value() == 0)
+            continue;
+        if (Outcome logged = logBatch(store::logaction::kBatchPost, ids[done]); !logged)
+            return CommandOutcome::failed(logged);
     }
     if (Outcome committed = work.commit(); !committed)
         return CommandOutcome::failed(committed);
@@ -323,23 +351,26 @@ CommandOutcome DocumentLifecycle::batchPost(const QVariantList &ids, const Batch
 
 CommandOutcome DocumentLifecycle::unpost(const QVariant &id)
 {
-    return checkedCommand(Command::Unpost, id, m_rules.messages.unposted,
+    return checkedCommand(Command::Unpost, id, m_rules.messages.unposted, store::logaction::kUnpost,
                           [&] { return m_book.update(id, {{kTallyFlag, false}}).outcome(); });
 }
 
 CommandOutcome DocumentLifecycle::reverse(const QVariant &id)
 {
     NewNumber copy;
-    CommandOutcome outcome = checkedCommand(Command::Reverse, id, m_rules.messages.reversed, [&]() -> Outcome {
-        const Fetched<NewNumber> written = m_book.reverse(id);
-        if (!written)
-            return written.outcome();
-        copy = written.value();
-        for (const auto &effect : m_rules.saveEffects)
-            if (Outcome followed = effect->reversed(m_data, id, copy.id); !followed)
-                return followed;
-        return {};
-    });
+    CommandOutcome outcome = checkedCommand(
+        Command::Reverse, id, m_rules.messages.reversed, store::logaction::kReverse,
+        [&]() -> Outcome {
+            const Fetched<NewNumber> written = m_book.reverse(id);
+            if (!written)
+                return written.outcome();
+            copy = written.value();
+            for (const auto &effect : m_rules.saveEffects)
+                if (Outcome followed = effect->reversed(m_data, id, copy.id); !followed)
+                    return followed;
+            return {};
+        },
+        [&] { return QStringLiteral("红字单据%1").arg(copy.no); });
     if (outcome.done()) {
         outcome.id = copy.id;
         outcome.no = copy.no;

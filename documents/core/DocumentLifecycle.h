@@ -86,9 +86,15 @@ public:
 
 private:
     store::Fetched<QString> refusalOf(Command command, const StoredState &state, const QVariant &id, bool beforeQuestion) const;
-    // Runs STEPS in one unit of work after checking COMMAND on ID; DONE is the success template.
-    CommandOutcome checkedCommand(Command command, const QVariant &id, const QString &done,
-                                  const std::function<store::Outcome()> &steps);
+    // Runs STEPS in one unit of work after checking COMMAND on ID, with the log entry of ACTION
+    // (DETAIL, when given, read after the steps); DONE is the success template.
+    CommandOutcome checkedCommand(Command command, const QVariant &id, const QString &done, const QString &action,
+                                  const std::function<store::Outcome()> &steps,
+                                  const std::function<QString()> &detail = {});
+    // The log entry of ACTION on this kind's document NO, in the command's unit of work.
+    store::Outcome log(const QString &action, const QString &no, const QString &detail = {});
+    // The log entry of ACTION on the document ID that a batch has just written.
+    store::Outcome logBatch(const QString &action, const QVariant &id);
     ColumnValues withTotals(ColumnValues header, const LineRows &lines) const;
 
     store::AccountSetData &m_data;

@@ -5,6 +5,7 @@
 #include "platform/PasswordDigest.h"
 #include "store/DataModule.h"
 #include "store/SqlDialect.h"
+#include "store/OperationLog.h"
 #include "store/UnitOfWork.h"
 
 namespace masterdata {
@@ -47,6 +48,10 @@ store::Fetched<PasswordChange> changePassword(store::AccountSetData &data, const
                                                  {platform::digestPassword(newPassword), user});
         !changed)
         work.fail(changed);
+    else if (const store::Outcome logged =
+                 store::writeLogEntry(data, {store::logaction::kChangePassword, store::logobject::kUser, user, {}}, user);
+             !logged)
+        work.fail(logged);
     if (const store::Outcome committed = work.commit(); !committed)
         return committed;
     return PasswordChange::Changed;

@@ -234,7 +234,9 @@ TEST_F(DemoAccountSetTest, TwoBuildsAreIdentical)
     for (const store::TableDef &table : store::accountSetTables()) {
         QStringList columns;
         for (const store::ColumnDef &column : table.columns)
-            columns << store::dialect::quote(column.name);
+            // The operation log records when each build ran; everything else in it is the same.
+            if (!(table.name == QStringLiteral("operationlog") && column.name == QStringLiteral("time")))
+                columns << store::dialect::quote(column.name);
         const QString query = QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(columns.join(QStringLiteral(", ")),
                                                                                    store::dialect::quote(table.name));
         const QString here = rows(query);

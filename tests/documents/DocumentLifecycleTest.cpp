@@ -185,3 +185,68 @@ TEST_F(DocumentLifecycleTest, AStoppedBatchStoresNothingAndAFinishedOneStoresEve
     EXPECT_TRUE(here->batchPost({1, 2, 3}, [](int, int) { return true; }).done());
     EXPECT_EQ(rows(flags), QStringLiteral("1/1,1/1,1/1"));
 }
+
+TEST_F(DocumentLifecycleTest, EveryCommandThatChangesADocumentLogsItsEntry)
+{
+    module->context.userName = QStringLiteral("甲");
+    const QString count = QStringLiteral("select count(*) from operationlog");
+    const QString last = QStringLiteral("select username,action,object,objectno,detail from operationlog "
+                                        "where logid = (select max(logid) from operationlog)");
+    const struct {
+        const char *command;
+        std::function<CommandOutcome()> run;
+        bool done;
+        int entries;       // how many entries the command adds
+        const char *entry; // the last entry afterwards
+    } cases[] = {
+        {"save new", [&] { return here->save(header(1, 1), {line("R01", 5)}, true); }, true, 1,
+         "甲,保存,采购收货单,00000001,新增"},
+        {"save", [&] { return here->save(header(1, 1), {line("R01", 6)}, false); }, true, 1,
+         "甲,保存,采购收货单,00000001,修改"},
+        {"audit", [&] { return here->audit(1, {}); }, true, 1, "甲,审核,采购收货单,00000001,"},
+        {"audit refused", [&] { return here->audit(1, {}); }, false, 0, "甲,审核,采购收货单,00000001,"},
+        {"cancel audit", [&] { return here->cancelAudit(1); }, true, 1, "甲,取消审核,采购收货单,00000001,"},
+        {"audit again", [&] { return here->audit(1, {}); }, true, 1, "甲,审核,采购收货单,00000001,"},
+        {"post", [&] { return here->post(1); }, true, 1, "甲,记帐,采购收货单,00000001,"},
+        {"unpost", [&] { return here->unpost(1); }, true, 1, "甲,反记帐,采购收货单,00000001,"},
+        {"reverse", [&] { return here->reverse(1); }, true, 1, "甲,冲销,采购收货单,00000001,红字单据00000002"},
+        // The batch logs each document it changed: the copy, not the one audited already.
+        {"batch audit", [&] { return here->batchAudit({1, 2}, {}); }, true, 1, "甲,批量审核,采购收货单,00000002,"},
+        {"batch post", [&] { return here->batchPost({1, 2}); }, true, 2, "甲,批量记帐,采购收货单,00000002,"},
+        {"save another", [&] { return here->save(header(3, 3), {line("B02", 1)}, true); }, true, 1,
+         "甲,保存,采购收货单,00000003,新增"},
+        {"delete", [&] { return here->remove(3); }, true, 1, "甲,删除,采购收货单,00000003,"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        const int before = scalar(count).toInt();
+        const CommandOutcome outcome = c.run();
+        EXPECT_EQ(outcome.done(), c.done) << outcome.message.toStdString();
+        EXPECT_EQ(scalar(count).toInt() - before, c.entries);
+        EXPECT_EQ(rows(last), QString::fromUtf8(c.entry));
+    }
+    EXPECT_EQ(rows("select count(*) from operationlog where workstation = '' or workstation is null or length(time) <> 19"),
+              QStringLiteral("0"));
+}
+
+TEST_F(DocumentLifecycleTest, ACommandThatRollsBackLeavesNoEntryAndOneWhoseEntryFailsStoresNothing)
+{
+    saveReceipt(1, 1, {line("R01", 5)});
+    saveReceipt(2, 2, {line("R01", 3)});
+    sql(QStringLiteral("delete from operationlog"));
+    const QString state = QStringLiteral("select (select count(*) from operationlog), (select count(*) from purchase "
+                                         "where auditflag = 1), (select count(*) from stock)");
+
+    // A batch stopped after its first document keeps neither the audit nor its entry.
+    EXPECT_FALSE(here->batchAudit({1, 2}, {}, [](int done, int) { return done < 1; }).done());
+    EXPECT_EQ(rows(state), QStringLiteral("0,0,0"));
+
+    // The entry is part of the command: when it cannot be written, the audit is not stored either.
+    refuse(QStringLiteral("nolog"), QStringLiteral("operationlog"), {}, QStringLiteral("日志已满"));
+    const CommandOutcome audited = here->audit(1, {});
+    EXPECT_EQ(audited.result, CommandOutcome::Result::Failed);
+    EXPECT_TRUE(audited.message.contains(QStringLiteral("日志已满"))) << audited.message.toStdString();
+    EXPECT_EQ(rows(state), QStringLiteral("0,0,0"));
+    EXPECT_FALSE(here->save(header(3, 3), {line("B02", 1)}, true).done());
+    EXPECT_EQ(rows("select count(*) from purchase"), QStringLiteral("2"));
+}

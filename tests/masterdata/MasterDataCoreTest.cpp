@@ -174,6 +174,18 @@ TEST_F(MasterDataCoreTest, APasswordChangesOnlyFromTheRightOldOne)
     EXPECT_TRUE(platform::isPasswordDigest(scalar(QStringLiteral("select password from clientright where clientname='admin'"))));
 }
 
+TEST_F(MasterDataCoreTest, APasswordChangeIsLoggedWithItsUserAndARefusedOneIsNot)
+{
+    module->context.userName = QStringLiteral("admin");
+    ASSERT_EQ(masterdata::changePassword(*module, QStringLiteral("admin"), QStringLiteral("wrong"), QStringLiteral("x1")).value(),
+              masterdata::PasswordChange::WrongPassword);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from operationlog")), QStringLiteral("0"));
+    ASSERT_EQ(masterdata::changePassword(*module, QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("x1")).value(),
+              masterdata::PasswordChange::Changed);
+    EXPECT_EQ(rows(QStringLiteral("select username,action,object,objectno from operationlog")),
+              QStringLiteral("admin,修改密码,用户,admin"));
+}
+
 } // namespace
 
 TEST(MadeBarcodeTest, JoinsGoodsColourAndTwoDigitSize)

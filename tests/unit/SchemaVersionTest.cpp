@@ -34,7 +34,13 @@ const QString kStamps = QStringLiteral("SELECT count(*) || ':' || max(version) F
 const QString kStamped = QStringLiteral("1:%1").arg(store::kSchemaVersion);
 
 const QString kOlderAccountSet[] = {QStringLiteral("DROP TABLE schemaversion"), QStringLiteral("DROP TABLE purchasecost"),
-                                    QStringLiteral("DROP TABLE stockorigin"), QStringLiteral("DROP TABLE barcode")};
+                                    QStringLiteral("DROP TABLE stockorigin"), QStringLiteral("DROP TABLE operationlog"),
+                                    QStringLiteral("DROP TABLE barcode")};
+// An account set stamped with version 2, made before the operation log and the barcodes.
+const QString kVersion2AccountSet[] = {QStringLiteral("UPDATE schemaversion SET version = 2"),
+                                       QStringLiteral("DROP TABLE operationlog"), QStringLiteral("DROP TABLE barcode")};
+// An account set stamped with version 3, made before the barcodes.
+const QString kVersion3AccountSet[] = {QStringLiteral("UPDATE schemaversion SET version = 3"), QStringLiteral("DROP TABLE barcode")};
 
 // An expected text with "{version}" standing for this program's schema version.
 QString programVersion(const char *text)
@@ -118,6 +124,7 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
     ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
     EXPECT_EQ(scalar(kStamps), kStamped);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM purchasecost")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM operationlog")), QStringLiteral("0"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM barcode")), QStringLiteral("0"));
 }
 
@@ -137,6 +144,8 @@ TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBr
         {"NOUSERS", {QStringLiteral("DROP TABLE clientright")}, "帐套数据库“NOUSERS”缺少数据表“clientright”，不是完整的帐套数据。"},
         {"NOCOST", {QStringLiteral("DROP TABLE purchasecost")}, "帐套数据库“NOCOST”缺少数据表“purchasecost”，不是完整的帐套数据。"},
         {"OLDER", {std::begin(kOlderAccountSet), std::end(kOlderAccountSet)}, ""},
+        {"VERSION2", {std::begin(kVersion2AccountSet), std::end(kVersion2AccountSet)}, ""},
+        {"VERSION3", {std::begin(kVersion3AccountSet), std::end(kVersion3AccountSet)}, ""},
     };
     for (const auto &c : cases) {
         const QString name = QString::fromLatin1(c.name);
@@ -153,7 +162,8 @@ TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBr
             EXPECT_TRUE(messages.shownTexts().isEmpty()) << messages.shownTexts().join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(scalar(kStamps), kStamped);
             EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM stockorigin")), QStringLiteral("0"));
-            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM barcode")), QStringLiteral("0"));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM operationlog")), QStringLiteral("0")) << c.name;
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM barcode")), QStringLiteral("0")) << c.name;
         } else {
             ASSERT_EQ(messages.shownTexts().size(), 1) << c.name;
             EXPECT_TRUE(messages.shownTexts().front().startsWith(said)) << messages.shownTexts().front().toStdString();
