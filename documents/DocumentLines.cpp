@@ -1,5 +1,9 @@
 #include "DocumentLines.h"
 
+#include "StyleGrid.h"
+#include "core/Barcodes.h"
+
+#include "components/BoundControl.h"
 #include "components/ChildWindow.h"
 #include "platform/MessageService.h"
 
@@ -8,8 +12,11 @@
 
 #include "store/DataModule.h"
 #include "store/DatasetNames.h"
+#include "store/SqlDialect.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,8 +40,20 @@ DocumentLines::DocumentLines(store::AccountSetData &data, store::DatasetSet &dat
       m_colours(datasets.dataset(store::datasets::kGoodsColours)), // colours of goods
       m_sizes(data),
       m_grid(new components::DataGrid(m_lines, gridParent)),
+      m_scanBar(new QWidget(gridParent)),
+      m_scanBox(new QLineEdit(m_scanBar)),
       m_menu(new QMenu(m_grid))
 {
+    auto *scanLabel = new QLabel(m_scanBar);
+    components::bindCaption(scanLabel, QStringLiteral("条码"), m_scanBox);
+    auto *scanLayout = new QHBoxLayout(m_scanBar);
+    scanLayout->setContentsMargins(0, 0, 0, 0);
+    scanLayout->addWidget(scanLabel);
+    scanLayout->addWidget(m_scanBox);
+    scanLayout->addStretch(1);
+    m_scanBox->setMinimumWidth(200);
+    connect(m_scanBox, &QLineEdit::returnPressed, this, &DocumentLines::onScanned);
+
     m_grid->setObjectName(QStringLiteral("lineGrid"));
     m_grid->setColumns(settings.lineColumns);
     for (const QString &column : settings.hiddenLineColumns)
@@ -51,6 +70,7 @@ DocumentLines::DocumentLines(store::AccountSetData &data, store::DatasetSet &dat
     QAction *remove = m_menu->addAction(QStringLiteral("删除一条记录"));
     remove->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     connect(remove, &QAction::triggered, this, &DocumentLines::deleteLine);
+    connect(m_menu->addAction(QStringLiteral("按款录入...")), &QAction::triggered, this, &DocumentLines::enterStyle);
     // The main window's menu has the same keys (增加, 删除): the grid takes them while it, or one of
     // its cell editors, has the focus.
     m_grid->installEventFilter(this);
@@ -90,6 +110,8 @@ void DocumentLines::setEditing(bool editing)
     m_grid->setColumnLookup(kGoods, editing ? Lookup([this](const QString &typed) { return typedGoods(typed); }) : nullptr);
     m_grid->setColumnLookup(kColour, editing ? Lookup([this](const QString &typed) { return typedColour(typed); }) : nullptr);
     m_grid->setContextMenu(editing ? m_menu : nullptr);
+    m_scanBar->setVisible(editing);
+    m_scanBox->clear();
     closeSizes();
 }
 
@@ -323,6 +345,167 @@ void DocumentLines::onLineChanged(const QModelIndex &topLeft, const QModelIndex 
     m_recomputing = true;
     recompute(false); // figures that do not fit are told when the line is stored
     m_recomputing = false;
+}
+
+void DocumentLines::onScanned()
+{
+    const QString code = m_scanBox->text().trimmed();
+    if (code.isEmpty() || !m_editing)
+        return;
+    if (m_grid->commitEdit() && addScanned(code))
+        m_scanBox->clear();
+    else
+        m_scanBox->selectAll();
+    m_scanBox->setFocus(); // the next piece is scanned into the same box
+}
+
+bool DocumentLines::addScanned(const QString &code)
+{
+    const store::Fetched<std::optional<BarcodeItem>> found = findBarcode(m_data, code);
+    if (!found) {
+        m_data.reportError(found.outcome());
+        return false;
+    }
+    if (!found.value()) {
+        tell(QStringLiteral("条码") + code + QStringLiteral("不存在！"));
+        return false;
+    }
+    const BarcodeItem item = *found.value();
+    if (!m_goods->isOpen())
+        m_goods->open();
+    const int goodsRow = m_goods->rowOf(kGoods, item.goodsid, true); // stopped goods are not listed
+    if (goodsRow < 0) {
+        tell(QStringLiteral("条码") + code + QStringLiteral("的货品不能选用！"));
+        return false;
+    }
+    const int sizeCount = std::min(int(m_sizes.goodsSizes(item.goodsid).size()), m_sizes.columnCount());
+    if (item.sizeIndex < 1 || item.sizeIndex > sizeCount) {
+        tell(QStringLiteral("条码") + code + QStringLiteral("的尺码不在该货品的尺码中！"));
+        return false;
+    }
+    // The line being edited is held first; then the piece goes to the line of its goods and colour.
+    if (!holdCurrentLine())
+        return false;
+    const int line = lineOf(item.goodsid, item.colorno);
+    if (line >= 0) {
+        if (!m_lines->setCurrentRow(line) || !m_lines->edit())
+            return false;
+    } else {
+        m_lines->append();
+        if (!m_lines->isEditing())
+            return false;
+        takeGoods(goodsRow);
+        m_lines->setValue(kColour, item.colorno);
+    }
+    const QString size = sizeColumnNames().at(item.sizeIndex - 1);
+    m_lines->setValue(size, m_lines->value(size).toInt() + 1);
+    if (!recompute()) { // figures that do not fit: told, and the piece is not added
+        m_lines->cancel();
+        return false;
+    }
+    return m_lines->post();
+}
+
+bool DocumentLines::holdCurrentLine()
+{
+    if (m_lines->state() == store::Dataset::State::Insert && m_lines->text(kGoods).isEmpty()) {
+        m_lines->cancel(); // a line appended and left empty makes way
+        return true;
+    }
+    return !m_lines->isEditing() || m_lines->post();
+}
+
+int DocumentLines::lineOf(const QString &goods, const QString &colour) const
+{
+    const int goodsColumn = m_lines->columnIndex(kGoods);
+    const int colourColumn = m_lines->columnIndex(kColour);
+    const auto same = [](const QVariant &a, const QString &b) { return a.toString().compare(b, Qt::CaseInsensitive) == 0; };
+    for (int row = 0; row < m_lines->rowCount(); ++row)
+        if (same(m_lines->valueAt(row, goodsColumn), goods) && same(m_lines->valueAt(row, colourColumn), colour))
+            return row;
+    return -1;
+}
+
+void DocumentLines::enterStyle()
+{
+    if (!m_grid->commitEdit() || !holdCurrentLine())
+        return;
+    if (!m_goods->isOpen())
+        m_goods->open();
+    const auto goodsPick = goodsDialog();
+    if (goodsPick->exec() != QDialog::Accepted)
+        return;
+    const int goodsRow = goodsPick->selectedRow();
+    const QString goods = m_goods->valueAt(goodsRow, m_goods->columnIndex(kGoods)).toString();
+    const QStringList sizes = m_sizes.goodsSizes(goods).mid(0, m_sizes.columnCount());
+    const store::Fetched<QVariantList> colours = m_data.column(
+        QStringLiteral("SELECT colorNo FROM %1 WHERE goodsID = ? ORDER BY %2")
+            .arg(store::dialect::quote(QStringLiteral("货品颜色")), store::dialect::rowIdentity()),
+        {goods});
+    if (!colours) {
+        m_data.reportError(colours.outcome());
+        return;
+    }
+
+    // The grid's rows are held rows of the document's own lines, one per colour, holding what the
+    // document holds now; none of them is ever stored.
+    const std::unique_ptr<store::Dataset> grid = m_data.makeDataset(m_settings.kind().lineDataset, m_lines->master());
+    if (!grid || !grid->open())
+        return;
+    while (!grid->isEmpty()) {
+        grid->first();
+        if (!grid->remove())
+            return;
+    }
+    const QStringList names = sizeColumnNames();
+    for (const QVariant &colour : colours.value()) {
+        grid->append();
+        grid->setValue(kGoods, goods);
+        grid->setValue(kColour, colour);
+        if (const int line = lineOf(goods, colour.toString()); line >= 0)
+            for (int i = 0; i < sizes.size(); ++i)
+                grid->setValue(names[i], m_lines->valueAt(line, m_lines->columnIndex(names[i])));
+        if (!grid->post())
+            return;
+    }
+    StyleGrid dialog(grid.get(), QStringLiteral("按款录入"), sizes, m_grid->window());
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    m_grid->window()->activateWindow(); // entry goes on in the line grid
+    m_grid->setFocus();
+    if (!accepted)
+        return;
+
+    // One line per colour with any quantity; a colour set to nothing loses its line.
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QString colour = grid->valueAt(row, grid->columnIndex(kColour)).toString();
+        bool any = false;
+        for (int i = 0; i < sizes.size(); ++i)
+            any = any || grid->valueAt(row, grid->columnIndex(names[i])).toInt() != 0;
+        const int line = lineOf(goods, colour);
+        if (!any) {
+            if (line >= 0 && m_lines->setCurrentRow(line))
+                m_lines->remove();
+            continue;
+        }
+        if (line >= 0) {
+            if (!m_lines->setCurrentRow(line) || !m_lines->edit())
+                return;
+        } else {
+            m_lines->append();
+            if (!m_lines->isEditing())
+                return;
+            takeGoods(goodsRow);
+            m_lines->setValue(kColour, colour);
+        }
+        for (int i = 0; i < sizes.size(); ++i)
+            m_lines->setValue(names[i], grid->valueAt(row, grid->columnIndex(names[i])));
+        if (!recompute()) { // figures that do not fit: told, and the line stays as it was
+            m_lines->cancel();
+            continue;
+        }
+        if (!m_lines->post())
+            return;
+    }
 }
 
 QString DocumentLines::currentText(const QString &column) const

@@ -3,7 +3,9 @@
 // titles (by size group, or by the sizes of the clicked line's goods), opening and closing them
 // for entry, the goods and colour pick dialogs (or a code typed into their cells), the recompute
 // of a line before it is stored and as its sizes are typed, the footer sums, and the line context
-// menu ("增加一条记录", "删除一条记录") while editing.
+// menu ("增加一条记录", "删除一条记录", "按款录入...": a goods item's colours by sizes in one grid)
+// while editing, and the "条码" box above the lines that takes a
+// scanned code as one more piece of its goods, colour and size.
 
 #include "DocumentSettings.h"
 #include "core/SizeMatrix.h"
@@ -15,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QLineEdit;
 class QMenu;
 class QWidget;
 
@@ -38,6 +41,7 @@ public:
     ~DocumentLines() override;
 
     components::DataGrid *grid() const { return m_grid; }
+    QWidget *scanBar() const { return m_scanBar; } // shown while editing, above the grid
     store::Dataset &dataset() const { return *m_lines; }
     const SizeMatrix &sizes() const { return m_sizes; }
 
@@ -68,6 +72,15 @@ public:
     bool typedGoods(const QString &typed);
     bool typedColour(const QString &typed);
 
+    // A scanned CODE: one more piece in the size cell of the line of its goods and colour (a new
+    // line, filled as the picks fill one, when there is none), the line recomputed and held. A code
+    // that names nothing, or what the document cannot take, is refused with a message: false.
+    bool addScanned(const QString &code);
+    // "按款录入...": a goods item picked, a grid of its colours by its sizes prefilled with what the
+    // document holds; accepted, one line per colour with any quantity (updated, appended, or
+    // removed when set to nothing), each recomputed as a line is.
+    void enterStyle();
+
     // Text of COLUMN in the current line as the grid shows it ("" without a current line).
     QString currentText(const QString &column) const;
 
@@ -85,6 +98,11 @@ private:
     void takeColour(int colourRow);
     void tell(const QString &text) const;
     void onLineChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void onScanned(); // Return in the scan box
+    // Stores the line being edited among the held ones (drops one appended and left empty); false
+    // when it is refused.
+    bool holdCurrentLine();
+    int lineOf(const QString &goods, const QString &colour) const; // the line of that goods and colour, or -1
 
     store::AccountSetData &m_data;
     const DocumentSettings m_settings;
@@ -93,6 +111,8 @@ private:
     store::Dataset *m_colours;
     SizeMatrix m_sizes;
     components::DataGrid *m_grid;
+    QWidget *m_scanBar;
+    QLineEdit *m_scanBox;
     QMenu *m_menu;
     bool m_editing = false;
     bool m_recomputing = false;

@@ -240,6 +240,7 @@ void DocumentWindow::buildDocumentPage(QWidget *page)
     layout->addLayout(fields);
     if (m_settings.linePart == LinePart::Goods) {
         m_lines = new DocumentLines(m_data, *m_datasets, m_settings, page);
+        layout->addWidget(m_lines->scanBar());
         layout->addWidget(m_lines->grid(), 1);
     } else if (m_settings.linePart == LinePart::Own) {
         m_documentLayout = layout; // the document's window adds its lines

@@ -2,12 +2,16 @@
 
 #include "core/GoodsBook.h"
 
+#include "components/DataGrid.h"
 #include "components/RecordForm.h"
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
+#include "store/DatasetModel.h"
 #include "store/DatasetNames.h"
+#include "store/GoodsSizes.h"
 #include "store/Money.h"
+#include "store/OperationLog.h"
 #include "store/UnitOfWork.h"
 
 #include <QDateTime>
@@ -23,6 +27,8 @@ const QString &kGoods = store::datasets::kGoodsOfType;
 const QString &kGoodsColours = store::datasets::kGoodsColours;
 const QString &kMaterials = store::datasets::kGoodsMaterials;
 const QString &kBrands = store::datasets::kBrands;
+const QString &kBarcodes = store::datasets::kGoodsBarcodes;
+const QString kMakeBarcodes = QStringLiteral("生成条码");
 
 // The fixed caption of the status bar's second panel.
 const QString kCompanyCaption = QStringLiteral("服装进销存管理系统");
@@ -114,6 +120,30 @@ WindowShape goodsShape()
                    {QStringLiteral("no"), QStringLiteral("货品材料不能为空！")}},
         .checkModified = true,
     };
+    // A barcode's colour is picked among the goods' colours and its size typed by name (shown by
+    // name, stored as its position in the goods type).
+    const PageShape barcodes{
+        .caption = QStringLiteral("条码"),
+        .dataset = kBarcodes,
+        .columns = {{QStringLiteral("colorno"), QStringLiteral("颜色色号"), 90},
+                    {QStringLiteral("sizeindex"), QStringLiteral("尺码"), 80},
+                    {QStringLiteral("barcode"), QStringLiteral("条码"), 160}},
+        .gridEditable = true,
+        .lockedColumns = {QStringLiteral("colorno")},
+        .pick = {.dataset = kGoodsColours,
+                 .key = QStringLiteral("colorNo"),
+                 .targetKey = QStringLiteral("colorno"),
+                 .dialogColumns = {{QStringLiteral("colorNo"), QStringLiteral("色号")}, {QStringLiteral("color"), QStringLiteral("颜色")}},
+                 .copies = {{QStringLiteral("colorNo"), QStringLiteral("colorno")}},
+                 .cellColumn = QStringLiteral("colorno")},
+        .buttons = {kMakeBarcodes},
+        .deleteQuestion = QStringLiteral("是否删除条码"),
+        .deleteCode = QStringLiteral("barcode"),
+        .checks = {{QStringLiteral("colorno"), QStringLiteral("条码颜色不能为空！")},
+                   {QStringLiteral("sizeindex"), QStringLiteral("条码尺码不能为空！")},
+                   {QStringLiteral("barcode"), QStringLiteral("条码不能为空！")}},
+        .checkModified = true,
+    };
     return WindowShape{
         .binding = QStringLiteral("GoodsWindow"),
         .caption = QStringLiteral("货品资料"),
@@ -122,9 +152,10 @@ WindowShape goodsShape()
                    {types, typeSizes}, {1, 0}},
                   {QStringLiteral("货品"), kGoods,
                    {{QStringLiteral("goodsid"), QStringLiteral("货品编码")}, {QStringLiteral("name"), QStringLiteral("货品名称")}},
-                   {goods, colours, materials}, {}}},
-        // Colour lines follow the goods here; suppliers are picked from the whole list.
+                   {goods, colours, materials, barcodes}, {}}},
+        // Colour lines and barcodes follow the goods here; suppliers are picked from the whole list.
         .links = {{kGoodsColours, kGoods, QStringLiteral("goodsid"), QStringLiteral("goodsID")},
+                  {kBarcodes, kGoods, QStringLiteral("goodsid"), QStringLiteral("goodsid")},
                   {store::datasets::kSuppliers, {}, {}, {}}},
         .emptyDeleteMessage = QStringLiteral("无记录可删！"),
     };
@@ -134,7 +165,74 @@ QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyy
 
 } // namespace
 
-GoodsWindow::GoodsWindow(components::Workbench &workbench, QWidget *parent) : MasterDataWindow(goodsShape(), workbench, parent) {}
+GoodsWindow::GoodsWindow(components::Workbench &workbench, QWidget *parent) : MasterDataWindow(goodsShape(), workbench, parent)
+{
+    // The barcodes' sizes are those of the current goods: shown by name, typed by name.
+    store::Dataset *goods = dataset(kGoods);
+    connect(goods, &store::Dataset::currentChanged, this, &GoodsWindow::readGoodsSizes);
+    connect(goods, &store::Dataset::rowsReset, this, &GoodsWindow::readGoodsSizes);
+    components::DataGrid *grid = pageGrid(kBarcodes);
+    grid->datasetModel()->setColumnText(QStringLiteral("sizeindex"), [this](const QVariant &index) {
+        return index.isNull() ? QString() : m_goodsSizes.value(index.toInt() - 1, index.toString());
+    });
+    grid->setColumnLookup(QStringLiteral("sizeindex"), [this](const QString &typed) { return typedSize(typed); });
+    readGoodsSizes();
+}
+
+void GoodsWindow::readGoodsSizes()
+{
+    const store::Fetched<QStringList> sizes = store::goodsSizes(data(), dataset(kGoods)->text(QStringLiteral("goodsid")));
+    if (!sizes)
+        data().reportError(sizes.outcome());
+    m_goodsSizes = sizes.value();
+    if (components::DataGrid *grid = pageGrid(kBarcodes))
+        grid->viewport()->update();
+}
+
+// A size typed into a barcode line: its name among the goods' sizes, or its position.
+bool GoodsWindow::typedSize(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    int index = -1;
+    for (int i = 0; i < m_goodsSizes.size() && index < 0; ++i)
+        if (m_goodsSizes[i].compare(text, Qt::CaseInsensitive) == 0)
+            index = i + 1;
+    bool number = false;
+    if (const int position = text.toInt(&number); index < 0 && number && position >= 1 && position <= m_goodsSizes.size())
+        index = position;
+    if (index < 0) {
+        messages().inform(QStringLiteral("该货品没有尺码“%1”！").arg(text));
+        return false;
+    }
+    store::Dataset *rows = dataset(kBarcodes);
+    if (!rows->edit())
+        return false;
+    rows->setValue(QStringLiteral("sizeindex"), index);
+    return true;
+}
+
+// A barcode for every colour and size that has none; codes another item already has are named.
+void GoodsWindow::buttonPressed(const PageShape &page, const QString &caption)
+{
+    if (page.dataset != kBarcodes || caption != kMakeBarcodes)
+        return;
+    store::Dataset *goods = dataset(kGoods);
+    if (goods->isEmpty())
+        return;
+    const QString code = goods->text(QStringLiteral("goodsid"));
+    store::UnitOfWork work(data().connection());
+    const store::Fetched<MadeBarcodes> made = makeBarcodes(data(), code);
+    if (!made)
+        work.fail(made.outcome());
+    // Codes made are logged with them; a press that made none stored nothing to log.
+    if ((!made || made.value().made > 0)
+        && !commitLogged(work, store::logaction::kSave, code, QStringLiteral("生成条码%1个").arg(made.value().made), *dataset(kBarcodes)))
+        return;
+    dataset(kBarcodes)->refresh();
+    refreshStatus();
+    if (!made.value().taken.isEmpty())
+        messages().inform(QStringLiteral("以下条码已被占用，未生成：") + made.value().taken.join(QStringLiteral("、")));
+}
 
 void GoodsWindow::activated()
 {

@@ -1,6 +1,6 @@
 #pragma once
 // GoodsWindow "货品资料": goods types with their size lists, the goods of each type, and each goods'
-// colours and material composition.
+// colours, material composition and barcodes.
 
 #include "MasterDataWindow.h"
 
@@ -22,10 +22,15 @@ protected:
     void stored(const PageShape &page, store::Dataset &rows) override;
     bool editingDone(const PageShape &page) override;
     bool removeRow(const PageShape &page, store::Dataset &rows) override;
+    void buttonPressed(const PageShape &page, const QString &caption) override;
     QStringList statusTexts() const override;
 
 private:
     bool storeMaterial(store::Dataset &rows);
+    void readGoodsSizes();
+    bool typedSize(const QString &typed);
+
+    QStringList m_goodsSizes; // of the current goods, in their order
 
     bool m_unbalanced = false;   // the material percentages of the goods do not total 100
     bool m_modelRefused = false; // the goods' model text was not written: its line must not stay

@@ -15,7 +15,9 @@
 #include "store/SqlDialect.h"
 
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -165,7 +167,25 @@ QWidget *MasterDataWindow::buildPage(const PageShape &page)
         if (!page.pick.cellColumn.isEmpty())
             grid->setColumnPick(page.pick.cellColumn, [this, &page] { pickLine(page); });
         m_pageGrids.insert(page.dataset, grid);
-        return grid;
+        if (page.buttons.isEmpty())
+            return grid;
+        auto *holder = new QWidget;
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        for (const QString &caption : page.buttons) {
+            auto *button = new QPushButton(caption, holder);
+            connect(button, &QPushButton::clicked, this, [this, &page, caption] {
+                if (!isEditing())
+                    buttonPressed(page, caption);
+            });
+            buttons->addWidget(button);
+            m_pageButtons << button;
+        }
+        auto *layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(grid, 1);
+        layout->addLayout(buttons);
+        return holder;
     }
 
     // Every column of the table, in table order, captioned by its label unless the page says.
@@ -347,6 +367,8 @@ void MasterDataWindow::setListsEnabled(bool enabled)
 {
     // The list and its quick search, each by itself: a disabled page would hand the list's focus
     // to a box disabled with it.
+    for (QWidget *button : std::as_const(m_pageButtons))
+        button->setEnabled(enabled);
     for (components::DataGrid *grid : std::as_const(m_listGrids)) {
         grid->setEnabled(enabled);
         if (auto *search = grid->parentWidget()->findChild<components::QuickSearch *>())
@@ -630,5 +652,6 @@ bool MasterDataWindow::store(const PageShape &, Dataset &rows) { return rows.pos
 void MasterDataWindow::stored(const PageShape &, Dataset &) {}
 bool MasterDataWindow::editingDone(const PageShape &) { return true; }
 bool MasterDataWindow::removeRow(const PageShape &, Dataset &rows) { return rows.remove(); }
+void MasterDataWindow::buttonPressed(const PageShape &, const QString &) {}
 
 } // namespace masterdata

@@ -99,6 +99,7 @@ struct PageShape {
     QStringList lockedColumns{};  // … except these
     LinePick pick{};
     QStringList footerSums{};
+    QStringList buttons{};        // under the grid, pressed while browsing: buttonPressed()
 
     // Commands.
     bool commandsOff = false;     // a page to look at only: every toolbar command is off
@@ -181,6 +182,8 @@ protected:
     virtual bool editingDone(const PageShape &page);
     // Deletes the current row (its confirmation and member check passed).
     virtual bool removeRow(const PageShape &page, store::Dataset &rows);
+    // A button of PAGE (PageShape::buttons) was pressed; CAPTION names it.
+    virtual void buttonPressed(const PageShape &page, const QString &caption);
     // The texts of the status bar's panels, left to right.
     virtual QStringList statusTexts() const;
 
@@ -241,6 +244,7 @@ private:
     QVector<components::DataGrid *> m_listGrids;
     QHash<QString, components::RecordForm *> m_inspectors; // by dataset name
     QHash<QString, components::DataGrid *> m_pageGrids;         // by dataset name
+    QVector<QWidget *> m_pageButtons; // off while a row is edited
     QStatusBar *m_status = nullptr;
     QVector<QLabel *> m_panels;
     QVector<store::Dataset *> m_opened;  // every dataset the window opened, in opening order

@@ -19,7 +19,8 @@ constexpr QuotationRow kQuotations[] = {
     {"Sizegroup", "SizeGroup", "GoodsType.SizeGroup sizegrooupsize.Sizegroup"},
     {"货品", "goodsid",
      "货品颜色.goodsID 货品材料.goodsid 采购订单单据.goodsid purchasedetail.goodsid salesorderdetail.goodsid "
-     "salesdetail.goodsid stockdetail.goodsid stockmovedetail.goodsid boxupdetail.goodsid stocktakingdetail.goodsid"},
+     "salesdetail.goodsid stockdetail.goodsid stockmovedetail.goodsid boxupdetail.goodsid stocktakingdetail.goodsid "
+     "barcode.goodsid"},
     {"品牌", "brand",
      "货品.brand 系列.brand 部门.band purchasedetail.brand salesdetail.brand stockdetail.brand "
      "stockmovedetail.band stocktakingdetail.band"},

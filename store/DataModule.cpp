@@ -30,7 +30,7 @@ const QVector<RefusalMessages> &refusalMessages()
         {{QStringLiteral("wwTable23")}, QStringLiteral("关键字重复，请重新输入！"), QStringLiteral("员工类型不能为空！")},
         {QStringLiteral("wwTable1 wwTable3 wwTable4 wwTable5 wwTable6 wwTable7 wwTable8 wwTable9 wwTable10 "
                         "wwTable14 wwTable16 wwTable17 wwTable19 wwTable20 wwTable22 wwTable24 wwTable25 "
-                        "wwTable26 wwTable44 wwTable58 wwTable68")
+                        "wwTable26 wwTable44 wwTable58 wwTable68 wwTable129")
              .split(QLatin1Char(' ')),
          QStringLiteral("关键字重复,请重新输入"), {}},
         {{QStringLiteral("wwTable48")}, QStringLiteral("关键字不能重复，请重新输入！"), {}},

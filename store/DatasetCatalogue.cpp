@@ -156,6 +156,7 @@ const QVector<DatasetDefinition> &datasetDefinitions()
     {u"wwTable126"_s, u"stockdetailtemp3"_s, {}, {}, {}, {}, DatasetKind::Paged},
     {u"wwTable127"_s, u"stockdetailtemp3"_s, {}, {}, {}, {}, DatasetKind::Paged},
     {u"wwTable128"_s, u"operationlog"_s, {}, {}, {}, {}, DatasetKind::Paged},
+    {u"wwTable129"_s, u"barcode"_s, {}, u"goodsid"_s, {}, {}, DatasetKind::Paged},
     {u"wwQuery17"_s, {}, u"select stockbalanceid,goodsid,name,modal,unit,boxqty,sum(x_1) as \"x_1\", sum(x_2) as \"x_2\", sum(x_3)as \"x_3\",sum(x_4)as \"x_4\",sum(x_5)as \"x_5\",sum(x_6) as \"x_6\",sum(x_7) as \"x_7\",sum(x_8) as \"x_8\",sum(quantity) as \"total stock\" from stockdetailtemp3 group by stockbalanceid,goodsid,name,modal,unit,boxqty order by sum(quantity)desc"_s, {}, {}, {}, DatasetKind::Whole},
     };
     return definitions;

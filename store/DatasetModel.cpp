@@ -36,7 +36,20 @@ QString DatasetModel::displayText(int row, int column) const
 {
     if (!m_dataset)
         return {};
-    return Dataset::shownText(m_dataset->columnType(column), m_dataset->valueAt(row, column));
+    const QVariant value = m_dataset->valueAt(row, column);
+    if (const auto text = m_texts.constFind(m_dataset->columnName(column).toLower()); text != m_texts.cend())
+        return (*text)(value);
+    return Dataset::shownText(m_dataset->columnType(column), value);
+}
+
+void DatasetModel::setColumnText(const QString &column, std::function<QString(const QVariant &)> text)
+{
+    if (text)
+        m_texts.insert(column.toLower(), std::move(text));
+    else
+        m_texts.remove(column.toLower());
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
@@ -55,7 +68,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::TextAlignmentRole: {
         const ColumnType t = m_dataset->columnType(index.column());
-        if (t == ColumnType::Money || t == ColumnType::Number || t == ColumnType::Integer)
+        const bool shownAsText = m_texts.contains(m_dataset->columnName(index.column()).toLower());
+        if (!shownAsText && (t == ColumnType::Money || t == ColumnType::Number || t == ColumnType::Integer))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }

@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
+#include <functional>
+
 namespace store {
 
 class Dataset;
@@ -18,6 +20,9 @@ public:
     Dataset *dataset() const { return m_dataset; }
     // Column titles by column name; columns without one use the column's label, then its name.
     void setTitle(const QString &column, const QString &title);
+    // What a column's cells show, made from the stored value, where the value itself is not
+    // what the user reads (a size position shown as the size's name); an empty function removes it.
+    void setColumnText(const QString &column, std::function<QString(const QVariant &)> text);
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
 
@@ -34,6 +39,7 @@ public:
 private:
     QPointer<Dataset> m_dataset;
     QHash<QString, QString> m_titles;
+    QHash<QString, std::function<QString(const QVariant &)>> m_texts; // by lower-case column name
     bool m_readOnly = true;
 };
 

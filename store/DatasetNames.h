@@ -18,6 +18,7 @@ inline const QString kSupplierPickList = QStringLiteral("wwTable111");
 inline const QString kWarehousePickList = QStringLiteral("wwTable112");
 inline const QString kSettlementMethods = QStringLiteral("wwTable22");
 inline const QString kGoodsColours = QStringLiteral("wwTable7"); // colours of goods (of the current goods in the goods window)
+inline const QString kGoodsBarcodes = QStringLiteral("wwTable129"); // barcodes of goods (of the current goods in the goods window)
 
 // Master tables and their categories.
 inline const QString kColours = QStringLiteral("wwTable8"); // every colour

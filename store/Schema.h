@@ -38,6 +38,8 @@ struct TableDef {
     QVector<ColumnDef> columns;
     // Columns of the table's unique key (declared case-insensitively); empty = none.
     QStringList key;
+    // The key's text compares exactly (letter case counts): a code read from a label, not typed.
+    bool exactKey = false;
     // Name of the key constraint where the system names it (e.g. "PK_员工"); informational.
     QString keyName;
     // Further unique keys, each a list of columns.
@@ -67,7 +69,7 @@ struct TableDef {
 // made before the stamp has none and counts as version 1. A table added later states its
 // version (TableDef::since); a column added later to an existing table needs a new version too,
 // and the step that adds it when an account set is brought up to date.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 // A row that a newly created database already holds.
 struct FixedRow {

@@ -830,6 +830,20 @@ QVector<TableDef> buildAccountSetTables()
                         {QStringLiteral("object")}};
     t.back().since = 3;
 
+    // The codes on the goods' labels: one code names one goods item, colour and size (its
+    // position 1 to 8 in the goods type); an item, colour and size may have several codes.
+    t << table("barcode",
+               {
+                   required("barcode", Text, "条码"),
+                   required("goodsid", Text, "货品编码"),
+                   required("colorno", Text, "颜色色号"),
+                   required("sizeindex", Integer, "尺码"),
+               },
+               {"barcode"});
+    t.back().exactKey = true;
+    t.back().indexes << QStringList{QStringLiteral("goodsid"), QStringLiteral("colorno")};
+    t.back().since = 4;
+
     // ---- report work tables (scratch space private to each connection, no keys) ----
 
     for (const char *name : {"stemp1", "stemp2", "stemp3"})

@@ -100,7 +100,7 @@ QVector<IndexShape> indexesOf(Engine engine, const TableDef &table)
     for (int i = 0; i < keys.size(); ++i) {
         QStringList keyColumns;
         for (const QString &k : keys[i])
-            keyColumns << quote(k);
+            keyColumns << (i == 0 && table.exactKey ? QStringLiteral("(%1)").arg(exactTextKey(engine, quote(k))) : quote(k));
         QString indexName = i == 0 && !table.keyName.isEmpty() ? table.keyName : QStringLiteral("key_") + table.name;
         if (i > 0)
             indexName += QLatin1Char('_') + QString::number(i);

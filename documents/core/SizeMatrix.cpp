@@ -3,6 +3,7 @@
 #include "store/DataModule.h"
 #include "store/SqlDialect.h"
 #include "store/DatasetNames.h"
+#include "store/GoodsSizes.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -80,23 +81,10 @@ QStringList SizeMatrix::groupTitles() const
 
 QStringList SizeMatrix::goodsSizes(const QString &goodsid) const
 {
-    QStringList sizes;
-    if (goodsid.isEmpty())
-        return sizes;
-    QSqlQuery q(m_data.connection());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT size FROM GoodTypesize WHERE goodstype = "
-                             "(SELECT GoodType FROM GoodsType WHERE GoodType = "
-                             "(SELECT goodstype FROM %1 WHERE goodsid = ?)) ORDER BY %2")
-                  .arg(store::dialect::quote(QStringLiteral("货品")), store::dialect::rowIdentity()));
-    q.addBindValue(goodsid);
-    if (!q.exec()) {
-        m_data.reportError(q.lastError().text());
-        return sizes;
-    }
-    while (q.next() && sizes.size() < 8)
-        sizes << q.value(0).toString();
-    return sizes;
+    const store::Fetched<QStringList> sizes = store::goodsSizes(m_data, goodsid);
+    if (!sizes)
+        m_data.reportError(sizes.outcome());
+    return sizes.value();
 }
 
 QStringList SizeMatrix::goodsTitles(const QString &goodsid) const

@@ -3,6 +3,7 @@
 #include "BookSteps.h"
 
 #include "store/DataModule.h"
+#include "store/GoodsSizes.h"
 #include "store/SqlDialect.h"
 #include "store/UnitOfWork.h"
 
@@ -79,6 +80,53 @@ store::Outcome writeModel(store::AccountSetData &data, const QVariant &goods)
              !written)
         work.fail(written);
     return work.commit();
+}
+
+QString madeBarcode(const QString &goods, const QString &colour, int sizeIndex)
+{
+    return goods + colour + QStringLiteral("%1").arg(sizeIndex, 2, 10, QLatin1Char('0'));
+}
+
+store::Fetched<MadeBarcodes> makeBarcodes(store::AccountSetData &data, const QString &goods)
+{
+    const store::Fetched<QStringList> sizes = store::goodsSizes(data, goods);
+    if (!sizes)
+        return sizes.outcome();
+    store::UnitOfWork work(data.connection());
+    const store::Fetched<QVariantList> colours = data.column(
+        QStringLiteral("SELECT colorNo FROM 货品颜色 WHERE goodsID = ? ORDER BY %1").arg(store::dialect::rowIdentity()), {goods});
+    if (!colours)
+        return colours.outcome();
+    const QString codeIs = store::dialect::exactTextEquals(store::dialect::engineOf(data.connection()), QStringLiteral("barcode"));
+    MadeBarcodes result;
+    for (const QVariant &colour : colours.value()) {
+        for (int index = 1; index <= sizes.value().size(); ++index) {
+            const store::Fetched<qint64> held = readNumber(
+                data, QStringLiteral("SELECT COUNT(*) FROM barcode WHERE goodsid = ? AND colorno = ? AND sizeindex = ?"),
+                {goods, colour, index});
+            if (!held)
+                return held.outcome();
+            if (held.value() > 0)
+                continue;
+            const QString code = madeBarcode(goods, colour.toString(), index);
+            const store::Fetched<qint64> taken = readNumber(data, QStringLiteral("SELECT COUNT(*) FROM barcode WHERE ") + codeIs, {code});
+            if (!taken)
+                return taken.outcome();
+            if (taken.value() > 0) {
+                result.taken << code;
+                continue;
+            }
+            if (const store::Outcome stored = data.exec(
+                    QStringLiteral("INSERT INTO barcode (barcode, goodsid, colorno, sizeindex) VALUES (?, ?, ?, ?)"),
+                    {code, goods, colour, index});
+                !stored)
+                return stored;
+            ++result.made;
+        }
+    }
+    if (const store::Outcome committed = work.commit(); !committed)
+        return committed;
+    return result;
 }
 
 store::Fetched<qint64> pickableGoodsCount(store::AccountSetData &data)

@@ -8,6 +8,7 @@
 
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -38,6 +39,19 @@ store::Fetched<MaterialLines> materialLines(store::AccountSetData &data, const Q
 QString modelText(const MaterialLines &materials);
 // Writes the model text of goods GOODS from its stored material lines.
 store::Outcome writeModel(store::AccountSetData &data, const QVariant &goods);
+
+// What making the barcodes of a goods item did: how many it stored, and the codes it left out
+// because another goods item, colour or size already has them.
+struct MadeBarcodes {
+    int made = 0;
+    QStringList taken;
+};
+// The code the goods window makes for a goods item, colour and size position (1 to 8): the goods
+// code, the colour code and the position as two digits, joined ("G001", "01", 3: "G0010103").
+QString madeBarcode(const QString &goods, const QString &colour, int sizeIndex);
+// Makes a barcode for every colour and size of goods GOODS that has none, in colour-line and size
+// order, in one unit of work.
+store::Fetched<MadeBarcodes> makeBarcodes(store::AccountSetData &data, const QString &goods);
 
 // How many goods documents can still pick (those not stopped).
 store::Fetched<qint64> pickableGoodsCount(store::AccountSetData &data);

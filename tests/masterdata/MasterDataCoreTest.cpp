@@ -187,3 +187,41 @@ TEST_F(MasterDataCoreTest, APasswordChangeIsLoggedWithItsUserAndARefusedOneIsNot
 }
 
 } // namespace
+
+TEST(MadeBarcodeTest, JoinsGoodsColourAndTwoDigitSize)
+{
+    const struct {
+        const char *goods;
+        const char *colour;
+        int size;
+        const char *code;
+    } cases[] = {{"G001", "01", 3, "G0010103"}, {"G001", "R1", 8, "G001R108"}, {"A", "", 1, "A01"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(masterdata::madeBarcode(QString::fromUtf8(c.goods), QString::fromUtf8(c.colour), c.size), QString::fromUtf8(c.code));
+}
+
+// Codes are made for the colours and sizes that have none, in colour-line and size order; a code
+// another goods item holds (letter for letter) is left out and named.
+TEST_F(MasterDataCoreTest, BarcodesAreMadeForEveryColourAndSizeWithoutOne)
+{
+    sql(QStringLiteral("insert into GoodsType(GoodType,SizeGroup) values('衬衫','S-M-L')"));
+    sql(QStringLiteral("insert into GoodTypesize(goodstype,size) values('衬衫','S'),('衬衫','M'),('衬衫','L')"));
+    sql(QStringLiteral("insert into 货品(goodsid,goodstype) values('G001','衬衫'),('G002','衬衫')"));
+    sql(QStringLiteral("insert into 货品颜色(goodsID,colorNo) values('G001','02'),('G001','01'),('G002','01')"));
+    sql(QStringLiteral("insert into barcode(barcode,goodsid,colorno,sizeindex) "
+                       "values('6900001','G001','02',2),('G0010103','G002','01',1),('g0010101','G002','01',2)"));
+
+    const store::Fetched<masterdata::MadeBarcodes> made = masterdata::makeBarcodes(*module, QStringLiteral("G001"));
+    ASSERT_TRUE(made.ok()) << made.error().toStdString();
+    EXPECT_EQ(made.value().made, 4);
+    EXPECT_EQ(made.value().taken, QStringList{QStringLiteral("G0010103")});
+    EXPECT_EQ(rows(QStringLiteral("select barcode,colorno,sizeindex from barcode where goodsid='G001' order by rowid")),
+              QStringLiteral("6900001,02,2;G0010201,02,1;G0010203,02,3;G0010101,01,1;G0010102,01,2"));
+
+    // Again: nothing is left to make but the taken code.
+    const store::Fetched<masterdata::MadeBarcodes> again = masterdata::makeBarcodes(*module, QStringLiteral("G001"));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.value().made, 0);
+    EXPECT_EQ(again.value().taken, QStringList{QStringLiteral("G0010103")});
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from barcode")), QStringLiteral("7"));
+}

@@ -40,6 +40,10 @@ TEST_F(QuotingRowsTest, CountsEveryQuotingColumn)
     EXPECT_EQ(masterdata::quotingRows(*module, QStringLiteral("部门"), QStringLiteral("department"), QStringLiteral("销售部")).value(), 2);
     EXPECT_EQ(masterdata::quotingRows(*module, QStringLiteral("部门"), QStringLiteral("department"), QStringLiteral("财务部")).value(), 0);
     EXPECT_EQ(masterdata::quotingRows(*module, QStringLiteral("部门"), QStringLiteral("department"), QString()).value(), 0);
+
+    // A goods code its barcodes name stays, or the codes would name nothing.
+    sql(QStringLiteral("insert into barcode(barcode,goodsid,colorno,sizeindex) values('6900001','G1','01',1),('6900002','G1','01',2)"));
+    EXPECT_EQ(masterdata::quotingRows(*module, QStringLiteral("货品"), QStringLiteral("goodsid"), QStringLiteral("g1")).value(), 2);
 }
 
 // Just enough of a main window for a window that only reads.

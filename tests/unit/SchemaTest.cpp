@@ -80,6 +80,17 @@ TEST_F(SchemaTest, ColumnsAndKeysIgnoreLetterCase)
     EXPECT_TRUE(refused.error().contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive)) << refused.error().toStdString();
 }
 
+// A barcode is read from a label, letter for letter: codes that differ only in case are two codes.
+TEST_F(SchemaTest, BarcodesCompareExactly)
+{
+    const QString insert = QStringLiteral("INSERT INTO barcode (barcode, goodsid, colorno, sizeindex) VALUES ('%1', 'G1', '01', 1)");
+    sql(insert.arg(QStringLiteral("ab1")));
+    EXPECT_TRUE(module->exec(insert.arg(QStringLiteral("AB1"))).ok());
+    const store::Outcome refused = module->exec(insert.arg(QStringLiteral("ab1")));
+    EXPECT_EQ(refused.refusal(), store::RefusalKind::KeyViolation);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM barcode")), QStringLiteral("2"));
+}
+
 TEST_F(SchemaTest, TemplateHoldsTheAdministratorAndOneMenuRowPerEntry)
 {
     EXPECT_EQ(scalar(QStringLiteral("SELECT clientid || ',' || no || ',' || clientname || ',' || password || ',' || "

@@ -34,10 +34,19 @@ const QString kStamps = QStringLiteral("SELECT count(*) || ':' || max(version) F
 const QString kStamped = QStringLiteral("1:%1").arg(store::kSchemaVersion);
 
 const QString kOlderAccountSet[] = {QStringLiteral("DROP TABLE schemaversion"), QStringLiteral("DROP TABLE purchasecost"),
-                                    QStringLiteral("DROP TABLE stockorigin"), QStringLiteral("DROP TABLE operationlog")};
-// An account set stamped with version 2, made before the operation log.
+                                    QStringLiteral("DROP TABLE stockorigin"), QStringLiteral("DROP TABLE operationlog"),
+                                    QStringLiteral("DROP TABLE barcode")};
+// An account set stamped with version 2, made before the operation log and the barcodes.
 const QString kVersion2AccountSet[] = {QStringLiteral("UPDATE schemaversion SET version = 2"),
-                                       QStringLiteral("DROP TABLE operationlog")};
+                                       QStringLiteral("DROP TABLE operationlog"), QStringLiteral("DROP TABLE barcode")};
+// An account set stamped with version 3, made before the barcodes.
+const QString kVersion3AccountSet[] = {QStringLiteral("UPDATE schemaversion SET version = 3"), QStringLiteral("DROP TABLE barcode")};
+
+// An expected text with "{version}" standing for this program's schema version.
+QString programVersion(const char *text)
+{
+    return QString::fromUtf8(text).replace(QStringLiteral("{version}"), QString::number(store::kSchemaVersion));
+}
 
 } // namespace
 
@@ -84,7 +93,7 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
         const char *said;
     } refused[] = {
         {"bare.bak", {}, "缺少数据表“货品”，不是完整的帐套数据。帐套未作任何改动。"},
-        {"newer.bak", {QStringLiteral("UPDATE schemaversion SET version = 4")}, "的数据版本为 4，比本程序的数据版本 3 新，请使用新版本的程序。"},
+        {"newer.bak", {QStringLiteral("UPDATE schemaversion SET version = 99")}, "的数据版本为 99，比本程序的数据版本 {version} 新，请使用新版本的程序。"},
         {"unknown.bak", {QStringLiteral("UPDATE schemaversion SET version = 'x2'")}, "的数据版本“x2”无法识别。"},
         {"column.bak", {QStringLiteral("ALTER TABLE clientright DROP COLUMN password")}, "的数据表“clientright”缺少列“password”"},
         {"table.bak", {QStringLiteral("DROP TABLE purchasecost")}, "缺少数据表“purchasecost”"},
@@ -99,7 +108,7 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
         const platform::Outcome result = sets.restore(QStringLiteral("T01"), file);
         EXPECT_FALSE(result.ok()) << r.file;
         EXPECT_TRUE(result.error().startsWith(QStringLiteral("备份文件“%1”").arg(file))) << result.error().toStdString();
-        EXPECT_TRUE(result.error().contains(QString::fromUtf8(r.said))) << result.error().toStdString();
+        EXPECT_TRUE(result.error().contains(programVersion(r.said))) << result.error().toStdString();
         EXPECT_EQ(regions(QStringLiteral("T01")), QStringLiteral("现有")) << r.file;
         EXPECT_EQ(server->databases(), databases) << r.file;
     }
@@ -116,6 +125,7 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
     EXPECT_EQ(scalar(kStamps), kStamped);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM purchasecost")), QStringLiteral("0"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM operationlog")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM barcode")), QStringLiteral("0"));
 }
 
 TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBringsAnOlderOneUpToDate)
@@ -128,13 +138,14 @@ TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBr
         QStringList change;
         const char *said; // empty: it opens
     } cases[] = {
-        {"NEWER", {QStringLiteral("UPDATE schemaversion SET version = 4")},
-         "帐套数据库“NEWER”的数据版本为 4，比本程序的数据版本 3 新，请使用新版本的程序。"},
+        {"NEWER", {QStringLiteral("UPDATE schemaversion SET version = 99")},
+         "帐套数据库“NEWER”的数据版本为 99，比本程序的数据版本 {version} 新，请使用新版本的程序。"},
         {"TWICE", {QStringLiteral("INSERT INTO schemaversion (version) VALUES (1)")}, "帐套数据库“TWICE”的数据版本“"},
         {"NOUSERS", {QStringLiteral("DROP TABLE clientright")}, "帐套数据库“NOUSERS”缺少数据表“clientright”，不是完整的帐套数据。"},
         {"NOCOST", {QStringLiteral("DROP TABLE purchasecost")}, "帐套数据库“NOCOST”缺少数据表“purchasecost”，不是完整的帐套数据。"},
         {"OLDER", {std::begin(kOlderAccountSet), std::end(kOlderAccountSet)}, ""},
         {"VERSION2", {std::begin(kVersion2AccountSet), std::end(kVersion2AccountSet)}, ""},
+        {"VERSION3", {std::begin(kVersion3AccountSet), std::end(kVersion3AccountSet)}, ""},
     };
     for (const auto &c : cases) {
         const QString name = QString::fromLatin1(c.name);
@@ -145,13 +156,14 @@ TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBr
         platform::DatabaseServer::closeConnection(db);
         messages.clear();
         const bool opened = module->connectTo(name);
-        const QString said = QString::fromUtf8(c.said);
+        const QString said = programVersion(c.said);
         EXPECT_EQ(opened, said.isEmpty()) << c.name;
         if (said.isEmpty()) {
             EXPECT_TRUE(messages.shownTexts().isEmpty()) << messages.shownTexts().join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(scalar(kStamps), kStamped);
             EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM stockorigin")), QStringLiteral("0"));
             EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM operationlog")), QStringLiteral("0")) << c.name;
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM barcode")), QStringLiteral("0")) << c.name;
         } else {
             ASSERT_EQ(messages.shownTexts().size(), 1) << c.name;
             EXPECT_TRUE(messages.shownTexts().front().startsWith(said)) << messages.shownTexts().front().toStdString();

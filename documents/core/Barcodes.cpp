@@ -1,0 +1,25 @@
+#include "Barcodes.h"
+
+#include "store/DataModule.h"
+#include "store/SqlDialect.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace documents {
+
+store::Fetched<std::optional<BarcodeItem>> findBarcode(store::AccountSetData &data, const QString &code)
+{
+    QSqlQuery q(data.connection());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT goodsid, colorno, sizeindex FROM barcode WHERE ")
+              + store::dialect::exactTextEquals(store::dialect::engineOf(data.connection()), QStringLiteral("barcode")));
+    q.addBindValue(code);
+    if (!q.exec())
+        return store::Outcome::of(q.lastError());
+    if (!q.next())
+        return std::optional<BarcodeItem>();
+    return std::optional<BarcodeItem>(BarcodeItem{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()});
+}
+
+} // namespace documents
