@@ -16,7 +16,7 @@ store::Fetched<std::optional<BarcodeItem>> findBarcode(store::AccountSetData &da
               + store::dialect::exactTextEquals(store::dialect::engineOf(data.connection()), QStringLiteral("barcode")));
     q.addBindValue(code);
     if (!q.exec())
-        return store::Outcome::of(q.lastError());
+        return store::outcomeOf(q.lastError());
     if (!q.next())
         return std::optional<BarcodeItem>();
     return std::optional<BarcodeItem>(BarcodeItem{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()});
