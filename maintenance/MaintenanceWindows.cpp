@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace maintenance {
 
 BackupRestoreWindow::BackupRestoreWindow(components::Workbench &workbench, accountsets::BackupRestoreForm::Task task,
@@ -41,12 +43,21 @@ BackupRestoreWindow::BackupRestoreWindow(components::Workbench &workbench, accou
     layout->addWidget(buttons);
 }
 
-BackupRestoreWindow::~BackupRestoreWindow()
+BackupRestoreWindow::~BackupRestoreWindow() { reconnect(); }
+
+void BackupRestoreWindow::done(int result)
+{
+    reconnect();
+    QDialog::done(result);
+}
+
+void BackupRestoreWindow::reconnect()
 {
     // The program goes on, with the same user, on the database as it now is; what was backed up
     // or restored is logged there (a restored account set keeps the entry of its restore).
+    const QString database = std::exchange(m_database, QString());
     store::AccountSetData &data = m_workbench.data();
-    if (m_database.isEmpty() || !data.connectTo(m_database) || m_done.isEmpty())
+    if (database.isEmpty() || !data.connectTo(database) || m_done.isEmpty())
         return;
     store::UnitOfWork work(data.connection());
     for (const store::LogEntry &entry : std::as_const(m_done))

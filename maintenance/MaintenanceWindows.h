@@ -30,12 +30,16 @@ public:
 protected:
     BackupRestoreWindow(components::Workbench &workbench, accountsets::BackupRestoreForm::Task task,
                         const QString &caption, const QString &nameLabel, const QString &fileLabel, QWidget *parent);
+    // Closing the window connects the program again before anything else runs.
+    void done(int result) override;
 
 private:
     void confirm();
+    // Connects the program again to the database it gave up and logs what was done there; once.
+    void reconnect();
 
     components::Workbench &m_workbench;
-    QString m_database; // the connection given up while the window is open
+    QString m_database; // the connection given up while the window is open; empty once taken up again
     QVector<store::LogEntry> m_done; // logged once the program is connected again
     std::unique_ptr<accountsets::AccountSets> m_sets;
     accountsets::BackupRestoreForm *m_form = nullptr;
