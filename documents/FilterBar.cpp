@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace documents {
 
@@ -112,6 +113,16 @@ bool FilterBar::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+FilterBar *FilterBar::atTopOf(QWidget *window, store::AccountSetData &data, const DocumentSettings &settings,
+                             const std::function<void()> &applied)
+{
+    auto *bar = new FilterBar(data, settings, window);
+    if (auto *column = qobject_cast<QVBoxLayout *>(window->layout()))
+        column->insertWidget(0, bar);
+    connect(bar, &FilterBar::applied, window, applied);
+    return bar;
 }
 
 void FilterBar::applyTo(store::Dataset &list) const

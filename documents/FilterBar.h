@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 
 namespace store {
@@ -26,6 +28,10 @@ class FilterBar final : public QWidget {
     Q_OBJECT
 public:
     FilterBar(store::AccountSetData &data, const DocumentSettings &settings, QWidget *parent = nullptr);
+    // A filter bar put first in WINDOW's column (its vertical layout) that runs APPLIED when it is
+    // applied: how a list window beside the documents (deductions, the operation log) filters.
+    static FilterBar *atTopOf(QWidget *window, store::AccountSetData &data, const DocumentSettings &settings,
+                              const std::function<void()> &applied);
 
     // Puts the criteria into LIST's filter; they apply when it is next read.
     void applyTo(store::Dataset &list) const;

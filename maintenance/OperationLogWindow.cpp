@@ -10,7 +10,6 @@
 #include "store/OperationLog.h"
 #include "store/Schema.h"
 
-#include <QVBoxLayout>
 
 namespace maintenance {
 
@@ -60,10 +59,7 @@ documents::DocumentSettings filterCriteria()
 OperationLogWindow::OperationLogWindow(components::Workbench &workbench, QWidget *parent)
     : MasterDataWindow(operationLogShape(), workbench, parent)
 {
-    m_filter = new documents::FilterBar(data(), filterCriteria(), this);
-    if (auto *column = qobject_cast<QVBoxLayout *>(layout()))
-        column->insertWidget(0, m_filter);
-    connect(m_filter, &documents::FilterBar::applied, this, [this] { reread(); });
+    m_filter = documents::FilterBar::atTopOf(this, data(), filterCriteria(), [this] { reread(); });
     dataset(kOperationLog)->setSorting(QStringLiteral("logid"), Qt::DescendingOrder); // newest first
     reread();
 }

@@ -12,7 +12,6 @@
 #include "store/DatasetNames.h"
 #include "store/OperationLog.h"
 
-#include <QVBoxLayout>
 
 namespace settlement {
 
@@ -78,10 +77,7 @@ documents::DocumentSettings filterCriteria()
 DeductionWindow::DeductionWindow(components::Workbench &workbench, QWidget *parent)
     : MasterDataWindow(deductionShape(), workbench, parent)
 {
-    m_filter = new documents::FilterBar(data(), filterCriteria(), this);
-    if (auto *column = qobject_cast<QVBoxLayout *>(layout()))
-        column->insertWidget(0, m_filter);
-    connect(m_filter, &documents::FilterBar::applied, this, [this] { reread(); });
+    m_filter = documents::FilterBar::atTopOf(this, data(), filterCriteria(), [this] { reread(); });
     if (auto *list = findChild<components::DataGrid *>(); list && list->dataset() == dataset(kDeductions)) {
         list->setFooterText(QStringLiteral("no"), QStringLiteral("合计"));
         list->setFooterSums({QStringLiteral("deductamount")});
