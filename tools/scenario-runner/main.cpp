@@ -2,6 +2,7 @@
 // in a fresh server of its own (embedded, or databases of its own on the PostgreSQL server that
 // TAILORBOOK_SERVER names); exits 0 when every file passed.
 
+#include "platform/LifetimeWarnings.h"
 #include "ScenarioRun.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
     QTextStream out(stdout), err(stderr);
+    platform::watchLifetimeWarnings();
 
     scenario::RunOptions options;
     QStringList files;
@@ -54,11 +56,23 @@ int main(int argc, char **argv)
             ++failed;
             continue;
         }
-        scenario::ScenarioRun run(files[i], lines.value(), fileOptions);
-        if (run.run()) {
+        platform::takeLifetimeWarnings();
+        bool passed = false;
+        QString failure;
+        {
+            scenario::ScenarioRun run(files[i], lines.value(), fileOptions);
+            passed = run.run();
+            failure = run.failure();
+        } // the run's windows are gone here, so what their teardown warned of is seen too
+        // A lifetime warning fails the file even when every step passed: the object it names
+        // would be deleted twice, or touched from the wrong thread, in the user's program.
+        const QStringList lifetimeFaults = platform::takeLifetimeWarnings();
+        if (passed && lifetimeFaults.isEmpty()) {
             out << "PASS " << files[i] << '\n';
         } else {
-            err << run.failure() << '\n';
+            err << (passed ? files[i] + QStringLiteral(": object lifetime fault: ") + lifetimeFaults.join(QLatin1String("; "))
+                           : failure)
+                << '\n';
             ++failed;
         }
         out.flush();
