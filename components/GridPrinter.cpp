@@ -1,20 +1,17 @@
 #include "GridPrinter.h"
 
 #include "DataGrid.h"
+#include "PrintPath.h"
 
 #include "store/Dataset.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
-#include <QDir>
-#include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -25,15 +22,6 @@
 namespace components {
 
 namespace {
-
-// A Song-style face where one is installed: 宋体 on Windows, else a Debian Ming face. AR PL UMing
-// comes before Noto Serif CJK because Qt's PDF output maps glyphs that Noto shares between an
-// ideograph and a radical (金, 日, 女) to the radical, which breaks copying and searching PDF text.
-QStringList songFamilies()
-{
-    return {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
-            QStringLiteral("Noto Serif CJK SC")};
-}
 
 constexpr qreal kBodyPointSize = 9;
 constexpr qreal kMarginMm = 2.0;
@@ -182,60 +170,31 @@ QString GridPrinter::documentHtml(const DataGrid &grid, const QHash<QString, QSt
            gridHtml(grid) + fill(m_after, values) + QStringLiteral("</body></html>");
 }
 
+PrintJob GridPrinter::job(const DataGrid &grid, const QHash<QString, QString> &values) const
+{
+    const QString html = documentHtml(grid, values);
+    QTextDocument doc;
+    doc.setHtml(html);
+    return {&GridPrinter::applyPageSetup, [html](QPrinter &printer) { return render(html, printer); }, doc.toPlainText()};
+}
+
 bool GridPrinter::preview(const DataGrid &grid, const QHash<QString, QString> &values, QWidget *parent)
 {
-    if (!m_output.pdfFolder.isEmpty())
-        return writePdf(grid, values, nextPdfFile());
-    const QString html = documentHtml(grid, values);
-    QPrinter printer(QPrinter::HighResolution);
-    applyPageSetup(printer);
-    QPrintPreviewDialog dialog(&printer, parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&html](QPrinter *target) { render(html, *target); });
-    record(html, {});
-    dialog.exec();
-    return true;
+    return previewPrint(m_output, job(grid, values), parent);
 }
 
 bool GridPrinter::print(const DataGrid &grid, const QHash<QString, QString> &values, QWidget *parent)
 {
     Q_UNUSED(parent)
-    if (!m_output.pdfFolder.isEmpty())
-        return writePdf(grid, values, nextPdfFile());
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
-        return false;
-    const QString html = documentHtml(grid, values);
-    QPrinter printer(QPrinter::HighResolution);
-    applyPageSetup(printer);
-    if (!render(html, printer))
-        return false;
-    record(html, {});
-    return true;
+    return printDirectly(m_output, job(grid, values));
 }
 
 bool GridPrinter::writePdf(const DataGrid &grid, const QHash<QString, QString> &values, const QString &file) const
 {
-    const QString html = documentHtml(grid, values);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    applyPageSetup(printer);
-    if (!render(html, printer))
-        return false;
-    record(html, QFileInfo(file).absoluteFilePath());
-    return true;
+    return components::writePdf(m_output, job(grid, values), file);
 }
 
-QString GridPrinter::nextPdfFile() const
-{
-    const QDir folder(m_output.pdfFolder);
-    for (int n = 1;; ++n) {
-        const QString name = folder.filePath(QStringLiteral("print-%1.pdf").arg(n));
-        if (!QFileInfo::exists(name))
-            return name;
-    }
-}
+QString GridPrinter::nextPdfFile() const { return components::nextPdfFile(m_output); }
 
 void GridPrinter::applyPageSetup(QPrinter &printer)
 {
@@ -279,15 +238,6 @@ bool GridPrinter::render(const QString &html, QPrinter &printer)
         painter.restore();
     }
     return painter.end();
-}
-
-void GridPrinter::record(const QString &html, const QString &file) const
-{
-    QTextDocument doc;
-    doc.setHtml(html);
-    m_output.printed = true;
-    m_output.lastText = doc.toPlainText();
-    m_output.lastFile = file;
 }
 
 } // namespace components

@@ -1,9 +1,12 @@
 #pragma once
 // GridPrinter: prints a data grid between two rich-text blocks whose %[name] placeholders are
-// filled from values, through a print preview, straight to the default printer or to a PDF file.
+// filled from values, through the one print path (PrintPath.h): a print preview, straight to the
+// default printer or to a PDF file.
 // Every print goes through one layout: the page width is the paper's less 2.0 mm margins on every
 // side, the document is scaled down to that width when the grid is wider, the grid's title row
 // repeats on every page, and no page header or footer is printed.
+
+#include "PrintPath.h"
 
 #include "platform/PrintOutput.h"
 
@@ -61,7 +64,7 @@ public:
 private:
     static void applyPageSetup(QPrinter &printer);
     static bool render(const QString &html, QPrinter &printer);
-    void record(const QString &html, const QString &file) const;
+    PrintJob job(const DataGrid &grid, const QHash<QString, QString> &values) const;
 
     platform::PrintOutput &m_output;
     QString m_before;

@@ -8,8 +8,10 @@
 #include "platform/MessageService.h"
 
 #include "components/DataGrid.h"
+#include "components/LabelDialog.h"
 #include "components/PickDialog.h"
 
+#include "store/BarcodeLabels.h"
 #include "store/DataModule.h"
 #include "store/DatasetNames.h"
 #include "store/SqlDialect.h"
@@ -33,8 +35,8 @@ const QString kColour = QStringLiteral("colorno");
 } // namespace
 
 DocumentLines::DocumentLines(store::AccountSetData &data, store::DatasetSet &datasets, const DocumentSettings &settings,
-                             QWidget *gridParent)
-    : QObject(gridParent), m_data(data), m_settings(settings),
+                             platform::PrintOutput &print, QWidget *gridParent)
+    : QObject(gridParent), m_data(data), m_settings(settings), m_print(print),
       m_lines(datasets.dataset(settings.kind().lineDataset)),
       m_goods(datasets.dataset(store::datasets::kGoodsPickList)),  // goods, stopped ones hidden
       m_colours(datasets.dataset(store::datasets::kGoodsColours)), // colours of goods
@@ -42,7 +44,8 @@ DocumentLines::DocumentLines(store::AccountSetData &data, store::DatasetSet &dat
       m_grid(new components::DataGrid(m_lines, gridParent)),
       m_scanBar(new QWidget(gridParent)),
       m_scanBox(new QLineEdit(m_scanBar)),
-      m_menu(new QMenu(m_grid))
+      m_menu(new QMenu(m_grid)),
+      m_viewMenu(settings.printsLabels ? new QMenu(m_grid) : nullptr)
 {
     auto *scanLabel = new QLabel(m_scanBar);
     components::bindCaption(scanLabel, QStringLiteral("条码"), m_scanBox);
@@ -71,6 +74,8 @@ DocumentLines::DocumentLines(store::AccountSetData &data, store::DatasetSet &dat
     remove->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     connect(remove, &QAction::triggered, this, &DocumentLines::deleteLine);
     connect(m_menu->addAction(QStringLiteral("按款录入...")), &QAction::triggered, this, &DocumentLines::enterStyle);
+    if (m_viewMenu)
+        connect(m_viewMenu->addAction(QStringLiteral("打印条码")), &QAction::triggered, this, &DocumentLines::printLabels);
     // The main window's menu has the same keys (增加, 删除): the grid takes them while it, or one of
     // its cell editors, has the focus.
     m_grid->installEventFilter(this);
@@ -109,7 +114,7 @@ void DocumentLines::setEditing(bool editing)
     using Lookup = std::function<bool(const QString &)>;
     m_grid->setColumnLookup(kGoods, editing ? Lookup([this](const QString &typed) { return typedGoods(typed); }) : nullptr);
     m_grid->setColumnLookup(kColour, editing ? Lookup([this](const QString &typed) { return typedColour(typed); }) : nullptr);
-    m_grid->setContextMenu(editing ? m_menu : nullptr);
+    m_grid->setContextMenu(editing ? m_menu : m_viewMenu);
     m_scanBar->setVisible(editing);
     m_scanBox->clear();
     closeSizes();
@@ -506,6 +511,31 @@ void DocumentLines::enterStyle()
         if (!m_lines->post())
             return;
     }
+}
+
+void DocumentLines::printLabels()
+{
+    QVector<store::LabelPiece> pieces;
+    const QStringList names = sizeColumnNames();
+    const int goods = m_lines->columnIndex(kGoods);
+    const int colour = m_lines->columnIndex(kColour);
+    for (int row = 0; row < m_lines->rowCount(); ++row)
+        for (int i = 0; i < names.size(); ++i)
+            if (const int quantity = m_lines->valueAt(row, m_lines->columnIndex(names[i])).toInt(); quantity > 0)
+                pieces.push_back({m_lines->valueAt(row, goods).toString(), m_lines->valueAt(row, colour).toString(), i + 1, quantity});
+    if (pieces.isEmpty()) {
+        tell(QStringLiteral("没有要打印的条码！"));
+        return;
+    }
+    const store::Fetched<QVector<store::BarcodeLabel>> labels = store::barcodeLabels(m_data, pieces);
+    if (!labels) {
+        m_data.reportError(labels.outcome());
+        return;
+    }
+    components::LabelDialog dialog(labels.value(), m_print, m_data.messages(), m_grid->window());
+    dialog.exec();
+    m_grid->window()->activateWindow(); // work goes on in the line grid
+    m_grid->setFocus();
 }
 
 QString DocumentLines::currentText(const QString &column) const

@@ -5,7 +5,9 @@
 // of a line before it is stored and as its sizes are typed, the footer sums, and the line context
 // menu ("增加一条记录", "删除一条记录", "按款录入...": a goods item's colours by sizes in one grid)
 // while editing, and the "条码" box above the lines that takes a
-// scanned code as one more piece of its goods, colour and size.
+// scanned code as one more piece of its goods, colour and size. Documents that print labels
+// offer "打印条码" in the menu while they show (not while editing): one label per piece of the
+// stored lines.
 
 #include "DocumentSettings.h"
 #include "core/SizeMatrix.h"
@@ -20,6 +22,10 @@
 class QLineEdit;
 class QMenu;
 class QWidget;
+
+namespace platform {
+struct PrintOutput;
+}
 
 namespace store {
 class AccountSetData;
@@ -37,7 +43,8 @@ class DocumentLines final : public QObject {
     Q_OBJECT
 public:
     // The lines and their pick lists are the window's, of DATASETS.
-    DocumentLines(store::AccountSetData &data, store::DatasetSet &datasets, const DocumentSettings &settings, QWidget *gridParent);
+    DocumentLines(store::AccountSetData &data, store::DatasetSet &datasets, const DocumentSettings &settings,
+                  platform::PrintOutput &print, QWidget *gridParent);
     ~DocumentLines() override;
 
     components::DataGrid *grid() const { return m_grid; }
@@ -80,6 +87,9 @@ public:
     // document holds; accepted, one line per colour with any quantity (updated, appended, or
     // removed when set to nothing), each recomputed as a line is.
     void enterStyle();
+    // "打印条码": the labels of every piece of the lines shown (a size quantity of 3 is three
+    // labels), through the label dialog.
+    void printLabels();
 
     // Text of COLUMN in the current line as the grid shows it ("" without a current line).
     QString currentText(const QString &column) const;
@@ -106,6 +116,7 @@ private:
 
     store::AccountSetData &m_data;
     const DocumentSettings m_settings;
+    platform::PrintOutput &m_print;
     store::Dataset *m_lines;
     store::Dataset *m_goods;
     store::Dataset *m_colours;
@@ -114,6 +125,7 @@ private:
     QWidget *m_scanBar;
     QLineEdit *m_scanBox;
     QMenu *m_menu;
+    QMenu *m_viewMenu; // the menu while not editing: "打印条码" where the document prints labels
     bool m_editing = false;
     bool m_recomputing = false;
 };

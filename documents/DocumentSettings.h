@@ -151,6 +151,7 @@ struct DocumentSettings {
     // ("采购单号：%[no]    …"); %[date] prints the date part only.
     QString printHeader;
     bool printsTemplate = true; // false: the grid is printed alone, without title and signature lines
+    bool printsLabels = false;  // outside editing the line grid's menu offers "打印条码": a label a piece
 
     // The list's conditions, from the filter bar's criteria, the date range and the direction.
     store::ListFilter listFilter() const;

@@ -239,7 +239,7 @@ void DocumentWindow::buildDocumentPage(QWidget *page)
     layout->addWidget(title);
     layout->addLayout(fields);
     if (m_settings.linePart == LinePart::Goods) {
-        m_lines = new DocumentLines(m_data, *m_datasets, m_settings, page);
+        m_lines = new DocumentLines(m_data, *m_datasets, m_settings, workbench().printOutput(), page);
         layout->addWidget(m_lines->scanBar());
         layout->addWidget(m_lines->grid(), 1);
     } else if (m_settings.linePart == LinePart::Own) {

@@ -3,11 +3,14 @@
 #include "core/GoodsBook.h"
 
 #include "components/DataGrid.h"
+#include "components/LabelDialog.h"
 #include "components/RecordForm.h"
+#include "components/Workbench.h"
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
 #include "store/DatasetModel.h"
+#include "store/BarcodeLabels.h"
 #include "store/DatasetNames.h"
 #include "store/GoodsSizes.h"
 #include "store/Money.h"
@@ -29,6 +32,7 @@ const QString &kMaterials = store::datasets::kGoodsMaterials;
 const QString &kBrands = store::datasets::kBrands;
 const QString &kBarcodes = store::datasets::kGoodsBarcodes;
 const QString kMakeBarcodes = QStringLiteral("生成条码");
+const QString kPrintLabels = QStringLiteral("打印条码");
 
 // The fixed caption of the status bar's second panel.
 const QString kCompanyCaption = QStringLiteral("服装进销存管理系统");
@@ -136,7 +140,7 @@ WindowShape goodsShape()
                  .dialogColumns = {{QStringLiteral("colorNo"), QStringLiteral("色号")}, {QStringLiteral("color"), QStringLiteral("颜色")}},
                  .copies = {{QStringLiteral("colorNo"), QStringLiteral("colorno")}},
                  .cellColumn = QStringLiteral("colorno")},
-        .buttons = {kMakeBarcodes},
+        .buttons = {kMakeBarcodes, kPrintLabels},
         .deleteQuestion = QStringLiteral("是否删除条码"),
         .deleteCode = QStringLiteral("barcode"),
         .checks = {{QStringLiteral("colorno"), QStringLiteral("条码颜色不能为空！")},
@@ -211,17 +215,37 @@ bool GoodsWindow::typedSize(const QString &typed)
     return true;
 }
 
-// A barcode for every colour and size that has none; codes another item already has are named.
 void GoodsWindow::buttonPressed(const PageShape &page, const QString &caption)
 {
-    if (page.dataset != kBarcodes || caption != kMakeBarcodes)
+    if (page.dataset != kBarcodes || dataset(kGoods)->isEmpty())
         return;
+    if (caption == kMakeBarcodes)
+        makeBarcodes();
+    else if (caption == kPrintLabels)
+        printLabels();
+}
+
+// Labels of the current goods item: every colour and size offered, one label of each that has a
+// barcode to start with.
+void GoodsWindow::printLabels()
+{
+    const store::Fetched<QVector<store::BarcodeLabel>> labels = store::goodsLabels(data(), dataset(kGoods)->text(QStringLiteral("goodsid")));
+    if (!labels) {
+        data().reportError(labels.outcome());
+        return;
+    }
+    components::LabelDialog dialog(labels.value(), workbench().printOutput(), messages(), this);
+    dialog.exec();
+    window()->activateWindow();
+}
+
+// A barcode for every colour and size that has none; codes another item already has are named.
+void GoodsWindow::makeBarcodes()
+{
     store::Dataset *goods = dataset(kGoods);
-    if (goods->isEmpty())
-        return;
     const QString code = goods->text(QStringLiteral("goodsid"));
     store::UnitOfWork work(data().connection());
-    const store::Fetched<MadeBarcodes> made = makeBarcodes(data(), code);
+    const store::Fetched<MadeBarcodes> made = masterdata::makeBarcodes(data(), code);
     if (!made)
         work.fail(made.outcome());
     // Codes made are logged with them; a press that made none stored nothing to log.

@@ -1,6 +1,6 @@
 #pragma once
 // GoodsWindow "货品资料": goods types with their size lists, the goods of each type, and each goods'
-// colours, material composition and barcodes.
+// colours, material composition and barcodes, whose labels it prints.
 
 #include "MasterDataWindow.h"
 
@@ -29,6 +29,8 @@ private:
     bool storeMaterial(store::Dataset &rows);
     void readGoodsSizes();
     bool typedSize(const QString &typed);
+    void makeBarcodes(); // "生成条码"
+    void printLabels();  // "打印条码"
 
     QStringList m_goodsSizes; // of the current goods, in their order
 

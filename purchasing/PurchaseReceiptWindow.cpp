@@ -102,7 +102,13 @@ documents::DocumentSettings purchaseSettings(const PurchaseSide &side)
 
 } // namespace
 
-documents::DocumentSettings purchaseReceiptSettings() { return purchaseSettings(kReceipt); }
+// Goods received are labelled from the receipt, one label a piece.
+documents::DocumentSettings purchaseReceiptSettings()
+{
+    documents::DocumentSettings s = purchaseSettings(kReceipt);
+    s.printsLabels = true;
+    return s;
+}
 
 documents::DocumentSettings purchaseReturnSettings() { return purchaseSettings(kReturn); }
 
