@@ -184,46 +184,60 @@ QString GridPrinter::documentHtml(const DataGrid &grid, const QHash<QString, QSt
 
 bool GridPrinter::preview(const DataGrid &grid, const QHash<QString, QString> &values, QWidget *parent)
 {
-    if (!m_output.pdfFolder.isEmpty())
-        return writePdf(grid, values, nextPdfFile());
     const QString html = documentHtml(grid, values);
-    QPrinter printer(QPrinter::HighResolution);
-    applyPageSetup(printer);
-    QPrintPreviewDialog dialog(&printer, parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&html](QPrinter *target) { render(html, *target); });
-    record(html, {});
-    dialog.exec();
-    return true;
+    return preview([&html](QPrinter &printer) { return render(html, printer); }, plainText(html), parent);
 }
 
 bool GridPrinter::print(const DataGrid &grid, const QHash<QString, QString> &values, QWidget *parent)
 {
-    Q_UNUSED(parent)
-    if (!m_output.pdfFolder.isEmpty())
-        return writePdf(grid, values, nextPdfFile());
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
-        return false;
     const QString html = documentHtml(grid, values);
-    QPrinter printer(QPrinter::HighResolution);
-    applyPageSetup(printer);
-    if (!render(html, printer))
-        return false;
-    record(html, {});
-    return true;
+    return print([&html](QPrinter &printer) { return render(html, printer); }, plainText(html), parent);
 }
 
 bool GridPrinter::writePdf(const DataGrid &grid, const QHash<QString, QString> &values, const QString &file) const
 {
     const QString html = documentHtml(grid, values);
+    return writePdf([&html](QPrinter &printer) { return render(html, printer); }, plainText(html), file);
+}
+
+bool GridPrinter::preview(const Painting &paint, const QString &text, QWidget *parent)
+{
+    if (!m_output.pdfFolder.isEmpty())
+        return writePdf(paint, text, nextPdfFile());
+    QPrinter printer(QPrinter::HighResolution);
+    applyPageSetup(printer);
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter *target) { paint(*target); });
+    record(text, {});
+    dialog.exec();
+    return true;
+}
+
+bool GridPrinter::print(const Painting &paint, const QString &text, QWidget *parent)
+{
+    Q_UNUSED(parent)
+    if (!m_output.pdfFolder.isEmpty())
+        return writePdf(paint, text, nextPdfFile());
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    applyPageSetup(printer);
+    if (!paint(printer))
+        return false;
+    record(text, {});
+    return true;
+}
+
+bool GridPrinter::writePdf(const Painting &paint, const QString &text, const QString &file) const
+{
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     printer.setPageSize(QPageSize(QPageSize::A4));
     applyPageSetup(printer);
-    if (!render(html, printer))
+    if (!paint(printer))
         return false;
-    record(html, QFileInfo(file).absoluteFilePath());
+    record(text, QFileInfo(file).absoluteFilePath());
     return true;
 }
 
@@ -281,12 +295,17 @@ bool GridPrinter::render(const QString &html, QPrinter &printer)
     return painter.end();
 }
 
-void GridPrinter::record(const QString &html, const QString &file) const
+QString GridPrinter::plainText(const QString &html)
 {
     QTextDocument doc;
     doc.setHtml(html);
+    return doc.toPlainText();
+}
+
+void GridPrinter::record(const QString &text, const QString &file) const
+{
     m_output.printed = true;
-    m_output.lastText = doc.toPlainText();
+    m_output.lastText = text;
     m_output.lastFile = file;
 }
 
