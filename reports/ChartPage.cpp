@@ -116,7 +116,7 @@ ChartPage::ChartPage(const ChartSettings &settings, const store::Dataset *listed
     auto *save = new QPushButton(QStringLiteral("保存图表..."), this);
     save->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &ChartPage::save);
-    connect(m_measure, &QComboBox::currentIndexChanged, this, &ChartPage::draw);
+    connect(m_measure, &QComboBox::currentIndexChanged, this, [this] { draw(); });
 
     // The charts keep a readable height; a window too low for them scrolls.
     auto *charts = new QWidget;
@@ -177,7 +177,7 @@ void ChartPage::showEvent(QShowEvent *event)
         draw();
 }
 
-void ChartPage::draw()
+bool ChartPage::draw()
 {
     store::AccountSetData &data = m_workbench.data();
     const QSqlDatabase db = data.connection();
@@ -188,10 +188,13 @@ void ChartPage::draw()
     // Each figure is one grouping statement; over millions of lines the month line may take a
     // while, so they run watched, and a cancel leaves the charts to be read when next shown.
     platform::LongWork work(this, QStringLiteral("正在查询……"), platform::LongWork::Cancel::Allowed);
+    // Read from the widgets here: the work may run on a helper thread (LongWork::run).
+    const ChartMeasure chosen = measure();
+    const std::optional<Criteria> built = m_built;
     work.run(db, [&] {
-        bars = topGoods(db, m_settings.result, measure(), listed, kTopGoods);
-        if (bars && m_settings.months && m_built)
-            months = byMonth(db, *m_settings.months, *m_built, measure(), listed);
+        bars = topGoods(db, m_settings.result, chosen, listed, kTopGoods);
+        if (bars && m_settings.months && built)
+            months = byMonth(db, *m_settings.months, *built, chosen, listed);
     });
     work.finish();
     m_bars.clear();
@@ -210,6 +213,7 @@ void ChartPage::draw()
         view->setChart(view == m_barView ? barChart() : monthChart());
         delete old;
     }
+    return !m_stale;
 }
 
 QChart *ChartPage::barChart() const
@@ -305,8 +309,9 @@ QString ChartPage::printedText() const
 
 bool ChartPage::print(components::GridPrinter &printer, bool preview)
 {
-    if (m_stale)
-        draw();
+    if (m_stale && !draw())
+        return true; // nothing to print; a failure was told
+
     const auto paintPage = [this](QPrinter &target) {
         QPainter painter;
         if (!painter.begin(&target))
@@ -319,8 +324,8 @@ bool ChartPage::print(components::GridPrinter &printer, bool preview)
 
 void ChartPage::save()
 {
-    if (m_stale)
-        draw();
+    if (m_stale && !draw())
+        return;
     platform::MessageService &messages = m_workbench.messages();
     QString file = messages.saveFileName(QStringLiteral("保存图表"), QStringLiteral("PNG 图片 (*.png);;PDF 文件 (*.pdf)"),
                                          m_title + QStringLiteral(".png"));

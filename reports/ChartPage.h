@@ -52,7 +52,7 @@ public:
     // The result or its narrowing changed: the charts are read again now, or when the page next shows.
     void resultChanged();
 
-    // Through PRINTER's path (preview or print); false when no printer can take it.
+    // Through PRINTER's path (preview or print); false only when no printer can take it.
     bool print(components::GridPrinter &printer, bool preview);
     // Asks for a file and writes the charts into it: a PDF file for ".pdf", else a PNG picture.
     void save();
@@ -64,7 +64,9 @@ private:
     const ChartMeasure &measure() const;
     QString barTitle() const;
     QString monthTitle() const;
-    void draw();
+    // Reads the figures and draws the charts; false when they could not be read (cancelled, or
+    // a failure told), and the charts then stay to be read again.
+    bool draw();
     // The charts as drawn now, made anew for a picture or a page.
     QChart *barChart() const;
     QChart *monthChart() const;
