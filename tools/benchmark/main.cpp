@@ -3,7 +3,8 @@
 // default) for two selections each — everything, and a narrow one (one customer or supplier for
 // one month; one warehouse, one kind and one month of the ledger) — next to the bare aggregate
 // over the same header–line join with the same filter, with the process's peak memory. Before
-// timing, the build's sums are compared with the baseline's; any difference stops the run.
+// timing, the build's sums are compared with the baseline's; any difference stops the run. After
+// each build of a report with amounts, the figures its chart page reads are timed too.
 // With --lists it measures the lists instead (see ListMeasures.h) on account sets of 100 thousand
 // and 1 million purchase documents by default, then as many goods, suppliers and report lines.
 // With --server (a PostgreSQL address as TAILORBOOK_SERVER writes it) every account set is also
