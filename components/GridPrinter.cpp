@@ -194,6 +194,17 @@ bool GridPrinter::writePdf(const DataGrid &grid, const QHash<QString, QString> &
     return components::writePdf(m_output, job(grid, values), file);
 }
 
+bool GridPrinter::preview(const Painting &paint, const QString &text, QWidget *parent)
+{
+    return previewPrint(m_output, {&GridPrinter::applyPageSetup, paint, text}, parent);
+}
+
+bool GridPrinter::print(const Painting &paint, const QString &text, QWidget *parent)
+{
+    Q_UNUSED(parent)
+    return printDirectly(m_output, {&GridPrinter::applyPageSetup, paint, text});
+}
+
 QString GridPrinter::nextPdfFile() const { return components::nextPdfFile(m_output); }
 
 void GridPrinter::applyPageSetup(QPrinter &printer)

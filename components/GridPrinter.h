@@ -1,7 +1,7 @@
 #pragma once
 // GridPrinter: prints a data grid between two rich-text blocks whose %[name] placeholders are
 // filled from values, through the one print path (PrintPath.h): a print preview, straight to the
-// default printer or to a PDF file.
+// default printer or to a PDF file; a picture (a report's chart) goes the same way.
 // Every print goes through one layout: the page width is the paper's less 2.0 mm margins on every
 // side, the document is scaled down to that width when the grid is wider, the grid's title row
 // repeats on every page, and no page header or footer is printed.
@@ -14,6 +14,8 @@
 #include <QPair>
 #include <QString>
 #include <QVector>
+
+#include <functional>
 
 class QPrinter;
 class QWidget;
@@ -57,6 +59,12 @@ public:
     bool print(const DataGrid &grid, const QHash<QString, QString> &values, QWidget *parent);
     // Writes an A4 PDF file (also the desktop's "output to PDF"); false when it cannot be written.
     bool writePdf(const DataGrid &grid, const QHash<QString, QString> &values, const QString &file) const;
+
+    // A picture (a chart) through the same path and page set-up: PAINT draws it on the printer
+    // (false when it cannot); TEXT is what the print holds as text (its titles and labels).
+    using Painting = std::function<bool(QPrinter &)>;
+    bool preview(const Painting &paint, const QString &text, QWidget *parent);
+    bool print(const Painting &paint, const QString &text, QWidget *parent);
 
     // The name of the next PDF file in output.pdfFolder ("print-1.pdf", "print-2.pdf", …).
     QString nextPdfFile() const;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -94,7 +95,15 @@ ReportWindow::ReportWindow(const ReportWindowSettings &settings, components::Wor
     layout->addWidget(selection);
     layout->addWidget(narrowing);
     layout->addLayout(buttons);
-    layout->addWidget(m_grid, 1);
+    if (settings.chart) {
+        m_pages = new QTabWidget(this);
+        m_pages->addTab(m_grid, QStringLiteral("明细"));
+        m_chart = new ChartPage(*settings.chart, m_result.get(), workbench, settings.caption, m_pages);
+        m_pages->addTab(m_chart, QStringLiteral("图表"));
+        layout->addWidget(m_pages, 1);
+    } else {
+        layout->addWidget(m_grid, 1);
+    }
     layout->addWidget(status);
 
     m_printer.setTemplate(reportHeader(settings.printTitle, settings.printLines), reportFooter());
@@ -266,6 +275,8 @@ void ReportWindow::execute()
         }
         // With no header selected the result is empty and stays out of date.
         m_outOfDate = built->headers == 0;
+        if (m_chart)
+            m_chart->setBuilt(selected);
     }
     showResult();
     m_sizes->showGroupTitles();
@@ -294,6 +305,8 @@ void ReportWindow::showResult()
         m_result->refresh();
     else
         m_result->open();
+    if (m_chart)
+        m_chart->resultChanged();
 }
 
 void ReportWindow::showStatus()
@@ -324,8 +337,10 @@ QHash<QString, QString> ReportWindow::printValues() const
 
 void ReportWindow::printGrid(bool preview)
 {
-    const bool printed = preview ? m_printer.preview(*m_grid, printValues(), this)
-                                 : m_printer.print(*m_grid, printValues(), this);
+    const bool charted = m_chart && m_pages->currentWidget() == m_chart;
+    const bool printed = charted   ? m_chart->print(m_printer, preview)
+                         : preview ? m_printer.preview(*m_grid, printValues(), this)
+                                   : m_printer.print(*m_grid, printValues(), this);
     if (!printed)
         workbench().messages().inform(QStringLiteral("没有可用的打印机，不能打印！"));
 }

@@ -7,6 +7,7 @@
 // the result builder (LineSums settings).
 
 #include "reports/core/LineSums.h"
+#include "ChartPage.h"
 #include "ReportParts.h"
 
 #include "components/ChildWindow.h"
@@ -22,8 +23,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
+class QTabWidget;
 class QDialog;
 class QLabel;
 
@@ -86,6 +89,8 @@ struct ReportWindowSettings {
     // until a selection criterion changes. Where not, the first execute builds the result of the
     // selection as it stands.
     bool openedUpToDate = true;
+    // A page "图表" beside the grid, charting its result; none for a report without charts.
+    std::optional<ChartSettings> chart;
     // Runs the summary window over the result.
     std::function<void(components::Workbench &, QWidget *parent)> summary;
 };
@@ -119,6 +124,8 @@ private:
     const ReportWindowSettings &m_settings;
     std::unique_ptr<store::Dataset> m_result; // the window's own: the result under the narrowing criteria
     components::DataGrid *m_grid = nullptr;
+    QTabWidget *m_pages = nullptr; // the grid's page and the chart's, where the report has charts
+    ChartPage *m_chart = nullptr;
     std::unique_ptr<SizeColumns> m_sizes;
     components::GridPrinter m_printer;
 

@@ -24,6 +24,8 @@ const SummarySettings &stockSummarySettings()
         w.summed = {QStringLiteral("total stock")};
         w.search = QStringLiteral("编码定位");
         w.printTitle = QStringLiteral("库存汇总余额查询");
+        // The summary's whole result: the stock query's result table as it stands.
+        w.chart = ChartSettings{stockBalanceSettings().result, {{QStringLiteral("数量"), QStringLiteral("quantity"), false}}, nullptr};
         return w;
     }();
     return s;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -63,7 +64,15 @@ SummaryWindow::SummaryWindow(const SummarySettings &settings, components::Workbe
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(titleBand(settings.titleBand, this));
     layout->addLayout(tools);
-    layout->addWidget(m_grid, 1);
+    if (settings.chart) {
+        m_pages = new QTabWidget(this);
+        m_pages->addTab(m_grid, QStringLiteral("汇总"));
+        m_chart = new ChartPage(*settings.chart, nullptr, workbench, settings.caption, m_pages);
+        m_pages->addTab(m_chart, QStringLiteral("图表"));
+        layout->addWidget(m_pages, 1);
+    } else {
+        layout->addWidget(m_grid, 1);
+    }
     layout->addWidget(status);
 
     m_printer.setTemplate(reportHeader(settings.printTitle), reportFooter());
@@ -85,7 +94,10 @@ void SummaryWindow::locate(const QString &prefix)
 
 void SummaryWindow::printGrid(bool preview)
 {
-    const bool printed = preview ? m_printer.preview(*m_grid, {}, this) : m_printer.print(*m_grid, {}, this);
+    const bool charted = m_chart && m_pages->currentWidget() == m_chart;
+    const bool printed = charted   ? m_chart->print(m_printer, preview)
+                         : preview ? m_printer.preview(*m_grid, {}, this)
+                                   : m_printer.print(*m_grid, {}, this);
     if (!printed)
         m_workbench.messages().inform(QStringLiteral("没有可用的打印机，不能打印！"));
 }

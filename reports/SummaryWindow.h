@@ -4,6 +4,7 @@
 // statement, with an incremental search on the goods code, a status bar of the row count, and
 // print and preview buttons. What differs between summaries is a SummarySettings value.
 
+#include "ChartPage.h"
 #include "ReportParts.h"
 
 #include "components/GridColumn.h"
@@ -16,6 +17,9 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
+
+class QTabWidget;
 
 namespace components {
 class DataGrid;
@@ -44,6 +48,8 @@ struct SummarySettings {
     QHash<QString, store::ColumnType> shownTypes;
     QString search;    // caption of the search box on goodsid
     QString printTitle;
+    // A page "图表" beside the grid, charting the whole result table; none without charts.
+    std::optional<ChartSettings> chart;
 };
 
 class SummaryWindow : public QDialog {
@@ -59,6 +65,8 @@ private:
     components::Workbench &m_workbench;
     std::unique_ptr<store::Dataset> m_summary; // its own
     components::DataGrid *m_grid;
+    QTabWidget *m_pages = nullptr; // the grid's page and the chart's, where the summary has charts
+    ChartPage *m_chart = nullptr;
     std::unique_ptr<SizeColumns> m_sizes;
     components::GridPrinter m_printer;
 };

@@ -79,6 +79,10 @@ ReportWindowSettings tradeReport(const TradeSide &side)
     w.printLines = {side.firstPrintLine, kSecondPrintLine};
     // Print, preview and the grid tools.
     w.gridTools = true;
+    w.chart = ChartSettings{side.sums.result,
+                            {{QStringLiteral("金额"), QStringLiteral("amount"), true},
+                             {QStringLiteral("数量"), QStringLiteral("quantity"), false}},
+                            &side.sums};
     return w;
 }
 
@@ -173,6 +177,11 @@ const ReportWindowSettings &grossProfitWindowSettings()
         for (const char *column : {"quantity", "pamount", "amount", "cross"})
             w.columnColours.insert(QString::fromLatin1(column), figures);
         w.gridTools = false; // print and preview only
+        w.chart = ChartSettings{grossProfitSettings().result,
+                                {{QStringLiteral("销售毛利"), QStringLiteral("cross"), true},
+                                 {QStringLiteral("销售金额"), QStringLiteral("amount"), true},
+                                 {QStringLiteral("数量"), QStringLiteral("quantity"), false}},
+                                nullptr}; // no month line
         w.summary = [](components::Workbench &workbench, QWidget *parent) {
             GrossProfitSummaryWindow summary(workbench, parent);
             summary.exec();

@@ -3,7 +3,8 @@
 // default) for two selections each — everything, and a narrow one (one customer or supplier for
 // one month; one warehouse, one kind and one month of the ledger) — next to the bare aggregate
 // over the same header–line join with the same filter, with the process's peak memory. Before
-// timing, the build's sums are compared with the baseline's; any difference stops the run.
+// timing, the build's sums are compared with the baseline's; any difference stops the run. After
+// each build of a report with amounts, the figures its chart page reads are timed too.
 // With --lists it measures the lists instead (see ListMeasures.h) on account sets of 100 thousand
 // and 1 million purchase documents by default, then as many goods, suppliers and report lines.
 // With --server (a PostgreSQL address as TAILORBOOK_SERVER writes it) every account set is also
@@ -19,6 +20,7 @@
 
 #include "accountsets/AccountSets.h"
 #include "platform/EmbeddedServer.h"
+#include "reports/core/ChartFigures.h"
 #include "reports/core/LineSums.h"
 #include "store/Schema.h"
 #include "store/SqlDialect.h"
@@ -134,6 +136,33 @@ reports::BuildResult build(QSqlDatabase db, const Report &report, const reports:
     if (!built.ok())
         stop(QStringLiteral("build failed: ") + built.error());
     return built;
+}
+
+// The charts of a report with amounts over the result just built, as the chart page reads them:
+// the 20 goods items with the largest amount and, for the reports of dated documents, the amount
+// by month of the same selection; each next to the baseline BASE.
+void measureCharts(QSqlDatabase db, const Report &report, const reports::Criteria &criteria, int runs, const Timing &base)
+{
+    if (!report.settings.amount)
+        return;
+    const reports::ChartMeasure amount{QStringLiteral("金额"), QStringLiteral("amount"), true};
+    const auto figures = [](const reports::ChartFigures &read) {
+        if (!read)
+            stop(QStringLiteral("chart figures failed: ") + read.error());
+        return read->size();
+    };
+    qsizetype bars = 0, months = 0;
+    const Timing top = median(runs, [&] { bars = figures(reports::topGoods(db, report.settings.result, amount, {})); });
+    const bool monthly = !report.settings.purchaseCost;
+    const Timing byMonth = monthly ? median(runs, [&] {
+        months = figures(reports::byMonth(db, report.settings, criteria, amount, {}));
+    }) : Timing{0, 0};
+    std::printf("%10s %-8s %-13s %-9s chart: top %2lld in %.3f (%.3f) s, %.2f (%.2f) of the baseline; %lld months in "
+                "%.3f (%.3f) s, %.2f (%.2f) of the baseline\n",
+                "", "", "", "", qlonglong(bars), top.elapsed, top.processor, top.elapsed / base.elapsed,
+                top.processor / base.processor, qlonglong(months), byMonth.elapsed, byMonth.processor,
+                byMonth.elapsed / base.elapsed, byMonth.processor / base.processor);
+    std::fflush(stdout);
 }
 
 Totals built(QSqlDatabase db, const Report &report)
@@ -275,6 +304,7 @@ int main(int argc, char **argv)
                             base.processor, timed.elapsed, timed.processor, timed.elapsed / base.elapsed,
                             timed.processor / base.processor, peakMegabytes());
                 std::fflush(stdout);
+                measureCharts(db, report, criteria, runs, base);
             }
         }
     };

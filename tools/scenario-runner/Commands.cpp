@@ -13,10 +13,15 @@
 #include "shell/SignInWindow.h"
 #include "store/UnitOfWork.h"
 
+#include <QAbstractBarSeries>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +37,10 @@
 #include <QTest>
 #include <QToolBox>
 #include <QToolButton>
+#include <QXYSeries>
+
+#include <algorithm>
+#include <cmath>
 
 #include "Controls.h"
 #include "SetManagerDriver.h"
@@ -74,6 +83,37 @@ QToolButton *navEntry(QWidget *main, const QString &caption)
     return entry;
 }
 
+// What a chart shows: each bar's or point's label (its lines, parted by <br>, joined by a blank) and the value
+// drawn there, in reading order (horizontal bars from the top).
+struct ChartItems {
+    QStringList labels;
+    QVector<qreal> values;
+};
+
+ChartItems chartItems(QChart *chart)
+{
+    ChartItems items;
+    for (QAbstractSeries *series : chart->series()) {
+        for (QAbstractAxis *axis : series->attachedAxes())
+            if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
+                for (const QString &label : categories->categories())
+                    items.labels << QString(label).replace(QStringLiteral("<br>"), QStringLiteral(" "));
+        if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
+            if (!bars->barSets().isEmpty())
+                for (int i = 0; i < bars->barSets().first()->count(); ++i)
+                    items.values << bars->barSets().first()->at(i);
+        } else if (auto *points = qobject_cast<QXYSeries *>(series)) {
+            for (const QPointF &p : points->points())
+                items.values << p.y();
+        }
+        if (series->type() == QAbstractSeries::SeriesTypeHorizontalBar) {
+            std::reverse(items.labels.begin(), items.labels.end());
+            std::reverse(items.values.begin(), items.values.end());
+        }
+    }
+    return items;
+}
+
 } // namespace
 
 const QVector<ScenarioRun::Command> &ScenarioRun::commands()
@@ -104,6 +144,7 @@ const QVector<ScenarioRun::Command> &ScenarioRun::checks()
         {"nav", &ScenarioRun::checkNav},         {"running", &ScenarioRun::checkRunning},
         {"button", &ScenarioRun::checkButton},   {"filedialog", &ScenarioRun::checkFileDialog},
         {"printed", &ScenarioRun::checkPrinted}, {"file", &ScenarioRun::checkFile},
+        {"chart", &ScenarioRun::checkChart},
     };
     return table;
 }
@@ -638,6 +679,40 @@ void ScenarioRun::checkPrinted(const Line &line)
     const platform::PrintOutput &print = m_session->printOutput();
     need(print.printed, QStringLiteral("nothing was printed"));
     need(print.lastText.contains(line.arg(1)), QStringLiteral("the print does not contain %1").arg(quoted(line.arg(1))));
+}
+
+void ScenarioRun::checkChart(const Line &line)
+{
+    need(line.argCount() == 3 || line.argCount() == 4, QStringLiteral("check chart takes 2 or 3 arguments"));
+    QWidget *window = activeWindow();
+    need(window, QStringLiteral("no window is open"));
+    const QString title = line.arg(1);
+    QChart *chart = nullptr;
+    QStringList shown;
+    for (QChartView *view : window->findChildren<QChartView *>())
+        if (visibleTo(view, window) && view->chart()) {
+            shown << quoted(view->chart()->title());
+            if (view->chart()->title() == title)
+                chart = view->chart();
+        }
+    need(chart, QStringLiteral("no visible chart %1 (shown: %2)").arg(quoted(title), shown.join(QStringLiteral(", "))));
+    const ChartItems items = chartItems(chart);
+    need(items.labels.size() == items.values.size(),
+         QStringLiteral("chart %1 has %2 labels for %3 values").arg(quoted(title)).arg(items.labels.size()).arg(items.values.size()));
+    if (line.argCount() == 3) {
+        same(line.arg(2), QString::number(items.labels.size()), QStringLiteral("items of chart ") + quoted(title));
+        return;
+    }
+    const int n = line.arg(2).toInt();
+    need(n >= 1 && n <= items.labels.size(), QStringLiteral("chart %1 has no item %2").arg(quoted(title), line.arg(2)));
+    same(line.arg(3), items.labels[n - 1], QStringLiteral("item %1 of chart %2").arg(line.arg(2), quoted(title)));
+    // The label ends with the figure; the bar or point must be drawn at it (to the cent it shows).
+    const QString figure = items.labels[n - 1].section(QLatin1Char(' '), -1).remove(QLatin1Char(','));
+    bool number = false;
+    const double labelled = figure.toDouble(&number);
+    need(number && std::abs(labelled - items.values[n - 1]) <= 0.005,
+         QStringLiteral("item %1 of chart %2 is drawn at %3, labelled %4")
+             .arg(line.arg(2), quoted(title), QString::number(items.values[n - 1], 'f', 4), quoted(figure)));
 }
 
 } // namespace scenario

@@ -125,6 +125,7 @@ private:
     void checkFileDialog(const Line &line);
     void checkPrinted(const Line &line);
     void checkFile(const Line &line);
+    void checkChart(const Line &line);
 
     shell::MainWindow *mainWindow() const;
     shell::MainWindow *needMain() const;
