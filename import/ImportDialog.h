@@ -35,8 +35,6 @@ public:
                   QWidget *parent = nullptr);
     ~ImportPreview() override;
 
-    Encoding encoding() const { return m_encoding; }
-
 private:
     void present(const ImportPlan &plan);
 
