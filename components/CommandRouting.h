@@ -12,9 +12,10 @@
 namespace components {
 
 // In toolbar order. Unfreeze has no button of its own: the freeze button toggles between the two.
+// Import has none either: the "文件(&F)" menu's "从Excel导入..." runs it.
 enum class Command {
     Add, Modify, Delete, Save, Cancel, Reverse, Audit, CancelAudit, Post, Unpost,
-    Freeze, BestFit, RestoreWidths, Preview, Print, BatchAudit, BatchPost, Unfreeze,
+    Freeze, BestFit, RestoreWidths, Preview, Print, BatchAudit, BatchPost, Unfreeze, Import,
 };
 
 struct CommandInfo {

@@ -9,6 +9,7 @@
 #include "components/DataGrid.h"
 #include "components/QuickSearch.h"
 #include "components/GridPrinter.h"
+#include "import/ImportDialog.h"
 #include "platform/LongWork.h"
 #include "components/PickDialog.h"
 #include "components/Workbench.h"
@@ -282,6 +283,7 @@ bool DocumentWindow::run(components::Command command)
     case C::Print: print(false); break;
     case C::BatchAudit: batchAudit(); break;
     case C::BatchPost: batchPost(); break;
+    case C::Import: importFile(); break;
     }
     return true;
 }
@@ -353,7 +355,19 @@ void DocumentWindow::applyMode(const ToolbarState &mode)
     CommandSet untaken;
     for (components::Command command : m_settings.modes.unavailable)
         untaken = untaken | CommandSet{command};
-    setToolbarState({mode.commands.without(untaken), mode.lookups});
+    // A list whose documents can be imported (the warehouse-in's opening stock) offers the import.
+    CommandSet offered = mode.commands;
+    if (mode == modes::kList && importing::findImportTarget(m_settings.kind().headerDataset))
+        offered = offered | CommandSet{components::Command::Import};
+    setToolbarState({offered.without(untaken), mode.lookups});
+}
+
+// New documents from a file, saved and not audited; the list shows them afterwards.
+void DocumentWindow::importFile()
+{
+    const importing::ImportTarget *target = importing::findImportTarget(m_settings.kind().headerDataset);
+    if (target && importing::importWithDialog(this, m_data, workbench().messages(), *target, m_settings.rules))
+        reloadList();
 }
 
 void DocumentWindow::refreshStatus()

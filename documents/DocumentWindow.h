@@ -109,6 +109,7 @@ private:
     void freeze(bool on);
     void fitWidths(bool fit);
     void print(bool preview);
+    void importFile();
     void bindNavigator();
     void setListCaptions();
 

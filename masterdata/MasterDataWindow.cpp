@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "import/ImportDialog.h"
+
 #include <algorithm>
 
 namespace masterdata {
@@ -314,6 +316,7 @@ bool MasterDataWindow::run(Command command)
     case Command::Delete: remove(); return true;
     case Command::Save: save(); return true;
     case Command::Cancel: cancel(); return true;
+    case Command::Import: importFile(); return true;
     default: return false;
     }
 }
@@ -358,7 +361,32 @@ void MasterDataWindow::onListChanged(int index)
 
 void MasterDataWindow::applyBrowsingState()
 {
-    setToolbarState(visiblePage().commandsOff ? states::kLookOnly : states::kBrowsing);
+    if (visiblePage().commandsOff)
+        setToolbarState(states::kLookOnly);
+    else if (importTarget())
+        setToolbarState({states::kBrowsing.commands | components::CommandSet{Command::Import}});
+    else
+        setToolbarState(states::kBrowsing);
+}
+
+const importing::ImportTarget *MasterDataWindow::importTarget() const
+{
+    if (const importing::ImportTarget *target = importing::findImportTarget(m_shape.lists[visibleList()].dataset))
+        return target;
+    for (const ListShape &list : m_shape.lists)
+        if (const importing::ImportTarget *target = importing::findImportTarget(list.dataset))
+            return target;
+    return nullptr;
+}
+
+void MasterDataWindow::importFile()
+{
+    const importing::ImportTarget *target = importTarget();
+    if (!target || !importing::importWithDialog(this, data(), messages(), *target))
+        return;
+    for (Dataset *rows : std::as_const(m_opened))
+        rows->refresh();
+    refreshStatus();
 }
 
 void MasterDataWindow::attachVisibleList() { workbench().attachNavigator(dataset(m_shape.lists[visibleList()].dataset)); }
@@ -548,7 +576,7 @@ void MasterDataWindow::finishEditing()
     setListsEnabled(true);
     m_listGrids[visibleList()]->setFocus();
     attachVisibleList();
-    setToolbarState(states::kBrowsing);
+    applyBrowsingState();
     refreshStatus();
 }
 

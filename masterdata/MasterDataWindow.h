@@ -39,6 +39,10 @@ class AccountSetData;
 class UnitOfWork;
 } // namespace store
 
+namespace importing {
+struct ImportTarget;
+}
+
 namespace masterdata {
 
 // The shape's settings are plain data; every member has a default, so that a window's
@@ -161,7 +165,7 @@ public:
     void activated() override;
     void closing() override;
     QWidget *workingGrid() const override;
-    bool run(components::Command command) override; // add, modify, delete, save and cancel
+    bool run(components::Command command) override; // add, modify, delete, save, cancel and import
 
 protected:
     // Overrides for what a window does beyond its shape. PAGE is the page the command acts on.
@@ -230,6 +234,9 @@ private:
     void attachVisibleList();
     void setListsEnabled(bool enabled);
 
+    // The import of the visible list, or else of the window's first list that takes one.
+    const importing::ImportTarget *importTarget() const;
+    void importFile();
     void add();
     void modify();
     void remove();

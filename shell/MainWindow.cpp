@@ -276,6 +276,12 @@ void MainWindow::buildMenus()
     QMenu *file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     pressing(file, QStringLiteral("打印预览"), m_commandActions[Command::Preview]);
     pressing(file, QStringLiteral("打印(&P)..."), m_commandActions[Command::Print], QKeySequence(QStringLiteral("Ctrl+P")));
+    // The import into the active window, which offers it where its list takes one.
+    m_importAction = file->addAction(QStringLiteral("从Excel导入..."));
+    connect(m_importAction, &QAction::triggered, this, [this] {
+        if (offers(Command::Import))
+            m_child->run(Command::Import);
+    });
     // The export of the active window's working grid, as the grid's own context menu offers it.
     connect(file->addAction(QStringLiteral("导出到Excel...")), &QAction::triggered, this, [this] {
         if (auto *grid = m_child ? qobject_cast<components::DataGrid *>(m_child->workingGrid()) : nullptr)
@@ -429,6 +435,8 @@ void MainWindow::updateCommands()
 {
     for (auto it = m_commandActions.cbegin(); it != m_commandActions.cend(); ++it)
         it.value()->setEnabled(offers(it.key()));
+    if (m_importAction)
+        m_importAction->setEnabled(offers(Command::Import));
     const bool lookups = m_child && m_child->offersLookups();
     m_colourTable->setEnabled(lookups);
     // Each summary is offered only while its navigation entry is enabled.

@@ -125,6 +125,7 @@ private:
     QAction *m_salesSummary = nullptr;
     QAction *m_stockSummary = nullptr;
     QAction *m_colourTable = nullptr;
+    QAction *m_importAction = nullptr; // "从Excel导入...", enabled with the active window's import
     QAction *m_navFirst = nullptr, *m_navPrior = nullptr, *m_navNext = nullptr, *m_navLast = nullptr;
     QAction *m_menuNavigation = nullptr, *m_menuToolbar = nullptr;
     QMenu *m_context1 = nullptr;

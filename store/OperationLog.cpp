@@ -11,7 +11,8 @@ namespace store {
 QStringList logaction::all()
 {
     return {kSave,   kDelete, kAudit,  kBatchAudit,      kCancelAudit, kPost,   kBatchPost, kUnpost,
-            kReverse, kSignIn, kSignInFailed, kChangeUser, kChangePassword, kBackup, kRestore};
+            kReverse, kSignIn, kSignInFailed, kChangeUser, kChangePassword, kBackup, kRestore,
+            kImport};
 }
 
 Outcome writeLogEntry(AccountSetData &data, const LogEntry &entry, const QString &user)

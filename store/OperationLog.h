@@ -30,6 +30,7 @@ inline const QString kChangeUser = QStringLiteral("更换用户");
 inline const QString kChangePassword = QStringLiteral("修改密码");
 inline const QString kBackup = QStringLiteral("备份");
 inline const QString kRestore = QStringLiteral("恢复");
+inline const QString kImport = QStringLiteral("导入");
 // Every action above, in the order the log window offers them.
 QStringList all();
 } // namespace logaction

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake qt6-base-dev libqt6sql6-sqlite libqt6svg6 libgl-dev libgtest-dev
           fonts-noto-cjk fonts-arphic-uming poppler-utils desktop-file-utils
-          libsqlite3-dev libpq-dev libxlsxwriter-dev unzip postgresql libqt6sql6-psql qt6-translations-l10n
+          libsqlite3-dev libpq-dev libxlsxwriter-dev libminizip-dev unzip postgresql libqt6sql6-psql qt6-translations-l10n
           libzint-dev zbar-tools qt6-charts-dev libqt6opengl6-dev)
 missing=()
 for p in "${packages[@]}"; do

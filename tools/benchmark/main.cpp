@@ -7,6 +7,7 @@
 // each build of a report with amounts, the figures its chart page reads are timed too.
 // With --lists it measures the lists instead (see ListMeasures.h) on account sets of 100 thousand
 // and 1 million purchase documents by default, then as many goods, suppliers and report lines.
+// With --import it measures the import of goods from generated files (see ImportMeasures.h).
 // With --server (a PostgreSQL address as TAILORBOOK_SERVER writes it) every account set is also
 // moved there through a backup file and measured again: each engine's build next to the bare
 // aggregate on the same engine. On PostgreSQL the work is done by the server's own processes, so
@@ -14,6 +15,7 @@
 // Prints a table; asserts nothing about speed.
 
 #include "DocumentGenerator.h"
+#include "ImportMeasures.h"
 #include "ListMeasures.h"
 #include "Measure.h"
 #include "Stops.h"
@@ -245,6 +247,10 @@ int main(int argc, char **argv)
                        QStringLiteral("address")});
     options.addOption({QStringLiteral("lists"),
                        QStringLiteral("Measure the lists (documents, master data, pick lists, a report result) instead of the reports.")});
+    options.addOption({QStringLiteral("import"),
+                       QStringLiteral("Measure the import of goods from generated files instead of the reports.")});
+    options.addOption({QStringLiteral("rows"), QStringLiteral("With --import: goods rows per file, comma-separated."),
+                       QStringLiteral("list"), QStringLiteral("10000,100000")});
     options.addOption({QStringLiteral("documents"),
                        QStringLiteral("With --lists: purchase documents per account set, comma-separated."),
                        QStringLiteral("list"), QStringLiteral("100000,1000000")});
@@ -269,6 +275,8 @@ int main(int argc, char **argv)
          {{{QStringLiteral("customer"), benchmark::narrowCustomer()}}, from, to}},
     };
 
+    if (options.isSet(QStringLiteral("import")))
+        return benchmark::measureImport(server, folder, templateFile, options.value(QStringLiteral("rows")).split(QLatin1Char(',')));
     if (options.isSet(QStringLiteral("lists")))
         return measureLists(server, folder, templateFile, options.value(QStringLiteral("documents")).split(QLatin1Char(',')),
                             options.value(QStringLiteral("seed")).toULongLong(), runs, options.isSet(QStringLiteral("keep")));

@@ -22,6 +22,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QStringEncoder>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -41,6 +43,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include <xlsxwriter.h>
 
 #include "Controls.h"
 #include "SetManagerDriver.h"
@@ -120,7 +124,7 @@ const QVector<ScenarioRun::Command> &ScenarioRun::commands()
 {
     static const QVector<Command> table = {
         {"account", &ScenarioRun::account}, {"sql", &ScenarioRun::sql},         {"write", &ScenarioRun::write},
-        {"sizegroup", &ScenarioRun::sizeGroup},
+        {"sizegroup", &ScenarioRun::sizeGroup}, {"workbook", &ScenarioRun::workbook}, {"replace", &ScenarioRun::replace},
         {"start", &ScenarioRun::start},     {"choose", &ScenarioRun::choose},   {"login", &ScenarioRun::login},
         {"nav", &ScenarioRun::nav},         {"tool", &ScenarioRun::tool},       {"menu", &ScenarioRun::menu},
         {"context", &ScenarioRun::context}, {"page", &ScenarioRun::page},       {"filter", &ScenarioRun::filter},
@@ -231,13 +235,68 @@ void ScenarioRun::sizeGroup(const Line &line)
 
 void ScenarioRun::write(const Line &line)
 {
-    needArgs(line, 2);
-    const QString path = dataPath(line.arg(0));
+    need(line.words.size() == 3 || line.words.size() == 4, QStringLiteral("write takes a path, a text and an encoding at most"));
+    QByteArray bytes = line.arg(1).toUtf8();
+    if (line.words.size() == 4) {
+        QStringEncoder encoder(line.arg(2).toUtf8().constData());
+        need(encoder.isValid(), QStringLiteral("unknown encoding %1").arg(quoted(line.arg(2))));
+        bytes = encoder.encode(line.arg(1));
+    }
+    writeFile(dataPath(line.arg(0)), bytes);
+}
+
+void ScenarioRun::writeFile(const QString &path, const QByteArray &bytes)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     need(file.open(QIODevice::WriteOnly | QIODevice::Truncate), QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = line.arg(1).toUtf8();
     need(file.write(bytes) == bytes.size(), QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+}
+
+void ScenarioRun::replace(const Line &line)
+{
+    needArgs(line, 3);
+    const QString path = dataPath(line.arg(0));
+    QFile file(path);
+    need(file.open(QIODevice::ReadOnly), QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    file.close();
+    const QByteArray old = line.arg(1).toUtf8();
+    need(bytes.contains(old), QStringLiteral("%1 does not hold %2").arg(line.arg(0), quoted(line.arg(1))));
+    writeFile(path, bytes.replace(old, line.arg(2).toUtf8()));
+}
+
+void ScenarioRun::workbook(const Line &line)
+{
+    needArgs(line, 2);
+    const QString path = dataPath(line.arg(0));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    need(book, QStringLiteral("cannot write %1").arg(path));
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format *dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
+    static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
+    static const QRegularExpression date(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
+    const QStringList rows = line.arg(1).split(QLatin1Char('\n'));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList cells = rows[r].split(QLatin1Char(','));
+        for (int c = 0; c < cells.size(); ++c) {
+            const QString &text = cells[c];
+            if (text.isEmpty())
+                continue;
+            const QRegularExpressionMatch d = date.match(text);
+            if (d.hasMatch() && QDate(d.captured(1).toInt(), d.captured(2).toInt(), d.captured(3).toInt()).isValid()) {
+                lxw_datetime when{d.captured(1).toInt(), d.captured(2).toInt(), d.captured(3).toInt(), 0, 0, 0};
+                worksheet_write_datetime(sheet, lxw_row_t(r), lxw_col_t(c), &when, dateFormat);
+            } else if (number.match(text).hasMatch()) {
+                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), text.toDouble(), nullptr);
+            } else {
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(), nullptr);
+            }
+        }
+    }
+    need(workbook_close(book) == LXW_NO_ERROR, QStringLiteral("cannot write %1").arg(path));
 }
 
 // ---- the main program ----

@@ -89,6 +89,9 @@ private:
     void sql(const Line &line);
     void sizeGroup(const Line &line);
     void write(const Line &line);
+    void replace(const Line &line);
+    void workbook(const Line &line);
+    void writeFile(const QString &path, const QByteArray &bytes);
     void start(const Line &line);
     void choose(const Line &line);
     void login(const Line &line);
