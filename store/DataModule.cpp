@@ -104,8 +104,7 @@ bool AccountSetData::connectTo(const QString &database)
     // An account set of a newer or unknown version, or one without the tables of its own, is
     // refused as it is; one made by an earlier version gets the tables and indexes it lacks.
     // Each workstation builds its reports in work tables of its own connection.
-    const QString problem = checkSchema(m_db, QStringLiteral("帐套数据库“%1”").arg(database)).problem;
-    Outcome prepared = problem.isEmpty() ? Outcome() : Outcome::failure(problem);
+    Outcome prepared = checkSchema(m_db, QStringLiteral("帐套数据库“%1”").arg(database)).outcome();
     if (prepared)
         prepared = upgradeSchema(m_db);
     if (prepared)
