@@ -198,8 +198,8 @@ bool run(QSqlQuery &q, const QString &sql, const QVariantList &binds)
 
 Outcome AccountSetData::exec(const QString &sql, const QVariantList &binds)
 {
-    if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
-        return Outcome::failure(blocked);
+    if (Outcome may = UnitOfWork::mayRun(m_db); !may)
+        return may;
     QSqlQuery q(m_db);
     if (!run(q, sql, binds))
         return outcomeOf(q.lastError());
@@ -208,8 +208,8 @@ Outcome AccountSetData::exec(const QString &sql, const QVariantList &binds)
 
 Fetched<int> AccountSetData::execCounting(const QString &sql, const QVariantList &binds)
 {
-    if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
-        return Outcome::failure(blocked);
+    if (Outcome may = UnitOfWork::mayRun(m_db); !may)
+        return may;
     QSqlQuery q(m_db);
     if (!run(q, sql, binds))
         return outcomeOf(q.lastError());
@@ -218,8 +218,8 @@ Fetched<int> AccountSetData::execCounting(const QString &sql, const QVariantList
 
 Fetched<QVariant> AccountSetData::scalar(const QString &sql, const QVariantList &binds)
 {
-    if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
-        return Outcome::failure(blocked);
+    if (Outcome may = UnitOfWork::mayRun(m_db); !may)
+        return may;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!run(q, sql, binds))
@@ -229,8 +229,8 @@ Fetched<QVariant> AccountSetData::scalar(const QString &sql, const QVariantList 
 
 Fetched<QVariantList> AccountSetData::column(const QString &sql, const QVariantList &binds)
 {
-    if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
-        return Outcome::failure(blocked);
+    if (Outcome may = UnitOfWork::mayRun(m_db); !may)
+        return may;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!run(q, sql, binds))
