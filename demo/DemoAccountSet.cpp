@@ -235,7 +235,8 @@ QVector<QVariant> DocumentWriter::line(const DemoKind &kind, const DemoLine &dem
         values.push_back({kind.discountRateColumn, demoLine.discountRate});
         rate = demoLine.discountRate.toDouble();
     }
-    const documents::LineFigures figures = documents::lineFigures(demoLine.sizes, price, rate);
+    // The demonstration's figures all fit.
+    const documents::LineFigures figures = documents::lineFigures(demoLine.sizes, price, rate).value();
     values.push_back({QStringLiteral("quantity"), figures.quantity});
     values.push_back({QStringLiteral("amount"), figures.amount.toVariant()});
     if (!kind.discountColumn.isEmpty())
