@@ -1,5 +1,6 @@
 #include "DataModule.h"
 
+#include "Columns.h"
 #include "DatasetCatalogue.h"
 #include "HeldDataset.h"
 #include "PagedDataset.h"
@@ -48,14 +49,11 @@ struct FilterShape {
     ListFilter filter;
 };
 
-ListFilter documentList(const char *fields, const char *dateColumn, const char *direction = "",
-                        const char *untilToDate = "")
+ListFilter documentList(QStringList fields, const QString &dateColumn)
 {
     ListFilter f;
-    f.fields = QString::fromUtf8(fields).split(QLatin1Char(' '));
-    f.dateColumn = QString::fromUtf8(dateColumn);
-    f.direction = QString::fromUtf8(direction);
-    f.toDateColumn = QString::fromUtf8(untilToDate);
+    f.fields = std::move(fields);
+    f.dateColumn = dateColumn;
     return f;
 }
 
@@ -71,8 +69,8 @@ const QVector<FilterShape> &filterShapes()
 {
     static const QVector<FilterShape> shapes = {
         // Document lists take their conditions from their window's settings.
-        {QStringLiteral("wwTable58"), documentList("customer department", "date")},
-        {QStringLiteral("wwTable128"), documentList("username action object", "time")},
+        {QStringLiteral("wwTable58"), documentList({columns::kCustomer, columns::kDepartment}, columns::kDate)},
+        {QStringLiteral("wwTable128"), documentList({columns::kLogUser, columns::kLogAction, columns::kLogObject}, columns::kLogTime)},
         {QStringLiteral("wwTable15"), pickList()},
         {QStringLiteral("wwTable33"), pickList()},
         {QStringLiteral("wwTable34"), pickList()},
