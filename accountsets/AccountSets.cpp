@@ -24,26 +24,29 @@ const QString kRegistry = QStringLiteral("system");
 
 bool isRegistryName(const QString &code) { return code.compare(kRegistry, Qt::CaseInsensitive) == 0; }
 
-// Runs FN on a short-lived connection to the registry; the connection's or FN's error text.
+// Runs FN on a short-lived connection to the registry; the connection's failure or FN's outcome.
 template <typename Fn>
-QString withRegistry(platform::DatabaseServer &server, Fn fn)
+Outcome withRegistry(platform::DatabaseServer &server, Fn fn)
 {
     platform::Fetched<QSqlDatabase> db = server.open(kRegistry, platform::DatabaseKind::System);
     if (!db)
-        return db.error();
-    const QString error = fn(db.value());
+        return db.outcome();
+    const Outcome done = fn(db.value());
     platform::DatabaseServer::closeConnection(db.value());
-    return error;
+    return done;
 }
 
-QString registerRow(QSqlDatabase &db, const QString &code, const QString &name)
+// The failure of the statement Q ran, with the engine's text.
+Outcome failureOf(const QSqlQuery &q) { return Outcome::failure(q.lastError().text()); }
+
+Outcome registerRow(QSqlDatabase &db, const QString &code, const QString &name)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO account (accountid, accountno, accountname) "
                              "SELECT coalesce(max(accountid), 0) + 1, ?, ? FROM account"));
     q.addBindValue(code);
     q.addBindValue(name);
-    return q.exec() ? QString() : q.lastError().text();
+    return q.exec() ? Outcome() : failureOf(q);
 }
 
 } // namespace
@@ -105,12 +108,10 @@ RegistryResult AccountSets::ensureRegistry()
     // The registry and its rows appear together, or not at all.
     made.result = m_server.create(kRegistry, m_files.systemBackup(), platform::DatabaseKind::System,
                                   [&found](QSqlDatabase &db) {
-                                      for (const QString &code : found) {
-                                          const QString error = registerRow(db, code, code.left(10));
-                                          if (!error.isEmpty())
-                                              return error;
-                                      }
-                                      return QString();
+                                      for (const QString &code : found)
+                                          if (Outcome registered = registerRow(db, code, code.left(10)); !registered)
+                                              return registered;
+                                      return Outcome();
                                   });
     made.created = made.result.ok();
     if (made.created)
@@ -121,33 +122,33 @@ RegistryResult AccountSets::ensureRegistry()
 platform::Fetched<QVector<AccountSet>> AccountSets::list() const
 {
     QVector<AccountSet> sets;
-    const QString failed = withRegistry(m_server, [&sets](QSqlDatabase &db) {
+    const Outcome read = withRegistry(m_server, [&sets](QSqlDatabase &db) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT accountid, accountno, accountname, begindate FROM account ORDER BY accountno")))
-            return q.lastError().text();
+            return failureOf(q);
         while (q.next())
             sets.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString().left(10)});
-        return QString();
+        return Outcome();
     });
-    if (!failed.isEmpty())
-        return platform::Outcome::failure(failed);
+    if (!read)
+        return read;
     return sets;
 }
 
 platform::Fetched<bool> AccountSets::isRegistered(const QString &code) const
 {
     bool found = false;
-    const QString failed = withRegistry(m_server, [&](QSqlDatabase &db) {
+    const Outcome read = withRegistry(m_server, [&](QSqlDatabase &db) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT count(*) FROM account WHERE accountno = ?")); // codes ignore letter case
         q.addBindValue(code.trimmed());
         if (!q.exec() || !q.next())
-            return q.lastError().text();
+            return failureOf(q);
         found = q.value(0).toInt() > 0;
-        return QString();
+        return Outcome();
     });
-    if (!failed.isEmpty())
-        return platform::Outcome::failure(failed);
+    if (!read)
+        return read;
     return found;
 }
 
@@ -175,12 +176,10 @@ Outcome AccountSets::create(const QString &code, const QString &name)
     const Outcome built = m_server.create(code, m_files.templateBackup(), platform::DatabaseKind::AccountSet);
     if (!built.ok())
         return built;
-    const QString error = withRegistry(m_server, [&](QSqlDatabase &db) { return registerRow(db, code, name); });
-    if (!error.isEmpty()) {
-        m_server.drop(code); // a database that no registry row names is of no use to anyone
-        return Outcome::failure(error);
-    }
-    return {};
+    const Outcome added = withRegistry(m_server, [&](QSqlDatabase &db) { return registerRow(db, code, name); });
+    if (!added)
+        (void)m_server.drop(code); // a database that no registry row names is of no use to anyone
+    return added;
 }
 
 Outcome AccountSets::remove(const QString &code)
@@ -192,7 +191,7 @@ Outcome AccountSets::remove(const QString &code)
             QSqlQuery q(db);
             q.prepare(QStringLiteral("DELETE FROM account WHERE accountno = ?"));
             q.addBindValue(code);
-            return q.exec() ? QString() : q.lastError().text();
+            return q.exec() ? Outcome() : failureOf(q);
         });
     });
 }
@@ -205,14 +204,14 @@ Outcome AccountSets::backup(const QString &code, const QString &file,
 
 namespace {
 
-// Why the account set in the backup FILE cannot be restored by this program (a newer or unknown
-// version, or not the tables and columns of its version); empty when it can, and when the file
-// is no readable account-set database at all, which the server's own check then names.
-QString refusedContent(const QString &file)
+// Refuses the account set in the backup FILE when this program cannot restore it (a newer or
+// unknown version, or not the tables and columns of its version). A file that is no readable
+// account-set database at all passes here: the server's own check names what is wrong with it.
+Outcome checkContent(const QString &file)
 {
     if (!QFileInfo(file).isFile())
         return {};
-    return platform::backupfile::withFile(file, true, [&file](QSqlDatabase &db) -> QString {
+    return platform::backupfile::withFile(file, true, [&file](QSqlDatabase &db) -> Outcome {
         if (!db.open())
             return {};
         {
@@ -221,10 +220,10 @@ QString refusedContent(const QString &file)
                 || q.value(0).toInt() != platform::DatabaseServer::applicationId(platform::DatabaseKind::AccountSet))
                 return {};
         }
-        const store::SchemaCheck content = store::checkSchema(db, QStringLiteral("备份文件“%1”").arg(file));
-        if (content.ok() || content.unreadable)
+        const platform::Fetched<int> content = store::checkSchema(db, QStringLiteral("备份文件“%1”").arg(file));
+        if (content.ok() || content.refusal() != platform::RefusalKind::Rule)
             return {};
-        return content.problem + QStringLiteral("帐套未作任何改动。");
+        return Outcome::refused(content.error() + QStringLiteral("帐套未作任何改动。"));
     });
 }
 
@@ -236,8 +235,8 @@ Outcome AccountSets::restore(const QString &code, const QString &file,
     if (isRegistryName(code))
         return Outcome::failure(QStringLiteral("system 是帐套登记数据库，不能恢复为帐套。"));
     const QString path = resolveBackupPath(file);
-    if (const QString refused = refusedContent(path); !refused.isEmpty())
-        return Outcome::failure(refused);
+    if (Outcome content = checkContent(path); !content)
+        return content;
     return m_server.restore(path, code, platform::DatabaseKind::AccountSet, {}, keepGoing);
 }
 

@@ -341,10 +341,10 @@ void DataBinding::writeTyped(const QString &column, const QString &text)
 {
     if (m_refreshing)
         return;
-    const store::TypedValue typed = m_dataset ? store::readTyped(m_dataset->columnType(m_dataset->columnIndex(column)), text)
-                                              : store::TypedValue{text, {}};
-    if (typed.accepted())
-        write(column, typed.value);
+    const store::Fetched<QVariant> typed = m_dataset ? store::readTyped(m_dataset->columnType(m_dataset->columnIndex(column)), text)
+                                                     : store::Fetched<QVariant>(QVariant(text));
+    if (typed)
+        write(column, typed.value());
 }
 
 void DataBinding::setMessages(platform::MessageService *messages)
@@ -357,27 +357,27 @@ void DataBinding::setMessages(platform::MessageService *messages)
             static_cast<LookupBox *>(f.editor.data())->setMessages(messages);
 }
 
-QString DataBinding::refusal(const Field &field) const
+store::Outcome DataBinding::checkTyped(const Field &field) const
 {
     if (!field.editor || readOnly(field) || !m_dataset
         || (field.kind != EditorKind::Text && field.kind != EditorKind::Password))
         return {};
     const QString text = static_cast<QLineEdit *>(field.editor.data())->text();
-    return store::readTyped(m_dataset->columnType(m_dataset->columnIndex(field.column)), text).refusal;
+    return store::readTyped(m_dataset->columnType(m_dataset->columnIndex(field.column)), text).outcome();
 }
 
 bool DataBinding::finishTyping(const QString &column)
 {
     const Field *field = find(column);
-    const QString refused = field ? refusal(*field) : QString();
-    if (refused.isEmpty())
+    const store::Outcome typed = field ? checkTyped(*field) : store::Outcome();
+    if (typed)
         return true;
     if (m_telling) // the message box takes the focus from the box being told about
         return false;
     m_telling = true;
     platform::MessageService *service = m_messages ? m_messages : ChildWindow::messagesFor(field->editor);
     if (service)
-        service->show({refused, QStringLiteral("提示信息"), platform::MessageIcon::Warning});
+        service->show({typed.error(), QStringLiteral("提示信息"), platform::MessageIcon::Warning});
     m_telling = false;
     // The box stays in edit with what was typed, ready to be corrected.
     auto *edit = static_cast<QLineEdit *>(field->editor.data());
@@ -396,7 +396,7 @@ bool DataBinding::finishTyping()
         } else if (f.kind == EditorKind::Lookup && f.editor && !readOnly(f)) {
             if (!static_cast<LookupBox *>(f.editor.data())->finishTyping())
                 return false;
-        } else if (!refusal(f).isEmpty()) {
+        } else if (!checkTyped(f)) {
             return finishTyping(f.column);
         }
     }

@@ -6,6 +6,8 @@
 
 #include "LookupBox.h"
 
+#include "store/Outcome.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -85,7 +87,8 @@ private:
     void applyReadOnly(const Field &field);
     void write(const QString &column, const QVariant &value);
     void writeTyped(const QString &column, const QString &text);
-    QString refusal(const Field &field) const;
+    // Whether what is typed into FIELD's box can be written; refused with why when it cannot.
+    store::Outcome checkTyped(const Field &field) const;
     bool finishTyping(const QString &column);
     void onRowChanged(int row);
 

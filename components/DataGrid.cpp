@@ -133,9 +133,9 @@ public:
     {
         if (!changed(editor) || looksUp(index)) // a looked-up text was written by its lookup
             return;
-        const store::TypedValue typed = read(editor, index);
-        if (typed.accepted())
-            model->setData(index, typed.value, Qt::EditRole);
+        const store::Fetched<QVariant> typed = read(editor, index);
+        if (typed)
+            model->setData(index, typed.value(), Qt::EditRole);
     }
 
     // Whether the cell's typed text goes to a lookup.
@@ -147,10 +147,11 @@ public:
     bool typedInto(QWidget *editor) const { return editor && changed(editor); }
     bool openedChanged() const { return typedInto(m_editor); }
 
-    // Why the text typed into EDITOR cannot be written; empty when it can (or nothing changed).
-    QString refusal(QWidget *editor, const QModelIndex &index) const
+    // Whether the text typed into EDITOR can be written (or nothing changed); refused with why
+    // when it cannot.
+    store::Outcome checkTyped(QWidget *editor, const QModelIndex &index) const
     {
-        return changed(editor) ? read(editor, index).refusal : QString();
+        return changed(editor) ? read(editor, index).outcome() : store::Outcome();
     }
 
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
@@ -251,7 +252,7 @@ private:
         const QLineEdit *edit = lineEditOf(editor);
         return edit && !edit->isReadOnly() && edit->text() != editor->property(kShownText).toString();
     }
-    store::TypedValue read(QWidget *editor, const QModelIndex &index) const
+    store::Fetched<QVariant> read(QWidget *editor, const QModelIndex &index) const
     {
         return store::readTyped(m_grid->dataset()->columnType(index.column()), lineEditOf(editor)->text());
     }
@@ -1010,7 +1011,7 @@ QWidget *DataGrid::refusedEditor() const
     for (const auto &[view, delegate] : views)
         if (QWidget *editor = delegate->openedEditor()) {
             const QModelIndex index = view->indexAt(editor->geometry().center());
-            if (index.isValid() && !delegate->refusal(editor, index).isEmpty())
+            if (index.isValid() && !delegate->checkTyped(editor, index))
                 return editor;
         }
     return nullptr;
@@ -1052,8 +1053,8 @@ bool DataGrid::acceptTyped(QAbstractItemView *view, GridDelegate *delegate, QWid
     const QModelIndex index = view->indexAt(editor->geometry().center());
     if (index.isValid() && delegate->looksUp(index) && delegate->typedInto(editor))
         return lookUpTyped(delegate, editor, index);
-    const QString refusal = index.isValid() ? delegate->refusal(editor, index) : QString();
-    if (refusal.isEmpty()) {
+    const store::Outcome typed = index.isValid() ? delegate->checkTyped(editor, index) : store::Outcome();
+    if (typed) {
         if (m_keep == editor)
             m_keep = nullptr;
         return true;
@@ -1065,7 +1066,7 @@ bool DataGrid::acceptTyped(QAbstractItemView *view, GridDelegate *delegate, QWid
         return false;
     m_refused = editor;
     if (platform::MessageService *service = messages())
-        service->show({refusal, QStringLiteral("提示信息"), platform::MessageIcon::Warning});
+        service->show({typed.error(), QStringLiteral("提示信息"), platform::MessageIcon::Warning});
     m_refused = nullptr;
     delegate->keepEditor(editor);
     m_keep = editor;

@@ -50,12 +50,15 @@ QDate DateBox::readDate(const QString &text)
     return {};
 }
 
-QString DateBox::refusal() const
+platform::Fetched<QDate> DateBox::typedDate() const
 {
     const QString typed = text().trimmed();
-    if (isReadOnly() || typed.isEmpty() || readDate(typed).isValid())
-        return {};
-    return QStringLiteral("“%1”不是有效的日期，请按“年-月-日”输入！").arg(typed);
+    if (typed.isEmpty())
+        return QDate();
+    const QDate date = readDate(typed);
+    if (!date.isValid())
+        return platform::Outcome::refused(QStringLiteral("“%1”不是有效的日期，请按“年-月-日”输入！").arg(typed));
+    return date;
 }
 
 bool DateBox::finishTyping()
@@ -64,10 +67,9 @@ bool DateBox::finishTyping()
         show(m_date);
         return true;
     }
-    const QString refused = refusal();
-    if (refused.isEmpty()) {
-        const QString typed = text().trimmed();
-        take(typed.isEmpty() ? QDate() : readDate(typed));
+    const platform::Fetched<QDate> typed = typedDate();
+    if (typed) {
+        take(typed.value());
         return true;
     }
     if (m_telling) // the message box takes the focus from the box being told about
@@ -75,7 +77,7 @@ bool DateBox::finishTyping()
     m_telling = true;
     platform::MessageService *service = m_messages ? m_messages : ChildWindow::messagesFor(this);
     if (service)
-        service->show({refused, QStringLiteral("提示信息"), platform::MessageIcon::Warning});
+        service->show({typed.error(), QStringLiteral("提示信息"), platform::MessageIcon::Warning});
     m_telling = false;
     // The box stays with what was typed, ready to be corrected.
     setFocus();

@@ -5,6 +5,8 @@
 // no date is refused with a message, the box keeping it and the focus. Alt+Down, F4 or the arrow
 // at its end open a calendar.
 
+#include "platform/Outcome.h"
+
 #include <QDate>
 #include <QLineEdit>
 #include <QPointer>
@@ -34,8 +36,9 @@ public:
     // Takes what is typed: true when it is a date or empty (the box then shows it as
     // yyyy-mm-dd); otherwise tells the refusal, keeps the text and the focus, and gives false.
     bool finishTyping();
-    // The message for the typed text when it is no date; "" when it reads.
-    QString refusal() const;
+    // What is typed, read as a date (a null date when nothing is); refused, with the message the
+    // user reads, when it is no date.
+    platform::Fetched<QDate> typedDate() const;
 
     void showCalendar();
     QCalendarWidget *calendar() const { return m_calendar; } // while it was ever shown

@@ -5,6 +5,7 @@
 
 #include "documents/core/SizeMatrix.h"
 
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/Schema.h"
 #include "store/SqlDialect.h"
@@ -25,6 +26,7 @@ using documents::ColumnValues;
 using store::Fetched;
 using store::Outcome;
 using store::dialect::quote;
+using namespace store::columns;
 
 namespace {
 
@@ -223,9 +225,9 @@ QVector<QVariant> DocumentWriter::line(const DemoKind &kind, const DemoLine &dem
     const GoodsRow &goods = m_goods.value(demoLine.goodsid);
     ColumnValues values = goods.copied;
     const store::Money price = store::Money::fromVariant(goods.prices.value(kind.goodsPriceColumn));
-    values.push_back({QStringLiteral("colorno"), demoLine.colour});
-    values.push_back({QStringLiteral("unitprice"), price.toVariant()});
-    values.push_back({QStringLiteral("sizeindex"), m_sizes.columnCount()});
+    values.push_back({kColourNo, demoLine.colour});
+    values.push_back({kUnitPrice, price.toVariant()});
+    values.push_back({kSizeIndex, m_sizes.columnCount()});
     const QStringList sizeColumns = documents::sizeColumnNames();
     for (int i = 0; i < demoLine.sizes.size(); ++i)
         if (demoLine.sizes[i] != 0)
@@ -235,9 +237,10 @@ QVector<QVariant> DocumentWriter::line(const DemoKind &kind, const DemoLine &dem
         values.push_back({kind.discountRateColumn, demoLine.discountRate});
         rate = demoLine.discountRate.toDouble();
     }
-    const documents::LineFigures figures = documents::lineFigures(demoLine.sizes, price, rate);
-    values.push_back({QStringLiteral("quantity"), figures.quantity});
-    values.push_back({QStringLiteral("amount"), figures.amount.toVariant()});
+    // The demonstration's figures all fit.
+    const documents::LineFigures figures = documents::lineFigures(demoLine.sizes, price, rate).value();
+    values.push_back({kQuantity, figures.quantity});
+    values.push_back({kAmount, figures.amount.toVariant()});
     if (!kind.discountColumn.isEmpty())
         values.push_back({kind.discountColumn, figures.discount.toVariant()});
     return tableRow(store::accountSetTable(m_lifecycles[int(kind.id)]->book().lineTable()), values);
@@ -257,11 +260,11 @@ documents::CommandOutcome DocumentWriter::writeDocument(const DemoDocument &docu
     for (const QString &column : k.numberColumns)
         header.push_back({column, number.value().no});
     if (k.numbering == documents::Numbering::Counter && k.hasCode)
-        header.push_back({QStringLiteral("code"), number.value().code});
+        header.push_back({kCode, number.value().code});
     if (k.direction != 0)
-        header.push_back({QStringLiteral("direction"), k.direction});
+        header.push_back({kDirection, k.direction});
     if (!follows.isEmpty())
-        header.push_back({QStringLiteral("salesorderno"), follows});
+        header.push_back({kSalesOrderNumber, follows});
     const store::TableDef &headerTable = store::accountSetTable(lifecycle.book().headerTable());
     const QVector<QVariant> headerRow = tableRow(headerTable, header);
     ColumnValues allColumns;
@@ -277,9 +280,9 @@ documents::CommandOutcome DocumentWriter::writeDocument(const DemoDocument &docu
         return saved;
     if (!document.audited)
         return saved;
-    ColumnValues auditValues{{QStringLiteral("audit"), names::kAuditor}};
+    ColumnValues auditValues{{kAuditedBy, names::kAuditor}};
     if (!document.auditWarehouse.isEmpty())
-        auditValues.push_back({QStringLiteral("warehouse"), document.auditWarehouse});
+        auditValues.push_back({kWarehouse, document.auditWarehouse});
     if (Outcome audited = lifecycle.audit(saved->id, auditValues).outcome(); !audited)
         return audited;
     return saved;

@@ -7,6 +7,8 @@
 #include "sales/core/SalesDeliveryRules.h"
 #include "warehouse/core/StockDocumentRules.h"
 
+#include "store/Columns.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -15,16 +17,17 @@
 
 namespace demo {
 
+using namespace store::columns;
+
 const QVector<DemoKind> &demoKinds()
 {
     static const QVector<DemoKind> kinds = [] {
         QVector<DemoKind> k;
-        k << DemoKind{KindId::PurchaseReceipt, purchasing::purchaseReceiptRules(), QStringLiteral("parchasedprice"), {}, {}};
+        k << DemoKind{KindId::PurchaseReceipt, purchasing::purchaseReceiptRules(), kPurchasePrice, {}, {}};
         // The sales price starts as the goods' retail price; the discount rate counts in tenths.
-        k << DemoKind{KindId::SalesDelivery, sales::salesDeliveryRules(), QStringLiteral("retailprice"),
-                      QStringLiteral("discountrate"), QStringLiteral("discount")};
-        k << DemoKind{KindId::WarehouseIn, warehouse::warehouseInRules(), QStringLiteral("parchasedprice"), {}, {}};
-        k << DemoKind{KindId::WarehouseOut, warehouse::warehouseOutRules(), QStringLiteral("parchasedprice"), {}, {}};
+        k << DemoKind{KindId::SalesDelivery, sales::salesDeliveryRules(), kRetailPrice, kDiscountRate, kDiscount};
+        k << DemoKind{KindId::WarehouseIn, warehouse::warehouseInRules(), kPurchasePrice, {}, {}};
+        k << DemoKind{KindId::WarehouseOut, warehouse::warehouseOutRules(), kPurchasePrice, {}, {}};
         return k;
     }();
     return kinds;
@@ -85,15 +88,15 @@ const SizeGroup &groupOf(const Goods &g)
 
 // A new document of KIND dated DATE with the header FIELDS a user fills; AUDITWAREHOUSE answers
 // its audit's warehouse dialog.
-DemoDocument document(KindId kind, const QDate &date, std::initializer_list<std::pair<const char *, QString>> fields,
+DemoDocument document(KindId kind, const QDate &date, std::initializer_list<std::pair<QString, QString>> fields,
                       const QString &auditWarehouse = {})
 {
     DemoDocument d;
     d.kind = kind;
     d.date = date;
-    d.fields.push_back({QStringLiteral("date"), date.toString(Qt::ISODate)});
+    d.fields.push_back({kDate, date.toString(Qt::ISODate)});
     for (const auto &[column, value] : fields)
-        d.fields.push_back({QString::fromUtf8(column), value});
+        d.fields.push_back({column, value});
     d.auditWarehouse = auditWarehouse;
     return d;
 }
@@ -217,9 +220,9 @@ void Planner::openingStock(const QDate &date)
     // The stock counted when the books were opened: every goods and colour in the main warehouse.
     for (const Brand &brand : brands()) {
         DemoDocument d = document(KindId::PurchaseReceipt, date,
-                                  {{"type", QStringLiteral("初始库存")}, {"supplier", brand.supplier},
-                                   {"department", QStringLiteral("采购部")}, {"employee", QStringLiteral("李娜")},
-                                   {"demo", QStringLiteral("期初库存")}},
+                                  {{kType, QStringLiteral("初始库存")}, {kSupplier, brand.supplier},
+                                   {kDepartment, QStringLiteral("采购部")}, {kEmployee, QStringLiteral("李娜")},
+                                   {kPurchaseRemark, QStringLiteral("期初库存")}},
                                   names::kMainWarehouse);
         for (const Goods &g : goods()) {
             if (g.brand != brand.name)
@@ -243,10 +246,10 @@ void Planner::purchase(const QDate &date, const Brand &brand, int week)
         if (g.brand == brand.name)
             ranges << &g;
     DemoDocument d = document(KindId::PurchaseReceipt, date,
-                              {{"type", QStringLiteral("采购")}, {"supplier", brand.supplier},
-                               {"department", QStringLiteral("采购部")},
-                               {"employee", week % 2 ? QStringLiteral("陈静") : QStringLiteral("李娜")},
-                               {"demo", date.month() < 10 ? QStringLiteral("秋季补货") : QStringLiteral("冬季新款到货")}},
+                              {{kType, QStringLiteral("采购")}, {kSupplier, brand.supplier},
+                               {kDepartment, QStringLiteral("采购部")},
+                               {kEmployee, week % 2 ? QStringLiteral("陈静") : QStringLiteral("李娜")},
+                               {kPurchaseRemark, date.month() < 10 ? QStringLiteral("秋季补货") : QStringLiteral("冬季新款到货")}},
                               names::kMainWarehouse);
     for (const Goods *g : m_dice.pick(ranges, m_dice.between(3, 5))) {
         const SizeGroup &group = groupOf(*g);
@@ -264,8 +267,8 @@ void Planner::purchase(const QDate &date, const Brand &brand, int week)
 void Planner::wholesale(const QDate &date, const Customer &customer, const QString &employee)
 {
     DemoDocument d = document(KindId::SalesDelivery, date,
-                              {{"type", QStringLiteral("批发")}, {"customer", customer.name},
-                               {"department", QStringLiteral("批发部")}, {"employee", employee}},
+                              {{kType, QStringLiteral("批发")}, {kCustomer, customer.name},
+                               {kDepartment, QStringLiteral("批发部")}, {kEmployee, employee}},
                               names::kMainWarehouse);
     d.lines = linesFromStock(names::kMainWarehouse, m_dice.between(3, 5),
                              [&](const SizeGroup &group, const QVector<int> &) {
@@ -283,15 +286,15 @@ void Planner::transfer(const QDate &date, const Shop &shop, int lineCount)
 {
     // Goods go from the main warehouse to a shop: a warehouse-out there, a warehouse-in here.
     DemoDocument out = document(KindId::WarehouseOut, date,
-                                {{"type", QStringLiteral("转仓出仓")}, {"warehouse", names::kMainWarehouse},
-                                 {"department", QStringLiteral("仓储部")}, {"employee", QStringLiteral("赵敏")},
-                                 {"memo", QStringLiteral("调往") + shop.department}});
+                                {{kType, QStringLiteral("转仓出仓")}, {kWarehouse, names::kMainWarehouse},
+                                 {kDepartment, QStringLiteral("仓储部")}, {kEmployee, QStringLiteral("赵敏")},
+                                 {kMemo, QStringLiteral("调往") + shop.department}});
     out.lines = linesFromStock(names::kMainWarehouse, lineCount,
                                [](const SizeGroup &group, const QVector<int> &) { return group.curve; });
     DemoDocument in = document(KindId::WarehouseIn, date,
-                               {{"type", QStringLiteral("转仓进仓")}, {"warehouse", shop.warehouse},
-                                {"department", shop.department}, {"employee", shop.employees.first()},
-                                {"memo", QStringLiteral("由总仓调入")}});
+                               {{kType, QStringLiteral("转仓进仓")}, {kWarehouse, shop.warehouse},
+                                {kDepartment, shop.department}, {kEmployee, shop.employees.first()},
+                                {kMemo, QStringLiteral("由总仓调入")}});
     in.lines = out.lines;
     in.follows = add(out);
     if (in.follows >= 0)
@@ -302,8 +305,8 @@ void Planner::retail(const QDate &date, const Shop &shop, const QString &employe
 {
     const Customer &walkIn = *std::find_if(customers().begin(), customers().end(), [](const Customer &c) { return !c.wholesale; });
     DemoDocument d = document(KindId::SalesDelivery, date,
-                              {{"type", QStringLiteral("零售")}, {"customer", walkIn.name},
-                               {"department", shop.department}, {"employee", employee}},
+                              {{kType, QStringLiteral("零售")}, {kCustomer, walkIn.name},
+                               {kDepartment, shop.department}, {kEmployee, employee}},
                               shop.warehouse);
     // A piece or two of one size per line, as customers buy.
     d.lines = linesFromStock(shop.warehouse, m_dice.between(1, 3), oneSize(m_dice.between(1, 2)));
@@ -313,9 +316,9 @@ void Planner::retail(const QDate &date, const Shop &shop, const QString &employe
 void Planner::stocktakingDifference(const QDate &date, bool gain)
 {
     DemoDocument d = document(gain ? KindId::WarehouseIn : KindId::WarehouseOut, date,
-                              {{"type", gain ? QStringLiteral("盘盈") : QStringLiteral("盘亏")},
-                               {"warehouse", names::kMainWarehouse}, {"department", QStringLiteral("仓储部")},
-                               {"employee", QStringLiteral("赵敏")}, {"memo", QStringLiteral("月末盘点")}});
+                              {{kType, gain ? QStringLiteral("盘盈") : QStringLiteral("盘亏")},
+                               {kWarehouse, names::kMainWarehouse}, {kDepartment, QStringLiteral("仓储部")},
+                               {kEmployee, QStringLiteral("赵敏")}, {kMemo, QStringLiteral("月末盘点")}});
     d.lines = linesFromStock(names::kMainWarehouse, 1, oneSize(1));
     add(d);
 }

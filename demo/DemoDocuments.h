@@ -9,6 +9,7 @@
 // them) and one more function of the planner that adds its documents to the schedule.
 
 #include "documents/core/DocumentLifecycle.h"
+#include "store/Columns.h"
 
 #include <QDate>
 #include <QString>
@@ -24,7 +25,7 @@ enum class KindId { PurchaseReceipt, SalesDelivery, WarehouseIn, WarehouseOut };
 struct DemoKind {
     KindId id;
     documents::DocumentRules rules;
-    QString goodsPriceColumn = QStringLiteral("parchasedprice"); // the goods' price a new line starts with
+    QString goodsPriceColumn = store::columns::kPurchasePrice; // the goods' price a new line starts with
     QString discountRateColumn; // "discountrate" where the line takes a discount rate, in tenths
     QString discountColumn;     // … and the discount it makes
 };

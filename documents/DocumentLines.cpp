@@ -171,17 +171,17 @@ bool DocumentLines::recompute(bool tellRefusal)
         sizes << m_lines->value(names[i]).toInt(); // an empty size counts as 0
     const LineRules &rules = m_settings.lines;
     const double rate = rules.discountRateColumn.isEmpty() ? 0 : m_lines->value(rules.discountRateColumn).toDouble();
-    const LineFigures figures = lineFigures(sizes, store::Money::fromVariant(m_lines->value(rules.priceColumn)), rate);
-    if (!figures.refusal.isEmpty()) { // the line is not stored with figures that do not fit
+    const store::Fetched<LineFigures> figures = lineFigures(sizes, store::Money::fromVariant(m_lines->value(rules.priceColumn)), rate);
+    if (!figures) { // the line is not stored with figures that do not fit
         if (platform::MessageService *messages = components::ChildWindow::messagesFor(m_grid); messages && tellRefusal)
-            messages->show({figures.refusal, QStringLiteral("提示信息"), platform::MessageIcon::Warning});
+            messages->show({figures.error(), QStringLiteral("提示信息"), platform::MessageIcon::Warning});
         return false;
     }
-    m_lines->setValue(QStringLiteral("quantity"), figures.quantity);
+    m_lines->setValue(QStringLiteral("quantity"), figures->quantity);
     if (rules.computesAmount)
-        m_lines->setValue(QStringLiteral("amount"), figures.amount.toVariant());
+        m_lines->setValue(QStringLiteral("amount"), figures->amount.toVariant());
     if (!rules.discountColumn.isEmpty())
-        m_lines->setValue(rules.discountColumn, figures.discount.toVariant());
+        m_lines->setValue(rules.discountColumn, figures->discount.toVariant());
     return true;
 }
 

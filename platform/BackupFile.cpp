@@ -20,8 +20,7 @@ QString uniqueConnectionName()
     return QStringLiteral("tb-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QString *detail,
-                  const DatabaseServer::KeepGoing &keepGoing)
+FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, const DatabaseServer::KeepGoing &keepGoing)
 {
     QFile probe(file);
     if (!probe.open(QIODevice::ReadOnly))
@@ -30,25 +29,19 @@ FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QStrin
         return FileState::Damaged;
     probe.close();
     return withFile(file, true, [&](QSqlDatabase &db) {
-        if (!db.open()) {
-            *detail = db.lastError().text();
+        if (!db.open())
             return FileState::Damaged;
-        }
         std::optional<StatementWatch> watch;
         if (keepGoing)
             watch.emplace(db, keepGoing);
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
-            *detail = q.lastError().text();
+        if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
             return FileState::Damaged;
-        }
         if (q.value(0).toInt() != DatabaseServer::applicationId(kind))
             return FileState::OtherKind;
         const QString check = fullCheck ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
-        if (!q.exec(check) || !q.next() || q.value(0).toString() != QLatin1String("ok")) {
-            *detail = q.lastError().text();
+        if (!q.exec(check) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
             return FileState::Damaged;
-        }
         return FileState::Good;
     });
 }
@@ -64,14 +57,15 @@ QString quoted(const QString &identifier)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-Outcome prepareBackup(const QString &file, BackupTarget *where)
+Fetched<BackupTarget> prepareBackup(const QString &file)
 {
-    where->target = QFileInfo(file).absoluteFilePath();
-    if (QFileInfo(where->target).isDir())
+    BackupTarget where;
+    where.target = QFileInfo(file).absoluteFilePath();
+    if (QFileInfo(where.target).isDir())
         return Outcome::failure(QStringLiteral("备份文件名是一个文件夹：%1").arg(file));
-    where->partial = where->target + QStringLiteral(".partial");
-    QFile::remove(where->partial);
-    return {};
+    where.partial = where.target + QStringLiteral(".partial");
+    QFile::remove(where.partial);
+    return where;
 }
 
 Outcome placeBackup(const QString &partial, const QString &target, const QString &file)
@@ -108,7 +102,7 @@ QString findIn(const QStringList &names, const QString &name)
 constexpr int kBoundValuesPerStatement = 20000;
 constexpr int kRowsPerStatement = 500;
 
-QString copyTable(QSqlDatabase &from, QSqlDatabase &to, const QString &fromTable, const QString &toTable,
+Outcome copyTable(QSqlDatabase &from, QSqlDatabase &to, const QString &fromTable, const QString &toTable,
                   const DatabaseServer::KeepGoing &keepGoing)
 {
     const QStringList fromColumns = columnsOf(from, fromTable);
@@ -125,7 +119,7 @@ QString copyTable(QSqlDatabase &from, QSqlDatabase &to, const QString &fromTable
     QSqlQuery in(from);
     in.setForwardOnly(true);
     if (!in.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(read.join(QStringLiteral(", ")), quoted(fromTable), kStoredOrder)))
-        return failureText(in.lastError());
+        return Outcome::failure(failureText(in.lastError()));
     const int width = int(written.size());
     const int perStatement = std::max(1, std::min(kRowsPerStatement, kBoundValuesPerStatement / width));
     const QString rowMarks = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
@@ -133,52 +127,52 @@ QString copyTable(QSqlDatabase &from, QSqlDatabase &to, const QString &fromTable
     QVariantList batch;
     int rows = 0;
     QSqlQuery out(to);
-    auto flush = [&]() -> QString {
+    auto flush = [&]() -> Outcome {
         if (rows == 0)
             return {};
         out.prepare(head + QStringList(rows, rowMarks).join(QLatin1Char(',')));
         for (const QVariant &v : batch)
             out.addBindValue(v);
         if (!out.exec())
-            return failureText(out.lastError());
+            return Outcome::failure(failureText(out.lastError()));
         batch.clear();
         rows = 0;
         if (keepGoing && !keepGoing())
-            return QStringLiteral("已取消。");
+            return Outcome::cancelled();
         return {};
     };
     while (in.next()) {
         for (int i = 0; i < width; ++i)
             batch << in.value(i);
         if (++rows == perStatement)
-            if (QString error = flush(); !error.isEmpty())
-                return error;
+            if (Outcome flushed = flush(); !flushed)
+                return flushed;
     }
     if (in.lastError().isValid())
-        return failureText(in.lastError());
+        return Outcome::failure(failureText(in.lastError()));
     return flush();
 }
 
 } // namespace
 
-QString copyTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing)
+Outcome copyTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing)
 {
     const QStringList fromTables = from.tables();
     if (!to.transaction())
-        return failureText(to.lastError());
+        return Outcome::failure(failureText(to.lastError()));
     for (const QString &table : to.tables()) {
         const QString source = findIn(fromTables, table);
         if (source.isEmpty())
             continue;
-        if (const QString error = copyTable(from, to, source, table, keepGoing); !error.isEmpty()) {
+        if (Outcome copied = copyTable(from, to, source, table, keepGoing); !copied) {
             to.rollback();
-            return error;
+            return copied;
         }
     }
     if (!to.commit()) {
-        const QString error = failureText(to.lastError());
+        const Outcome failed = Outcome::failure(failureText(to.lastError()));
         to.rollback();
-        return error;
+        return failed;
     }
     return {};
 }

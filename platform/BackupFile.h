@@ -21,7 +21,7 @@ struct BackupTarget {
     QString target;
     QString partial;
 };
-Outcome prepareBackup(const QString &file, BackupTarget *where);
+Fetched<BackupTarget> prepareBackup(const QString &file);
 // Puts the complete backup PARTIAL in the place of TARGET (the file as the user named it: FILE).
 Outcome placeBackup(const QString &partial, const QString &target, const QString &file);
 
@@ -43,12 +43,11 @@ auto withFile(const QString &path, bool readOnly, Fn fn)
 
 // Reads a database file without writing to it: its header, its kind stamp and an integrity
 // check (the full one for backups, the quick one when connecting).
-FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, QString *detail,
-                  const DatabaseServer::KeepGoing &keepGoing = {});
+FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, const DatabaseServer::KeepGoing &keepGoing = {});
 
 // Copies every row of every table that both FROM and TO hold (the columns both hold, in the
-// order the rows were stored) into TO's empty tables, inside one transaction on TO. An error
-// text when a statement fails or KEEPGOING answers false; then TO holds none of the rows.
-QString copyTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing = {});
+// order the rows were stored) into TO's empty tables, inside one transaction on TO. A failure
+// when a statement fails or KEEPGOING answers false; then TO holds none of the rows.
+Outcome copyTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing = {});
 
 } // namespace platform::backupfile

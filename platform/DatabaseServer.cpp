@@ -35,8 +35,7 @@ QString DatabaseServer::kindNoun(DatabaseKind kind)
 
 Outcome DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, const KeepGoing &keepGoing)
 {
-    QString detail;
-    switch (backupfile::inspect(file, kind, true, &detail, keepGoing)) {
+    switch (backupfile::inspect(file, kind, true, keepGoing)) {
     case backupfile::FileState::Good:
         return {};
     case backupfile::FileState::Unreadable:

@@ -23,9 +23,9 @@ enum class DatabaseKind { AccountSet, System };
 // The tables of an empty database of a kind, made on a connection of either engine, in two
 // steps: the tables, then the rules that keep derived tables up to date (made after the rows of
 // a backup are copied in, so that the copy brings derived rows over as they were). Given by the
-// layer that holds the schema; an error text when a statement fails.
+// layer that holds the schema; the failure of the statement that failed.
 enum class SchemaStep { Tables, Rules };
-using SchemaBuilder = std::function<QString(QSqlDatabase &, DatabaseKind, SchemaStep)>;
+using SchemaBuilder = std::function<Outcome(QSqlDatabase &, DatabaseKind, SchemaStep)>;
 
 // A database server: lists, creates, drops, backs up and restores the databases of this system
 // ("system" and one per account set) and opens connections on them. Database names are matched
@@ -48,9 +48,9 @@ public:
     virtual QStringList databases() const = 0;
     virtual bool exists(const QString &name) const = 0;
 
-    // A step run on a new database before it takes its place (rows to add …); an error text
+    // A step run on a new database before it takes its place (rows to add …); its failure
     // keeps the database from being made at all.
-    using Preparation = std::function<QString(QSqlDatabase &)>;
+    using Preparation = std::function<Outcome(QSqlDatabase &)>;
     // Asked now and then while a backup, restore or check runs; false stops it, leaving every
     // database and an earlier backup file as they were.
     using KeepGoing = std::function<bool()>;
@@ -59,8 +59,10 @@ public:
     Outcome create(const QString &name, const QString &backupFile, DatabaseKind kind,
                         const Preparation &prepare = {});
     // Removes NAME; refused while a connection (of any program) uses it. ALONGSIDE runs while the
-    // database is set aside: when it fails, the database is put back as it was.
-    virtual Outcome drop(const QString &name, const std::function<QString()> &alongside = {}) = 0;
+    // database is set aside: when it fails, the database is put back as it was and its failure
+    // is the answer.
+    using Alongside = std::function<Outcome()>;
+    virtual Outcome drop(const QString &name, const Alongside &alongside = {}) = 0;
     // Writes a complete, consistent backup file of NAME while it may be in use. A file of the
     // server itself (a database or its journal) is never a backup target.
     virtual Outcome backup(const QString &name, const QString &file, const KeepGoing &keepGoing = {}) const = 0;

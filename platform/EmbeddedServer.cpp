@@ -146,8 +146,7 @@ Outcome EmbeddedServer::check(const QString &name, DatabaseKind kind) const
 {
     if (!exists(name))
         return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
-    QString detail;
-    switch (backupfile::inspect(filePath(name), kind, false, &detail)) {
+    switch (backupfile::inspect(filePath(name), kind, false)) {
     case backupfile::FileState::Good:
         return {};
     case backupfile::FileState::Unreadable:
@@ -163,8 +162,7 @@ Outcome EmbeddedServer::check(const QString &name, DatabaseKind kind) const
 std::optional<DatabaseKind> EmbeddedServer::kindOf(const QString &name) const
 {
     for (DatabaseKind kind : {DatabaseKind::AccountSet, DatabaseKind::System}) {
-        QString detail;
-        if (backupfile::inspect(filePath(name), kind, false, &detail) == backupfile::FileState::Good)
+        if (backupfile::inspect(filePath(name), kind, false) == backupfile::FileState::Good)
             return kind;
     }
     return std::nullopt;
@@ -189,7 +187,7 @@ bool EmbeddedServer::isServerFile(const QString &path) const
     return file.endsWith(kSuffix);
 }
 
-Outcome EmbeddedServer::drop(const QString &name, const std::function<QString()> &alongside)
+Outcome EmbeddedServer::drop(const QString &name, const Alongside &alongside)
 {
     if (!exists(name))
         return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
@@ -206,12 +204,11 @@ Outcome EmbeddedServer::drop(const QString &name, const std::function<QString()>
     if (QFileInfo::exists(path + QStringLiteral("-wal")))
         QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
     if (alongside) {
-        const QString error = alongside();
-        if (!error.isEmpty()) {
+        if (Outcome done = alongside(); !done) {
             QFile::rename(aside, path);
             if (QFileInfo::exists(aside + QStringLiteral("-wal")))
                 QFile::rename(aside + QStringLiteral("-wal"), path + QStringLiteral("-wal"));
-            return Outcome::failure(error);
+            return done;
         }
     }
     removeWithSidecars(aside);
@@ -225,16 +222,15 @@ Outcome EmbeddedServer::backup(const QString &name, const QString &file, const K
         return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
     if (isServerFile(QFileInfo(file).absoluteFilePath()))
         return Outcome::failure(QStringLiteral("备份文件不能是数据库服务器自己的文件：%1").arg(file));
-    backupfile::BackupTarget where;
-    if (Outcome prepared = backupfile::prepareBackup(file, &where); !prepared.ok())
-        return prepared;
-    const QString &target = where.target, &partial = where.partial;
+    const Fetched<backupfile::BackupTarget> where = backupfile::prepareBackup(file);
+    if (!where)
+        return where.outcome();
+    const QString &target = where->target, &partial = where->partial;
     Fetched<QSqlDatabase> opened = open(name);
     if (!opened)
         return opened.outcome();
     QSqlDatabase db = opened.value();
-    QString error;
-    bool ok;
+    Outcome written;
     {
         // VACUUM INTO writes a consistent, compacted copy of the database while others use it.
         std::optional<StatementWatch> watch;
@@ -243,14 +239,13 @@ Outcome EmbeddedServer::backup(const QString &name, const QString &file, const K
         QSqlQuery q(db);
         q.prepare(QStringLiteral("VACUUM INTO ?"));
         q.addBindValue(partial);
-        ok = q.exec();
-        if (!ok)
-            error = q.lastError().text();
+        if (!q.exec())
+            written = Outcome::failure(q.lastError().text());
     }
     closeConnection(db);
-    if (!ok) {
+    if (!written) {
         QFile::remove(partial);
-        return Outcome::failure(error);
+        return written;
     }
     return backupfile::placeBackup(partial, target, file);
 }
@@ -316,15 +311,15 @@ Outcome EmbeddedServer::restore(const QString &file, const QString &name, Databa
         return Outcome::failure(QStringLiteral("无法复制备份文件：%1").arg(file));
     QFile(incoming).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (prepare) {
-        const QString error = backupfile::withFile(incoming, false, [&](QSqlDatabase &db) {
+        const Outcome prepared = backupfile::withFile(incoming, false, [&](QSqlDatabase &db) {
             if (!db.open())
-                return db.lastError().text();
+                return Outcome::failure(db.lastError().text());
             QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
             return prepare(db);
         });
-        if (!error.isEmpty()) {
+        if (!prepared) {
             removeWithSidecars(incoming);
-            return Outcome::failure(error);
+            return prepared;
         }
     }
     // The copy, stamped with its kind in its own header, is checked again where it lies before
@@ -336,7 +331,7 @@ Outcome EmbeddedServer::restore(const QString &file, const QString &name, Databa
     const auto stopped = [&keepGoing] { return keepGoing && !keepGoing(); };
     if (stopped()) {
         removeWithSidecars(incoming);
-        return Outcome::failure(QStringLiteral("已取消。"));
+        return Outcome::cancelled();
     }
     // The old database (with its journal) is set aside until the new one is in its place.
     const QString replaced = target + kReplaced;
@@ -354,7 +349,7 @@ Outcome EmbeddedServer::restore(const QString &file, const QString &name, Databa
         if (hadOld)
             putBack(replaced, target);
         removeWithSidecars(incoming);
-        return Outcome::failure(stop ? QStringLiteral("已取消。") : QStringLiteral("无法恢复数据库：%1").arg(name));
+        return stop ? Outcome::cancelled() : Outcome::failure(QStringLiteral("无法恢复数据库：%1").arg(name));
     }
     removeWithSidecars(replaced);
     return {};

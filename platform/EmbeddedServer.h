@@ -17,7 +17,7 @@ public:
 
     QStringList databases() const override;
     bool exists(const QString &name) const override;
-    Outcome drop(const QString &name, const std::function<QString()> &alongside = {}) override;
+    Outcome drop(const QString &name, const Alongside &alongside = {}) override;
     Outcome backup(const QString &name, const QString &file, const KeepGoing &keepGoing = {}) const override;
     Outcome restore(const QString &file, const QString &name, DatabaseKind kind,
                          const Preparation &prepare = {}, const KeepGoing &keepGoing = {}) override;

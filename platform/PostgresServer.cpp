@@ -39,7 +39,8 @@ QString spelledName(const QString &found, const QString &listed)
 // Whether ERROR says that the database is in use (SQLSTATE object_in_use).
 bool inUseError(const QSqlError &error) { return error.nativeErrorCode() == QLatin1String("55006"); }
 
-QString run(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {}, QSqlQuery *result = nullptr)
+// Runs SQL on DB, bound to BINDS when there are any: the query, ready to be read, or its failure.
+Fetched<QSqlQuery> query(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {})
 {
     QSqlQuery q(db);
     bool ok;
@@ -52,10 +53,13 @@ QString run(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {}
         ok = q.exec();
     }
     if (!ok)
-        return failureText(q.lastError());
-    if (result)
-        *result = std::move(q);
-    return {};
+        return Outcome::failure(failureText(q.lastError()));
+    return Fetched<QSqlQuery>(std::move(q));
+}
+
+Outcome run(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {})
+{
+    return query(db, sql, binds).outcome();
 }
 
 } // namespace
@@ -128,30 +132,31 @@ Fetched<QSqlDatabase> PostgresServer::connect(const QString &database) const
     return connectPostgres(m_address, database);
 }
 
-Outcome PostgresServer::onServer(const std::function<QString(QSqlDatabase &)> &fn) const
+Outcome PostgresServer::onServer(const std::function<Outcome(QSqlDatabase &)> &fn) const
 {
     Fetched<QSqlDatabase> db = connect(QStringLiteral("postgres"));
     if (!db)
         return db.outcome();
-    const QString error = fn(db.value());
+    const Outcome done = fn(db.value());
     closeConnection(db.value());
-    return error.isEmpty() ? Outcome{} : Outcome::failure(error);
+    return done;
 }
 
 QStringList PostgresServer::databases() const
 {
     QStringList names;
     const QString head = m_address.prefix + QLatin1Char('_');
-    onServer([&](QSqlDatabase &db) {
-        QSqlQuery q;
-        const QString error = run(db,
-                                  QStringLiteral("SELECT substr(datname, ?), coalesce(shobj_description(oid, 'pg_database'), '') "
-                                                 "FROM pg_database WHERE left(datname, ?) = ? "
-                                                 "AND strpos(datname, '.') = 0 ORDER BY datname"),
-                                  {int(head.size()) + 1, int(head.size()), head}, &q);
-        while (error.isEmpty() && q.next())
-            names << spelledName(q.value(1).toString(), q.value(0).toString());
-        return error;
+    (void)onServer([&](QSqlDatabase &db) {
+        Fetched<QSqlQuery> q = query(db,
+                                     QStringLiteral("SELECT substr(datname, ?), coalesce(shobj_description(oid, 'pg_database'), '') "
+                                                    "FROM pg_database WHERE left(datname, ?) = ? "
+                                                    "AND strpos(datname, '.') = 0 ORDER BY datname"),
+                                     {int(head.size()) + 1, int(head.size()), head});
+        if (!q)
+            return q.outcome();
+        for (QSqlQuery &rows = q.value(); rows.next();)
+            names << spelledName(rows.value(1).toString(), rows.value(0).toString());
+        return Outcome();
     });
     return names;
 }
@@ -165,13 +170,12 @@ Fetched<std::optional<QString>> PostgresServer::stampOf(const QString &name) con
 {
     std::optional<QString> found;
     const Outcome result = onServer([&](QSqlDatabase &db) {
-        QSqlQuery q;
-        const QString failed = run(db, QStringLiteral("SELECT coalesce(shobj_description(oid, 'pg_database'), '') "
-                                                      "FROM pg_database WHERE datname = ?"),
-                                   {databaseName(name)}, &q);
-        if (failed.isEmpty() && q.next())
-            found = q.value(0).toString();
-        return failed;
+        Fetched<QSqlQuery> q = query(db, QStringLiteral("SELECT coalesce(shobj_description(oid, 'pg_database'), '') "
+                                                        "FROM pg_database WHERE datname = ?"),
+                                     {databaseName(name)});
+        if (q && q.value().next())
+            found = q.value().value(0).toString();
+        return q.outcome();
     });
     if (!result)
         return result;
@@ -206,12 +210,11 @@ Outcome PostgresServer::check(const QString &name, DatabaseKind kind) const
 bool PostgresServer::inUse(const QString &name) const
 {
     bool used = false;
-    onServer([&](QSqlDatabase &db) {
-        QSqlQuery q;
-        const QString error = run(db, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"),
-                                  {databaseName(name)}, &q);
-        used = error.isEmpty() && q.next() && q.value(0).toInt() > 0;
-        return error;
+    (void)onServer([&](QSqlDatabase &db) {
+        Fetched<QSqlQuery> q = query(db, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"),
+                                     {databaseName(name)});
+        used = q && q.value().next() && q.value().value(0).toInt() > 0;
+        return q.outcome();
     });
     return used;
 }
@@ -231,30 +234,27 @@ Outcome PostgresServer::reopen(QSqlDatabase &db) const
     return configurePostgres(db);
 }
 
-Outcome PostgresServer::drop(const QString &name, const std::function<QString()> &alongside)
+Outcome PostgresServer::drop(const QString &name, const Alongside &alongside)
 {
     if (!exists(name))
         return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
     const QString database = databaseName(name), aside = database + kDropping;
     // Renaming is refused while anyone is connected: the database is set aside whole or not at all.
-    QSqlError refusal;
-    Outcome result = onServer([&](QSqlDatabase &db) -> QString {
-        if (QString error = run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(aside))); !error.isEmpty())
-            return error;
+    Outcome result = onServer([&](QSqlDatabase &db) -> Outcome {
+        if (Outcome dropped = run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(aside))); !dropped)
+            return dropped;
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(database), quoted(aside)))) {
-            refusal = q.lastError();
-            return refusal.text();
-        }
+        if (!q.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(database), quoted(aside))))
+            return Outcome::failure(inUseError(q.lastError()) ? inUseText(name, QStringLiteral("删除")) : q.lastError().text());
         return {};
     });
     if (!result.ok())
-        return inUseError(refusal) ? Outcome::failure(inUseText(name, QStringLiteral("删除"))) : result;
-    const QString error = alongside ? alongside() : QString();
-    return onServer([&](QSqlDatabase &db) -> QString {
-        if (!error.isEmpty()) {
-            run(db, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(aside), quoted(database)));
-            return error;
+        return result;
+    const Outcome done = alongside ? alongside() : Outcome();
+    return onServer([&](QSqlDatabase &db) -> Outcome {
+        if (!done) {
+            (void)run(db, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(aside), quoted(database)));
+            return done;
         }
         return run(db, QStringLiteral("DROP DATABASE %1").arg(quoted(aside)));
     });
@@ -263,9 +263,9 @@ Outcome PostgresServer::drop(const QString &name, const std::function<QString()>
 Outcome PostgresServer::build(const QString &database, const QString &file, DatabaseKind kind,
                                    const Preparation &prepare, const KeepGoing &keepGoing)
 {
-    Outcome made = onServer([&](QSqlDatabase &db) -> QString {
-        if (QString error = run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(database))); !error.isEmpty())
-            return error;
+    Outcome made = onServer([&](QSqlDatabase &db) -> Outcome {
+        if (Outcome dropped = run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(database))); !dropped)
+            return dropped;
         // Byte-order text in the C locale: comparisons, order and letter-case folding (ASCII
         // letters only) as the embedded engine has them.
         return run(db, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
@@ -274,29 +274,27 @@ Outcome PostgresServer::build(const QString &database, const QString &file, Data
     if (!made.ok())
         return made;
     Fetched<QSqlDatabase> opened = connect(database);
-    QString error = opened ? QString() : opened.error();
+    Outcome built = opened.outcome();
     if (opened) {
         QSqlDatabase &db = opened.value();
-        error = run(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
-        if (error.isEmpty() && m_schema)
-            error = m_schema(db, kind, SchemaStep::Tables);
-        if (error.isEmpty())
-            error = backupfile::withFile(file, true, [&](QSqlDatabase &source) {
+        built = run(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        if (built && m_schema)
+            built = m_schema(db, kind, SchemaStep::Tables);
+        if (built)
+            built = backupfile::withFile(file, true, [&](QSqlDatabase &source) {
                 if (!source.open())
-                    return failureText(source.lastError());
+                    return Outcome::failure(failureText(source.lastError()));
                 return backupfile::copyTables(source, db, keepGoing);
             });
-        if (error.isEmpty() && m_schema)
-            error = m_schema(db, kind, SchemaStep::Rules);
-        if (error.isEmpty() && prepare)
-            error = prepare(db);
+        if (built && m_schema)
+            built = m_schema(db, kind, SchemaStep::Rules);
+        if (built && prepare)
+            built = prepare(db);
         closeConnection(db);
     }
-    if (!error.isEmpty()) {
-        onServer([&](QSqlDatabase &server) { return run(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(database))); });
-        return Outcome::failure(error);
-    }
-    return {};
+    if (!built)
+        (void)onServer([&](QSqlDatabase &server) { return run(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(database))); });
+    return built;
 }
 
 namespace {
@@ -304,21 +302,22 @@ namespace {
 // Whether the server holds a database of that exact name (stamped or not).
 Fetched<bool> present(QSqlDatabase &db, const QString &database)
 {
-    QSqlQuery q;
-    if (const QString error = run(db, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {database}, &q);
-        !error.isEmpty())
-        return Outcome::failure(error);
-    return q.next() && q.value(0).toInt() > 0;
+    Fetched<QSqlQuery> q = query(db, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {database});
+    if (!q)
+        return q.outcome();
+    return q.value().next() && q.value().value(0).toInt() > 0;
 }
 
-QString rename(QSqlDatabase &db, const QString &from, const QString &to, QSqlError *refusal = nullptr)
+// Renames the database FROM to TO. Refused while anyone is connected to FROM: then the failure
+// says INUSE when one is given.
+Outcome rename(QSqlDatabase &db, const QString &from, const QString &to, const QString &inUse = {})
 {
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(from), quoted(to))))
         return {};
-    if (refusal)
-        *refusal = q.lastError();
-    return failureText(q.lastError());
+    if (!inUse.isEmpty() && inUseError(q.lastError()))
+        return Outcome::failure(inUse);
+    return Outcome::failure(failureText(q.lastError()));
 }
 
 } // namespace
@@ -344,54 +343,53 @@ Outcome PostgresServer::restore(const QString &file, const QString &name, Databa
     // account set's name is complete. Then the old one is set aside and the new one takes its
     // place; the old one is dropped last.
     const bool hadOld = exists(name);
-    QSqlError refusal;
     bool renaming = false;
-    Outcome placed = onServer([&](QSqlDatabase &db) -> QString {
-        if (QString error = run(db, QStringLiteral("COMMENT ON DATABASE %1 IS '%2'")
-                                            .arg(quoted(incoming), stamp(kind, name).replace(QLatin1Char('\''), QStringLiteral("''"))));
-            !error.isEmpty())
-            return error;
+    Outcome placed = onServer([&](QSqlDatabase &db) -> Outcome {
+        if (Outcome stamped = run(db, QStringLiteral("COMMENT ON DATABASE %1 IS '%2'")
+                                          .arg(quoted(incoming), stamp(kind, name).replace(QLatin1Char('\''), QStringLiteral("''"))));
+            !stamped)
+            return stamped;
         if (stopped())
-            return QStringLiteral("已取消。");
+            return Outcome::cancelled();
         // Only a restore that was complete leaves one behind (see recoverSetAside()).
-        if (QString error = run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(replaced))); !error.isEmpty())
-            return error;
+        if (Outcome dropped = run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(replaced))); !dropped)
+            return dropped;
         // From here on a database set aside under that name is the one this restore set aside.
         renaming = true;
         if (hadOld) {
-            if (QString error = rename(db, target, replaced, &refusal); !error.isEmpty())
-                return error;
+            if (Outcome setAside = rename(db, target, replaced, inUseText(name, QStringLiteral("恢复"))); !setAside)
+                return setAside;
             if (stopped())
-                return QStringLiteral("已取消。");
+                return Outcome::cancelled();
         }
         return rename(db, incoming, target);
     });
     if (!placed.ok()) {
         // Both renames are undone, on a connection of its own (the first one may be gone): the
         // old database goes back to its place, and the new one is dropped.
-        onServer([&](QSqlDatabase &db) -> QString {
+        (void)onServer([&](QSqlDatabase &db) -> Outcome {
             const Fetched<bool> setAside = renaming ? present(db, replaced) : Fetched<bool>(false);
             if (!setAside)
-                return setAside.error();
+                return setAside.outcome();
             if (setAside.value()) {
                 // What cannot be put back is left for recoverSetAside().
                 const Fetched<bool> newInPlace = present(db, target);
                 if (!newInPlace)
-                    return newInPlace.error();
+                    return newInPlace.outcome();
                 if (newInPlace.value())
-                    if (const QString error = rename(db, target, incoming); !error.isEmpty())
-                        return error;
-                if (const QString error = rename(db, replaced, target); !error.isEmpty())
-                    return error;
+                    if (Outcome moved = rename(db, target, incoming); !moved)
+                        return moved;
+                if (Outcome putBack = rename(db, replaced, target); !putBack)
+                    return putBack;
             }
             return run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(incoming)));
         });
-        return inUseError(refusal) ? Outcome::failure(inUseText(name, QStringLiteral("恢复"))) : placed;
+        return placed;
     }
     // The restore is done; an old database that cannot be dropped now is dropped by the next
     // recoverSetAside().
     if (hadOld)
-        onServer([&](QSqlDatabase &db) { return run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(replaced))); });
+        (void)onServer([&](QSqlDatabase &db) { return run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(replaced))); });
     return {};
 }
 
@@ -399,18 +397,17 @@ Outcome PostgresServer::recoverSetAside(QStringList *putBack, const QString &nam
 {
     const QString head = m_address.prefix + QLatin1Char('_');
     QStringList failed;
-    Outcome listed = onServer([&](QSqlDatabase &db) -> QString {
+    Outcome listed = onServer([&](QSqlDatabase &db) -> Outcome {
         // Every database of the system by its server name, with its stamp.
-        QSqlQuery q;
-        QString error = run(db,
-                            QStringLiteral("SELECT datname, coalesce(shobj_description(oid, 'pg_database'), '') "
-                                           "FROM pg_database WHERE left(datname, ?) = ?"),
-                            {int(head.size()), head}, &q);
-        if (!error.isEmpty())
-            return error;
+        Fetched<QSqlQuery> q = query(db,
+                                     QStringLiteral("SELECT datname, coalesce(shobj_description(oid, 'pg_database'), '') "
+                                                    "FROM pg_database WHERE left(datname, ?) = ?"),
+                                     {int(head.size()), head});
+        if (!q)
+            return q.outcome();
         QHash<QString, QString> stamps;
-        while (q.next())
-            stamps.insert(q.value(0).toString(), q.value(1).toString());
+        for (QSqlQuery &rows = q.value(); rows.next();)
+            stamps.insert(rows.value(0).toString(), rows.value(1).toString());
         for (auto it = stamps.cbegin(); it != stamps.cend(); ++it) {
             const QString &aside = it.key();
             if (!aside.endsWith(kReplaced))
@@ -424,16 +421,16 @@ Outcome PostgresServer::recoverSetAside(QStringList *putBack, const QString &nam
             const bool complete = found != stamps.cend() && (stampedAs(*found, DatabaseKind::AccountSet)
                                                               || stampedAs(*found, DatabaseKind::System));
             if (complete) {
-                run(db, QStringLiteral("DROP DATABASE %1").arg(quoted(aside))); // in use: left for next time
+                (void)run(db, QStringLiteral("DROP DATABASE %1").arg(quoted(aside))); // in use: left for next time
                 continue;
             }
             // Nothing complete in its place: an unstamped one there goes, the old one comes back.
-            QString failure;
+            Outcome putInPlace;
             if (found != stamps.cend())
-                failure = run(db, QStringLiteral("DROP DATABASE %1").arg(quoted(target)));
-            if (failure.isEmpty())
-                failure = rename(db, aside, target);
-            if (failure.isEmpty())
+                putInPlace = run(db, QStringLiteral("DROP DATABASE %1").arg(quoted(target)));
+            if (putInPlace)
+                putInPlace = rename(db, aside, target);
+            if (putInPlace)
                 *putBack << spelledName(it.value(), target.mid(head.size()));
             else
                 failed << target.mid(head.size());
@@ -452,40 +449,38 @@ Outcome PostgresServer::backup(const QString &name, const QString &file, const K
     const std::optional<DatabaseKind> kind = kindOf(name);
     if (!kind)
         return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
-    backupfile::BackupTarget where;
-    if (Outcome prepared = backupfile::prepareBackup(file, &where); !prepared.ok())
-        return prepared;
-    const QString &target = where.target, &partial = where.partial;
+    const Fetched<backupfile::BackupTarget> where = backupfile::prepareBackup(file);
+    if (!where)
+        return where.outcome();
+    const QString &target = where->target, &partial = where->partial;
     Fetched<QSqlDatabase> opened = open(name);
     if (!opened)
         return opened.outcome();
     QSqlDatabase db = opened.value();
-    QString error;
     // One snapshot: the backup holds the database as it stood at one moment while others work on.
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    error = run(db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-    if (error.isEmpty())
-        error = backupfile::withFile(partial, false, [&](QSqlDatabase &out) -> QString {
+    Outcome written = run(db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    if (written)
+        written = backupfile::withFile(partial, false, [&](QSqlDatabase &out) -> Outcome {
             if (!out.open())
-                return failureText(out.lastError());
-            QString failed = m_schema ? m_schema(out, *kind, SchemaStep::Tables) : QString();
-            if (failed.isEmpty())
-                failed = backupfile::copyTables(db, out, keepGoing);
-            if (failed.isEmpty() && m_schema)
-                failed = m_schema(out, *kind, SchemaStep::Rules);
-            if (failed.isEmpty())
-                failed = run(out, QStringLiteral("PRAGMA application_id = %1").arg(applicationId(*kind)));
+                return Outcome::failure(failureText(out.lastError()));
+            Outcome made = m_schema ? m_schema(out, *kind, SchemaStep::Tables) : Outcome();
+            if (made)
+                made = backupfile::copyTables(db, out, keepGoing);
+            if (made && m_schema)
+                made = m_schema(out, *kind, SchemaStep::Rules);
+            if (made)
+                made = run(out, QStringLiteral("PRAGMA application_id = %1").arg(applicationId(*kind)));
             out.close();
-            return failed;
+            return made;
         });
-    run(db, QStringLiteral("ROLLBACK"));
+    (void)run(db, QStringLiteral("ROLLBACK"));
     closeConnection(db);
-    if (error.isEmpty())
-        if (Outcome verified = verifyBackup(partial, *kind); !verified)
-            error = verified.error();
-    if (!error.isEmpty()) {
+    if (written)
+        written = verifyBackup(partial, *kind);
+    if (!written) {
         QFile::remove(partial);
-        return Outcome::failure(error);
+        return written;
     }
     return backupfile::placeBackup(partial, target, file);
 }

@@ -19,7 +19,7 @@ public:
 
     QStringList databases() const override;
     bool exists(const QString &name) const override;
-    Outcome drop(const QString &name, const std::function<QString()> &alongside = {}) override;
+    Outcome drop(const QString &name, const Alongside &alongside = {}) override;
     Outcome backup(const QString &name, const QString &file, const KeepGoing &keepGoing = {}) const override;
     Outcome restore(const QString &file, const QString &name, DatabaseKind kind,
                          const Preparation &prepare = {}, const KeepGoing &keepGoing = {}) override;
@@ -37,7 +37,7 @@ public:
 private:
     Fetched<QSqlDatabase> connect(const QString &database) const;
     // Runs FN on a short-lived connection to the server's maintenance database.
-    Outcome onServer(const std::function<QString(QSqlDatabase &)> &fn) const;
+    Outcome onServer(const std::function<Outcome(QSqlDatabase &)> &fn) const;
     // The stamp of NAME; an empty optional when there is no such database.
     Fetched<std::optional<QString>> stampOf(const QString &name) const;
     Outcome build(const QString &database, const QString &file, DatabaseKind kind, const Preparation &prepare,
@@ -48,7 +48,7 @@ private:
 };
 
 // Opens a connection to DATABASE on the server ADDRESS names, with the settings every connection
-// of the system uses; the reason in *error when it cannot.
+// of the system uses; the reason when it cannot.
 Fetched<QSqlDatabase> connectPostgres(const ServerAddress &address, const QString &database);
 
 } // namespace platform

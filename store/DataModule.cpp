@@ -1,5 +1,6 @@
 #include "DataModule.h"
 
+#include "Columns.h"
 #include "DatasetCatalogue.h"
 #include "HeldDataset.h"
 #include "PagedDataset.h"
@@ -48,14 +49,11 @@ struct FilterShape {
     ListFilter filter;
 };
 
-ListFilter documentList(const char *fields, const char *dateColumn, const char *direction = "",
-                        const char *untilToDate = "")
+ListFilter documentList(QStringList fields, const QString &dateColumn)
 {
     ListFilter f;
-    f.fields = QString::fromUtf8(fields).split(QLatin1Char(' '));
-    f.dateColumn = QString::fromUtf8(dateColumn);
-    f.direction = QString::fromUtf8(direction);
-    f.toDateColumn = QString::fromUtf8(untilToDate);
+    f.fields = std::move(fields);
+    f.dateColumn = dateColumn;
     return f;
 }
 
@@ -71,8 +69,8 @@ const QVector<FilterShape> &filterShapes()
 {
     static const QVector<FilterShape> shapes = {
         // Document lists take their conditions from their window's settings.
-        {QStringLiteral("wwTable58"), documentList("customer department", "date")},
-        {QStringLiteral("wwTable128"), documentList("username action object", "time")},
+        {QStringLiteral("wwTable58"), documentList({columns::kCustomer, columns::kDepartment}, columns::kDate)},
+        {QStringLiteral("wwTable128"), documentList({columns::kLogUser, columns::kLogAction, columns::kLogObject}, columns::kLogTime)},
         {QStringLiteral("wwTable15"), pickList()},
         {QStringLiteral("wwTable33"), pickList()},
         {QStringLiteral("wwTable34"), pickList()},
@@ -104,8 +102,7 @@ bool AccountSetData::connectTo(const QString &database)
     // An account set of a newer or unknown version, or one without the tables of its own, is
     // refused as it is; one made by an earlier version gets the tables and indexes it lacks.
     // Each workstation builds its reports in work tables of its own connection.
-    const QString problem = checkSchema(m_db, QStringLiteral("帐套数据库“%1”").arg(database)).problem;
-    Outcome prepared = problem.isEmpty() ? Outcome() : Outcome::failure(problem);
+    Outcome prepared = checkSchema(m_db, QStringLiteral("帐套数据库“%1”").arg(database)).outcome();
     if (prepared)
         prepared = upgradeSchema(m_db);
     if (prepared)
@@ -199,8 +196,8 @@ bool run(QSqlQuery &q, const QString &sql, const QVariantList &binds)
 
 Outcome AccountSetData::exec(const QString &sql, const QVariantList &binds)
 {
-    if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
-        return Outcome::failure(blocked);
+    if (Outcome may = UnitOfWork::mayRun(m_db); !may)
+        return may;
     QSqlQuery q(m_db);
     if (!run(q, sql, binds))
         return outcomeOf(q.lastError());
@@ -209,8 +206,8 @@ Outcome AccountSetData::exec(const QString &sql, const QVariantList &binds)
 
 Fetched<int> AccountSetData::execCounting(const QString &sql, const QVariantList &binds)
 {
-    if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
-        return Outcome::failure(blocked);
+    if (Outcome may = UnitOfWork::mayRun(m_db); !may)
+        return may;
     QSqlQuery q(m_db);
     if (!run(q, sql, binds))
         return outcomeOf(q.lastError());
@@ -219,8 +216,8 @@ Fetched<int> AccountSetData::execCounting(const QString &sql, const QVariantList
 
 Fetched<QVariant> AccountSetData::scalar(const QString &sql, const QVariantList &binds)
 {
-    if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
-        return Outcome::failure(blocked);
+    if (Outcome may = UnitOfWork::mayRun(m_db); !may)
+        return may;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!run(q, sql, binds))
@@ -230,8 +227,8 @@ Fetched<QVariant> AccountSetData::scalar(const QString &sql, const QVariantList 
 
 Fetched<QVariantList> AccountSetData::column(const QString &sql, const QVariantList &binds)
 {
-    if (const QString blocked = UnitOfWork::blockedReason(m_db); !blocked.isEmpty())
-        return Outcome::failure(blocked);
+    if (Outcome may = UnitOfWork::mayRun(m_db); !may)
+        return may;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!run(q, sql, binds))

@@ -1,5 +1,6 @@
 #include "Dataset.h"
 
+#include "Columns.h"
 #include "Money.h"
 
 #include <QSqlError>
@@ -203,7 +204,7 @@ QStringList Dataset::conditions(QVariantList &binds, Reading reading) const
         // Counting and adding up one date range reads the range through the date index; led by
         // the direction's index the engine would read every document of the direction.
         const bool byDate = dated && reading == Reading::Totals;
-        where << (byDate ? dialect::notIndexed(engine(), QStringLiteral("direction")) : QStringLiteral("direction")) + QStringLiteral(" = ?");
+        where << (byDate ? dialect::notIndexed(engine(), columns::kDirection) : columns::kDirection) + QStringLiteral(" = ?");
         binds << m_filter.direction.toInt();
     }
     if (m_filter.hideStopped)

@@ -1,3 +1,4 @@
+#include "Columns.h"
 #include "NavigationCatalogue.h"
 #include "Schema.h"
 
@@ -8,19 +9,19 @@ namespace store {
 const QVector<FixedRow> &accountSetFixedRows()
 {
     static const QVector<FixedRow> rows = [] {
+        using namespace columns;
         QVector<FixedRow> r;
-        r.push_back({QStringLiteral("schemaversion"), {{QStringLiteral("version"), kSchemaVersion}}});
+        r.push_back({QStringLiteral("schemaversion"), {{kVersion, kSchemaVersion}}});
         r.push_back({QStringLiteral("clientright"),
-                     {{QStringLiteral("clientid"), 1},
-                      {QStringLiteral("no"), QStringLiteral("1")},
-                      {QStringLiteral("clientname"), QStringLiteral("admin")},
-                      {QStringLiteral("password"), QStringLiteral("admin")},
-                      {QStringLiteral("usedflag"), 0},
-                      {QStringLiteral("unauditflag"), 1},
-                      {QStringLiteral("superflag"), 1}}});
+                     {{kUserId, 1},
+                      {kUserCode, QStringLiteral("1")},
+                      {kUserName, QStringLiteral("admin")},
+                      {kPassword, QStringLiteral("admin")},
+                      {kUsedFlag, 0},
+                      {kMayCancelAudit, 1},
+                      {kSuperUser, 1}}});
         for (const NavigationEntry &e : navigationEntries())
-            r.push_back({QStringLiteral("menu"),
-                         {{QStringLiteral("menuid"), e.menuId()}, {QStringLiteral("menuname"), e.caption}}});
+            r.push_back({QStringLiteral("menu"), {{kMenuId, e.menuId()}, {kMenuName, e.caption}}});
         return r;
     }();
     return rows;

@@ -122,40 +122,40 @@ QString refusedRange(const QString &text, const QString &from, const QString &to
     return QStringLiteral("“%1”超出允许的范围（%2 至 %3）！").arg(text, from, to);
 }
 
-TypedValue readWhole(const QString &typed, const QString &text)
+Fetched<QVariant> readWhole(const QString &typed, const QString &text)
 {
     const std::optional<Decimal> d = readDecimal(text);
     if (!d)
-        return {{}, refusedNumber(typed)};
+        return Outcome::refused(refusedNumber(typed));
     for (const QChar c : d->fraction)
         if (c != QLatin1Char('0'))
-            return {{}, QStringLiteral("“%1”不是整数！").arg(typed)};
+            return Outcome::refused(QStringLiteral("“%1”不是整数！").arg(typed));
     const std::int64_t magnitude = d->whole.size() > 10 ? kMaxWhole + 2 : d->whole.toLongLong();
     const std::int64_t value = d->negative ? -magnitude : magnitude;
     if (value < kMinWhole || value > kMaxWhole)
-        return {{}, refusedRange(typed, QString::number(kMinWhole), QString::number(kMaxWhole))};
-    return {QVariant(qlonglong(value)), {}};
+        return Outcome::refused(refusedRange(typed, QString::number(kMinWhole), QString::number(kMaxWhole)));
+    return QVariant(qlonglong(value));
 }
 
 // Money and decimal numbers share one range; money takes at most four decimals.
-TypedValue readAmount(const QString &typed, QString text, bool money)
+Fetched<QVariant> readAmount(const QString &typed, QString text, bool money)
 {
     if (money)
         text.remove(QLatin1Char(','));
     const std::optional<Decimal> d = readDecimal(text);
     if (!d)
-        return {{}, refusedNumber(typed)};
+        return Outcome::refused(refusedNumber(typed));
     const Money bound = Money::fromUnits(Money::kMaxUnits);
     const QString range = refusedRange(typed, (-bound).toPlainString(), bound.toPlainString());
     if (d->whole.size() > 11)
-        return {{}, range};
+        return Outcome::refused(range);
     // Money is kept to four decimals: a fifth that is not 0 is refused, never rounded away.
     if (money) {
         QString fraction = d->fraction;
         while (fraction.size() > 4 && fraction.endsWith(QLatin1Char('0')))
             fraction.chop(1);
         if (fraction.size() > 4)
-            return {{}, QStringLiteral("“%1”的小数超过四位！").arg(typed)};
+            return Outcome::refused(QStringLiteral("“%1”的小数超过四位！").arg(typed));
     }
     // Ten-thousandths, rounded half away from zero on the fifth decimal.
     const QString fraction = (d->fraction + QStringLiteral("00000")).left(5);
@@ -163,24 +163,24 @@ TypedValue readAmount(const QString &typed, QString text, bool money)
     if (fraction[4] >= QLatin1Char('5'))
         ++units;
     if (!Money::inRange(units))
-        return {{}, range};
+        return Outcome::refused(range);
     const Money amount = Money::fromUnits(d->negative ? -units : units);
     if (money)
-        return {amount.toVariant(), {}};
+        return amount.toVariant();
     // A decimal number keeps the digits it was typed with.
     const double value = (d->negative ? -1.0 : 1.0) * (d->whole + QLatin1Char('.') + d->fraction + QLatin1Char('0')).toDouble();
-    return {value, {}};
+    return QVariant(value);
 }
 
 } // namespace
 
-TypedValue readTyped(ColumnType type, const QString &text)
+Fetched<QVariant> readTyped(ColumnType type, const QString &text)
 {
     const QString plain = plainDigits(text);
     if (type != ColumnType::Integer && type != ColumnType::Money && type != ColumnType::Number)
-        return {text, {}};
+        return QVariant(text);
     if (plain.isEmpty())
-        return {};
+        return QVariant();
     if (type == ColumnType::Integer)
         return readWhole(text, plain);
     return readAmount(text, plain, type == ColumnType::Money);
@@ -191,8 +191,8 @@ std::optional<QVariant> fittingValue(ColumnType type, const QVariant &value)
     if (value.isNull() || !value.isValid())
         return value;
     if (value.typeId() == QMetaType::QString) {
-        TypedValue read = readTyped(type, value.toString());
-        return read.accepted() ? std::optional<QVariant>(read.value) : std::nullopt;
+        const Fetched<QVariant> read = readTyped(type, value.toString());
+        return read ? std::optional<QVariant>(read.value()) : std::nullopt;
     }
     if ((type == ColumnType::Money || type == ColumnType::Number)
         && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)) {

@@ -3,6 +3,7 @@
 // amount written to the database and every sum read from it passes through this type, so
 // no binary floating-point drift reaches a stored amount or a total.
 
+#include "Outcome.h"
 #include "Schema.h"
 
 #include <QString>
@@ -58,12 +59,8 @@ private:
 // Reading what a person typed into a cell or box of a numeric column. Full-width digits, signs
 // and points (as Chinese input methods type them) read as their plain forms; blanks around the
 // text are ignored. Nothing is wrapped, rounded into another number or read as 0: text that is
-// no number, or a number outside the column's range, is refused with a message that says why.
-struct TypedValue {
-    QVariant value;  // null for an empty text
-    QString refusal; // empty when the text was accepted
-    bool accepted() const { return refusal.isEmpty(); }
-};
+// no number, or a number outside the column's range, is refused (a rule's refusal) with a message
+// that says why; an empty text reads as null.
 
 // Quantities and other whole numbers fit in 32 bits, the size the windows compute with.
 inline constexpr std::int64_t kMaxWhole = 2'147'483'647;
@@ -74,7 +71,7 @@ QString plainDigits(const QString &text);
 // Reads TEXT typed into a column of TYPE: Integer (a whole number within 32 bits), Money (at most
 // four decimals, trailing zeros aside; thousands separators allowed; within Money's range),
 // Number (a decimal number within Money's range). Other types take the text as it is.
-TypedValue readTyped(ColumnType type, const QString &text);
+Fetched<QVariant> readTyped(ColumnType type, const QString &text);
 // VALUE as a column of TYPE takes it: text read as by readTyped, and numbers of Money and Number
 // columns only when finite and within Money's range; nothing when it does not fit.
 std::optional<QVariant> fittingValue(ColumnType type, const QVariant &value);

@@ -88,25 +88,18 @@ const TableDef &accountSetTable(const QString &name);
 
 enum class DatabaseContent { AccountSet, System };
 // Creates every table (and the fixed rows) of an empty database of that content on DB.
-// Returns an empty string on success, else the database's error text.
-QString createSchema(QSqlDatabase &db, DatabaseContent content);
+Outcome createSchema(QSqlDatabase &db, DatabaseContent content);
 // Makes the empty tables of a database of KIND on DB, on either engine, in the two steps of
 // platform::SchemaBuilder (a server that restores backups table by table runs it).
-QString buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::SchemaStep step);
+Outcome buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::SchemaStep step);
 // Gives the connection DB its own empty copy of every report work table, which its statements
-// then reach by the plain table name in place of the stored one. Returns an empty string on
-// success, else the error.
+// then reach by the plain table name in place of the stored one.
 Outcome createWorkTables(QSqlDatabase &db);
-// What a database or backup file holds: the version of its account-set schema and, when this
-// program cannot use it, the reason in plain words (a newer or unknown version, a table or
-// column of its version missing). WHAT names the database or file in the reason.
-struct SchemaCheck {
-    int version = 0;
-    QString problem;
-    bool unreadable = false; // the problem is that the tables could not be read at all
-    bool ok() const { return problem.isEmpty(); }
-};
-SchemaCheck checkSchema(QSqlDatabase &db, const QString &what);
+// The version of the account-set schema a database or backup file holds, when this program can
+// use it. When it cannot, the reason in plain words is a refusal of kind RefusalKind::Rule (a
+// newer or unknown version, a table or column of its version missing); any other kind means
+// that the tables could not be read at all. WHAT names the database or file in the reason.
+Fetched<int> checkSchema(QSqlDatabase &db, const QString &what);
 // Stamps the account set on DB with this program's schema version once it has been brought up
 // to date; writes (under the write lock) only when its stamp is older.
 Outcome stampSchemaVersion(QSqlDatabase &db);

@@ -29,7 +29,7 @@ const QVector<TableDef> &tablesOf(DatabaseContent content)
 
 } // namespace
 
-QString createSchema(QSqlDatabase &db, DatabaseContent content)
+Outcome createSchema(QSqlDatabase &db, DatabaseContent content)
 {
     const bool accountSet = content == DatabaseContent::AccountSet;
     const auto &tables = tablesOf(content);
@@ -41,12 +41,13 @@ QString createSchema(QSqlDatabase &db, DatabaseContent content)
             q.addBindValue(b);
         return q.exec();
     };
+    const auto failed = [](const QSqlError &error) { return Outcome::failure(platform::failureText(error)); };
     if (!db.transaction())
-        return platform::failureText(db.lastError());
+        return failed(db.lastError());
     for (const TableDef &table : tables)
         for (const QString &statement : dialect::createTable(engine, table) + keeping(engine, table))
             if (!q.exec(statement))
-                return platform::failureText(q.lastError());
+                return failed(q.lastError());
     if (accountSet) {
         for (const FixedRow &row : accountSetFixedRows()) {
             QStringList names, marks;
@@ -63,30 +64,30 @@ QString createSchema(QSqlDatabase &db, DatabaseContent content)
             const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                     .arg(dialect::quote(row.table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
             if (!run(sql, binds))
-                return platform::failureText(q.lastError());
+                return failed(q.lastError());
         }
     }
     if (!db.commit())
-        return platform::failureText(db.lastError());
+        return failed(db.lastError());
     const auto kind = accountSet ? platform::DatabaseKind::AccountSet : platform::DatabaseKind::System;
     // The kind stamp of a SQLite file (a template); a PostgreSQL server stamps its databases itself.
     if (engine == dialect::Engine::Embedded
         && !run(QStringLiteral("PRAGMA application_id = %1").arg(platform::DatabaseServer::applicationId(kind))))
-        return platform::failureText(q.lastError());
+        return failed(q.lastError());
     return {};
 }
 
-QString buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::SchemaStep step)
+Outcome buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::SchemaStep step)
 {
     const dialect::Engine engine = dialect::engineOf(db);
     const auto &tables = tablesOf(kind == platform::DatabaseKind::AccountSet ? DatabaseContent::AccountSet : DatabaseContent::System);
     QSqlQuery q(db);
     if (!db.transaction())
-        return platform::failureText(db.lastError());
+        return Outcome::failure(platform::failureText(db.lastError()));
     auto failed = [&] {
-        const QString error = platform::failureText(q.lastError());
+        const Outcome failure = Outcome::failure(platform::failureText(q.lastError()));
         db.rollback();
-        return error;
+        return failure;
     };
     for (const TableDef &table : tables) {
         if (step == platform::SchemaStep::Tables) {
@@ -111,7 +112,7 @@ QString buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::Sch
             || !q.exec(QStringLiteral("INSERT INTO schemaversion (version) VALUES (%1)").arg(kSchemaVersion))))
         return failed();
     if (!db.commit())
-        return platform::failureText(db.lastError());
+        return Outcome::failure(platform::failureText(db.lastError()));
     return {};
 }
 
@@ -126,17 +127,17 @@ Outcome createWorkTables(QSqlDatabase &db)
 
 namespace {
 
-// The names of the tables, indexes and triggers DB holds; the error when they cannot be read.
-QString storedObjects(QSqlDatabase &db, QSet<QString> &names)
+// The names of the tables, indexes and triggers DB holds.
+Fetched<QSet<QString>> storedObjects(QSqlDatabase &db)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(dialect::listSchemaObjects(dialect::engineOf(db))))
-        return dialect::errorText(q.lastError());
-    names.clear();
+        return Outcome::failure(dialect::errorText(q.lastError()));
+    QSet<QString> names;
     while (q.next())
         names.insert(q.value(0).toString());
-    return {};
+    return names;
 }
 
 bool complete(const QSet<QString> &stored, const QStringList &objects)
@@ -156,10 +157,10 @@ Outcome upgradeSchema(QSqlDatabase &db)
     };
     // Looking is only reading: a workstation that signs in to an account set that is up to date
     // takes no lock and waits for no writer.
-    QSet<QString> stored;
-    if (const QString error = storedObjects(db, stored); !error.isEmpty())
-        return Outcome::failure(error);
-    if (upToDate(stored))
+    const Fetched<QSet<QString>> before = storedObjects(db);
+    if (!before)
+        return before.outcome();
+    if (upToDate(before.value()))
         return {};
     // Workstations bring the schema up to date one after another, under the write lock any writer
     // takes (PostgreSQL's statements that replace the kept sums' triggers would otherwise deadlock
@@ -174,10 +175,12 @@ Outcome upgradeSchema(QSqlDatabase &db)
     for (const QString &begin : dialect::beginTransaction(engine))
         if (!q.exec(begin))
             return failed();
-    if (const QString error = storedObjects(db, stored); !error.isEmpty()) {
+    const Fetched<QSet<QString>> now = storedObjects(db);
+    if (!now) {
         q.exec(dialect::rollbackTransaction());
-        return Outcome::failure(error);
+        return now.outcome();
     }
+    const QSet<QString> &stored = now.value();
     for (const TableDef &table : tables) {
         if (complete(stored, dialect::schemaObjects(engine, table)))
             continue;
@@ -214,65 +217,50 @@ Fetched<QVariantList> readVersions(QSqlDatabase &db)
 
 } // namespace
 
-SchemaCheck checkSchema(QSqlDatabase &db, const QString &what)
+Fetched<int> checkSchema(QSqlDatabase &db, const QString &what)
 {
-    SchemaCheck result;
     // Every stored table with its columns, in lower case.
     QHash<QString, QSet<QString>> held;
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!q.exec(dialect::tableColumns(dialect::engineOf(db)))) {
-            result.problem = platform::failureText(q.lastError());
-            result.unreadable = true;
-            return result;
-        }
+        if (!q.exec(dialect::tableColumns(dialect::engineOf(db))))
+            return Outcome::failure(platform::failureText(q.lastError()));
         while (q.next())
             held[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
     }
     // An account set made before the stamp (or stamped by nothing yet) is of version 1.
-    result.version = 1;
+    int version = 1;
     if (held.contains(QStringLiteral("schemaversion"))) {
         const Fetched<QVariantList> read = readVersions(db);
-        if (!read) {
-            result.problem = read.error();
-            result.unreadable = true;
-            return result;
-        }
+        if (!read)
+            return read.outcome();
         const QVariantList &versions = read.value();
         if (!versions.isEmpty()) {
             bool number = false;
-            const qlonglong version = versions.first().toLongLong(&number);
-            if (!number || versions.size() > 1 || version < 1) {
-                result.problem = QStringLiteral("%1的数据版本“%2”无法识别。").arg(what, versions.first().toString());
-                return result;
-            }
-            if (version > kSchemaVersion) {
-                result.problem = QStringLiteral("%1的数据版本为 %2，比本程序的数据版本 %3 新，请使用新版本的程序。")
-                                     .arg(what)
-                                     .arg(version)
-                                     .arg(kSchemaVersion);
-                return result;
-            }
-            result.version = int(version);
+            const qlonglong stamped = versions.first().toLongLong(&number);
+            if (!number || versions.size() > 1 || stamped < 1)
+                return Outcome::refused(QStringLiteral("%1的数据版本“%2”无法识别。").arg(what, versions.first().toString()));
+            if (stamped > kSchemaVersion)
+                return Outcome::refused(QStringLiteral("%1的数据版本为 %2，比本程序的数据版本 %3 新，请使用新版本的程序。")
+                                            .arg(what)
+                                            .arg(stamped)
+                                            .arg(kSchemaVersion));
+            version = int(stamped);
         }
     }
     for (const TableDef &table : accountSetTables()) {
-        if (table.since > result.version)
+        if (table.since > version)
             continue;
         const auto columns = held.constFind(table.name.toLower());
-        if (columns == held.cend()) {
-            result.problem = QStringLiteral("%1缺少数据表“%2”，不是完整的帐套数据。").arg(what, table.name);
-            return result;
-        }
+        if (columns == held.cend())
+            return Outcome::refused(QStringLiteral("%1缺少数据表“%2”，不是完整的帐套数据。").arg(what, table.name));
         for (const ColumnDef &column : table.columns)
-            if (!columns->contains(column.name.toLower())) {
-                result.problem =
-                    QStringLiteral("%1的数据表“%2”缺少列“%3”，不是完整的帐套数据。").arg(what, table.name, column.name);
-                return result;
-            }
+            if (!columns->contains(column.name.toLower()))
+                return Outcome::refused(
+                    QStringLiteral("%1的数据表“%2”缺少列“%3”，不是完整的帐套数据。").arg(what, table.name, column.name));
     }
-    return result;
+    return version;
 }
 
 Outcome stampSchemaVersion(QSqlDatabase &db)

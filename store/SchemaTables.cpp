@@ -3,6 +3,7 @@
 // position, so a column must never be moved, inserted or removed here without checking
 // every reader of that table.
 
+#include "Columns.h"
 #include "Schema.h"
 
 #include <QtGlobal>
@@ -22,24 +23,28 @@ constexpr ColumnType DateTime = ColumnType::DateTime;
 
 using Columns = QVector<ColumnDef>;
 
-ColumnDef col(const char *name, ColumnType type = Text, const char *label = "")
+using namespace store::columns;
+
+// A column by its stored name: a constant of Columns.h where code names the column, else as
+// written here.
+ColumnDef col(const QString &name, ColumnType type = Text, const char *label = "")
 {
-    return ColumnDef{QString::fromUtf8(name), type, QString::fromUtf8(label), false};
+    return ColumnDef{name, type, QString::fromUtf8(label), false};
 }
 
-ColumnDef required(const char *name, ColumnType type = Text, const char *label = "")
+ColumnDef required(const QString &name, ColumnType type = Text, const char *label = "")
 {
-    return ColumnDef{QString::fromUtf8(name), type, QString::fromUtf8(label), true};
+    return ColumnDef{name, type, QString::fromUtf8(label), true};
 }
 
-TableDef table(const char *name, Columns columns, std::initializer_list<const char *> key = {},
+TableDef table(const char *name, Columns columns, std::initializer_list<QString> key = {},
                const char *keyName = "")
 {
     TableDef t;
     t.name = QString::fromUtf8(name);
     t.columns = std::move(columns);
-    for (const char *k : key)
-        t.key << QString::fromUtf8(k);
+    for (const QString &k : key)
+        t.key << k;
     t.keyName = QString::fromUtf8(keyName);
     return t;
 }
@@ -47,46 +52,43 @@ TableDef table(const char *name, Columns columns, std::initializer_list<const ch
 // ---- document headers -------------------------------------------------------------
 
 // Header columns that the purchase, sales and warehouse documents share by name.
-struct SharedHeaderColumn {
-    const char *name;
-    ColumnType type;
-    const char *label;
-};
-
-constexpr SharedHeaderColumn kSharedHeader[] = {
-    {"no", Text, "单据号"},
-    {"date", DateTime, "日期"},
-    {"department", Text, "部门名称"},
-    {"employee", Text, "经手人"},
-    {"quantitysum", Integer, "数量"},
-    {"amountsum", Money, "金额"},
-    {"madeby", Text, "制单"},
-    {"audit", Text, "审核"},
-    {"auditflag", Boolean, "审核标志"},
-    {"tallyflag", Boolean, "记帐标志"},
-    {"usedflag", Boolean, ""},
-    {"memo", Text, "备注"},
-};
+const Columns &sharedHeader()
+{
+    static const Columns columns{
+        col(kNumber, Text, "单据号"),
+        col(kDate, DateTime, "日期"),
+        col(kDepartment, Text, "部门名称"),
+        col(kEmployee, Text, "经手人"),
+        col(kQuantitySum, Integer, "数量"),
+        col(kAmountSum, Money, "金额"),
+        col(kMadeBy, Text, "制单"),
+        col(kAuditedBy, Text, "审核"),
+        col(kAuditFlag, Boolean, "审核标志"),
+        col(kTallyFlag, Boolean, "记帐标志"),
+        col(kUsedFlag, Boolean, ""),
+        col(kMemo, Text, "备注"),
+    };
+    return columns;
+}
 
 // The shared header columns, in the order given, at the place a header lists them.
-Columns shared(std::initializer_list<const char *> names)
+Columns shared(std::initializer_list<QString> names)
 {
     Columns out;
-    for (const char *name : names) {
-        const SharedHeaderColumn *found = nullptr;
-        for (const SharedHeaderColumn &c : kSharedHeader) {
-            if (qstrcmp(c.name, name) == 0)
+    for (const QString &name : names) {
+        const ColumnDef *found = nullptr;
+        for (const ColumnDef &c : sharedHeader())
+            if (c.name == name)
                 found = &c;
-        }
         if (!found)
-            qFatal("store: unknown shared header column %s", name);
-        out << col(found->name, found->type, found->label);
+            qFatal("store: unknown shared header column %s", qPrintable(name));
+        out << *found;
     }
     return out;
 }
 
 // A document header: its id (integer, never empty, the key) at position 0, then the rest.
-TableDef header(const char *name, const char *id, Columns rest)
+TableDef header(const char *name, const QString &id, Columns rest)
 {
     return table(name, Columns{required(id, Integer)} + rest, {id});
 }
@@ -95,12 +97,12 @@ TableDef header(const char *name, const char *id, Columns rest)
 
 // Positions 0 to 15 of every detail line: link to the header, goods, colour, copied
 // goods data, boxes, the eight size quantities and their total.
-Columns lineColumns(const char *headerId)
+Columns lineColumns(const QString &headerId)
 {
     Columns c{
         col(headerId, Integer),
-        required("goodsid", Text, "货品编码"),
-        required("colorno", Text, "货品颜色"),
+        required(kGoodsId, Text, "货品编码"),
+        required(kColourNo, Text, "货品颜色"),
         col("name", Text, "货品名称"),
         col("modal", Text, "货品型号"),
         col("unit", Text, "单位"),
@@ -109,28 +111,28 @@ Columns lineColumns(const char *headerId)
     // The size columns are captioned at run time with the sizes of the goods' type.
     for (int i = 1; i <= 8; ++i)
         c << ColumnDef{QStringLiteral("x_%1").arg(i), Integer, QString(), false};
-    c << col("quantity", Integer, "数量");
+    c << col(kQuantity, Integer, "数量");
     return c;
 }
 
 // One line per goods and colour within a document.
-TableDef detail(const char *name, const char *headerId, Columns tail)
+TableDef detail(const char *name, const QString &headerId, Columns tail)
 {
-    return table(name, lineColumns(headerId) + tail, {headerId, "goodsid", "colorno"});
+    return table(name, lineColumns(headerId) + tail, {headerId, kGoodsId, kColourNo});
 }
 
-ColumnDef unitPrice() { return col("unitprice", Money, "单价"); }
-ColumnDef amount() { return col("amount", Money, "金额"); }
-ColumnDef lineMemo() { return col("memo", Text, "备注"); }
+ColumnDef unitPrice() { return col(kUnitPrice, Money, "单价"); }
+ColumnDef amount() { return col(kAmount, Money, "金额"); }
+ColumnDef lineMemo() { return col(kMemo, Text, "备注"); }
 // Greatest size position in use when the line's goods were chosen.
-ColumnDef sizeIndex(const char *label = "") { return col("sizeindex", Integer, label); }
+ColumnDef sizeIndex(const char *label = "") { return col(kSizeIndex, Integer, label); }
 
 // ---- report work tables -----------------------------------------------------------
 
 // Positions 0 to 15 of a work table: the detail-line layout without captions and
 // without required columns (summed rows leave the id empty, and rows are copied in
 // column by column).
-Columns workColumns(const char *idColumn)
+Columns workColumns(const QString &idColumn)
 {
     Columns c = lineColumns(idColumn);
     for (ColumnDef &d : c) {
@@ -180,9 +182,9 @@ QVector<TableDef> buildAccountSetTables()
                    col("kind", Text, "性质"),
                    col("unit", Text, "单位"),
                    col("supplier", Text, "厂商名称"),
-                   col("parchasedprice", Money, "采购价格"),
+                   col(kPurchasePrice, Money, "采购价格"),
                    col("salespoint", Number, "销售点数"),
-                   col("retailprice", Money, "零售价格"),
+                   col(kRetailPrice, Money, "零售价格"),
                    col("discount", Number, "折扣"),
                    col("backflag", Boolean, "退货标志"),
                    col("discountflag", Boolean, "折上折标志"),
@@ -305,8 +307,8 @@ QVector<TableDef> buildAccountSetTables()
 
     t << table("供应商",
                {
-                   col("code", Text, "厂商编码"),
-                   col("suppier", Text, "厂商名称"),
+                   col(kCode, Text, "厂商编码"),
+                   col(kSupplierName, Text, "厂商名称"),
                    col("factorytype", Text, "厂商类型"),
                    col("coin", Text, "货币名称"),
                    col("district", Text, "地区名称"),
@@ -322,24 +324,24 @@ QVector<TableDef> buildAccountSetTables()
                    col("taxno", Text, "税号"),
                    col("apdays", Number, "应付时间"),
                    col("aplimit", Number, "应付期限"),
-                   col("memo", Text, "备注"),
+                   col(kMemo, Text, "备注"),
                    col("stopflag", Boolean, "暂停标志"),
                    col("useflag", Boolean, "使用标志"),
-                   col("balance", Money, "应付余额"),
-                   col("lastpaymentamount", Money, "最后一次付款"),
-                   col("paymentamount", Money, "本次付款"),
-                   col("prepaymentamount", Money, "预付款"),
+                   col(kBalance, Money, "应付余额"),
+                   col(kLastPaymentAmount, Money, "最后一次付款"),
+                   col(kPaymentAmount, Money, "本次付款"),
+                   col(kPrepaymentAmount, Money, "预付款"),
                },
-               {"suppier"});
+               {kSupplierName});
 
     t << table("客户类别", {col("customertype", Text, "客户类型")}, {"customertype"});
 
     t << table("客户",
                {
-                   col("code", Text, "客户编码"),
-                   col("customer", Text, "客户名称"),
+                   col(kCode, Text, "客户编码"),
+                   col(kCustomer, Text, "客户名称"),
                    col("customertype", Text, "客户类型"),
-                   col("discount", Number, "折扣"),
+                   col(kDiscount, Number, "折扣"),
                    col("district", Text, "地区名称"),
                    col("contact", Text, "联系人"),
                    col("address", Text, "地址"),
@@ -354,16 +356,16 @@ QVector<TableDef> buildAccountSetTables()
                    col("taxno", Text, "税号"),
                    col("ardays", Number, "应收时间"),
                    col("arlimit", Number, "应收期限"),
-                   col("memo", Text, "备注"),
+                   col(kMemo, Text, "备注"),
                    col("stopflag", Boolean, "暂停标志"),
                    col("retailflag", Boolean, "零售标志"),
-                   col("receivedamount", Money, "本次收款"),
-                   col("lastreceivedamount", Money, "最后一次收款"),
+                   col(kReceivedAmount, Money, "本次收款"),
+                   col(kLastReceivedAmount, Money, "最后一次收款"),
                    col("lastreceivedate", DateTime, "最后一次收款时间"),
-                   col("balance", Money, "应收余额"),
-                   col("prereceivalamount", Money, "预收金额"),
+                   col(kBalance, Money, "应收余额"),
+                   col(kPrereceivalAmount, Money, "预收金额"),
                },
-               {"customer"});
+               {kCustomer});
 
     // ---- organisation ----
 
@@ -439,20 +441,20 @@ QVector<TableDef> buildAccountSetTables()
     // Both the sign-in name and the user code must be unique.
     t << table("clientright",
                {
-                   required("clientid", Integer, "用户标志"),
-                   col("no", Text, "用户编码"),
-                   col("clientname", Text, "用户名称"),
-                   col("password", Text, "密码"),
-                   col("usedflag", Boolean, "特卖标志"),
-                   col("unauditflag", Boolean, "取消审核标志"),
-                   col("superflag", Boolean, "超级用户标志"),
-                   col("department", Text, "部门名称"),
+                   required(kUserId, Integer, "用户标志"),
+                   col(kUserCode, Text, "用户编码"),
+                   col(kUserName, Text, "用户名称"),
+                   col(kPassword, Text, "密码"),
+                   col(kUsedFlag, Boolean, "特卖标志"),
+                   col(kMayCancelAudit, Boolean, "取消审核标志"),
+                   col(kSuperUser, Boolean, "超级用户标志"),
+                   col(kDepartment, Text, "部门名称"),
                    col("groupid"),
                },
-               {"clientname"});
-    t.back().otherKeys << QStringList{QStringLiteral("no")};
+               {kUserName});
+    t.back().otherKeys << QStringList{kUserCode};
 
-    t << table("menu", {col("menuid"), col("menuname")}, {"menuid"});
+    t << table("menu", {col(kMenuId), col(kMenuName)}, {kMenuId});
 
     t << table("menu1right",
                {
@@ -467,64 +469,64 @@ QVector<TableDef> buildAccountSetTables()
 
     // Positions 2 and 3 hold the two dates; the order date `data` is read at position 3
     // (the prepayment takes its date from there), so the delivery date comes first.
-    t << header("采购订单列表", "purchaseorderid",
+    t << header("采购订单列表", kPurchaseOrderId,
                 Columns{
-                    col("no", Text, "订单号"),
+                    col(kNumber, Text, "订单号"),
                     col("deliverdate", DateTime, "交货日期"),
                     col("data", DateTime, "下单日期"),
-                    col("supplier", Text, "厂商名称"),
+                    col(kSupplier, Text, "厂商名称"),
                 }
-                    + shared({"department", "employee", "quantitysum", "amountsum"})
+                    + shared({kDepartment, kEmployee, kQuantitySum, kAmountSum})
                     + Columns{
                         col("paymenttypeid", Text, "结算方式"),
-                        col("prepaymentamount", Money, "预付金额"),
+                        col(kPrepaymentAmount, Money, "预付金额"),
                         col("purchasedquantitysum", Integer, "已采购数量"),
                         col("puchasedamountsum", Money, "已采购金额"),
                         col("memodetai", Text, "发票类型"),
                         col("taxrate", Number, "税率"),
                         col("sequenceno", Text, "流水号"),
-                        col("salesorderno", Text, "销售订单号"),
-                        col("purchaseid", Text, "采购单号"),
+                        col(kSalesOrderNumber, Text, "销售订单号"),
+                        col(kPurchaseId, Text, "采购单号"),
                     }
-                    + shared({"madeby", "audit", "auditflag", "tallyflag", "usedflag", "memo"}));
+                    + shared({kMadeBy, kAuditedBy, kAuditFlag, kTallyFlag, kUsedFlag, kMemo}));
 
-    t << detail("采购订单单据", "purchaseorderid", {unitPrice(), amount(), lineMemo(), sizeIndex()});
+    t << detail("采购订单单据", kPurchaseOrderId, {unitPrice(), amount(), lineMemo(), sizeIndex()});
 
     // Receipts and returns share the table; `no` carries the receipt's caption, the
     // return window sets its own.
-    t << header("purchase", "purchaseid",
+    t << header("purchase", kPurchaseId,
                 Columns{
-                    col("no", Text, "采购单号"),
-                    col("type", Text, "类型"),
+                    col(kNumber, Text, "采购单号"),
+                    col(kType, Text, "类型"),
                 }
-                    + shared({"date", "department", "employee"})
-                    + Columns{col("supplier", Text, "厂商名称")}
-                    + shared({"quantitysum", "amountsum"})
+                    + shared({kDate, kDepartment, kEmployee})
+                    + Columns{col(kSupplier, Text, "厂商名称")}
+                    + shared({kQuantitySum, kAmountSum})
                     + Columns{
                         col("invoicetype", Text, "发票类型"),
                         col("taxrate", Number, "税率"),
-                        col("purchaseorderid", Text, "采购订单号"),
-                        col("warehouse", Text, "仓库名称"),
+                        col(kPurchaseOrderId, Text, "采购订单号"),
+                        col(kWarehouse, Text, "仓库名称"),
                         col("otheramount", Money, "其他费用"),
                     }
-                    + shared({"madeby", "audit"})
-                    + Columns{col("demo", Text, "备注")}
-                    + shared({"auditflag", "tallyflag", "usedflag"})
+                    + shared({kMadeBy, kAuditedBy})
+                    + Columns{col(kPurchaseRemark, Text, "备注")}
+                    + shared({kAuditFlag, kTallyFlag, kUsedFlag})
                     + Columns{
-                        col("code", Integer),
-                        col("direction", Integer),
+                        col(kCode, Integer),
+                        col(kDirection, Integer),
                         col("paymentendflag", Boolean),
                     });
 
     // The reports select headers by date range first, or by supplier and date range.
     t.last().indexes = {{QStringLiteral("date")}};
     t.last().exactIndexes = {{QStringLiteral("supplier"), QStringLiteral("date")}};
-    t << detail("purchasedetail", "purchaseid",
+    t << detail("purchasedetail", kPurchaseId,
                 {unitPrice(), amount(), lineMemo(), sizeIndex(), col("brand"), col("kind")});
     // Every purchase line of a goods item added up, whatever its document, colour or audit
     // state: the gross-profit report's average purchase price is amountunits / quantity.
-    t << table("purchasecost", {required("goodsid"), col("quantity", Integer), col("amountunits", Integer)},
-               {"goodsid"});
+    t << table("purchasecost", {required(kGoodsId), col(kQuantity, Integer), col("amountunits", Integer)},
+               {kGoodsId});
     t.last().keptFrom = QStringLiteral("purchasedetail");
     t.last().since = 2;
     t.last().keptSums = {{QStringLiteral("quantity"), QStringLiteral("quantity"), false},
@@ -532,33 +534,33 @@ QVector<TableDef> buildAccountSetTables()
 
     // ---- sales ----
 
-    t << header("salesorder", "salesorderid",
+    t << header("salesorder", kSalesOrderId,
                 Columns{
-                    col("no", Text, "订单单号"),
-                    col("date", DateTime, "下单日期"),
+                    col(kNumber, Text, "订单单号"),
+                    col(kDate, DateTime, "下单日期"),
                     col("deliverydate", DateTime, "交货日期"),
-                    col("customer", Text, "客户名称"),
+                    col(kCustomer, Text, "客户名称"),
                 }
-                    + shared({"department", "employee", "quantitysum"})
+                    + shared({kDepartment, kEmployee, kQuantitySum})
                     + Columns{
-                        col("discountsum", Money, "折扣金额"),
-                        col("amountsum", Money, "金额"),
+                        col(kDiscountSum, Money, "折扣金额"),
+                        col(kAmountSum, Money, "金额"),
                         col("paymenttypeid", Text, "结算方式"),
                         col("prerecievalamount", Money, "预收货款"),
                         col("invoicetype", Text, "发票类型"),
                         col("soldquantitysum", Integer),
                         col("taxrate", Number, "税率"),
                         col("sequenceno", Text, "流水号"),
-                        col("salesid"),
+                        col(kSalesId),
                     }
-                    + shared({"madeby", "audit", "auditflag", "tallyflag", "usedflag", "memo"}));
+                    + shared({kMadeBy, kAuditedBy, kAuditFlag, kTallyFlag, kUsedFlag, kMemo}));
 
     // `orderno` holds an order number, stored as text like every document number.
-    t << detail("salesorderdetail", "salesorderid",
+    t << detail("salesorderdetail", kSalesOrderId,
                 {
                     col("untiprice", Money, "单价"),
-                    col("discountrate", Number, "折扣"),
-                    col("discount", Money, "折扣金额"),
+                    col(kDiscountRate, Number, "折扣"),
+                    col(kDiscount, Money, "折扣金额"),
                     amount(),
                     col("orderno"),
                     lineMemo(),
@@ -566,38 +568,38 @@ QVector<TableDef> buildAccountSetTables()
                 });
 
     // Deliveries and returns share the table; `no` carries the delivery's caption.
-    t << header("sales", "salesid",
+    t << header("sales", kSalesId,
                 Columns{
-                    col("type", Text, "类型"),
-                    col("no", Text, "销售单号"),
+                    col(kType, Text, "类型"),
+                    col(kNumber, Text, "销售单号"),
                 }
-                    + shared({"date", "department", "employee"})
-                    + Columns{col("customer", Text, "客户名称")}
-                    + shared({"quantitysum"})
+                    + shared({kDate, kDepartment, kEmployee})
+                    + Columns{col(kCustomer, Text, "客户名称")}
+                    + shared({kQuantitySum})
                     + Columns{
-                        col("discountsum", Money, "折扣金额"),
-                        col("amountsum", Money, "金额"),
-                        col("warehouse", Text, "仓库名称"),
+                        col(kDiscountSum, Money, "折扣金额"),
+                        col(kAmountSum, Money, "金额"),
+                        col(kWarehouse, Text, "仓库名称"),
                         col("invoicetype", Text, "发票类型"),
                         col("taxrate", Number, "税率"),
                         col("otheramount", Money, "其他费用"),
                     }
-                    + shared({"madeby", "audit", "memo", "auditflag", "tallyflag", "usedflag"})
+                    + shared({kMadeBy, kAuditedBy, kMemo, kAuditFlag, kTallyFlag, kUsedFlag})
                     + Columns{
-                        col("code", Integer),
-                        col("direction", Integer),
+                        col(kCode, Integer),
+                        col(kDirection, Integer),
                         col("receivalendflag", Boolean),
                     });
 
     // The reports' date ranges, alone or for one customer.
     t.last().indexes = {{QStringLiteral("date")}};
     t.last().exactIndexes = {{QStringLiteral("customer"), QStringLiteral("date")}};
-    t << detail("salesdetail", "salesid",
+    t << detail("salesdetail", kSalesId,
                 {
                     unitPrice(),
-                    col("discountrate", Number, "折扣"),
-                    col("discount", Money, "折扣金额"),
-                    col("otherdiscount", Money, "其他金额"),
+                    col(kDiscountRate, Number, "折扣"),
+                    col(kDiscount, Money, "折扣金额"),
+                    col(kOtherDiscount, Money, "其他金额"),
                     amount(),
                     lineMemo(),
                     sizeIndex(),
@@ -608,20 +610,19 @@ QVector<TableDef> buildAccountSetTables()
     // ---- warehouse ----
 
     // Warehouse-in and warehouse-out share the table; `no` carries the in caption.
-    t << header("stock", "stockid",
+    t << header("stock", kStockId,
                 Columns{
-                    col("type", Text, "类型"),
-                    col("no", Text, "进仓单号"),
-                    col("date", DateTime, "日期"),
-                    col("warehouse", Text, "仓库名称"),
+                    col(kType, Text, "类型"),
+                    col(kNumber, Text, "进仓单号"),
+                    col(kDate, DateTime, "日期"),
+                    col(kWarehouse, Text, "仓库名称"),
                 }
-                    + shared({"department", "employee", "quantitysum", "amountsum", "madeby", "audit",
-                              "memo"})
-                    + Columns{col("salesorderno", Text, "对应单号")}
-                    + shared({"auditflag", "tallyflag", "usedflag"})
+                    + shared({kDepartment, kEmployee, kQuantitySum, kAmountSum, kMadeBy, kAuditedBy, kMemo})
+                    + Columns{col(kSalesOrderNumber, Text, "对应单号")}
+                    + shared({kAuditFlag, kTallyFlag, kUsedFlag})
                     + Columns{
-                        col("code", Integer),
-                        col("direction", Integer),
+                        col(kCode, Integer),
+                        col(kDirection, Integer),
                     });
     // The stock query's date range, alone or for one warehouse.
     t.last().indexes = {{QStringLiteral("date")}};
@@ -629,48 +630,47 @@ QVector<TableDef> buildAccountSetTables()
 
     // Transfer, stocktaking and purchase lines are copied into stock lines position by
     // position, so their tails match this one.
-    t << detail("stockdetail", "stockid",
+    t << detail("stockdetail", kStockId,
                 {unitPrice(), amount(), lineMemo(), sizeIndex(), col("brand"), col("kind")});
 
     t << header("stockmove", "stockmoveid",
                 Columns{
-                    col("no", Text, "转仓单号"),
-                    col("date", DateTime, "日期"),
+                    col(kNumber, Text, "转仓单号"),
+                    col(kDate, DateTime, "日期"),
                     col("warehouseinid", Text, "转入仓库"),
                     col("warehouseoutid", Text, "转出仓库"),
                 }
-                    + shared({"department", "employee", "quantitysum", "amountsum", "madeby", "audit",
-                              "auditflag", "tallyflag"})
+                    + shared({kDepartment, kEmployee, kQuantitySum, kAmountSum, kMadeBy, kAuditedBy, kAuditFlag,
+                              kTallyFlag})
                     + Columns{
                         col("stockinno", Text, "进仓单号"),
                         col("stockoutno", Text, "出仓单号"),
-                        col("salesorderno", Text, "销售订单号"),
+                        col(kSalesOrderNumber, Text, "销售订单号"),
                     }
-                    + shared({"memo", "usedflag"}));
+                    + shared({kMemo, kUsedFlag}));
 
     t << detail("stockmovedetail", "stockmoveid",
                 {unitPrice(), amount(), lineMemo(), sizeIndex("尺码索引"), col("band"), col("kind")});
 
     t << header("boxup", "boxupid",
                 Columns{
-                    col("no", Text, "装箱单号"),
-                    col("date", DateTime, "日期"),
+                    col(kNumber, Text, "装箱单号"),
+                    col(kDate, DateTime, "日期"),
                 }
-                    + shared({"department", "employee", "quantitysum", "madeby", "audit", "auditflag",
-                              "memo"})
-                    + Columns{col("salesorderno")}
-                    + shared({"tallyflag", "usedflag"}));
+                    + shared({kDepartment, kEmployee, kQuantitySum, kMadeBy, kAuditedBy, kAuditFlag, kMemo})
+                    + Columns{col(kSalesOrderNumber)}
+                    + shared({kTallyFlag, kUsedFlag}));
 
     t << detail("boxupdetail", "boxupid", {lineMemo(), sizeIndex()});
 
     t << header("stocktaking", "stocktakingid",
                 Columns{
-                    col("no", Text, "盘点单号"),
-                    col("date", DateTime, "日期"),
-                    col("warehouse", Text, "仓库名称"),
+                    col(kNumber, Text, "盘点单号"),
+                    col(kDate, DateTime, "日期"),
+                    col(kWarehouse, Text, "仓库名称"),
                 }
-                    + shared({"department", "employee", "quantitysum", "madeby", "audit", "auditflag",
-                              "tallyflag", "memo", "usedflag"}));
+                    + shared({kDepartment, kEmployee, kQuantitySum, kMadeBy, kAuditedBy, kAuditFlag, kTallyFlag,
+                              kMemo, kUsedFlag}));
 
     t << detail("stocktakingdetail", "stocktakingid",
                 {unitPrice(), amount(), lineMemo(), sizeIndex("尺码索引"), col("band"), col("kind")});
@@ -679,91 +679,91 @@ QVector<TableDef> buildAccountSetTables()
 
     t << table("paymentdetail",
                {
-                   required("paymentid", Integer),
-                   col("no", Text, "付款单号"),
-                   col("date", DateTime, "日期"),
-                   col("supplier", Text, "厂商名称"),
-                   col("department", Text, "部门名称"),
-                   col("employee", Text, "经手人"),
-                   col("paymenttype", Text, "结算方式"),
-                   col("purchaseorderid", Text, "采购订单"),
-                   col("paymentamount", Money, "付款金额"),
-                   col("prepaymentamount", Money, "预付金额"),
-                   col("madeby", Text, "制单"),
-                   col("audit", Text, "审核"),
-                   col("auditflag", Boolean),
-                   col("tallyflag", Boolean),
-                   col("memo", Text, "备注"),
-                   col("usedflag", Boolean),
+                   required(kPaymentId, Integer),
+                   col(kNumber, Text, "付款单号"),
+                   col(kDate, DateTime, "日期"),
+                   col(kSupplier, Text, "厂商名称"),
+                   col(kDepartment, Text, "部门名称"),
+                   col(kEmployee, Text, "经手人"),
+                   col(kPaymentType, Text, "结算方式"),
+                   col(kPurchaseOrderId, Text, "采购订单"),
+                   col(kPaymentAmount, Money, "付款金额"),
+                   col(kPrepaymentAmount, Money, "预付金额"),
+                   col(kMadeBy, Text, "制单"),
+                   col(kAuditedBy, Text, "审核"),
+                   col(kAuditFlag, Boolean),
+                   col(kTallyFlag, Boolean),
+                   col(kMemo, Text, "备注"),
+                   col(kUsedFlag, Boolean),
                },
-               {"paymentid"}, "PK_paymentdetail");
+               {kPaymentId}, "PK_paymentdetail");
 
     t << table("paymentinvoice",
                {
-                   required("paymentinvoiceid"),
-                   required("paymentid", Integer),
-                   col("purchaseno"),
-                   col("apamount", Money),
-                   col("paidamount", Money),
-                   col("rsamount", Money),
-                   col("paymentamount", Money),
-                   col("memo"),
-                   col("purchaseid"),
+                   required(kPaymentInvoiceId),
+                   required(kPaymentId, Integer),
+                   col(kPurchaseNumber),
+                   col(kPayableAmount, Money),
+                   col(kPaidAmount, Money),
+                   col(kSettledAmount, Money),
+                   col(kPaymentAmount, Money),
+                   col(kMemo),
+                   col(kPurchaseId),
                },
-               {"paymentid", "paymentinvoiceid"});
+               {kPaymentId, kPaymentInvoiceId});
 
     t << table("receival",
                {
-                   required("receivalid", Integer),
-                   col("no", Text, "收款单号"),
-                   col("date", DateTime, "日期"),
-                   col("customer", Text, "客户名称"),
-                   col("department", Text, "部门名称"),
-                   col("employee", Text, "经手人"),
-                   col("paymenttype", Text, "结算方式"),
-                   col("salesorderid", Text, "销售订单"),
-                   col("receivalamount", Money, "收款金额"),
-                   col("prereceivalamount", Money, "预收金额"),
-                   col("madeby", Text, "制单"),
-                   col("audit", Text, "审核"),
-                   col("auditflag", Boolean),
-                   col("tallyflag", Boolean),
-                   col("memo", Text, "备注"),
-                   col("usedflag", Boolean),
+                   required(kReceivalId, Integer),
+                   col(kNumber, Text, "收款单号"),
+                   col(kDate, DateTime, "日期"),
+                   col(kCustomer, Text, "客户名称"),
+                   col(kDepartment, Text, "部门名称"),
+                   col(kEmployee, Text, "经手人"),
+                   col(kPaymentType, Text, "结算方式"),
+                   col(kSalesOrderId, Text, "销售订单"),
+                   col(kReceivalAmount, Money, "收款金额"),
+                   col(kPrereceivalAmount, Money, "预收金额"),
+                   col(kMadeBy, Text, "制单"),
+                   col(kAuditedBy, Text, "审核"),
+                   col(kAuditFlag, Boolean),
+                   col(kTallyFlag, Boolean),
+                   col(kMemo, Text, "备注"),
+                   col(kUsedFlag, Boolean),
                    col("receivalendflag", Boolean),
                },
-               {"receivalid"});
+               {kReceivalId});
 
     t << table("receivalinvoice",
                {
-                   required("receivalinvoiceid"),
-                   required("receivalid", Integer),
-                   col("salesno"),
-                   col("aramount", Money),
-                   col("receivedamount", Money),
-                   col("rsamount", Money),
-                   col("receivalamount", Money),
-                   col("memo"),
-                   col("salesid"),
+                   required(kReceivalInvoiceId),
+                   required(kReceivalId, Integer),
+                   col(kSalesNumber),
+                   col(kReceivableAmount, Money),
+                   col(kReceivedAmount, Money),
+                   col(kSettledAmount, Money),
+                   col(kReceivalAmount, Money),
+                   col(kMemo),
+                   col(kSalesId),
                },
-               {"receivalid", "receivalinvoiceid"});
+               {kReceivalId, kReceivalInvoiceId});
 
     // The deduction window captions its list and record panel with the bare column names,
     // so these columns carry no labels.
     t << table("deduct",
                {
                    required("deductid"),
-                   col("no"),
-                   col("date", DateTime),
-                   col("customer"),
-                   col("department"),
-                   col("employee"),
+                   col(kNumber),
+                   col(kDate, DateTime),
+                   col(kCustomer),
+                   col(kDepartment),
+                   col(kEmployee),
                    col("deductamount", Money),
-                   col("memo"),
-                   col("madeby"),
-                   col("audit"),
-                   col("auditflag", Boolean),
-                   col("tallyflag", Boolean),
+                   col(kMemo),
+                   col(kMadeBy),
+                   col(kAuditedBy),
+                   col(kAuditFlag, Boolean),
+                   col(kTallyFlag, Boolean),
                    col("year", Integer),
                    col("month", Integer),
                },
@@ -774,13 +774,13 @@ QVector<TableDef> buildAccountSetTables()
     // One row of counters, addressed by position; no key.
     t << table("controlno",
                {
-                   col("lastid", Integer),
-                   col("salesno_1", Integer),
-                   col("salesno_2", Integer),
-                   col("purchaseno_1", Integer),
-                   col("purchaseno_2", Integer),
-                   col("stockno_1", Integer),
-                   col("stockno_2", Integer),
+                   col(kLastId, Integer),
+                   col(kSalesCounter, Integer),
+                   col(kSalesReturnCounter, Integer),
+                   col(kPurchaseCounter, Integer),
+                   col(kPurchaseReturnCounter, Integer),
+                   col(kStockInCounter, Integer),
+                   col(kStockOutCounter, Integer),
                });
 
     // Which document's audit wrote a ledger document: cancelling that audit takes back exactly
@@ -796,7 +796,7 @@ QVector<TableDef> buildAccountSetTables()
     t.back().since = 2;
 
     // The version of the schema the account set holds (kSchemaVersion), in its one row.
-    t << table("schemaversion", {required("version", Integer)});
+    t << table("schemaversion", {required(kVersion, Integer)});
     t.back().since = 2;
 
     // Which documents a payment's (receipt's) audit marked settled. The mark shares tallyflag with
@@ -817,29 +817,28 @@ QVector<TableDef> buildAccountSetTables()
     t << table("operationlog",
                {
                    required("logid", Integer, "序号"),
-                   required("time", Text, "时间"), // to the second: yyyy-MM-dd HH:mm:ss
-                   col("username", Text, "用户"),
+                   required(kLogTime, Text, "时间"), // to the second: yyyy-MM-dd HH:mm:ss
+                   col(kLogUser, Text, "用户"),
                    col("workstation", Text, "工作站"),
-                   col("action", Text, "操作"),
-                   col("object", Text, "对象"),
+                   col(kLogAction, Text, "操作"),
+                   col(kLogObject, Text, "对象"),
                    col("objectno", Text, "单号/编码"),
                    col("detail", Text, "内容"),
                },
                {"logid"});
-    t.back().indexes = {{QStringLiteral("time")}, {QStringLiteral("username")}, {QStringLiteral("action")},
-                        {QStringLiteral("object")}};
+    t.back().indexes = {{kLogTime}, {kLogUser}, {kLogAction}, {kLogObject}};
     t.back().since = 3;
 
     // The codes on the goods' labels: one code names one goods item, colour and size (its
     // position 1 to 8 in the goods type); an item, colour and size may have several codes.
     t << table("barcode",
                {
-                   required("barcode", Text, "条码"),
-                   required("goodsid", Text, "货品编码"),
-                   required("colorno", Text, "颜色色号"),
-                   required("sizeindex", Integer, "尺码"),
+                   required(kBarcode, Text, "条码"),
+                   required(kGoodsId, Text, "货品编码"),
+                   required(kColourNo, Text, "颜色色号"),
+                   required(kSizeIndex, Integer, "尺码"),
                },
-               {"barcode"});
+               {kBarcode});
     t.back().exactKey = true;
     t.back().indexes << QStringList{QStringLiteral("goodsid"), QStringLiteral("colorno")};
     t.back().since = 4;
@@ -857,7 +856,7 @@ QVector<TableDef> buildAccountSetTables()
 
     t << workTable(table("crossreport", workColumns("salesid")
                                   + Columns{
-                                      col("unitprice", Money),
+                                      col(kUnitPrice, Money),
                                       col("pamount", Money),
                                       col("amount", Money),
                                       col("cross", Money),

@@ -15,10 +15,10 @@ QHash<QString, QVector<UnitOfWork *>> &openUnits()
     return units;
 }
 
-// Connections on which a unit failed to start, with the reason.
-QHash<QString, QString> &blockedConnections()
+// Connections on which a unit failed to start, with the failure.
+QHash<QString, Outcome> &blockedConnections()
 {
-    static QHash<QString, QString> blocked;
+    static QHash<QString, Outcome> blocked;
     return blocked;
 }
 
@@ -40,9 +40,9 @@ UnitOfWork::UnitOfWork(QSqlDatabase db, Access access) : m_db(std::move(db)), m_
     if (m_depth > 0)
         m_savepoint = QStringLiteral("unit_%1").arg(++counter);
     stack.push_back(this);
-    if (!blockedReason(m_db).isEmpty()) {
+    if (Outcome may = mayRun(m_db); !may) {
         m_failed = true;
-        m_failure = Outcome::failure(blockedReason(m_db));
+        m_failure = may;
         return;
     }
     Outcome started;
@@ -65,7 +65,7 @@ UnitOfWork::UnitOfWork(QSqlDatabase db, Access access) : m_db(std::move(db)), m_
     if (!started) {
         m_failed = true;
         m_failure = started;
-        blockedConnections().insert(m_db.connectionName(), started.error());
+        blockedConnections().insert(m_db.connectionName(), started);
         return;
     }
     m_active = true;
@@ -127,7 +127,7 @@ Outcome UnitOfWork::commit()
     return {};
 }
 
-QString UnitOfWork::blockedReason(const QSqlDatabase &db) { return blockedConnections().value(db.connectionName()); }
+Outcome UnitOfWork::mayRun(const QSqlDatabase &db) { return blockedConnections().value(db.connectionName()); }
 
 bool UnitOfWork::isOpen(const QSqlDatabase &db) { return openUnits().contains(db.connectionName()); }
 

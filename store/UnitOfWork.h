@@ -35,9 +35,9 @@ public:
     // the failure is returned.
     [[nodiscard]] Outcome commit();
 
-    // The reason statements on DB must not run now (a unit on it failed to start); empty when
-    // they may.
-    static QString blockedReason(const QSqlDatabase &db);
+    // Whether statements on DB may run now: refused with the reason while a unit on it failed to
+    // start.
+    static Outcome mayRun(const QSqlDatabase &db);
     // Whether a unit is open on DB.
     static bool isOpen(const QSqlDatabase &db);
 

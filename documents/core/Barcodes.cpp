@@ -1,5 +1,6 @@
 #include "Barcodes.h"
 
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/SqlDialect.h"
 
@@ -8,12 +9,14 @@
 
 namespace documents {
 
+using namespace store::columns;
+
 store::Fetched<std::optional<BarcodeItem>> findBarcode(store::AccountSetData &data, const QString &code)
 {
     QSqlQuery q(data.connection());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT goodsid, colorno, sizeindex FROM barcode WHERE ")
-              + store::dialect::exactTextEquals(store::dialect::engineOf(data.connection()), QStringLiteral("barcode")));
+              + store::dialect::exactTextEquals(store::dialect::engineOf(data.connection()), kBarcode));
     q.addBindValue(code);
     if (!q.exec())
         return store::outcomeOf(q.lastError());

@@ -2,6 +2,7 @@
 
 #include "CounterRow.h"
 
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/DatasetCatalogue.h"
 #include "store/Schema.h"
@@ -15,10 +16,9 @@ namespace documents {
 using store::dialect::quote;
 using store::Fetched;
 using store::Outcome;
+using namespace store::columns;
 
 namespace {
-
-const QString kUsedFlag = QStringLiteral("usedflag");
 
 QString tableOf(const QString &dataset)
 {
@@ -114,7 +114,7 @@ Outcome DocumentBook::storeCounter(const QVariant &lastId) const
         return last.outcome();
     ColumnValues values{{m_kind.counter, last.value().toInt()}};
     if (lastId.isValid())
-        values.push_back({QStringLiteral("lastid"), lastId});
+        values.push_back({kLastId, lastId});
     return counters::write(m_data, values);
 }
 
@@ -273,13 +273,13 @@ Fetched<NewNumber> DocumentBook::reverse(const QVariant &id) const
         } else if (m_kind.numberColumns.contains(c.name, Qt::CaseInsensitive)) {
             sources << QStringLiteral("?");
             binds << copy.no;
-        } else if (is(QStringLiteral("code")) && m_kind.numbering == Numbering::Counter) {
+        } else if (is(kCode) && m_kind.numbering == Numbering::Counter) {
             sources << QStringLiteral("?");
             binds << copy.code;
         } else if (is(m_kind.remarkColumn)) {
             sources << QStringLiteral("?");
             binds << QStringLiteral("冲销") + m_kind.name + reversed.value().no;
-        } else if (is(QStringLiteral("auditflag")) || is(QStringLiteral("tallyflag")) || is(kUsedFlag)) {
+        } else if (is(kAuditFlag) || is(kTallyFlag) || is(kUsedFlag)) {
             sources << QStringLiteral("0");
         } else if (m_kind.negatedHeader.contains(c.name, Qt::CaseInsensitive)) {
             sources << QStringLiteral("-%1").arg(quote(c.name));

@@ -3,6 +3,8 @@
 // tables, how it is numbered, and what a reversal negates. The window's settings carry one of
 // these inside their DocumentRules; the stored side of the documents reads nothing else.
 
+#include "store/Columns.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,12 +36,12 @@ struct DocumentKind {
     int direction = 0;     // 1 or -1 where one table holds both directions; 0: none
     Numbering numbering = Numbering::Counter;
     QString counter;       // Counter numbering: the column of controlno ("stockno_1")
-    QStringList numberColumns{QStringLiteral("no")}; // header columns that take the number text
+    QStringList numberColumns{store::columns::kNumber}; // header columns that take the number text
     bool hasCode = true;   // the header has `code`, the place in its counter's sequence
     bool saveWritesLastId = true; // save also writes controlno.lastid
-    QString remarkColumn = QStringLiteral("memo"); // a reversal names the reversed document here
-    QStringList negatedHeader{QStringLiteral("quantitysum"), QStringLiteral("amountsum")};
-    QStringList negatedLines = sizeColumnNames() + QStringList{QStringLiteral("quantity"), QStringLiteral("amount")};
+    QString remarkColumn = store::columns::kMemo; // a reversal names the reversed document here
+    QStringList negatedHeader{store::columns::kQuantitySum, store::columns::kAmountSum};
+    QStringList negatedLines = sizeColumnNames() + QStringList{store::columns::kQuantity, store::columns::kAmount};
 
     // "0000000" followed by the number without padding: 1 gives 00000001, 12 gives 000000012.
     static QString numberText(qint64 number) { return QStringLiteral("0000000") + QString::number(number); }

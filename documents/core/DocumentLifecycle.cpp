@@ -1,5 +1,6 @@
 #include "DocumentLifecycle.h"
 
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/Money.h"
 #include "store/OperationLog.h"
@@ -9,13 +10,10 @@ namespace documents {
 
 using store::Fetched;
 using store::Outcome;
+using namespace store::columns;
 
 namespace {
 
-const QString kAuditFlag = QStringLiteral("auditflag");
-const QString kTallyFlag = QStringLiteral("tallyflag");
-const QString kUsedFlag = QStringLiteral("usedflag");
-const QString kMadeBy = QStringLiteral("madeby");
 const QString kStillFree = QStringLiteral("coalesce(auditflag, 0) = 0");
 const QString kAuditedNotPosted = QStringLiteral("coalesce(auditflag, 0) <> 0 AND coalesce(tallyflag, 0) = 0");
 
@@ -160,11 +158,11 @@ CommandOutcome DocumentLifecycle::save(ColumnValues header, const LineRows &line
     const DocumentKind &kind = m_rules.kind;
     store::UnitOfWork work(m_data.connection());
     QVariant id = valueOf(header, kind.idColumn);
-    QString no = valueOf(header, QStringLiteral("no")).toString();
+    QString no = valueOf(header, kNumber).toString();
     if (isNew) {
         // Another workstation (or a line left without its header) may have taken the id or the
         // number since add showed them: the document then takes the next free ones.
-        const NewNumber shown{id.toLongLong(), valueOf(header, QStringLiteral("code")).toLongLong(), no};
+        const NewNumber shown{id.toLongLong(), valueOf(header, kCode).toLongLong(), no};
         const Fetched<bool> taken = m_book.numberTaken(shown);
         if (!taken)
             return taken.outcome();
@@ -178,7 +176,7 @@ CommandOutcome DocumentLifecycle::save(ColumnValues header, const LineRows &line
             for (const QString &column : kind.numberColumns)
                 put(header, column, no);
             if (kind.numbering == Numbering::Counter)
-                put(header, QStringLiteral("code"), fresh.value().code);
+                put(header, kCode, fresh.value().code);
         }
     } else {
         const Fetched<StoredState> state = m_book.state(id);

@@ -8,6 +8,7 @@
 // database's text), as one Fetched<CommandDone>. The document window asks the questions and shows the answers; this class
 // shows nothing. No widgets here.
 
+#include "store/Columns.h"
 #include "DocumentBook.h"
 #include "DocumentEffects.h"
 #include "DocumentMessages.h"
@@ -25,11 +26,11 @@ namespace documents {
 struct DocumentRules {
     DocumentKind kind;
     DocumentMessages messages;
-    QStringList modifyRefusedWhen{QStringLiteral("auditflag")}; // any of these flags set
-    QStringList cancelAuditClears{QStringLiteral("audit")};     // emptied beside auditflag and usedflag
+    QStringList modifyRefusedWhen{store::columns::kAuditFlag}; // any of these flags set
+    QStringList cancelAuditClears{store::columns::kAuditedBy}; // emptied beside auditflag and usedflag
     // Header totals computed from the stored lines at save: header column, line column.
-    QVector<QPair<QString, QString>> totals{{QStringLiteral("quantitysum"), QStringLiteral("quantity")},
-                                            {QStringLiteral("amountsum"), QStringLiteral("amount")}};
+    QVector<QPair<QString, QString>> totals{{store::columns::kQuantitySum, store::columns::kQuantity},
+                                            {store::columns::kAmountSum, store::columns::kAmount}};
     QVector<std::shared_ptr<const AuditEffect>> auditEffects;
     QVector<std::shared_ptr<const SaveEffect>> saveEffects;
 };

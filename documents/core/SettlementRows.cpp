@@ -2,6 +2,7 @@
 
 #include "DocumentKind.h"
 
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/SqlDialect.h"
 
@@ -16,32 +17,27 @@ using store::Fetched;
 using store::Money;
 using store::Outcome;
 using store::dialect::moneyUnitsSum;
+using namespace store::columns;
 
 const SettlementSide &paymentSide()
 {
     static const SettlementSide side{QStringLiteral("paymentdetail"), QStringLiteral("paymentinvoice"),
-                                     QStringLiteral("paymentid"),     QStringLiteral("paymentinvoiceid"),
-                                     QStringLiteral("supplier"),      QStringLiteral("purchaseorderid"),
-                                     QStringLiteral("paymentamount"), QStringLiteral("prepaymentamount"),
-                                     QStringLiteral("purchase"),      QStringLiteral("purchaseno"),
-                                     QStringLiteral("purchaseid"),    QStringLiteral("apamount"),
-                                     QStringLiteral("paidamount"),    QStringLiteral("rsamount"),
-                                     QStringLiteral("paymentamount"), QStringLiteral("采购收货单"),
-                                     QStringLiteral("采购退货单"),    QStringLiteral("付款")};
+                                     kPaymentId, kPaymentInvoiceId, kSupplier, kPurchaseOrderId,
+                                     kPaymentAmount, kPrepaymentAmount,
+                                     QStringLiteral("purchase"), kPurchaseNumber, kPurchaseId,
+                                     kPayableAmount, kPaidAmount, kSettledAmount, kPaymentAmount,
+                                     QStringLiteral("采购收货单"), QStringLiteral("采购退货单"), QStringLiteral("付款")};
     return side;
 }
 
 const SettlementSide &receiptSide()
 {
-    static const SettlementSide side{QStringLiteral("receival"),       QStringLiteral("receivalinvoice"),
-                                     QStringLiteral("receivalid"),     QStringLiteral("receivalinvoiceid"),
-                                     QStringLiteral("customer"),       QStringLiteral("salesorderid"),
-                                     QStringLiteral("receivalamount"), QStringLiteral("prereceivalamount"),
-                                     QStringLiteral("sales"),          QStringLiteral("salesno"),
-                                     QStringLiteral("salesid"),        QStringLiteral("aramount"),
-                                     QStringLiteral("receivedamount"), QStringLiteral("rsamount"),
-                                     QStringLiteral("receivalamount"), QStringLiteral("销售发货单"),
-                                     QStringLiteral("销售退货单"),     QStringLiteral("收款")};
+    static const SettlementSide side{QStringLiteral("receival"), QStringLiteral("receivalinvoice"),
+                                     kReceivalId, kReceivalInvoiceId, kCustomer, kSalesOrderId,
+                                     kReceivalAmount, kPrereceivalAmount,
+                                     QStringLiteral("sales"), kSalesNumber, kSalesId,
+                                     kReceivableAmount, kReceivedAmount, kSettledAmount, kReceivalAmount,
+                                     QStringLiteral("销售发货单"), QStringLiteral("销售退货单"), QStringLiteral("收款")};
     return side;
 }
 
@@ -175,9 +171,8 @@ namespace {
 // The header columns a settlement document's values go to, in the order of headerBinds().
 QStringList headerColumns(const SettlementSide &side)
 {
-    return {QStringLiteral("date"),        side.partnerColumn,     QStringLiteral("department"),
-            QStringLiteral("employee"),    QStringLiteral("paymenttype"), side.orderColumn,
-            side.amountColumn,             QStringLiteral("memo")};
+    return {kDate,        side.partnerColumn, kDepartment,       kEmployee,
+            kPaymentType, side.orderColumn,   side.amountColumn, kMemo};
 }
 
 QVariantList headerBinds(const SettlementValues &v)
@@ -200,7 +195,7 @@ Fetched<qint64> writeSettlement(store::AccountSetData &data, const SettlementSid
         return greatest.outcome();
     const qint64 newId = greatest.value().toLongLong() + 1;
 
-    QStringList columns{side.idColumn, QStringLiteral("no")};
+    QStringList columns{side.idColumn, kNumber};
     columns += headerColumns(side);
     QStringList quoted, marks;
     for (const QString &column : columns) {
@@ -208,12 +203,12 @@ Fetched<qint64> writeSettlement(store::AccountSetData &data, const SettlementSid
         marks << QStringLiteral("?");
     }
     // A free document: neither audited, posted nor reversed.
-    for (const QString flag : {QStringLiteral("auditflag"), QStringLiteral("tallyflag"), QStringLiteral("usedflag")}) {
+    for (const QString flag : {kAuditFlag, kTallyFlag, kUsedFlag}) {
         quoted << quote(flag);
         marks << QStringLiteral("0");
     }
     // Made by the user whose save writes it; a later rewrite keeps the maker.
-    quoted << quote(QStringLiteral("madeby"));
+    quoted << quote(kMadeBy);
     marks << QStringLiteral("?");
     QVariantList binds = QVariantList{newId, DocumentKind::numberText(newId)} + headerBinds(values);
     binds << data.context.userName;

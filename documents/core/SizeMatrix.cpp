@@ -14,21 +14,18 @@ namespace documents {
 
 const QString SizeMatrix::kUndefined = QStringLiteral("未定义");
 
-LineFigures lineFigures(const QVector<int> &sizes, store::Money price, double discountRate)
+store::Fetched<LineFigures> lineFigures(const QVector<int> &sizes, store::Money price, double discountRate)
 {
-    LineFigures f;
     const std::optional<std::int64_t> quantity = store::checkedWholeSum({sizes.begin(), sizes.end()});
-    if (!quantity) {
-        f.refusal = QStringLiteral("数量合计超出允许的范围（%1 至 %2）！").arg(store::kMinWhole).arg(store::kMaxWhole);
-        return f;
-    }
+    if (!quantity)
+        return store::Outcome::refused(
+            QStringLiteral("数量合计超出允许的范围（%1 至 %2）！").arg(store::kMinWhole).arg(store::kMaxWhole));
     const std::optional<store::Money> gross = price.checkedTimes(double(*quantity));
     const std::optional<store::Money> discount =
         gross && discountRate != 0 ? gross->checkedTimes((10.0 - discountRate) / 10.0) : std::optional<store::Money>(store::Money());
-    if (!gross || !discount || !store::Money::inRange((*gross - *discount).units())) {
-        f.refusal = QStringLiteral("金额超出允许的范围！");
-        return f;
-    }
+    if (!gross || !discount || !store::Money::inRange((*gross - *discount).units()))
+        return store::Outcome::refused(QStringLiteral("金额超出允许的范围！"));
+    LineFigures f;
     f.quantity = int(*quantity);
     f.discount = *discount;
     f.amount = *gross - *discount;

@@ -19,14 +19,13 @@ namespace documents {
 // Quantity, discount and amount of one line from its sizes and unit price. The discount rate
 // counts in tenths of the price (8: the customer pays 80 %); 0 or none means no discount.
 // Figures that do not fit (a quantity past 32 bits, an amount past Money's range) are never
-// wrapped: REFUSAL says why and the figures are left at zero.
+// wrapped: they are refused (a rule's refusal) with the message that says why.
 struct LineFigures {
     int quantity = 0;
     store::Money discount;
     store::Money amount;
-    QString refusal;
 };
-LineFigures lineFigures(const QVector<int> &sizes, store::Money price, double discountRate);
+store::Fetched<LineFigures> lineFigures(const QVector<int> &sizes, store::Money price, double discountRate);
 
 class SizeMatrix final {
 public:

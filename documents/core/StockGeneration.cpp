@@ -2,6 +2,7 @@
 
 #include "CounterRow.h"
 
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/Schema.h"
 #include "store/SqlDialect.h"
@@ -15,13 +16,14 @@ namespace documents {
 using store::Fetched;
 using store::Outcome;
 using store::dialect::quote;
+using namespace store::columns;
 
 namespace {
 
 const QString kLedger = QStringLiteral("stock");
 const QString kLedgerLines = QStringLiteral("stockdetail");
 
-QString ledgerCounter(int direction) { return direction > 0 ? QStringLiteral("stockno_1") : QStringLiteral("stockno_2"); }
+QString ledgerCounter(int direction) { return direction > 0 ? kStockInCounter : kStockOutCounter; }
 
 // The ledger's own kind, for its ids (greatest over headers and lines).
 DocumentKind ledgerKind()
@@ -30,7 +32,7 @@ DocumentKind ledgerKind()
     kind.name = QStringLiteral("进仓单");
     kind.headerDataset = store::datasets::kWarehouseIns;
     kind.lineDataset = store::datasets::kWarehouseInLines;
-    kind.idColumn = QStringLiteral("stockid");
+    kind.idColumn = kStockId;
     return kind;
 }
 
@@ -45,8 +47,8 @@ Fetched<SourceHeader> readSource(store::AccountSetData &data, const StockSource 
     QSqlQuery q(data.connection());
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT no, %1 FROM %2 WHERE %3 = ?")
-                       .arg(store::accountSetTable(source.headerTable).position(QStringLiteral("type")) >= 0
-                                ? QStringLiteral("type")
+                       .arg(store::accountSetTable(source.headerTable).position(kType) >= 0
+                                ? kType
                                 : QStringLiteral("''"),
                             quote(source.headerTable), quote(source.idColumn))))
         return store::outcomeOf(q.lastError());
@@ -64,38 +66,38 @@ const QVector<StockSource> &stockSources()
 {
     // Sales lines carry their net amount; their discount columns have no place in the ledger, and
     // their remark and size count stay behind.
-    const QStringList salesLeftEmpty{QStringLiteral("memo"), QStringLiteral("sizeindex")};
+    const QStringList salesLeftEmpty{kMemo, kSizeIndex};
     static const QVector<StockSource> sources = [&] {
         QVector<StockSource> s(4);
         s[0].name = QStringLiteral("采购收货单");
         s[0].headerTable = QStringLiteral("purchase");
         s[0].lineTable = QStringLiteral("purchasedetail");
-        s[0].idColumn = QStringLiteral("purchaseid");
-        s[0].remarkColumn = QStringLiteral("demo");
+        s[0].idColumn = kPurchaseId;
+        s[0].remarkColumn = kPurchaseRemark;
         s[0].direction = 1;
-        s[0].counter = QStringLiteral("stockno_1");
+        s[0].counter = kStockInCounter;
 
         s[1] = s[0];
         s[1].name = QStringLiteral("采购退货单");
         s[1].direction = -1;
         s[1].type = QStringLiteral("采购退货");
-        s[1].counter = QStringLiteral("stockno_2");
+        s[1].counter = kStockOutCounter;
 
         s[2].name = QStringLiteral("销售发货单");
         s[2].headerTable = QStringLiteral("sales");
         s[2].lineTable = QStringLiteral("salesdetail");
-        s[2].idColumn = QStringLiteral("salesid");
-        s[2].remarkColumn = QStringLiteral("memo");
+        s[2].idColumn = kSalesId;
+        s[2].remarkColumn = kMemo;
         s[2].direction = -1;
         s[2].type = QStringLiteral("销售");
-        s[2].counter = QStringLiteral("stockno_2");
+        s[2].counter = kStockOutCounter;
         s[2].linesLeftEmpty = salesLeftEmpty;
 
         s[3] = s[2];
         s[3].name = QStringLiteral("销售退货单");
         s[3].direction = 1;
         s[3].type = QStringLiteral("销售退货");
-        s[3].counter = QStringLiteral("stockno_1");
+        s[3].counter = kStockInCounter;
         return s;
     }();
     return sources;
@@ -153,19 +155,19 @@ Outcome StockGeneration::write(store::AccountSetData &data, const QVariant &id) 
         targets << quote(column);
         sources << quote(from);
     };
-    set(QStringLiteral("stockid"), stockId.value());
-    set(QStringLiteral("no"), DocumentKind::numberText(code));
-    set(QStringLiteral("code"), code);
-    set(QStringLiteral("salesorderno"), m_source.name + header.value().no);
-    set(QStringLiteral("type"), m_source.type.isEmpty() ? header.value().type : m_source.type);
-    set(QStringLiteral("direction"), m_source.direction);
-    set(QStringLiteral("auditflag"), 1);
-    set(QStringLiteral("tallyflag"), 0);
-    set(QStringLiteral("usedflag"), 0);
-    copy(QStringLiteral("memo"), m_source.remarkColumn);
-    copy(QStringLiteral("warehouse"), m_source.warehouseColumn);
-    for (const char *column : {"date", "department", "employee", "madeby", "audit"})
-        copy(QLatin1String(column), QLatin1String(column));
+    set(kStockId, stockId.value());
+    set(kNumber, DocumentKind::numberText(code));
+    set(kCode, code);
+    set(kSalesOrderNumber, m_source.name + header.value().no);
+    set(kType, m_source.type.isEmpty() ? header.value().type : m_source.type);
+    set(kDirection, m_source.direction);
+    set(kAuditFlag, 1);
+    set(kTallyFlag, 0);
+    set(kUsedFlag, 0);
+    copy(kMemo, m_source.remarkColumn);
+    copy(kWarehouse, m_source.warehouseColumn);
+    for (const QString &column : {kDate, kDepartment, kEmployee, kMadeBy, kAuditedBy})
+        copy(column, column);
     binds << id;
     if (Outcome written = data.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5 = ?")
                                         .arg(quote(kLedger), targets.join(QStringLiteral(", ")), sources.join(QStringLiteral(", ")),

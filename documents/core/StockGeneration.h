@@ -6,6 +6,7 @@
 // documents that audit wrote. Which documents write one, and how, is the table of StockSource
 // rows, held as data; a document that writes two (a transfer's halves) has two sources.
 
+#include "store/Columns.h"
 #include "DocumentBook.h"
 #include "DocumentEffects.h"
 
@@ -29,7 +30,7 @@ struct StockSource {
     QString type;         // the ledger document's type; empty: the source's own type
     QString counter;      // "stockno_1": the ledger counter of that direction
     QStringList linesLeftEmpty; // ledger line columns that the source's lines do not carry
-    QString warehouseColumn = QStringLiteral("warehouse"); // the source header's column naming the warehouse
+    QString warehouseColumn = store::columns::kWarehouse; // the source header's column naming the warehouse
     // Lines are copied column by column in table order (the source names a column differently,
     // e.g. `band`), instead of by name.
     bool linesByPosition = false;

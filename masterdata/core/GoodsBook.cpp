@@ -2,6 +2,7 @@
 
 #include "BookSteps.h"
 
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/GoodsSizes.h"
 #include "store/SqlDialect.h"
@@ -14,6 +15,8 @@
 #include <cmath>
 
 namespace masterdata {
+
+using namespace store::columns;
 
 store::Fetched<bool> anySizeGroup(store::AccountSetData &data)
 {
@@ -97,7 +100,7 @@ store::Fetched<MadeBarcodes> makeBarcodes(store::AccountSetData &data, const QSt
         QStringLiteral("SELECT colorNo FROM 货品颜色 WHERE goodsID = ? ORDER BY %1").arg(store::dialect::rowIdentity()), {goods});
     if (!colours)
         return colours.outcome();
-    const QString codeIs = store::dialect::exactTextEquals(store::dialect::engineOf(data.connection()), QStringLiteral("barcode"));
+    const QString codeIs = store::dialect::exactTextEquals(store::dialect::engineOf(data.connection()), kBarcode);
     MadeBarcodes result;
     for (const QVariant &colour : colours.value()) {
         for (int index = 1; index <= sizes.value().size(); ++index) {

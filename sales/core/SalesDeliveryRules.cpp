@@ -3,9 +3,12 @@
 #include "documents/core/SettlementRows.h"
 #include "documents/core/StockGeneration.h"
 
+#include "store/Columns.h"
 #include "store/DatasetNames.h"
 
 namespace sales {
+
+using namespace store::columns;
 
 documents::DocumentRules salesRules(int direction)
 {
@@ -15,19 +18,18 @@ documents::DocumentRules salesRules(int direction)
     k.name = delivery ? QStringLiteral("销售发货单") : QStringLiteral("销售退货单");
     k.headerDataset = delivery ? store::datasets::kSalesDeliveries : store::datasets::kSalesReturns;
     k.lineDataset = delivery ? store::datasets::kSalesDeliveryLines : store::datasets::kSalesReturnLines;
-    k.idColumn = QStringLiteral("salesid");
+    k.idColumn = kSalesId;
     k.direction = delivery ? 1 : -1;
-    k.counter = delivery ? QStringLiteral("salesno_1") : QStringLiteral("salesno_2");
+    k.counter = delivery ? kSalesCounter : kSalesReturnCounter;
     k.saveWritesLastId = delivery;
-    k.negatedHeader = {QStringLiteral("quantitysum"), QStringLiteral("amountsum"), QStringLiteral("discountsum")};
+    k.negatedHeader = {kQuantitySum, kAmountSum, kDiscountSum};
     k.negatedLines = documents::sizeColumnNames()
-                     + QStringList{QStringLiteral("quantity"), QStringLiteral("discount"), QStringLiteral("otherdiscount"),
-                                   QStringLiteral("amount")};
-    r.totals = {{QStringLiteral("quantitysum"), QStringLiteral("quantity")},
-                {QStringLiteral("discountsum"), QStringLiteral("discount")},
-                {QStringLiteral("amountsum"), QStringLiteral("amount")}};
+                     + QStringList{kQuantity, kDiscount, kOtherDiscount, kAmount};
+    r.totals = {{kQuantitySum, kQuantity},
+                {kDiscountSum, kDiscount},
+                {kAmountSum, kAmount}};
     // The warehouse is chosen at audit and emptied by cancel audit.
-    r.cancelAuditClears = {QStringLiteral("warehouse"), QStringLiteral("audit")};
+    r.cancelAuditClears = {kWarehouse, kAuditedBy};
     // Money applied to the document keeps its audit: the refusal comes before the ledger's.
     r.auditEffects = {std::make_shared<documents::PaidDocument>(documents::receiptSide()),
                       documents::StockGeneration::forDocument(k.name)};

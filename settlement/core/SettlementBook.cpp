@@ -28,8 +28,8 @@ QString units(const QString &expression)
 // The rows of SQL with BINDS, each as its columns (the data module reads single values only).
 Fetched<QVector<QVariantList>> rows(store::AccountSetData &data, const QString &sql, const QVariantList &binds)
 {
-    if (const QString blocked = store::UnitOfWork::blockedReason(data.connection()); !blocked.isEmpty())
-        return Outcome::failure(blocked);
+    if (Outcome may = store::UnitOfWork::mayRun(data.connection()); !may)
+        return may;
     QSqlQuery q(data.connection());
     q.setForwardOnly(true);
     if (!q.prepare(sql))

@@ -1,21 +1,24 @@
 #include "SettlementSide.h"
 
+#include "store/Columns.h"
 #include "store/DatasetNames.h"
 
 namespace settlement {
+
+using namespace store::columns;
 
 const SettlementSide &SettlementSide::payments()
 {
     static const SettlementSide side{
         QStringLiteral("付款单"), store::datasets::kPayments, store::datasets::kPaymentAllocations,
-        QStringLiteral("paymentdetail"), QStringLiteral("paymentinvoice"), QStringLiteral("paymentid"),
-        QStringLiteral("paymentinvoiceid"), QStringLiteral("supplier"), QStringLiteral("paymentamount"),
-        QStringLiteral("prepaymentamount"), QStringLiteral("purchaseorderid"),
-        QStringLiteral("purchaseno"), QStringLiteral("purchaseid"), QStringLiteral("apamount"),
-        QStringLiteral("paidamount"), QStringLiteral("rsamount"), QStringLiteral("paymentamount"),
+        QStringLiteral("paymentdetail"), QStringLiteral("paymentinvoice"), kPaymentId,
+        kPaymentInvoiceId, kSupplier, kPaymentAmount,
+        kPrepaymentAmount, kPurchaseOrderId,
+        kPurchaseNumber, kPurchaseId, kPayableAmount,
+        kPaidAmount, kSettledAmount, kPaymentAmount,
         QStringLiteral("purchase"),
-        QStringLiteral("供应商"), QStringLiteral("suppier"), QStringLiteral("paymentamount"),
-        QStringLiteral("prepaymentamount"), QStringLiteral("lastpaymentamount"), QStringLiteral("balance"),
+        QStringLiteral("供应商"), kSupplierName, kPaymentAmount,
+        kPrepaymentAmount, kLastPaymentAmount, kBalance,
         QStringLiteral("采购订单预付款"),
         QStringLiteral("应付余额"), QStringLiteral("冲应付"), QStringLiteral("付款金额与预付金额"),
     };
@@ -26,14 +29,14 @@ const SettlementSide &SettlementSide::receipts()
 {
     static const SettlementSide side{
         QStringLiteral("收款单"), store::datasets::kReceipts, store::datasets::kReceiptAllocations,
-        QStringLiteral("receival"), QStringLiteral("receivalinvoice"), QStringLiteral("receivalid"),
-        QStringLiteral("receivalinvoiceid"), QStringLiteral("customer"), QStringLiteral("receivalamount"),
-        QStringLiteral("prereceivalamount"), QStringLiteral("salesorderid"),
-        QStringLiteral("salesno"), QStringLiteral("salesid"), QStringLiteral("aramount"),
-        QStringLiteral("receivedamount"), QStringLiteral("rsamount"), QStringLiteral("receivalamount"),
+        QStringLiteral("receival"), QStringLiteral("receivalinvoice"), kReceivalId,
+        kReceivalInvoiceId, kCustomer, kReceivalAmount,
+        kPrereceivalAmount, kSalesOrderId,
+        kSalesNumber, kSalesId, kReceivableAmount,
+        kReceivedAmount, kSettledAmount, kReceivalAmount,
         QStringLiteral("sales"),
-        QStringLiteral("客户"), QStringLiteral("customer"), QStringLiteral("receivedamount"),
-        QStringLiteral("prereceivalamount"), QStringLiteral("lastreceivedamount"), QStringLiteral("balance"),
+        QStringLiteral("客户"), kCustomer, kReceivedAmount,
+        kPrereceivalAmount, kLastReceivedAmount, kBalance,
         QStringLiteral("销售订单预收款"),
         QStringLiteral("应收余额"), QStringLiteral("冲应收"), QStringLiteral("收款金额与预收金额"),
     };
@@ -55,7 +58,7 @@ documents::DocumentKind SettlementSide::kind() const
     k.numbering = documents::Numbering::GreatestKey;
     k.hasCode = false;
     k.saveWritesLastId = false;
-    k.remarkColumn = QStringLiteral("memo");
+    k.remarkColumn = kMemo;
     k.negatedHeader = {amountColumn, carriedColumn};
     k.negatedLines = {appliedColumn};
     return k;

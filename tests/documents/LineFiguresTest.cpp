@@ -29,8 +29,9 @@ TEST(LineFiguresTest, QuantityDiscountAndAmountFollowTheSizesPriceAndRate)
     for (const Case &c : cases) {
         const auto f = lineFigures(c.sizes, Money::fromDouble(c.price), c.rate);
         SCOPED_TRACE(c.amount);
-        EXPECT_EQ(f.quantity, c.quantity);
-        EXPECT_EQ(f.discount.toPlainString(), QString::fromLatin1(c.discount));
-        EXPECT_EQ(f.amount.toPlainString(), QString::fromLatin1(c.amount));
+        ASSERT_TRUE(f.ok()) << f.error().toStdString();
+        EXPECT_EQ(f->quantity, c.quantity);
+        EXPECT_EQ(f->discount.toPlainString(), QString::fromLatin1(c.discount));
+        EXPECT_EQ(f->amount.toPlainString(), QString::fromLatin1(c.amount));
     }
 }

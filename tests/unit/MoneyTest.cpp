@@ -83,16 +83,16 @@ TEST(TypedNumbers, AcceptedOrRefusedNeverWrapped)
         {ColumnType::Text, "1e20", "1e20"},
     };
     for (const Case &c : cases) {
-        const store::TypedValue read = store::readTyped(c.type, QString::fromUtf8(c.typed));
+        const store::Fetched<QVariant> read = store::readTyped(c.type, QString::fromUtf8(c.typed));
         if (!c.stored) {
-            EXPECT_FALSE(read.accepted()) << c.typed;
-            EXPECT_TRUE(read.refusal.contains(QString::fromUtf8(c.typed))) << "the message names the input";
+            EXPECT_FALSE(read.ok()) << c.typed;
+            EXPECT_TRUE(read.error().contains(QString::fromUtf8(c.typed))) << "the message names the input";
             continue;
         }
-        ASSERT_TRUE(read.accepted()) << c.typed << ": " << read.refusal.toStdString();
-        const QString stored = read.value.isNull() ? QString()
-                               : c.type == ColumnType::Money ? Money::fromVariant(read.value).toPlainString()
-                                                             : read.value.toString();
+        ASSERT_TRUE(read.ok()) << c.typed << ": " << read.error().toStdString();
+        const QString stored = read.value().isNull() ? QString()
+                               : c.type == ColumnType::Money ? Money::fromVariant(read.value()).toPlainString()
+                                                             : read.value().toString();
         EXPECT_EQ(stored.toStdString(), c.stored) << c.typed;
     }
 }

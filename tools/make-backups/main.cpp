@@ -17,27 +17,25 @@ bool write(const QString &path, store::DatabaseContent content)
 {
     const QString partial = path + QStringLiteral(".partial");
     QFile::remove(partial);
-    QString error;
+    store::Outcome written;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
         db.setDatabaseName(partial);
-        if (!db.open())
-            error = QStringLiteral("cannot create %1").arg(partial);
-        else
-            error = store::createSchema(db, content);
-        if (error.isEmpty())
+        written = db.open() ? store::createSchema(db, content)
+                            : store::Outcome::failure(QStringLiteral("cannot create %1").arg(partial));
+        if (written)
             QSqlQuery(db).exec(QStringLiteral("VACUUM"));
         db.close();
     }
     QSqlDatabase::removeDatabase(path);
-    if (error.isEmpty()) {
+    if (written) {
         QFile::remove(path);
         if (!QFile::rename(partial, path))
-            error = QStringLiteral("cannot write %1").arg(path);
+            written = store::Outcome::failure(QStringLiteral("cannot write %1").arg(path));
     }
-    if (!error.isEmpty()) {
+    if (!written) {
         QFile::remove(partial);
-        QTextStream(stderr) << "make-backups: " << error << '\n';
+        QTextStream(stderr) << "make-backups: " << written.error() << '\n';
         return false;
     }
     return true;

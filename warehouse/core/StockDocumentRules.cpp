@@ -1,8 +1,11 @@
 #include "StockDocumentRules.h"
 
+#include "store/Columns.h"
 #include "store/DatasetNames.h"
 
 namespace warehouse {
+
+using namespace store::columns;
 
 namespace {
 
@@ -26,10 +29,10 @@ documents::DocumentRules stockRules(const StockRulesSide &side)
     k.name = side.name;
     k.headerDataset = side.headerDataset;
     k.lineDataset = side.lineDataset;
-    k.idColumn = QStringLiteral("stockid");
+    k.idColumn = kStockId;
     k.direction = side.direction;
     k.counter = side.counter;
-    r.modifyRefusedWhen = {QStringLiteral("auditflag"), QStringLiteral("tallyflag")};
+    r.modifyRefusedWhen = {kAuditFlag, kTallyFlag};
 
     documents::DocumentMessages &m = r.messages;
     m.modifyRefused = side.modifyRefused;
@@ -46,7 +49,7 @@ documents::DocumentRules stockRules(const StockRulesSide &side)
 documents::DocumentRules warehouseInRules()
 {
     return stockRules({QStringLiteral("进仓单"), store::datasets::kWarehouseIns, store::datasets::kWarehouseInLines,
-                       QStringLiteral("stockno_1"), 1, QStringLiteral("单据经审核或记帐，不能修改！"),
+                       kStockInCounter, 1, QStringLiteral("单据经审核或记帐，不能修改！"),
                        QStringLiteral("单据已经审核！"), QStringLiteral("是否审核单进仓{no}？"),
                        QStringLiteral("该单据未审核，不能记帐！")});
 }
@@ -54,7 +57,7 @@ documents::DocumentRules warehouseInRules()
 documents::DocumentRules warehouseOutRules()
 {
     return stockRules({QStringLiteral("出仓单"), store::datasets::kWarehouseOuts, store::datasets::kWarehouseOutLines,
-                       QStringLiteral("stockno_2"), -1, QStringLiteral("单据已经审核或记帐，不能修改！"),
+                       kStockOutCounter, -1, QStringLiteral("单据已经审核或记帐，不能修改！"),
                        QStringLiteral("该单据已经审核！"), QStringLiteral("是否审核出仓单{no}？"),
                        QStringLiteral("单据未审核，不能记帐！")});
 }
