@@ -177,14 +177,21 @@ LineSums::Reading LineSums::reading(const store::dialect::Condition &where) cons
     return {select, columns};
 }
 
-store::Outcome LineSums::clear()
+store::Outcome LineSums::empty()
 {
-    store::UnitOfWork work(m_db, store::UnitOfWork::Access::Reads);
     for (const QString &table : m_settings.scratch + QStringList{m_settings.result}) {
         QSqlQuery q(m_db);
         if (store::Outcome emptied = run(q, QStringLiteral("DELETE FROM ") + quote(table)); !emptied)
             return emptied;
     }
+    return {};
+}
+
+store::Outcome LineSums::clear()
+{
+    store::UnitOfWork work(m_db, store::UnitOfWork::Access::Reads);
+    if (store::Outcome emptied = empty(); !emptied)
+        return emptied;
     return work.commit();
 }
 
@@ -195,7 +202,7 @@ BuildResult LineSums::build(const Criteria &criteria)
     // writes only the connection's own work tables, so it takes no write lock: other
     // workstations save and audit while it runs, and it reads one snapshot of their rows.
     store::UnitOfWork work(m_db, store::UnitOfWork::Access::Reads);
-    if (store::Outcome emptied = clear(); !emptied)
+    if (store::Outcome emptied = empty(); !emptied)
         return emptied;
 
     const store::dialect::Engine engine = store::dialect::engineOf(m_db);

@@ -75,6 +75,8 @@ public:
     static store::dialect::Condition selection(store::dialect::Engine engine, const Criteria &criteria);
 
 private:
+    // Empties the work tables and the result, inside the caller's unit of work.
+    store::Outcome empty();
     // The SELECT that reads the result of the headers WHERE selects, and the result's columns it
     // fills, in its order.
     struct Reading {
