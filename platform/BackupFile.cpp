@@ -98,32 +98,47 @@ QString findIn(const QStringList &names, const QString &name)
     return {};
 }
 
+} // namespace
+
+QVector<SharedTable> sharedTables(const QSqlDatabase &from, const QSqlDatabase &to)
+{
+    QVector<SharedTable> shared;
+    const QStringList fromTables = from.tables();
+    for (const QString &table : to.tables()) {
+        SharedTable t{findIn(fromTables, table), table, {}, {}};
+        if (t.from.isEmpty())
+            continue;
+        const QStringList fromColumns = columnsOf(from, t.from);
+        for (const QString &c : columnsOf(to, t.to)) {
+            const QString source = findIn(fromColumns, c);
+            if (source.isEmpty())
+                continue;
+            t.read << quoted(source);
+            t.written << quoted(c);
+        }
+        if (!t.written.isEmpty())
+            shared << t;
+    }
+    return shared;
+}
+
+namespace {
+
 // Rows go in many to a statement: one round trip to the server carries hundreds of them.
 constexpr int kBoundValuesPerStatement = 20000;
 constexpr int kRowsPerStatement = 500;
 
-Outcome copyTable(QSqlDatabase &from, QSqlDatabase &to, const QString &fromTable, const QString &toTable,
-                  const DatabaseServer::KeepGoing &keepGoing)
+Outcome copyTable(QSqlDatabase &from, QSqlDatabase &to, const SharedTable &table, const DatabaseServer::KeepGoing &keepGoing)
 {
-    const QStringList fromColumns = columnsOf(from, fromTable);
-    QStringList read, written;
-    for (const QString &c : columnsOf(to, toTable)) {
-        const QString source = findIn(fromColumns, c);
-        if (source.isEmpty())
-            continue;
-        read << quoted(source);
-        written << quoted(c);
-    }
-    if (written.isEmpty())
-        return {};
+    const QStringList &read = table.read, &written = table.written;
     QSqlQuery in(from);
     in.setForwardOnly(true);
-    if (!in.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(read.join(QStringLiteral(", ")), quoted(fromTable), kStoredOrder)))
+    if (!in.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(read.join(QStringLiteral(", ")), quoted(table.from), kStoredOrder)))
         return Outcome::failure(failureText(in.lastError()));
     const int width = int(written.size());
     const int perStatement = std::max(1, std::min(kRowsPerStatement, kBoundValuesPerStatement / width));
     const QString rowMarks = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoted(toTable), written.join(QStringLiteral(", ")));
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoted(table.to), written.join(QStringLiteral(", ")));
     QVariantList batch;
     int rows = 0;
     QSqlQuery out(to);
@@ -157,14 +172,11 @@ Outcome copyTable(QSqlDatabase &from, QSqlDatabase &to, const QString &fromTable
 
 Outcome copyTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing)
 {
-    const QStringList fromTables = from.tables();
+    const QVector<SharedTable> tables = sharedTables(from, to);
     if (!to.transaction())
         return Outcome::failure(failureText(to.lastError()));
-    for (const QString &table : to.tables()) {
-        const QString source = findIn(fromTables, table);
-        if (source.isEmpty())
-            continue;
-        if (Outcome copied = copyTable(from, to, source, table, keepGoing); !copied) {
+    for (const SharedTable &table : tables) {
+        if (Outcome copied = copyTable(from, to, table, keepGoing); !copied) {
             to.rollback();
             return copied;
         }

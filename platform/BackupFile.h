@@ -7,6 +7,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 namespace platform::backupfile {
 
@@ -44,6 +46,16 @@ auto withFile(const QString &path, bool readOnly, Fn fn)
 // Reads a database file without writing to it: its header, its kind stamp and an integrity
 // check (the full one for backups, the quick one when connecting).
 FileState inspect(const QString &file, DatabaseKind kind, bool fullCheck, const DatabaseServer::KeepGoing &keepGoing = {});
+
+// A table both FROM and TO hold, as each spells it, with the columns both hold (the stored order
+// left out): READ as FROM spells them, WRITTEN as TO does, both quoted.
+struct SharedTable {
+    QString from;
+    QString to;
+    QStringList read;
+    QStringList written;
+};
+QVector<SharedTable> sharedTables(const QSqlDatabase &from, const QSqlDatabase &to);
 
 // Copies every row of every table that both FROM and TO hold (the columns both hold, in the
 // order the rows were stored) into TO's empty tables, inside one transaction on TO. A failure

@@ -1,6 +1,7 @@
 #include "PostgresServer.h"
 
 #include "BackupFile.h"
+#include "PostgresBulkLoad.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -284,7 +285,7 @@ Outcome PostgresServer::build(const QString &database, const QString &file, Data
             built = backupfile::withFile(file, true, [&](QSqlDatabase &source) {
                 if (!source.open())
                     return Outcome::failure(failureText(source.lastError()));
-                return backupfile::copyTables(source, db, keepGoing);
+                return postgresbulk::loadTables(source, db, keepGoing);
             });
         if (built && m_schema)
             built = m_schema(db, kind, SchemaStep::Rules);

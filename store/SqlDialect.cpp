@@ -269,11 +269,6 @@ QString fillKeptSums(const TableDef &table)
 
 QString rowIdentity() { return QStringLiteral("rowid"); }
 
-QStringList describeFilled(Engine engine, const QString &table)
-{
-    return engine == Engine::Postgres ? QStringList{QStringLiteral("ANALYZE ") + table} : QStringList{};
-}
-
 QString ascending(Engine engine, const QString &column)
 {
     return engine == Engine::Postgres ? column + QStringLiteral(" ASC NULLS FIRST") : column;

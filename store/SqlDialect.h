@@ -55,9 +55,6 @@ QString rollbackTransaction();
 QString savepoint(const QString &name);
 QString releaseSavepoint(const QString &name);
 QString rollbackToSavepoint(const QString &name);
-// Statements that let the engine plan with the current size of TABLE, a connection's own work
-// table just filled (PostgreSQL keeps no statistics of those by itself; SQLite needs none).
-QStringList describeFilled(Engine engine, const QString &table);
 // The expression that identifies a stored row for update and delete, and that orders rows as
 // they were stored.
 // It has one name on both engines (SQLite's own row number; a column of that name on PostgreSQL).

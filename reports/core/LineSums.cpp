@@ -1,5 +1,6 @@
 #include "LineSums.h"
 
+#include "platform/PostgresBulkLoad.h"
 #include "store/UnitOfWork.h"
 
 #include <QSqlError>
@@ -118,24 +119,25 @@ store::dialect::Condition LineSums::selection(store::dialect::Engine engine, con
     return {where.join(QStringLiteral(" AND ")), binds};
 }
 
-// One statement builds the whole result. The first step (s) signs and adds the selected lines
-// per goods item and colour (codes compared ignoring case, as the lines' key does) and finds
-// the lowest header id holding each pair; a header holds each goods item and colour once (the
-// key of the lines), so that header's line is the first line met, and the join back to it
-// through the key supplies name, model, unit, brand and kind. Rows are written in the order the
-// documents first meet them, the order the result is shown in. Money is summed as whole
-// ten-thousandths, so a sum is exact at any size. The colour leads the grouping so that an index
-// led by the goods code (the purchase lines' price index) does not tempt the engine into reading
-// every line in goods order.
+// One statement reads the whole result. Its first step (s) signs and adds the selected lines per
+// goods item and colour (codes compared ignoring case, as the lines' key does) and finds the
+// lowest header id holding each pair; a header holds each goods item and colour once (the key of
+// the lines), so that header's line is the first line met, and the join back to it through the
+// key supplies name, model, unit, brand and kind. Rows come in the order the documents first meet
+// them, the order the result is shown in. Money is summed as whole ten-thousandths, so a sum is
+// exact at any size. The colour leads the grouping so that an index led by the goods code (the
+// purchase lines' price index) does not tempt the engine into reading every line in goods order.
+// The headers are selected by their own conditions, as the bare aggregate selects them, so that
+// the engine picks the same plan: the headers first and their lines through their key for a
+// narrow selection, every line read by parallel workers (PostgreSQL) for a wide one.
 //
 // With exactly one header selected every group is one line, which is that line signed, as a
 // plain copy of the document's lines would give it; no case of its own is needed.
-QString LineSums::selectedHeaders() const { return m_settings.scratch.value(0); }
-
-QString LineSums::statement() const
+LineSums::Reading LineSums::reading(const store::dialect::Condition &where) const
 {
     const LineSumSettings &s = m_settings;
-    QStringList sums, picked, columns;
+    QStringList sums, picked, columns{QStringLiteral("goodsid"), QStringLiteral("colorno"), QStringLiteral("name"),
+                                      QStringLiteral("modal"), QStringLiteral("unit")};
     for (const QString &c : quantityColumns()) {
         sums << QStringLiteral("sum(d.%1 * h.direction) AS %1").arg(c);
         picked << QStringLiteral("s.") + c;
@@ -150,9 +152,8 @@ QString LineSums::statement() const
     }
     QString with = QStringLiteral(
                        "WITH s AS (SELECT d.goodsid AS goodsid, d.colorno AS colorno, min(h.%1) AS firstid, %2 "
-                       "FROM %3 t JOIN %4 h ON h.%1 = t.%1 JOIN %5 d ON d.%1 = t.%1 GROUP BY d.colorno, d.goodsid)")
-                       .arg(quote(s.id), sums.join(QStringLiteral(", ")), quote(selectedHeaders()), quote(s.headers),
-                            quote(s.lines));
+                       "FROM %3 h JOIN %4 d ON d.%1 = h.%1 WHERE %5 GROUP BY d.colorno, d.goodsid)")
+                       .arg(quote(s.id), sums.join(QStringLiteral(", ")), quote(s.headers), quote(s.lines), where.sql);
     QString from = QStringLiteral("s");
     if (s.purchaseCost) {
         // The average purchase price of every goods item sold, over all its purchase lines as
@@ -167,22 +168,30 @@ QString LineSums::statement() const
         columns << QStringLiteral("unitprice") << QStringLiteral("pamount") << QStringLiteral("amount")
                 << quote(QStringLiteral("cross"));
     }
-    return QStringLiteral("INSERT INTO %1 (goodsid, colorno, name, modal, unit, %2, %3, kind) %4 "
-                          "SELECT f.goodsid, f.colorno, f.name, f.modal, f.unit, %5, f.brand, f.kind "
-                          "FROM %6 s JOIN %7 f ON f.%8 = s.firstid AND f.goodsid = s.goodsid AND f.colorno = s.colorno "
-                          "ORDER BY s.firstid, f.%9")
-        .arg(quote(s.result), columns.join(QStringLiteral(", ")), quote(s.brand), with,
-             picked.join(QStringLiteral(", ")), from, quote(s.lines), quote(s.id), store::dialect::rowIdentity());
+    columns << quote(s.brand) << QStringLiteral("kind");
+    const QString select = QStringLiteral("%1 SELECT f.goodsid, f.colorno, f.name, f.modal, f.unit, %2, f.brand, f.kind "
+                                          "FROM %3 s JOIN %4 f ON f.%5 = s.firstid AND f.goodsid = s.goodsid AND f.colorno = s.colorno "
+                                          "ORDER BY s.firstid, f.%6")
+                               .arg(with, picked.join(QStringLiteral(", ")), from, quote(s.lines), quote(s.id),
+                                    store::dialect::rowIdentity());
+    return {select, columns};
 }
 
-store::Outcome LineSums::clear()
+store::Outcome LineSums::empty()
 {
-    store::UnitOfWork work(m_db, store::UnitOfWork::Access::Reads);
     for (const QString &table : m_settings.scratch + QStringList{m_settings.result}) {
         QSqlQuery q(m_db);
         if (store::Outcome emptied = run(q, QStringLiteral("DELETE FROM ") + quote(table)); !emptied)
             return emptied;
     }
+    return {};
+}
+
+store::Outcome LineSums::clear()
+{
+    store::UnitOfWork work(m_db, store::UnitOfWork::Access::Reads);
+    if (store::Outcome emptied = empty(); !emptied)
+        return emptied;
     return work.commit();
 }
 
@@ -193,35 +202,41 @@ BuildResult LineSums::build(const Criteria &criteria)
     // writes only the connection's own work tables, so it takes no write lock: other
     // workstations save and audit while it runs, and it reads one snapshot of their rows.
     store::UnitOfWork work(m_db, store::UnitOfWork::Access::Reads);
-    if (store::Outcome emptied = clear(); !emptied)
+    if (store::Outcome emptied = empty(); !emptied)
         return emptied;
 
-    // The headers are selected first, once, into the first work table: a narrow selection then
-    // reads only its own lines through their key.
-    const store::dialect::Condition where = selection(store::dialect::engineOf(m_db), criteria);
+    const store::dialect::Engine engine = store::dialect::engineOf(m_db);
+    const store::dialect::Condition where = selection(engine, criteria);
     QSqlQuery select(m_db);
-    if (store::Outcome selected = run(select,
-                                      QStringLiteral("INSERT INTO %1 (%2) SELECT h.%2 FROM %3 h WHERE %4")
-                                          .arg(quote(selectedHeaders()), quote(m_settings.id), quote(m_settings.headers), where.sql),
-                                      where.binds);
-        !selected)
-        return selected;
-    counts.headers = select.numRowsAffected();
-    for (const QString &statement : store::dialect::describeFilled(store::dialect::engineOf(m_db), quote(selectedHeaders()))) {
-        QSqlQuery described(m_db);
-        if (store::Outcome done = run(described, statement); !done)
-            return done;
-    }
+    if (store::Outcome counted = run(select,
+                                     QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(quote(m_settings.headers), where.sql),
+                                     where.binds);
+        !counted)
+        return counted;
+    counts.headers = select.next() ? select.value(0).toInt() : 0;
 
     if (counts.headers > 0) {
-        QSqlQuery insert(m_db);
-        if (store::Outcome inserted = run(insert, statement()); !inserted)
-            return inserted;
-        counts.rows = insert.numRowsAffected();
+        const Reading result = reading(where);
+        if (engine == store::dialect::Engine::Postgres) {
+            // PostgreSQL reads the lines of a SELECT with parallel workers, never those of an
+            // INSERT … SELECT: the result is read, then written in one COPY.
+            const platform::Fetched<qint64> copied =
+                platform::postgresbulk::copySelected(m_db, result.select, where.binds, quote(m_settings.result), result.columns);
+            if (!copied)
+                return copied.outcome();
+            counts.rows = int(copied.value());
+        } else {
+            QSqlQuery insert(m_db);
+            if (store::Outcome inserted = run(insert,
+                                              QStringLiteral("INSERT INTO %1 (%2) %3")
+                                                  .arg(quote(m_settings.result), result.columns.join(QStringLiteral(", ")),
+                                                       result.select),
+                                              where.binds);
+                !inserted)
+                return inserted;
+            counts.rows = insert.numRowsAffected();
+        }
     }
-    QSqlQuery empty(m_db);
-    if (store::Outcome emptied = run(empty, QStringLiteral("DELETE FROM ") + quote(selectedHeaders())); !emptied)
-        return emptied;
     if (store::Outcome committed = work.commit(); !committed)
         return committed;
     return counts;

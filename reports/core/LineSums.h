@@ -1,6 +1,6 @@
 #pragma once
 // LineSums: the result of a report over audited documents, one row per goods item and colour,
-// written into the report's work table by one set-based statement. Each selected line counts
+// written into the report's work table from one set-based statement. Each selected line counts
 // its sizes, quantity and (where the report has one) amount times its header's direction; the
 // first line met for a goods item and colour (lowest header id, then line order) supplies name,
 // model, unit, brand and kind. What differs between the stock query, the sales and purchase
@@ -50,8 +50,7 @@ struct LineSumSettings {
     QString lines;      // line table, e.g. "salesdetail"
     QString id;         // the column linking them, e.g. "salesid"
     QString result;     // the work table that receives the result
-    // Further work tables the report empties with its result; the first holds the selected
-    // headers' ids while a build runs.
+    // Further work tables the report empties with its result.
     QStringList scratch;
     bool amount = false; // the result carries the signed sum of the line amounts
     // The result carries the average purchase price of each goods item (unitprice), the cost of
@@ -76,10 +75,15 @@ public:
     static store::dialect::Condition selection(store::dialect::Engine engine, const Criteria &criteria);
 
 private:
-    // The work table that holds the ids of the selected headers while the result is built.
-    QString selectedHeaders() const;
-    // The INSERT … SELECT that builds the result from the selected headers.
-    QString statement() const;
+    // Empties the work tables and the result, inside the caller's unit of work.
+    store::Outcome empty();
+    // The SELECT that reads the result of the headers WHERE selects, and the result's columns it
+    // fills, in its order.
+    struct Reading {
+        QString select;
+        QStringList columns;
+    };
+    Reading reading(const store::dialect::Condition &where) const;
 
     QSqlDatabase m_db;
     LineSumSettings m_settings;

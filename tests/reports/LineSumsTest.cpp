@@ -355,6 +355,8 @@ TEST_F(LineSumsTest, CodesWithQuotesAreValuesAndCriteriaMatchWholeTextExactly)
     Line first = line(1, "O'K1", "0'1", 2, "12.3456");
     first.name = "奥'克";
     first.brand = "红'牌";
+    // Texts with what a bulk copy must escape reach the result as they are.
+    first.modal = "制表\t反斜杠\\换行\n \\N";
     add(sales(), first);
     add(sales(), line(2, "o'k1", "0'1", 1, "1"));
     struct Case {
@@ -379,7 +381,7 @@ TEST_F(LineSumsTest, CodesWithQuotesAreValuesAndCriteriaMatchWholeTextExactly)
         EXPECT_EQ(count("stemp3"), c.headers > 0 ? 1 : 0);
     }
     // The codes group ignoring case; the first line supplies its spelling and names.
-    EXPECT_EQ(result(sales()), QStringList{"O'K1,0'1,奥'克,M,件,3,null,null,null,null,null,null,null,3,13.3456,红'牌,null"});
+    EXPECT_EQ(result(sales()), QStringList{"O'K1,0'1,奥'克,制表\t反斜杠\\换行\n \\N,件,3,null,null,null,null,null,null,null,3,13.3456,红'牌,null"});
 }
 
 // A narrow selection (one partner or warehouse, one month) reads its headers through the index

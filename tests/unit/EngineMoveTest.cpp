@@ -7,7 +7,10 @@
 #include "platform/EmbeddedServer.h"
 #include "store/Schema.h"
 
+#include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using platform::DatabaseKind;
 
@@ -37,6 +40,40 @@ QString everyRow(platform::DatabaseServer &server, const QString &name)
     return all;
 }
 
+// The purchase headers' texts with nulls and empty texts told apart, and their lengths.
+QString textsAsStored(platform::DatabaseServer &server, const QString &name)
+{
+    QSqlDatabase db = server.open(name).value();
+    QStringList columns;
+    for (const char *c : {"no", "type", "supplier", "demo"})
+        columns << QStringLiteral("CASE WHEN %1 IS NULL THEN 'null' ELSE 'text ' || CAST(length(%1) AS TEXT) || ':' || %1 END")
+                       .arg(QLatin1String(c));
+    const QString rows =
+        testsupport::queryRows(db, QStringLiteral("SELECT %1 FROM purchase ORDER BY purchaseid").arg(columns.join(QLatin1Char(','))));
+    platform::DatabaseServer::closeConnection(db);
+    return rows;
+}
+
+// The tables, indexes and triggers of the schema that the account set NAME lacks.
+QStringList missingSchemaObjects(platform::DatabaseServer &server, const QString &name)
+{
+    QSqlDatabase db = server.open(name).value();
+    const store::dialect::Engine engine = store::dialect::engineOf(db);
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(store::dialect::listSchemaObjects(engine))) << q.lastError().text().toStdString();
+    QSet<QString> stored;
+    while (q.next())
+        stored.insert(q.value(0).toString());
+    QStringList missing;
+    for (const store::TableDef &table : store::accountSetTables())
+        if (!table.workTable)
+            for (const QString &object : store::dialect::schemaObjects(engine, table))
+                if (!stored.contains(object))
+                    missing << object;
+    platform::DatabaseServer::closeConnection(db);
+    return missing;
+}
+
 } // namespace
 
 TEST(EngineMoveTest, AnAccountSetMovesToPostgresAndBackUnchanged)
@@ -57,16 +94,25 @@ TEST(EngineMoveTest, AnAccountSetMovesToPostgresAndBackUnchanged)
                  "INSERT INTO purchase (purchaseid, no, date, supplier, amountsum, auditflag, direction) "
                  "VALUES (2, 'JH0002', '2026-12-01', '供应商甲', -0.0001, 0, -1)",
                  "INSERT INTO purchasedetail (purchaseid, goodsid, colorno, quantity, amount, x_1) "
-                 "VALUES (1, 'G1', 'R01', 7, 1.5, -2), (1, 'g1', 'B02', 3, 0.0003, NULL), (2, 'G2', 'W04', -1, NULL, 4)"})
+                 "VALUES (1, 'G1', 'R01', 7, 1.5, -2), (1, 'g1', 'B02', 3, 0.0003, NULL), (2, 'G2', 'W04', -1, NULL, 4)",
+                 // Text that the bulk load must carry as it is: tabs, backslashes, line ends, the
+                 // text \N (not a null), an empty text (not a null), Chinese; extreme amounts.
+                 "INSERT INTO purchase (purchaseid, no, type, date, supplier, demo, amountsum, otheramount, taxrate, "
+                 "auditflag, direction) VALUES (3, '\\N', '', '2026-12-31 23:59:59', 'a\tb\\c', "
+                 "'第一行\n第二行\r\n\t缩进 \\ 反斜杠 \\t 不是制表符 \\\\N', 99999999999.9999, -0.0001, 0.17, 1, 1)"})
             ASSERT_TRUE(q.exec(QString::fromUtf8(statement))) << q.lastError().text().toStdString();
         platform::DatabaseServer::closeConnection(db);
     }
     const QString before = everyRow(embedded, QStringLiteral("M01"));
+    EXPECT_TRUE(before.contains(QStringLiteral("a\tb\\c"))) << before.toStdString();
+    const QString texts = textsAsStored(embedded, QStringLiteral("M01"));
     const QString there = folder.filePath(QStringLiteral("there.bak")), back = folder.filePath(QStringLiteral("back.bak"));
     ASSERT_TRUE(embedded.backup(QStringLiteral("M01"), there).ok());
     const platform::Outcome restored = postgres->restore(there, QStringLiteral("M01"), DatabaseKind::AccountSet);
     ASSERT_TRUE(restored.ok()) << restored.error().toStdString();
     EXPECT_EQ(everyRow(*postgres, QStringLiteral("M01")), before);
+    EXPECT_EQ(textsAsStored(*postgres, QStringLiteral("M01")), texts);
+    EXPECT_EQ(missingSchemaObjects(*postgres, QStringLiteral("M01")), QStringList());
     const platform::Outcome saved = postgres->backup(QStringLiteral("M01"), back);
     ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
     ASSERT_TRUE(embedded.restore(back, QStringLiteral("M02"), DatabaseKind::AccountSet).ok());

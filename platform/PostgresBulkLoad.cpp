@@ -1,0 +1,318 @@
+#include "PostgresBulkLoad.h"
+
+#include "BackupFile.h"
+
+#include <QByteArray>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <charconv>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace platform::postgresbulk {
+
+namespace {
+
+using backupfile::quoted;
+using backupfile::SharedTable;
+
+// Rows travel to the server in chunks of about this size; the caller's function is asked every
+// so many rows whether to go on.
+constexpr qsizetype kChunkBytes = 1 << 20;
+constexpr int kRowsBetweenAsks = 4096;
+
+// The client library's connection behind DB's driver, or null.
+template <typename Handle>
+Handle *handleOf(const QSqlDatabase &db, std::initializer_list<const char *> typeNames)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    for (const char *name : typeNames)
+        if (handle.isValid() && qstrcmp(handle.typeName(), name) == 0)
+            return *static_cast<Handle *const *>(handle.constData());
+    return nullptr;
+}
+
+QString text(const char *message, const QString &otherwise = QStringLiteral("数据库语句执行失败。"))
+{
+    const QString t = QString::fromUtf8(message ? message : "").trimmed();
+    return t.isEmpty() ? otherwise : t;
+}
+
+// Text as COPY's text format carries it: backslash, tab, newline and carriage return escaped.
+void appendText(QByteArray &out, const char *bytes, qsizetype size)
+{
+    for (qsizetype k = 0; k < size; ++k) {
+        const char c = bytes[k];
+        switch (c) {
+        case '\\': out.append("\\\\", 2); break;
+        case '\t': out.append("\\t", 2); break;
+        case '\n': out.append("\\n", 2); break;
+        case '\r': out.append("\\r", 2); break;
+        default: out.append(c);
+        }
+    }
+}
+
+void appendNull(QByteArray &out) { out.append("\\N", 2); }
+
+// One value of the current row of STATEMENT, column I: whole numbers in decimals, floating ones
+// in the shortest form that reads back as the same number, text as it is.
+void appendValue(QByteArray &out, sqlite3_stmt *statement, int i)
+{
+    char number[32];
+    switch (sqlite3_column_type(statement, i)) {
+    case SQLITE_NULL:
+        appendNull(out);
+        return;
+    case SQLITE_INTEGER:
+        out.append(number, std::to_chars(number, number + sizeof number, sqlite3_column_int64(statement, i)).ptr - number);
+        return;
+    case SQLITE_FLOAT:
+        out.append(number, std::to_chars(number, number + sizeof number, sqlite3_column_double(statement, i)).ptr - number);
+        return;
+    default:
+        appendText(out, reinterpret_cast<const char *>(sqlite3_column_text(statement, i)), sqlite3_column_bytes(statement, i));
+    }
+}
+
+// One COPY … FROM STDIN on a connection: rows are written into row() in COPY's text format,
+// ended with endRow(), and go to the server in chunks; finish() ends the COPY and reads its
+// answer. A failure on the way ends it with a reason, which fails it on the server.
+class CopyIn final {
+public:
+    explicit CopyIn(PGconn *connection) : m_connection(connection) { m_chunk.reserve(kChunkBytes + 4096); }
+
+    Outcome start(const QString &table, const QStringList &columns, const QString &options = {})
+    {
+        const QByteArray copy =
+            QStringLiteral("COPY %1 (%2) FROM STDIN%3").arg(table, columns.join(QStringLiteral(", ")), options).toUtf8();
+        const std::unique_ptr<PGresult, void (*)(PGresult *)> started(PQexec(m_connection, copy.constData()), PQclear);
+        if (PQresultStatus(started.get()) == PGRES_COPY_IN)
+            return {};
+        return Outcome::failure(text(PQresultErrorMessage(started.get()), text(PQerrorMessage(m_connection))));
+    }
+
+    QByteArray &row() { return m_chunk; }
+
+    Outcome endRow()
+    {
+        m_chunk.append('\n');
+        return m_chunk.size() >= kChunkBytes ? send() : Outcome();
+    }
+
+    // Ends the COPY: after FAILURE, whose text the server is told, or complete; the first failure met.
+    Outcome finish(Outcome failure)
+    {
+        if (failure)
+            failure = send();
+        if (PQputCopyEnd(m_connection, failure ? nullptr : failure.error().toUtf8().constData()) != 1 && failure)
+            failure = Outcome::failure(text(PQerrorMessage(m_connection)));
+        // The COPY's own answer, then the end of its results.
+        while (PGresult *result = PQgetResult(m_connection)) {
+            if (failure && PQresultStatus(result) != PGRES_COMMAND_OK)
+                failure = Outcome::failure(text(PQresultErrorMessage(result)));
+            PQclear(result);
+        }
+        return failure;
+    }
+
+private:
+    Outcome send()
+    {
+        Outcome sent;
+        if (!m_chunk.isEmpty() && PQputCopyData(m_connection, m_chunk.constData(), int(m_chunk.size())) != 1)
+            sent = Outcome::failure(text(PQerrorMessage(m_connection)));
+        m_chunk.clear();
+        return sent;
+    }
+
+    PGconn *m_connection;
+    QByteArray m_chunk;
+};
+
+using Indexes = std::vector<std::pair<QString, QString>>;
+
+// The indexes of TABLE on TO: name and the statement that makes it.
+Fetched<Indexes> indexesOf(QSqlDatabase &to, const QString &table)
+{
+    QSqlQuery q(to);
+    q.prepare(QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema() AND tablename = ?"));
+    q.addBindValue(table);
+    if (!q.exec())
+        return Outcome::failure(failureText(q.lastError()));
+    Indexes indexes;
+    while (q.next())
+        indexes.emplace_back(q.value(0).toString(), q.value(1).toString());
+    return indexes;
+}
+
+Outcome exec(QSqlDatabase &to, const QString &sql)
+{
+    QSqlQuery q(to);
+    return q.exec(sql) ? Outcome() : Outcome::failure(failureText(q.lastError()));
+}
+
+// Sends the rows of TABLE from SOURCE to CONNECTION through one COPY. The table was emptied in
+// this transaction, so its rows go in frozen: seen by everyone once committed, with nothing left
+// for the server to mark on them later.
+Outcome copyRows(sqlite3 *source, PGconn *connection, const SharedTable &table, const DatabaseServer::KeepGoing &keepGoing)
+{
+    const QByteArray select =
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(table.read.join(QStringLiteral(", ")), quoted(table.from)).toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(source, select.constData(), int(select.size()), &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return Outcome::failure(text(sqlite3_errmsg(source)));
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    CopyIn copy(connection);
+    if (Outcome started = copy.start(quoted(table.to), table.written, QStringLiteral(" WITH (FREEZE)")); !started)
+        return started;
+    Outcome going;
+    const int width = sqlite3_column_count(statement.get());
+    int rows = 0, stepped = SQLITE_DONE;
+    while (going && (stepped = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        for (int i = 0; i < width; ++i) {
+            if (i > 0)
+                copy.row().append('\t');
+            appendValue(copy.row(), statement.get(), i);
+        }
+        going = copy.endRow();
+        if (going && ++rows % kRowsBetweenAsks == 0 && keepGoing && !keepGoing())
+            going = Outcome::cancelled();
+    }
+    if (going && stepped != SQLITE_DONE)
+        going = Outcome::failure(text(sqlite3_errmsg(source)));
+    return copy.finish(going);
+}
+
+Outcome loadTable(QSqlDatabase &to, sqlite3 *source, PGconn *connection, const SharedTable &table,
+                  const DatabaseServer::KeepGoing &keepGoing)
+{
+    const Fetched<Indexes> indexes = indexesOf(to, table.to);
+    if (!indexes)
+        return indexes.outcome();
+    for (const auto &index : indexes.value())
+        if (Outcome dropped = exec(to, QStringLiteral("DROP INDEX %1").arg(quoted(index.first))); !dropped)
+            return dropped;
+    if (Outcome emptied = exec(to, QStringLiteral("TRUNCATE %1").arg(quoted(table.to))); !emptied)
+        return emptied;
+    if (Outcome copied = copyRows(source, connection, table, keepGoing); !copied)
+        return copied;
+    for (const auto &index : indexes.value())
+        if (Outcome made = exec(to, index.second); !made)
+            return made;
+    return {};
+}
+
+} // namespace
+
+namespace {
+
+// SQL with positional ? marks as the client library numbers them ($1, $2, …); a ? inside a quoted
+// text or name stays as it is.
+QByteArray numberedMarks(const QString &sql)
+{
+    QString numbered;
+    QChar quote;
+    int mark = 0;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?')) {
+            numbered += QLatin1Char('$') + QString::number(++mark);
+            continue;
+        }
+        numbered += c;
+    }
+    return numbered.toUtf8();
+}
+
+} // namespace
+
+Fetched<qint64> copySelected(QSqlDatabase &db, const QString &select, const QVariantList &binds, const QString &table,
+                             const QStringList &columns)
+{
+    auto *connection = handleOf<PGconn>(db, {"PGconn*", "pg_conn*"});
+    if (!connection)
+        return Outcome::failure(QStringLiteral("无法直接读写数据库连接。"));
+    std::vector<QByteArray> values;
+    std::vector<const char *> pointers;
+    values.reserve(binds.size());
+    for (const QVariant &b : binds) {
+        values.push_back(b.isNull() ? QByteArray() : b.toString().toUtf8());
+        pointers.push_back(b.isNull() ? nullptr : values.back().constData());
+    }
+    // The SELECT is planned for rows the server holds in memory, for the rest of the transaction:
+    // with the default assumption of rows read from a spinning disk, the planner would rather read
+    // a whole table of lines again than look up a few thousand of them through their key.
+    {
+        const std::unique_ptr<PGresult, void (*)(PGresult *)> set(PQexec(connection, "SET LOCAL random_page_cost = 1.1"),
+                                                                   PQclear);
+        if (PQresultStatus(set.get()) != PGRES_COMMAND_OK)
+            return Outcome::failure(text(PQresultErrorMessage(set.get()), text(PQerrorMessage(connection))));
+    }
+    const std::unique_ptr<PGresult, void (*)(PGresult *)> rows(
+        PQexecParams(connection, numberedMarks(select).constData(), int(pointers.size()), nullptr, pointers.data(), nullptr,
+                     nullptr, 0),
+        PQclear);
+    if (PQresultStatus(rows.get()) != PGRES_TUPLES_OK)
+        return Outcome::failure(text(PQresultErrorMessage(rows.get()), text(PQerrorMessage(connection))));
+    const int count = PQntuples(rows.get()), width = PQnfields(rows.get());
+    if (count == 0)
+        return qint64(0);
+    CopyIn copy(connection);
+    if (Outcome started = copy.start(table, columns); !started)
+        return started;
+    Outcome going;
+    for (int r = 0; r < count && going; ++r) {
+        for (int i = 0; i < width; ++i) {
+            if (i > 0)
+                copy.row().append('\t');
+            if (PQgetisnull(rows.get(), r, i))
+                appendNull(copy.row());
+            else
+                appendText(copy.row(), PQgetvalue(rows.get(), r, i), PQgetlength(rows.get(), r, i));
+        }
+        going = copy.endRow();
+    }
+    if (Outcome finished = copy.finish(going); !finished)
+        return finished;
+    return qint64(count);
+}
+
+Outcome loadTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing)
+{
+    auto *source = handleOf<sqlite3>(from, {"sqlite3*"});
+    // Qt names the driver's type by the typedef or by the struct behind it, depending on version.
+    auto *connection = handleOf<PGconn>(to, {"PGconn*", "pg_conn*"});
+    if (!source || !connection)
+        return Outcome::failure(QStringLiteral("无法直接读写数据库连接。"));
+    const QVector<SharedTable> tables = backupfile::sharedTables(from, to);
+    if (!to.transaction())
+        return Outcome::failure(failureText(to.lastError()));
+    for (const SharedTable &table : tables) {
+        if (Outcome loaded = loadTable(to, source, connection, table, keepGoing); !loaded) {
+            to.rollback();
+            return loaded;
+        }
+    }
+    if (!to.commit()) {
+        const QString error = failureText(to.lastError());
+        to.rollback();
+        return Outcome::failure(error);
+    }
+    return {};
+}
+
+} // namespace platform::postgresbulk
