@@ -1,5 +1,6 @@
 #include "ChildWindow.h"
 
+#include "DataGrid.h"
 #include "Workbench.h"
 
 #include "platform/MessageService.h"
@@ -26,6 +27,20 @@ void ChildWindow::setToolbarState(const ToolbarState &state)
         return;
     m_toolbar = state;
     emit commandsChanged();
+}
+
+void ChildWindow::showEvent(QShowEvent *event)
+{
+    if (!m_layoutsRemembered) {
+        m_layoutsRemembered = true;
+        int place = 0;
+        for (DataGrid *grid : findChildren<DataGrid *>()) {
+            const QString name = grid->objectName().isEmpty() ? QString::number(place) : grid->objectName();
+            grid->rememberLayout(&m_workbench.settings(), binding() + QLatin1Char('.') + name);
+            ++place;
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 bool ChildWindow::closeQuery()

@@ -70,6 +70,11 @@ protected:
 
     Workbench &workbench() const { return m_workbench; }
 
+    // The first time the window shows, each of its grids takes the column layout the user left
+    // it in, kept under the window's binding and the grid's object name (or its place among the
+    // window's grids).
+    void showEvent(QShowEvent *event) override;
+
 signals:
     // What canRun or offersLookups answer has changed.
     void commandsChanged();
@@ -77,6 +82,7 @@ signals:
 private:
     Workbench &m_workbench;
     ToolbarState m_toolbar; // nothing offered until the window sets its state
+    bool m_layoutsRemembered = false;
 };
 
 } // namespace components

@@ -5,6 +5,7 @@
 #include "GridExport.h"
 
 #include "platform/MessageService.h"
+#include "platform/Settings.h"
 #include "store/Dataset.h"
 #include "store/DatasetModel.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -356,28 +358,36 @@ DataGrid::DataGrid(store::Dataset *dataset, QWidget *parent)
             exportWithDialog(*this, *m);
     });
     setUpView(*this);
-    setModel(m_model);
-    setItemDelegate(m_delegate);
-
     m_frozen = new FrozenColumns(this);
-    m_frozen->setModel(m_model);
-    m_frozen->setSelectionModel(selectionModel());
     m_frozen->hide();
-    viewport()->stackUnder(m_frozen);
-
-    m_footer = new GridFooter(this);
-    m_footer->hide();
-
+    // The rows take the font's height before the model's rows are laid out: sizing them afterwards
+    // walks every row of a long list in both views (0.12 s at a million rows).
     QFont f = font();
     f.setPointSize(9);
     setFont(f);
     applyRowHeight();
+
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    m_frozen->setModel(m_model);
+    m_frozen->setSelectionModel(selectionModel());
+    viewport()->stackUnder(m_frozen);
+
+    m_footer = new GridFooter(this);
+    m_footer->hide();
     applyTitleHeight();
 
     connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(), &QScrollBar::setValue);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+    // Titles are dragged to put the columns in another order; the overlay follows the grid.
+    horizontalHeader()->setSectionsMovable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+        m_layoutChanged = m_layoutChanged || !m_arranging;
+        syncFrozen();
+    });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        m_layoutChanged = m_layoutChanged || !m_arranging;
         if (isFrozenSection(logical)) {
             m_frozen->horizontalHeader()->resizeSection(logical, size);
             placeOverlays();
@@ -393,6 +403,7 @@ DataGrid::DataGrid(store::Dataset *dataset, QWidget *parent)
     connect(m_frozen, &QTableView::clicked, this, &QTableView::clicked);
     connect(m_frozen, &QTableView::doubleClicked, this, &QTableView::doubleClicked);
 
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::keepLayout); // a closed list has no columns
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::onModelReset);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DataGrid::recomputeSums);
     connect(m_model, &QAbstractItemModel::headerDataChanged, this, &DataGrid::applyTitleHeight);
@@ -403,7 +414,7 @@ DataGrid::DataGrid(store::Dataset *dataset, QWidget *parent)
     followDataset();
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid() { keepLayout(); }
 
 store::Dataset *DataGrid::dataset() const { return m_model->dataset(); }
 
@@ -446,6 +457,7 @@ void DataGrid::applyColumns()
     m_appliedColumnCount = m_model->columnCount();
     if (m_appliedColumnCount == 0)
         return;
+    const QScopedValueRollback arranging(m_arranging, true);
     if (m_columns.isEmpty()) {
         for (int i = 0; i < header->count(); ++i)
             header->setSectionHidden(i, false);
@@ -462,8 +474,95 @@ void DataGrid::applyColumns()
             header->resizeSection(logical, c.width > 0 ? c.width : header->defaultSectionSize());
         }
     }
+    applyLayout();
     applyTitleHeight();
     syncFrozen();
+}
+
+// ---- the remembered layout ----
+
+void DataGrid::rememberLayout(platform::Settings *settings, const QString &key)
+{
+    keepLayout(); // under the key it had
+    m_layoutSettings = settings;
+    m_layoutKey = key;
+    m_layout.clear();
+    m_layoutKept.clear();
+    m_layoutChanged = false;
+    if (!settings)
+        return;
+    m_layoutKept = settings->value(QStringLiteral("GridLayouts"), key);
+    for (const QString &entry : m_layoutKept.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        m_layout.push_back({entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1).toInt()});
+    if (!m_layout.isEmpty() && m_appliedColumnCount > 0)
+        applyColumns();
+}
+
+// The remembered columns come first, in their order and widths; a column the grid does not
+// list (any more) is passed over, one it lists beyond them keeps its place after them.
+void DataGrid::applyLayout()
+{
+    QHeaderView *header = horizontalHeader();
+    int visual = 0;
+    for (const auto &[column, width] : std::as_const(m_layout)) {
+        const int logical = logicalIndex(column);
+        if (logical < 0 || (!m_columns.isEmpty() && !listed(column)))
+            continue;
+        header->moveSection(header->visualIndex(logical), visual++);
+        if (width > 0)
+            header->resizeSection(logical, width);
+    }
+}
+
+QString DataGrid::layoutText() const
+{
+    const QHeaderView *header = horizontalHeader();
+    QStringList entries;
+    bool defined = true;
+    int definedVisual = 0;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        const QString column = dataset()->columnName(logical);
+        const ColumnState *c = listed(column);
+        if (!m_columns.isEmpty() && !c)
+            continue;
+        const int definedWidth = c && c->width > 0 ? c->width : header->defaultSectionSize();
+        // A hidden column keeps the width it was remembered with; a stretched last one has none.
+        int width = header->isSectionHidden(logical) ? 0 : header->sectionSize(logical);
+        if (width > 0 && header->stretchLastSection() && visual == header->count() - 1)
+            width = 0;
+        if (width == 0)
+            for (const auto &[kept, keptWidth] : m_layout)
+                if (kept.compare(column, Qt::CaseInsensitive) == 0)
+                    width = keptWidth;
+        const bool inPlace = m_columns.isEmpty() ? logical == visual
+                                                 : m_columns.value(definedVisual).column.compare(column, Qt::CaseInsensitive) == 0;
+        defined = defined && inPlace && (width == 0 || width == definedWidth);
+        ++definedVisual;
+        entries << QStringLiteral("%1=%2").arg(column).arg(width);
+    }
+    return defined ? QString() : entries.join(QLatin1Char(';'));
+}
+
+void DataGrid::keepLayout()
+{
+    if (!m_layoutSettings || !m_layoutChanged || !dataset() || m_appliedColumnCount == 0 || horizontalHeader()->count() == 0)
+        return;
+    m_layoutChanged = false;
+    const QString text = layoutText();
+    if (text == m_layoutKept)
+        return;
+    m_layoutKept = text;
+    if (text.isEmpty())
+        m_layoutSettings->removeValue(QStringLiteral("GridLayouts"), m_layoutKey);
+    else
+        m_layoutSettings->setValue(QStringLiteral("GridLayouts"), m_layoutKey, text);
+}
+
+void DataGrid::hideEvent(QHideEvent *event)
+{
+    keepLayout();
+    QTableView::hideEvent(event);
 }
 
 void DataGrid::setSortable(bool sortable)
@@ -578,8 +677,12 @@ void DataGrid::applyRowHeight()
 {
     const int height = fontMetrics().height() + 6;
     for (QTableView *view : {static_cast<QTableView *>(this), static_cast<QTableView *>(m_frozen)}) {
-        view->verticalHeader()->setMinimumSectionSize(height);
-        view->verticalHeader()->setDefaultSectionSize(height);
+        QHeaderView *rows = view ? view->verticalHeader() : nullptr;
+        // Each change walks every row laid out; one that changes nothing is left alone.
+        if (rows && rows->minimumSectionSize() != height)
+            rows->setMinimumSectionSize(height);
+        if (rows && rows->defaultSectionSize() != height)
+            rows->setDefaultSectionSize(height);
     }
 }
 
@@ -769,6 +872,9 @@ void DataGrid::bestFitWidths()
 
 void DataGrid::restoreWidths()
 {
+    m_layout.clear();
+    applyColumns(); // the defined order
+    const QScopedValueRollback arranging(m_arranging, true);
     QHeaderView *header = horizontalHeader();
     for (int logical = 0; logical < header->count(); ++logical) {
         if (header->isSectionHidden(logical))
@@ -776,6 +882,10 @@ void DataGrid::restoreWidths()
         const ColumnState *c = listed(dataset()->columnName(logical));
         header->resizeSection(logical, c && c->width > 0 ? c->width : header->defaultSectionSize());
     }
+    m_layoutChanged = false;
+    if (m_layoutSettings && !m_layoutKept.isEmpty())
+        m_layoutSettings->removeValue(QStringLiteral("GridLayouts"), m_layoutKey);
+    m_layoutKept.clear();
 }
 
 // ---- editing ----

@@ -20,7 +20,8 @@
 
 namespace platform {
 class MessageService;
-}
+class Settings;
+} // namespace platform
 
 namespace store {
 class Dataset;
@@ -66,7 +67,13 @@ public:
     int frozenCount() const { return m_frozenCount; }
 
     void bestFitWidths(); // every shown column fitted to its contents and title
-    void restoreWidths(); // back to the widths of setColumns (or the default)
+    // Back to the order and widths of setColumns (or the default); a remembered layout is forgotten.
+    void restoreWidths();
+
+    // The columns' order and widths as the user leaves them (titles dragged, edges moved, best
+    // fit) are kept in SETTINGS under KEY, and a grid given the same key later shows them so
+    // again; nullptr keeps nothing. Columns the grid no longer lists are passed over.
+    void rememberLayout(platform::Settings *settings, const QString &key);
 
     // Editing. A read-only grid opens no editors; an editable one writes typed cells into the
     // dataset (which starts editing the row by itself). Locked columns stay read-only.
@@ -136,6 +143,7 @@ protected:
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     friend class FrozenColumns;
@@ -151,6 +159,9 @@ private:
     int logicalIndex(const QString &column) const;
     const ColumnState *listed(const QString &column) const;
     void applyColumns();
+    void applyLayout();
+    QString layoutText() const; // empty while the layout is the defined one
+    void keepLayout();          // writes a changed layout into the settings
     void onModelReset();
     void applyTitleHeight();
     void applyRowHeight();
@@ -193,6 +204,13 @@ private:
     bool m_sortable = false;
     bool m_following = false;
     int m_appliedColumnCount = 0; // header sections the column set-up was applied to
+    // The remembered layout: the columns in their order, each with its width (0: the defined one).
+    platform::Settings *m_layoutSettings = nullptr;
+    QString m_layoutKey;
+    QVector<QPair<QString, int>> m_layout;
+    QString m_layoutKept;          // the text the settings hold
+    bool m_arranging = false;      // the grid itself is placing its columns
+    bool m_layoutChanged = false;  // moved or resized since it was last kept
     QHash<QString, bool> m_lockedColumns; // lower-case name
     QHash<QString, std::function<void()>> m_picks; // lower-case name
     QHash<QString, std::function<bool(const QString &)>> m_lookups; // lower-case name

@@ -1,6 +1,6 @@
 #pragma once
 // What a child window may ask of the main window that hosts it: the data module and message
-// service, the print output, the record navigator and the list context menus.
+// service, the print output, the user's settings, the record navigator and the list context menus.
 
 #include <QString>
 
@@ -13,6 +13,7 @@ class AccountSetData;
 
 namespace platform {
 class MessageService;
+class Settings;
 struct PrintOutput;
 } // namespace platform
 
@@ -25,6 +26,8 @@ public:
     virtual store::AccountSetData &data() = 0;
     virtual platform::MessageService &messages() = 0;
     virtual platform::PrintOutput &printOutput() = 0;
+    // The user's settings: what the windows remember between runs (their grids' columns).
+    virtual platform::Settings &settings() = 0;
 
     // Hands a dataset to the record navigator; nullptr detaches it (while a row is edited).
     virtual void attachNavigator(store::Dataset *dataset) = 0;

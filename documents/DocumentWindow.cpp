@@ -99,6 +99,7 @@ DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench 
     setWindowTitle(name);
     m_header->clearFilterValues();
     m_header->setListFilter(m_settings.listFilter());
+    m_header->setSummedColumns(m_settings.listSums); // the footer's sums read with the count, in one pass
     m_header->open();
 
     m_pages = new QTabWidget(this);

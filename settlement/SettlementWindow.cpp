@@ -13,6 +13,8 @@
 #include "store/DatasetNames.h"
 
 #include <QAction>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,6 +55,7 @@ const SettlementTexts &paymentTexts()
         .documentNoTitle = QStringLiteral("采购单号"),
         .returnNoTitle = QStringLiteral("退货单号"),
         .dueTitle = QStringLiteral("应付金额"),
+        .notOffered = QStringLiteral("没有与“%1”相符的可选采购单！"),
         .overpaid = {},
         .printPartnerCaption = QStringLiteral("厂商名称"),
         .exportDialog = {}, // the grids' own
@@ -88,6 +91,7 @@ const SettlementTexts &receiptTexts()
         .documentNoTitle = QStringLiteral("销售单号"),
         .returnNoTitle = QStringLiteral("退货单号"),
         .dueTitle = QStringLiteral("应收金额"),
+        .notOffered = QStringLiteral("没有与“%1”相符的可选销售单！"),
         .overpaid = QStringLiteral("付款金额不能超过应付金额，\r请重新输入付款金额！"),
         .printPartnerCaption = QStringLiteral("客户名称"),
         // Only a workbook, as .xlsx: the name says what the file holds.
@@ -186,6 +190,11 @@ SettlementWindow::SettlementWindow(const SettlementSide &side, const SettlementT
     m_lineGrid->setFooterText(side.documentNoColumn, QStringLiteral("合计"));
     m_lineGrid->setFooterSums({side.dueColumn, side.settledColumn, side.openColumn, side.appliedColumn});
     m_lineGrid->setReadOnly(true);
+    // The line's figures come from the document chosen and the money: only its memo is typed.
+    for (const QString &column : {side.documentNoColumn, side.dueColumn, side.settledColumn, side.openColumn, side.appliedColumn})
+        m_lineGrid->setColumnReadOnly(column, true);
+    m_lineGrid->setColumnPick(side.documentNoColumn, [this] { chooseByKeyboard(); });
+    m_lineGrid->setColumnLookup(side.documentNoColumn, [this](const QString &typed) { return chooseTyped(typed); });
     auto *menu = new QMenu(m_lineGrid);
     m_choose = menu->addAction(texts.chooseEntry, this, [this] { openChoices(); });
     m_choose->setEnabled(false);
@@ -238,6 +247,7 @@ QWidget *SettlementWindow::buildChoices(Choices &choices, const QString &caption
     connect(choices.confirm, &QPushButton::clicked, this, [this, which] { confirmChoice(*which, false); });
     connect(choices.cancel, &QPushButton::clicked, this, [this] { cancelChoice(); });
     connect(choices.grid, &QAbstractItemView::doubleClicked, this, [this, which] { confirmChoice(*which, true); });
+    choices.grid->installEventFilter(this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(choices.confirm);
@@ -270,9 +280,7 @@ void SettlementWindow::setEditing(bool editing)
 {
     const bool began = editing && !m_editing;
     m_editing = editing;
-    m_lineGrid->setReadOnly(true);
-    if (editing)
-        m_lineGrid->setColumnReadOnly(QStringLiteral("memo"), false);
+    m_lineGrid->setReadOnly(!editing);
     m_choose->setEnabled(editing);
     if (!editing) {
         closeChoices();
@@ -374,6 +382,59 @@ void SettlementWindow::openChoices()
         choices->confirm->setEnabled(true);
         choices->cancel->setEnabled(true);
     }
+}
+
+void SettlementWindow::chooseByKeyboard()
+{
+    openChoices();
+    if (m_documents.documents->isOpen()) {
+        m_documents.documents->first();
+        m_documents.grid->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool SettlementWindow::chooseTyped(const QString &no)
+{
+    if (no.trimmed().isEmpty()) { // the number taken away: the line settles nothing
+        emptyAllocation();
+        return true;
+    }
+    if (!m_documents.documents->isOpen())
+        openChoices(); // tells when no partner is chosen
+    // Receipts and returns may share a number: a receipt first, as the lists stand.
+    for (Choices *choices : {&m_documents, &m_returns}) {
+        if (choices->documents->isOpen() && choices->documents->locate(QStringLiteral("no"), no.trimmed())) {
+            confirmChoice(*choices, false);
+            return true;
+        }
+    }
+    if (m_documents.documents->isOpen())
+        workbench().messages().inform(m_texts.notOffered.arg(no));
+    return false;
+}
+
+bool SettlementWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    Choices *choices = watched == m_documents.grid ? &m_documents : watched == m_returns.grid ? &m_returns : nullptr;
+    if (!choices || !m_editing)
+        return DocumentWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn && !choices->documents->isOpen()) {
+        // Only a person's entering opens them (never the focus given back after a message).
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
+            || reason == Qt::MouseFocusReason)
+            QMetaObject::invokeMethod(this, [this] { openChoices(); }, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            if (choices->documents->isOpen() && choices->documents->currentRow() >= 0) {
+                confirmChoice(*choices, false);
+                m_lineGrid->focusCell(QStringLiteral("memo")); // what the line still takes
+            }
+            return true;
+        }
+    }
+    return DocumentWindow::eventFilter(watched, event);
 }
 
 void SettlementWindow::closeChoices()

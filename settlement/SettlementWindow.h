@@ -44,6 +44,8 @@ struct SettlementTexts {
     QString documentsCaption, returnsCaption;
     QString documentsDataset, returnsDataset;
     QString documentNoTitle, returnNoTitle, dueTitle;
+    // A document number typed into the line that neither list offers ("%1": what was typed).
+    QString notOffered;
     // Shown when a confirmed document's due is less than the money applied ("" for none).
     QString overpaid;
     QString printPartnerCaption;
@@ -82,6 +84,8 @@ private:
 
     QWidget *buildChoices(Choices &choices, const QString &caption, const QString &dataset, const QString &noTitle);
     void openChoices();  // 选择采购单: both lists of the chosen partner
+    void chooseByKeyboard(); // F2 on the line's document: the lists opened, the first one in focus
+    bool chooseTyped(const QString &no); // a number typed into the line's document cell
     void closeChoices();
     void confirmChoice(const Choices &choices, bool byDoubleClick);
     void cancelChoice();
@@ -92,6 +96,9 @@ private:
     void allocateTo(const QString &no, const QVariant &documentId);
     void emptyAllocation();
     bool isStoredPayment() const;
+    // The lists of documents from the keyboard: entered by Tab or their key while closed they
+    // open; Return in one confirms its row as 确定 does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     const SettlementSide &m_side;
     SettlementTexts m_texts;

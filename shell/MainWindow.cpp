@@ -131,6 +131,7 @@ void MainWindow::saveLayout()
 store::AccountSetData &MainWindow::data() { return m_session.data(); }
 platform::MessageService &MainWindow::messages() { return m_session.messages(); }
 platform::PrintOutput &MainWindow::printOutput() { return m_session.printOutput(); }
+platform::Settings &MainWindow::settings() { return m_session.settings(); }
 
 void MainWindow::buildNavigation()
 {

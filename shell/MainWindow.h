@@ -50,6 +50,7 @@ public:
     store::AccountSetData &data() override;
     platform::MessageService &messages() override;
     platform::PrintOutput &printOutput() override;
+    platform::Settings &settings() override;
     void attachNavigator(store::Dataset *dataset) override;
     QMenu *listContextMenu(int which) override { return contextMenu(which); }
 

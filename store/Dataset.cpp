@@ -201,10 +201,13 @@ QStringList Dataset::conditions(QVariantList &binds, Reading reading) const
         binds << m_dateTo;
     }
     if (!m_filter.direction.isEmpty()) {
-        // Counting and adding up one date range reads the range through the date index; led by
-        // the direction's index the engine would read every document of the direction.
+        // Counting and adding up one date range reads the range through the date index, and a
+        // sorted list reads its pages through the sorted column's index; led by the direction's
+        // index the engine would read every document of the direction (and sort them all).
         const bool byDate = dated && reading == Reading::Totals;
-        where << (byDate ? dialect::notIndexed(engine(), columns::kDirection) : columns::kDirection) + QStringLiteral(" = ?");
+        const bool bySorted = isSorted() && reading == Reading::InOrder;
+        where << (byDate || bySorted ? dialect::notIndexed(engine(), columns::kDirection) : columns::kDirection)
+                     + QStringLiteral(" = ?");
         binds << m_filter.direction.toInt();
     }
     if (m_filter.hideStopped)

@@ -49,6 +49,10 @@ struct TableDef {
     // Indexes for whole-text, case-sensitive criteria (the reports' "warehouse = W, these dates"):
     // their text columns are ordered exactly, so that an exact comparison can use them.
     QVector<QStringList> exactIndexes;
+    // Columns a list of the table is sorted by (a click on a column title): each has an index on
+    // the column and the row identity in the order a sorted list reads them, so that its first
+    // and last pages are read from the index instead of sorting the table.
+    QStringList sortedColumns;
     // A report's work table: every connection fills and reads a private table of this shape
     // under the same name, so that two workstations' reports never mix their rows.
     bool workTable = false;

@@ -6,6 +6,8 @@
 #include "Columns.h"
 #include "Schema.h"
 
+#include <QHash>
+
 #include <QtGlobal>
 
 #include <initializer_list>
@@ -879,6 +881,38 @@ QVector<TableDef> buildAccountSetTables()
         if (table.position(QStringLiteral("stopflag")) >= 0 && table.key.size() == 1)
             table.indexes << QStringList{table.key.front(), QStringLiteral("stopflag")};
     }
+
+    // The columns the document lists show, each of which sorts its list by a click on its title.
+    // At a million documents a sort of the whole table took up to 1.6 s; read from an index the
+    // first page takes milliseconds. The windows' settings are checked against these lists.
+    const auto common = [](std::initializer_list<const char *> own) {
+        QStringList columns{QStringLiteral("no"), QStringLiteral("date"), QStringLiteral("department"), QStringLiteral("employee"),
+                            QStringLiteral("madeby"), QStringLiteral("audit")};
+        for (const char *column : own)
+            columns << QString::fromLatin1(column);
+        return columns;
+    };
+    const QHash<QString, QStringList> listed{
+        {QStringLiteral("purchase"), common({"type", "supplier", "quantitysum", "amountsum", "warehouse", "demo"})},
+        {QStringLiteral("sales"), common({"type", "customer", "quantitysum", "discountsum", "amountsum", "warehouse", "memo"})},
+        {QStringLiteral("stock"), common({"type", "warehouse", "quantitysum", "amountsum", "memo"})},
+        {QStringLiteral("paymentdetail"), common({"supplier", "paymentamount", "prepaymentamount", "paymenttype", "memo"})},
+        {QStringLiteral("receival"), common({"customer", "receivalamount", "prereceivalamount", "paymenttype", "memo"})},
+        {QStringLiteral("stockmove"), common({"warehouseinid", "warehouseoutid", "quantitysum", "amountsum", "memo"})},
+        {QStringLiteral("boxup"), common({"quantitysum", "salesorderno", "memo"})},
+        {QStringLiteral("stocktaking"), common({"warehouse", "quantitysum", "memo"})},
+        {QStringLiteral("采购订单列表"),
+         common({"data", "deliverdate", "supplier", "quantitysum", "amountsum", "prepaymentamount", "purchasedquantitysum",
+                 "puchasedamountsum", "paymenttypeid", "taxrate", "memodetai", "sequenceno", "salesorderno", "purchaseid",
+                 "memo"})},
+        {QStringLiteral("salesorder"),
+         common({"deliverydate", "customer", "quantitysum", "discountsum", "amountsum", "prerecievalamount", "soldquantitysum",
+                 "paymenttypeid", "invoicetype", "taxrate", "sequenceno", "salesid", "memo"})},
+    };
+    for (TableDef &table : t)
+        for (const QString &column : listed.value(table.name))
+            if (table.position(column) >= 0) // the purchase order's date is `data`
+                table.sortedColumns << column;
 
     return t;
 }

@@ -121,6 +121,18 @@ QVector<IndexShape> indexesOf(Engine engine, const TableDef &table)
         index(columns, false);
     for (const QStringList &columns : table.exactIndexes)
         index(columns, true);
+    for (const QString &column : table.sortedColumns) {
+        // SQLite ends every index with the row identity itself, and reads a plain index on the
+        // column in a sorted list's order; PostgreSQL needs the identity and the list's nulls first.
+        // A column with a plain index of its own (the date, the partner) keeps that one alone on
+        // both: the reports' narrow selections are planned on it and on the exact indexes.
+        if (table.indexes.contains(QStringList{column}))
+            continue;
+        const QStringList terms = engine == Engine::Postgres
+                                      ? QStringList{ascending(engine, quote(column)), ascending(engine, rowIdentity())}
+                                      : QStringList{quote(column)};
+        indexes.push_back({QStringLiteral("index_%1_sorted_%2").arg(table.name, column), false, terms});
+    }
     return indexes;
 }
 

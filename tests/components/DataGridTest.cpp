@@ -6,11 +6,13 @@
 #include "components/DataGrid.h"
 
 #include "platform/ScriptedMessages.h"
+#include "platform/Settings.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -215,6 +217,56 @@ TEST_F(DataGridTest, BestFitWidensToTheContentsAndRestoreGoesBack)
     EXPECT_GE(grid.columnWidth(name), grid.fontMetrics().horizontalAdvance(lines->text(QStringLiteral("name"))));
     grid.restoreWidths();
     EXPECT_EQ(grid.columnWidth(name), 120);
+}
+
+// What the user did to the columns (a title dragged, an edge moved) comes back in a grid made
+// again under the same key, until restore brings back the defined order and widths for good.
+TEST_F(DataGridTest, RemembersMovedAndResizedColumnsUntilRestored)
+{
+    setLines({{QStringLiteral("G1"), QStringLiteral("衬衫"), 2, 10.5}});
+    QTemporaryDir folder;
+    platform::Settings settings(folder.filePath(QStringLiteral("settings.ini")));
+    const QString key = QStringLiteral("SomeWindow.lines");
+    const QStringList defined{QStringLiteral("goodsid"), QStringLiteral("name"), QStringLiteral("quantity"),
+                              QStringLiteral("amount"), QStringLiteral("memo")};
+    const QStringList moved{QStringLiteral("goodsid"), QStringLiteral("amount"), QStringLiteral("name"),
+                            QStringLiteral("quantity"), QStringLiteral("memo")};
+    const int name = lines->columnIndex(QStringLiteral("name"));
+    const auto shownAgain = [&](const std::function<void(DataGrid &)> &act) {
+        DataGrid grid(lines.get());
+        grid.setColumns(kColumns);
+        grid.rememberLayout(&settings, key);
+        grid.show();
+        act(grid);
+        return std::pair{grid.shownColumns(), grid.columnWidth(name)};
+    };
+
+    // Shown as defined, the grid keeps nothing.
+    EXPECT_EQ(shownAgain([](DataGrid &) {}), std::pair(defined, 120));
+    EXPECT_TRUE(settings.value(QStringLiteral("GridLayouts"), key).isEmpty());
+
+    // 金额 dragged before 货品名称, 货品名称 made wider; another window's grid is left alone.
+    shownAgain([&](DataGrid &grid) {
+        QHeaderView *header = grid.horizontalHeader();
+        header->moveSection(header->visualIndex(lines->columnIndex(QStringLiteral("amount"))), 1);
+        header->resizeSection(name, 170);
+    });
+    EXPECT_EQ(shownAgain([](DataGrid &) {}), std::pair(moved, 170));
+    {
+        DataGrid other(lines.get());
+        other.setColumns(kColumns);
+        other.rememberLayout(&settings, QStringLiteral("OtherWindow.lines"));
+        EXPECT_EQ(other.shownColumns(), defined);
+    }
+
+    // A column hidden while the grid closes keeps its remembered place and width.
+    shownAgain([](DataGrid &grid) { grid.setColumnShown(QStringLiteral("name"), false); });
+    EXPECT_EQ(shownAgain([](DataGrid &grid) { grid.setColumnShown(QStringLiteral("name"), true); }), std::pair(moved, 170));
+
+    // Restore: the defined order and widths, now and in the grids made after it.
+    EXPECT_EQ(shownAgain([](DataGrid &grid) { grid.restoreWidths(); }), std::pair(defined, 120));
+    EXPECT_TRUE(settings.value(QStringLiteral("GridLayouts"), key).isEmpty());
+    EXPECT_EQ(shownAgain([](DataGrid &) {}), std::pair(defined, 120));
 }
 
 TEST_F(DataGridTest, BestFitFillsTheGridsWidthWhenTheContentsLeaveRoom)

@@ -86,8 +86,12 @@ void checkSettings(const documents::DocumentSettings &s)
         if (field.kind == documents::HeaderField::Kind::Lookup)
             expectColumn(tableOf(field.lookupDataset), field.lookupColumn, "lookup");
     }
-    for (const components::GridColumn &column : s.listColumns)
+    for (const components::GridColumn &column : s.listColumns) {
         expectColumn(t.header, column.column, "list column");
+        // A click on its title sorts the list in the database, read from an index in that order.
+        EXPECT_TRUE(t.header->sortedColumns.contains(column.column, Qt::CaseInsensitive))
+            << "list column " << column.column.toStdString() << " of " << t.header->name.toStdString() << " has no sort index";
+    }
     for (const QString &column : s.listSums)
         expectColumn(t.header, column, "list sum");
     for (const QString &column : s.rules.modifyRefusedWhen + s.rules.cancelAuditClears)

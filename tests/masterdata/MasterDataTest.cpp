@@ -7,11 +7,13 @@
 #include "masterdata/ColourCodeTable.h"
 #include "masterdata/Quotations.h"
 #include "platform/PrintOutput.h"
+#include "platform/Settings.h"
 #include "store/Schema.h"
 #include "store/DatasetNames.h"
 
 #include <QLabel>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -53,6 +55,7 @@ public:
     store::AccountSetData &data() override { return m_data; }
     platform::MessageService &messages() override { return m_messages; }
     platform::PrintOutput &printOutput() override { return m_print; }
+    platform::Settings &settings() override { return m_settings; }
     void attachNavigator(store::Dataset *) override {}
     QMenu *listContextMenu(int) override { return nullptr; }
 
@@ -60,6 +63,8 @@ private:
     store::AccountSetData &m_data;
     platform::MessageService &m_messages;
     platform::PrintOutput m_print;
+    QTemporaryDir m_folder;
+    platform::Settings m_settings{m_folder.filePath(QStringLiteral("settings.ini"))};
 };
 
 class ColourCodeTableTest : public AccountSetTest {};

@@ -4,9 +4,14 @@
 #include "Measure.h"
 #include "Stops.h"
 
+#include "components/WindowCatalogue.h"
+#include "components/Workbench.h"
 #include "documents/core/DocumentLifecycle.h"
 #include "platform/DatabaseServer.h"
+#include "platform/PrintOutput.h"
 #include "platform/ScriptedMessages.h"
+#include "platform/Settings.h"
+#include "purchasing/PurchaseReceiptWindow.h"
 #include "purchasing/core/PurchaseReceiptRules.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
@@ -17,7 +22,9 @@
 #include "store/DatasetNames.h"
 #include "store/SqlDialect.h"
 
+#include <QApplication>
 #include <QSqlError>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -293,6 +300,73 @@ void measureDocumentList(store::AccountSetData &data, const platform::ScriptedMe
     }
 }
 
+// ---- the receipt window ----
+
+// What a child window asks of the main window, for opening one off screen.
+class Bench final : public components::Workbench {
+public:
+    Bench(store::AccountSetData &data, platform::MessageService &messages) : m_data(data), m_messages(messages) {}
+    store::AccountSetData &data() override { return m_data; }
+    platform::MessageService &messages() override { return m_messages; }
+    platform::PrintOutput &printOutput() override { return m_print; }
+    platform::Settings &settings() override { return m_settings; }
+    void attachNavigator(store::Dataset *) override {}
+    QMenu *listContextMenu(int) override { return nullptr; }
+
+private:
+    store::AccountSetData &m_data;
+    platform::MessageService &m_messages;
+    platform::PrintOutput m_print;
+    QTemporaryDir m_folder;
+    platform::Settings m_settings{m_folder.filePath(QStringLiteral("settings.ini"))};
+};
+
+// The purchase receipt window opened as the main window opens it (made, shown maximized in its
+// frame, told it is active) and drawn, off screen; closed between runs. The first opening in the
+// process also loads what every window needs once (fonts, styles): the return window, the same
+// shape over the same table, is opened first so that what is measured is the receipt window's own.
+void measureReceiptWindow(store::AccountSetData &data, platform::MessageService &messages, qint64 documents, int runs)
+{
+    Bench bench(data, messages);
+    components::WindowCatalogue catalogue;
+    purchasing::addPurchaseReceiptWindow(catalogue);
+    purchasing::addPurchaseReturnWindow(catalogue);
+    const auto open = [&](const QString &binding) {
+        components::ChildWindow *window = catalogue.children.value(binding)(bench);
+        window->resize(1280, 720);
+        window->show();
+        window->activated();
+        QApplication::processEvents(); // drawn
+        return window;
+    };
+    const auto close = [](components::ChildWindow *window) {
+        window->close(); // deleted on close
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    };
+    close(open(QStringLiteral("PurchaseReturnWindow")));
+
+    QSqlDatabase db = data.connection();
+    const auto bareList = [&] {
+        readAll(db, QStringLiteral("SELECT count(*), sum(quantitysum), sum(%1) FROM purchase WHERE direction = 1")
+                        .arg(store::dialect::moneyUnits(QStringLiteral("amountsum"))));
+        readAll(db, QStringLiteral("SELECT rowid, * FROM purchase WHERE direction = 1 ORDER BY purchaseid, rowid LIMIT %1")
+                        .arg(store::PagedDataset::kPageRows));
+    };
+    const Timing bare = median(runs, bareList);
+    components::ChildWindow *window = nullptr;
+    const double before = residentMegabytes();
+    const double cpu = processorSeconds();
+    const double first = seconds([&] { window = open(QStringLiteral("PurchaseReceiptWindow")); });
+    const Timing opened{first, processorSeconds() - cpu};
+    const double added = residentMegabytes() - before;
+    close(window);
+    const int listed = scalar(db, QStringLiteral("SELECT count(*) FROM purchase WHERE direction = 1")).toInt();
+    print(documents, "receipt window: first open", listed, opened, bare, added);
+    print(documents, "receipt window: open again", listed,
+          median(runs, [&] { close(open(QStringLiteral("PurchaseReceiptWindow"))); }), bare, 0);
+}
+
 // ---- master data, pick lists and report results ----
 
 const QString kBigType = QStringLiteral("长款"); // the goods type that holds every generated goods item
@@ -469,6 +543,17 @@ void measureMasterLists(store::AccountSetData &data, qint64 rows, int runs)
     print(rows, "report result: one goods", result->rowCount(), narrowed,
           median(runs, [&] { bareResult(QStringLiteral("goodsid = ?"), {goodsNumber(middle / 4)}); }), 0);
     result->close();
+
+    // The account set goes back to its documents alone, so that a later run (--reuse) measures
+    // the receipt window over them as this one did.
+    if (!db.transaction())
+        stop(QStringLiteral("cannot begin removing the generated rows"));
+    run(db, QStringLiteral("DELETE FROM 货品 WHERE goodstype = ?"), {kBigType});
+    run(db, QStringLiteral("DELETE FROM GoodsType WHERE GoodType = ?"), {kBigType});
+    run(db, QStringLiteral("DELETE FROM 供应商 WHERE suppier LIKE '长款供应商%'"));
+    run(db, QStringLiteral("DELETE FROM stemp3"));
+    if (!db.commit())
+        stop(QStringLiteral("cannot remove the generated rows"));
 }
 
 } // namespace
@@ -477,9 +562,15 @@ void measureLists(platform::DatabaseServer &server, const QString &name, qint64 
 {
     platform::ScriptedMessages messages;
     store::AccountSetData data(server, messages);
-    if (!data.connectTo(name))
+    bool connected = false;
+    // An account set kept by an earlier version is brought up to date here (its new indexes made).
+    const double connecting = seconds([&] { connected = data.connectTo(name); });
+    if (!connected)
         stop(QStringLiteral("cannot connect to ") + name);
+    std::printf("%10lld connected in %.1f s\n", documents, connecting);
+    std::fflush(stdout);
     measureDocumentList(data, messages, documents, runs);
+    measureReceiptWindow(data, messages, documents, runs);
     measureMasterLists(data, documents, runs);
 }
 

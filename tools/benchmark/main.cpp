@@ -28,7 +28,7 @@
 #include "store/SqlDialect.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -188,7 +188,7 @@ Totals built(QSqlDatabase db, const Report &report)
 // The list measures: an account set of purchase documents (two lines each) per size, then as many
 // goods, suppliers and report result lines.
 int measureLists(platform::DatabaseServer &server, const QString &folder, const QString &templateFile,
-                 const QStringList &sizes, quint64 seed, int runs, bool keep)
+                 const QStringList &sizes, quint64 seed, int runs, bool keep, bool reuse)
 {
     std::printf("%10s %-28s %8s %18s %18s %16s %9s %8s\n", "documents", "measure", "rows", "list s (cpu)",
                 "bare SQL s (cpu)", "list/bare (cpu)", "added MB", "peak MB");
@@ -201,7 +201,9 @@ int measureLists(platform::DatabaseServer &server, const QString &folder, const 
         shape.seed = seed;
         shape.purchasesOnly = true;
         const QString name = QStringLiteral("L%1").arg(++index);
-        {
+        if (reuse && server.exists(name)) {
+            std::printf("%10lld generated: purchase documents kept by an earlier run\n", documents);
+        } else {
             QSqlDatabase db = openAccountSet(server, name, templateFile, true);
             QString error;
             const double generate = seconds([&] { error = benchmark::generateDocuments(db, shape); });
@@ -225,7 +227,10 @@ int measureLists(platform::DatabaseServer &server, const QString &folder, const 
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The list measures open a real window, drawn off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Times the report builds on generated account sets."));
     options.addHelpOption();
@@ -279,7 +284,8 @@ int main(int argc, char **argv)
         return benchmark::measureImport(server, folder, templateFile, options.value(QStringLiteral("rows")).split(QLatin1Char(',')));
     if (options.isSet(QStringLiteral("lists")))
         return measureLists(server, folder, templateFile, options.value(QStringLiteral("documents")).split(QLatin1Char(',')),
-                            options.value(QStringLiteral("seed")).toULongLong(), runs, options.isSet(QStringLiteral("keep")));
+                            options.value(QStringLiteral("seed")).toULongLong(), runs, options.isSet(QStringLiteral("keep")),
+                            options.isSet(QStringLiteral("keep")) && options.isSet(QStringLiteral("reuse")));
 
     std::unique_ptr<platform::DatabaseServer> postgres;
     if (options.isSet(QStringLiteral("server"))) {
