@@ -68,10 +68,10 @@ Read readCell(ColumnType type, const SheetCell &cell)
     case ColumnType::Integer:
     case ColumnType::Money:
     case ColumnType::Number: {
-        const store::TypedValue typed = store::readTyped(type, text);
-        if (!typed.accepted())
-            return {{}, typed.refusal};
-        return {typed.value, {}};
+        const store::Fetched<QVariant> typed = store::readTyped(type, text);
+        if (!typed)
+            return {{}, typed.error()};
+        return {typed.value(), {}};
     }
     case ColumnType::Boolean: {
         static const QStringList yes{QStringLiteral("true"), QStringLiteral("1"), QStringLiteral("是"),
@@ -660,9 +660,10 @@ Outcome Pass::saveStock()
         documents::LineRows lines;
         for (const StockLine &line : document.value()) {
             const store::Money price = store::Money::fromVariant(line.price);
-            const documents::LineFigures figures = documents::lineFigures(line.sizes, price, 0);
-            if (!figures.refusal.isEmpty())
-                return Outcome::refused(QStringLiteral("第%1行：%2").arg(line.row).arg(figures.refusal));
+            const store::Fetched<documents::LineFigures> figured = documents::lineFigures(line.sizes, price, 0);
+            if (!figured)
+                return Outcome::refused(QStringLiteral("第%1行：%2").arg(line.row).arg(figured.error()));
+            const documents::LineFigures &figures = figured.value();
             documents::ColumnValues values{{QStringLiteral("goodsid"), line.goods->goodsid},
                                            {QStringLiteral("colorno"), line.colour},
                                            {QStringLiteral("unitprice"), price.toVariant()},
