@@ -840,9 +840,32 @@ QVector<TableDef> buildAccountSetTables()
                    required("sizeindex", Integer, "尺码"),
                },
                {"barcode"});
-    t.back().exactKey = true;
+    t.back().exactKeyColumns = {QStringLiteral("barcode")};
     t.back().indexes << QStringList{QStringLiteral("goodsid"), QStringLiteral("colorno")};
     t.back().since = 4;
+
+    // Book stock kept per warehouse, goods item and colour, and the audited ledger headers per
+    // warehouse: the stock query reads the stock of now from them instead of adding up the
+    // ledger. The database keeps them with every change of the ledger (see KeptLedger).
+    {
+        const QStringList quantities = {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"};
+        Columns book{required("warehouse"), required("goodsid"), required("colorno")};
+        for (const QString &q : quantities)
+            book << ColumnDef{q, Integer, QString(), false};
+        for (const QString &q : quantities)
+            book << ColumnDef{QStringLiteral("n_") + q, Integer, QString(), true};
+        book << required("lines", Integer) << col("firstid", Integer);
+        t << table("stockbook", book, {"warehouse", "goodsid", "colorno"});
+        t.back().exactKeyColumns = {QStringLiteral("warehouse")};
+        t.back().ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), QStringLiteral("warehouse"),
+                           QStringLiteral("stockdetail"), quantities};
+        t.back().since = 5;
+
+        t << table("stockbookheaders", {required("warehouse"), required("headers", Integer)}, {"warehouse"});
+        t.back().exactKeyColumns = {QStringLiteral("warehouse")};
+        t.back().ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), QStringLiteral("warehouse"), QString(), {}};
+        t.back().since = 5;
+    }
 
     // ---- report work tables (scratch space private to each connection, no keys) ----
 

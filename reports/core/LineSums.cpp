@@ -2,6 +2,7 @@
 
 #include "store/UnitOfWork.h"
 
+#include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -67,8 +68,13 @@ store::Outcome run(QSqlQuery &q, const QString &sql, const QVariantList &binds =
 
 const LineSumSettings &stockBalanceSettings()
 {
-    static const LineSumSettings s =
-        settings("stock", "stockdetail", "stockid", "stockdetailtemp3", {"temp1", "temp2"}, false);
+    static const LineSumSettings s = [] {
+        LineSumSettings b = settings("stock", "stockdetail", "stockid", "stockdetailtemp3", {"temp1", "temp2"}, false);
+        b.kept = QStringLiteral("stockbook");
+        b.keptHeaders = QStringLiteral("stockbookheaders");
+        b.place = QStringLiteral("warehouse");
+        return b;
+    }();
     return s;
 }
 
@@ -186,8 +192,177 @@ store::Outcome LineSums::clear()
     return work.commit();
 }
 
+namespace {
+
+// A first statement's single number.
+store::Fetched<qint64> number(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q(db);
+    if (store::Outcome done = run(q, sql, binds); !done)
+        return done;
+    if (!q.next())
+        return store::outcomeOf(q.lastError());
+    return q.value(0).toLongLong();
+}
+
+bool isDay(const QString &text) { return text.size() == 10 && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid(); }
+
+// A text after every stored date of day TO and before those of the day after.
+QString afterDay(const QString &to) { return to + QString::fromUcs4(U"\U0010FFFF", 1); }
+
+} // namespace
+
+std::optional<LineSums::KeptReading> LineSums::keptReading(const Criteria &criteria) const
+{
+    const LineSumSettings &s = m_settings;
+    if (s.kept.isEmpty())
+        return std::nullopt;
+    KeptReading reading;
+    for (const auto &[column, text] : criteria.equal) {
+        if (text.isEmpty())
+            continue;
+        if (column.compare(s.place, Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        reading.place = text;
+    }
+    if (criteria.from.isEmpty() || criteria.to.isEmpty())
+        return reading;
+    // A range of days is the balances less the lines outside it. That is read through the date
+    // index, and pays when fewer headers lie outside the range than in it.
+    if (!isDay(criteria.from) || !isDay(criteria.to) || criteria.from > criteria.to)
+        return std::nullopt;
+    QSqlDatabase db = m_db;
+    const QString headers = quote(s.headers);
+    const store::Fetched<qint64> inside =
+        number(db, QStringLiteral("SELECT count(*) FROM %1 WHERE date >= ? AND date < ?").arg(headers),
+               {criteria.from, afterDay(criteria.to)});
+    const store::Fetched<qint64> outside =
+        number(db, QStringLiteral("SELECT count(*) FROM %1 WHERE date IS NULL OR date < ? OR date >= ?").arg(headers),
+               {criteria.from, afterDay(criteria.to)});
+    if (!inside || !outside || outside.value() >= inside.value())
+        return std::nullopt;
+    reading.from = criteria.from;
+    reading.to = criteria.to;
+    return reading;
+}
+
+// The result from the kept balances: per place the kept row less the selected place's lines
+// outside the range of dates (when one is given); the places added up per goods item and colour
+// (a sum over no values stays null, as a sum over the lines does); the first line met is the
+// one of the lowest header id, which the kept row holds unless that header lies outside the
+// range, when the next one inside is found in key order. Rows and their order are those the
+// lines give (see statement()).
+BuildResult LineSums::buildFromKept(const KeptReading &reading)
+{
+    const LineSumSettings &s = m_settings;
+    const store::dialect::Engine engine = store::dialect::engineOf(m_db);
+    const auto exact = [engine](const QString &e) { return store::dialect::exactTextKey(engine, e); };
+    const QString place = quote(s.place), id = quote(s.id), headerPlace = exact(QStringLiteral("coalesce(h.%1, '')").arg(place));
+    const bool dated = !reading.from.isEmpty();
+    const QString outside = QStringLiteral("h.auditflag <> 0 AND (h.date IS NULL OR h.date < ? OR h.date >= ?)");
+    const QVariantList outsideBinds{reading.from, afterDay(reading.to)};
+    const QString atPlace = QStringLiteral(" AND %1 = ?");
+
+    BuildCounts counts;
+    store::UnitOfWork work(m_db, store::UnitOfWork::Access::Reads);
+    if (store::Outcome emptied = clear(); !emptied)
+        return emptied;
+
+    QVariantList binds;
+    QString sql = QStringLiteral("SELECT coalesce(sum(headers), 0) FROM %1 k WHERE 1 = 1").arg(quote(s.keptHeaders));
+    if (!reading.place.isEmpty()) {
+        sql += atPlace.arg(exact(QStringLiteral("k.") + place));
+        binds << reading.place;
+    }
+    const store::Fetched<qint64> kept = number(m_db, sql, binds);
+    if (!kept)
+        return kept.outcome();
+    counts.headers = int(kept.value());
+    if (dated) {
+        binds = outsideBinds;
+        sql = QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(quote(s.headers), outside);
+        if (!reading.place.isEmpty()) {
+            sql += atPlace.arg(headerPlace);
+            binds << reading.place;
+        }
+        const store::Fetched<qint64> left = number(m_db, sql, binds);
+        if (!left)
+            return left.outcome();
+        counts.headers -= int(left.value());
+    }
+
+    if (counts.headers > 0) {
+        QStringList remaining, summed, picked, columns;
+        binds.clear();
+        QString with;
+        QString from = QStringLiteral("%1 k").arg(quote(s.kept));
+        QString firstid = QStringLiteral("k.firstid");
+        for (const QString &c : quantityColumns()) {
+            const QString n = quote(QStringLiteral("n_") + c);
+            remaining << (dated ? QStringLiteral("CASE WHEN k.%2 - coalesce(o.%2, 0) = 0 THEN NULL ELSE k.%1 - coalesce(o.%1, 0) END AS %1")
+                                      .arg(c, n)
+                                : QStringLiteral("k.%1 AS %1").arg(c));
+            summed << QStringLiteral("sum(r.%1) AS %1").arg(c);
+            picked << QStringLiteral("s.") + c;
+            columns << c;
+        }
+        QString lines = QStringLiteral("k.lines");
+        if (dated) {
+            QStringList outsideSums;
+            for (const QString &c : quantityColumns())
+                outsideSums << QStringLiteral("sum(d.%1 * h.direction) AS %1, count(d.%1 * h.direction) AS %2")
+                                   .arg(c, quote(QStringLiteral("n_") + c));
+            with = QStringLiteral("o AS (SELECT %1 AS place, d.goodsid AS goodsid, d.colorno AS colorno, min(h.%2) AS firstid, "
+                                  "count(*) AS lines, %3 FROM %4 h JOIN %5 d ON d.%2 = h.%2 WHERE %6%7 "
+                                  "GROUP BY %1, d.colorno, d.goodsid), ")
+                       .arg(headerPlace, id, outsideSums.join(QStringLiteral(", ")), quote(s.headers), quote(s.lines), outside,
+                            reading.place.isEmpty() ? QString() : atPlace.arg(headerPlace));
+            binds << outsideBinds;
+            if (!reading.place.isEmpty())
+                binds << reading.place;
+            from += QStringLiteral(" LEFT JOIN o ON %1 = %2 AND o.goodsid = k.goodsid AND o.colorno = k.colorno")
+                        .arg(exact(QStringLiteral("o.place")), exact(QStringLiteral("k.") + place));
+            lines = QStringLiteral("k.lines - coalesce(o.lines, 0)");
+            const store::dialect::Condition inside = store::dialect::dateTextBetween(QStringLiteral("h.date"), reading.from, reading.to);
+            firstid = QStringLiteral("CASE WHEN o.firstid = k.firstid AND %1 > 0 THEN (SELECT h.%2 FROM %3 h "
+                                     "WHERE h.%2 > k.firstid AND h.auditflag <> 0 AND %4 = %5 AND %6 AND EXISTS (SELECT 1 "
+                                     "FROM %7 d WHERE d.%2 = h.%2 AND d.goodsid = k.goodsid AND d.colorno = k.colorno) "
+                                     "ORDER BY h.%2 LIMIT 1) ELSE k.firstid END")
+                          .arg(lines, id, quote(s.headers), headerPlace, exact(QStringLiteral("k.") + place), inside.sql,
+                               quote(s.lines));
+            binds << inside.binds;
+        }
+        QString where = QStringLiteral("k.lines > 0");
+        if (!reading.place.isEmpty()) {
+            where += atPlace.arg(exact(QStringLiteral("k.") + place));
+            binds << reading.place;
+        }
+        sql = QStringLiteral("INSERT INTO %1 (goodsid, colorno, name, modal, unit, %2, %3, kind) "
+                             "WITH %4r AS (SELECT k.goodsid AS goodsid, k.colorno AS colorno, %5 AS firstid, %6 AS lines, %7 "
+                             "FROM %8 WHERE %9), "
+                             "s AS (SELECT min(r.goodsid) AS goodsid, min(r.colorno) AS colorno, min(r.firstid) AS firstid, %10 "
+                             "FROM r WHERE r.lines > 0 GROUP BY r.colorno, r.goodsid) "
+                             "SELECT f.goodsid, f.colorno, f.name, f.modal, f.unit, %11, f.brand, f.kind "
+                             "FROM s JOIN %12 f ON f.%13 = s.firstid AND f.goodsid = s.goodsid AND f.colorno = s.colorno "
+                             "ORDER BY s.firstid, f.%14")
+                  .arg(quote(s.result), columns.join(QStringLiteral(", ")), quote(s.brand), with, firstid, lines,
+                       remaining.join(QStringLiteral(", ")), from, where)
+                  .arg(summed.join(QStringLiteral(", ")), picked.join(QStringLiteral(", ")), quote(s.lines), id,
+                       store::dialect::rowIdentity());
+        QSqlQuery insert(m_db);
+        if (store::Outcome inserted = run(insert, sql, binds); !inserted)
+            return inserted;
+        counts.rows = insert.numRowsAffected();
+    }
+    if (store::Outcome committed = work.commit(); !committed)
+        return committed;
+    return counts;
+}
+
 BuildResult LineSums::build(const Criteria &criteria)
 {
+    if (const std::optional<KeptReading> reading = keptReading(criteria))
+        return buildFromKept(*reading);
     BuildCounts counts;
     // Emptying and refilling are one unit of work: a failure leaves the earlier result whole. It
     // writes only the connection's own work tables, so it takes no write lock: other
