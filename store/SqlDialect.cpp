@@ -252,25 +252,36 @@ namespace {
 
 // The statements of a table of balances kept from a ledger (TableDef::ledger). Every change is
 // taken as the old row's lines taken away and the new row's added; the lines a row stands for
-// (its delta) are read again by each statement, from the row and its header or its lines.
+// (its delta) are read again by each statement, from the row and its header or its lines. The
+// statements start from the changed row and reach the kept rows through their key, which leads
+// with the goods item and colour so that no engine is tempted to walk a place's rows instead.
 class LedgerTerms {
 public:
     LedgerTerms(Engine engine, const TableDef &table) : m_engine(engine), m_table(table), l(table.ledger) {}
 
     bool perLine() const { return !l.lines.isEmpty(); }
+    bool perPlace() const { return !l.place.isEmpty(); }
+
+    // The place of header H ("h", "NEW" or "OLD") as the kept rows hold it.
+    QString placeOf(const QString &h) const
+    {
+        return exactTextKey(m_engine, QStringLiteral("coalesce(%1.%2, '')").arg(h, quote(l.place)));
+    }
 
     // The lines ROW ("NEW" or "OLD") of the headers (ONLINES: of the lines) stands for, signed,
     // as rows of (place, goods, colour, firstid, the sums); per header, one row (place, 1).
     QString delta(const QString &row, bool onLines) const
     {
-        const QString place = quote(l.place), id = quote(l.id);
+        const QString id = quote(l.id);
         if (!perLine())
-            return QStringLiteral("SELECT coalesce(%1.%2, '') AS place, 1 AS headers WHERE %1.auditflag <> 0").arg(row, place);
+            return QStringLiteral("SELECT %1 AS place, 1 AS headers WHERE %2.auditflag <> 0").arg(placeOf(row), row);
         const QString header = onLines ? QStringLiteral("h") : row;
         const QString line = onLines ? row : QStringLiteral("d");
-        QStringList columns{QStringLiteral("coalesce(%1.%2, '') AS place").arg(header, place),
-                            QStringLiteral("%1.goodsid AS goodsid").arg(line), QStringLiteral("%1.colorno AS colorno").arg(line),
-                            QStringLiteral("%1.%2 AS firstid").arg(row, id)};
+        QStringList columns;
+        if (perPlace())
+            columns << placeOf(header) + QStringLiteral(" AS place");
+        columns << QStringLiteral("%1.goodsid AS goodsid").arg(line) << QStringLiteral("%1.colorno AS colorno").arg(line)
+                << QStringLiteral("%1.%2 AS firstid").arg(row, id);
         for (const QString &sum : l.sums)
             columns << QStringLiteral("%1.%2 * %3.direction AS %2").arg(line, quote(sum), header);
         if (onLines)
@@ -283,11 +294,12 @@ public:
     // The kept row K (a table name or alias) is the one of the delta row v.
     QString match(const QString &k) const
     {
-        QString sql = QStringLiteral("%1 = %2").arg(exactTextKey(m_engine, k + QStringLiteral(".") + quote(l.place)),
-                                                     exactTextKey(m_engine, QStringLiteral("v.place")));
+        QStringList terms;
         if (perLine())
-            sql += QStringLiteral(" AND %1.goodsid = v.goodsid AND %1.colorno = v.colorno").arg(k);
-        return sql;
+            terms << QStringLiteral("%1.goodsid = v.goodsid AND %1.colorno = v.colorno").arg(k);
+        if (perPlace())
+            terms << QStringLiteral("%1 = v.place").arg(exactTextKey(m_engine, k + QStringLiteral(".") + quote(l.place)));
+        return terms.join(QStringLiteral(" AND "));
     }
 
     // The statements that add (or take away) the lines of ROW.
@@ -316,7 +328,11 @@ public:
         QStringList statements{
             QStringLiteral("UPDATE %1 SET %2 FROM %3 WHERE %4").arg(target, sets.join(QStringLiteral(", ")), from, match(target))};
         if (add) {
-            QStringList columns{quote(l.place)}, values{QStringLiteral("v.place")};
+            QStringList columns, values;
+            if (perPlace()) {
+                columns << quote(l.place);
+                values << QStringLiteral("v.place");
+            }
             if (!perLine()) {
                 columns << QStringLiteral("headers");
                 values << QStringLiteral("1");
@@ -339,18 +355,18 @@ public:
                                    match(QStringLiteral("k")));
         } else if (perLine()) {
             // The line taken away was the first one the ledger met: the next header that holds
-            // the goods item and colour in that place is found in key order from it. (PostgreSQL
-            // runs a statement's row triggers after all its rows: while a statement that takes
-            // several headers away runs them, none may be left, until the last take leaves no
-            // line either.)
+            // the goods item and colour (in that place) is found in key order from it.
+            // (PostgreSQL runs a statement's row triggers after all its rows: while a statement
+            // that takes several headers away runs them, none may be left, until the last take
+            // leaves no line either.)
+            const QString samePlace = perPlace() ? QStringLiteral(" AND %1 = %2").arg(placeOf(QStringLiteral("h")),
+                                                                                   exactTextKey(m_engine, target + QStringLiteral(".") + quote(l.place)))
+                                                 : QString();
             statements << QStringLiteral("UPDATE %1 SET firstid = (SELECT h.%2 FROM %3 h WHERE h.%2 > %1.firstid "
-                                         "AND h.auditflag <> 0 AND %4 = %5 AND EXISTS (SELECT 1 FROM %6 d WHERE d.%2 = h.%2 "
+                                         "AND h.auditflag <> 0%4 AND EXISTS (SELECT 1 FROM %5 d WHERE d.%2 = h.%2 "
                                          "AND d.goodsid = %1.goodsid AND d.colorno = %1.colorno) ORDER BY h.%2 LIMIT 1) "
-                                         "FROM %7 WHERE %8 AND %1.firstid = v.firstid AND %1.lines > 0")
-                              .arg(target, quote(l.id), quote(l.headers),
-                                   exactTextKey(m_engine, QStringLiteral("coalesce(h.%1, '')").arg(quote(l.place))),
-                                   exactTextKey(m_engine, target + QStringLiteral(".") + quote(l.place)), quote(l.lines), from,
-                                   match(target));
+                                         "FROM %6 WHERE %7 AND %1.firstid = v.firstid AND %1.lines > 0")
+                              .arg(target, quote(l.id), quote(l.headers), samePlace, quote(l.lines), from, match(target));
         }
         return statements;
     }
@@ -364,7 +380,9 @@ public:
             for (const QString &sum : l.sums)
                 columns << quote(sum);
         } else {
-            columns << QStringLiteral("auditflag") << QStringLiteral("direction") << quote(l.place);
+            columns << QStringLiteral("auditflag") << QStringLiteral("direction");
+            if (perPlace())
+                columns << quote(l.place);
         }
         return columns;
     }
@@ -429,12 +447,19 @@ QStringList keepLedger(Engine engine, const TableDef &table)
 QString fillKeptLedger(Engine engine, const TableDef &table)
 {
     const KeptLedger &l = table.ledger;
-    const QString place = exactTextKey(engine, QStringLiteral("coalesce(h.%1, '')").arg(quote(l.place)));
-    if (l.lines.isEmpty())
+    const LedgerTerms t(engine, table);
+    const QString place = t.placeOf(QStringLiteral("h"));
+    if (!t.perLine())
         return QStringLiteral("INSERT INTO %1 (%2, headers) SELECT %3, count(*) FROM %4 h WHERE h.auditflag <> 0 GROUP BY %3")
             .arg(quote(table.name), quote(l.place), place, quote(l.headers));
-    QStringList columns{quote(l.place), QStringLiteral("goodsid"), QStringLiteral("colorno")},
-        values{place, QStringLiteral("min(d.goodsid)"), QStringLiteral("min(d.colorno)")};
+    QStringList columns, values, groups{QStringLiteral("d.colorno"), QStringLiteral("d.goodsid")};
+    if (t.perPlace()) {
+        columns << quote(l.place);
+        values << place;
+        groups.prepend(place);
+    }
+    columns << QStringLiteral("goodsid") << QStringLiteral("colorno");
+    values << QStringLiteral("min(d.goodsid)") << QStringLiteral("min(d.colorno)");
     for (const QString &sum : l.sums) {
         columns << quote(sum);
         values << QStringLiteral("sum(d.%1 * h.direction)").arg(quote(sum));
@@ -446,9 +471,9 @@ QString fillKeptLedger(Engine engine, const TableDef &table)
     columns << QStringLiteral("lines") << QStringLiteral("firstid");
     values << QStringLiteral("count(*)") << QStringLiteral("min(h.%1)").arg(quote(l.id));
     return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 h JOIN %5 d ON d.%6 = h.%6 WHERE h.auditflag <> 0 "
-                          "GROUP BY %7, d.colorno, d.goodsid")
+                          "GROUP BY %7")
         .arg(quote(table.name), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), quote(l.headers),
-             quote(l.lines), quote(l.id), place);
+             quote(l.lines), quote(l.id), groups.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -559,6 +584,8 @@ QString notIndexed(Engine engine, const QString &column)
 {
     return engine == Engine::Postgres ? QStringLiteral("(%1 + 0)").arg(column) : QLatin1Char('+') + column;
 }
+
+QString joinInOrder(Engine engine) { return engine == Engine::Postgres ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN"); }
 
 QString dateText(const QString &column) { return QStringLiteral("substr(%1, 1, 10)").arg(column); }
 

@@ -93,6 +93,10 @@ QString exactTextKey(Engine engine, const QString &column);
 // that would otherwise lead the engine to a far wider index than another condition of the
 // statement.
 QString notIndexed(Engine engine, const QString &column);
+// The join (followed by ON) that reads its left side first and looks the right one up for each
+// of its rows, whatever the engine guesses of the sizes: the embedded engine plans without
+// statistics and may otherwise walk a large table to look a small one up.
+QString joinInOrder(Engine engine);
 // A date-time column as "yyyy-mm-dd" text (stored dates may carry a time after the date).
 QString dateText(const QString &column);
 // COLUMN's date text lies between FROM and TO (texts, ends included), written so that an index

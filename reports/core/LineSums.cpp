@@ -71,6 +71,7 @@ const LineSumSettings &stockBalanceSettings()
     static const LineSumSettings s = [] {
         LineSumSettings b = settings("stock", "stockdetail", "stockid", "stockdetailtemp3", {"temp1", "temp2"}, false);
         b.kept = QStringLiteral("stockbook");
+        b.keptTotal = QStringLiteral("stockbooktotal");
         b.keptHeaders = QStringLiteral("stockbookheaders");
         b.place = QStringLiteral("warehouse");
         return b;
@@ -246,10 +247,10 @@ std::optional<LineSums::KeptReading> LineSums::keptReading(const Criteria &crite
     return reading;
 }
 
-// The result from the kept balances: per place the kept row less the selected place's lines
-// outside the range of dates (when one is given); the places added up per goods item and colour
-// (a sum over no values stays null, as a sum over the lines does); the first line met is the
-// one of the lowest header id, which the kept row holds unless that header lies outside the
+// The result from the kept balances: the kept row of each goods item and colour (of the place,
+// or over all places) less the selected place's lines outside the range of dates, when one is
+// given (a sum over no values stays null, as a sum over the lines does). The first line met is
+// the one of the lowest header id, which the kept row holds unless that header lies outside the
 // range, when the next one inside is found in key order. Rows and their order are those the
 // lines give (see statement()).
 BuildResult LineSums::buildFromKept(const KeptReading &reading)
@@ -258,7 +259,7 @@ BuildResult LineSums::buildFromKept(const KeptReading &reading)
     const store::dialect::Engine engine = store::dialect::engineOf(m_db);
     const auto exact = [engine](const QString &e) { return store::dialect::exactTextKey(engine, e); };
     const QString place = quote(s.place), id = quote(s.id), headerPlace = exact(QStringLiteral("coalesce(h.%1, '')").arg(place));
-    const bool dated = !reading.from.isEmpty();
+    const bool dated = !reading.from.isEmpty(), onePlace = !reading.place.isEmpty();
     const QString outside = QStringLiteral("h.auditflag <> 0 AND (h.date IS NULL OR h.date < ? OR h.date >= ?)");
     const QVariantList outsideBinds{reading.from, afterDay(reading.to)};
     const QString atPlace = QStringLiteral(" AND %1 = ?");
@@ -270,7 +271,7 @@ BuildResult LineSums::buildFromKept(const KeptReading &reading)
 
     QVariantList binds;
     QString sql = QStringLiteral("SELECT coalesce(sum(headers), 0) FROM %1 k WHERE 1 = 1").arg(quote(s.keptHeaders));
-    if (!reading.place.isEmpty()) {
+    if (onePlace) {
         sql += atPlace.arg(exact(QStringLiteral("k.") + place));
         binds << reading.place;
     }
@@ -281,7 +282,7 @@ BuildResult LineSums::buildFromKept(const KeptReading &reading)
     if (dated) {
         binds = outsideBinds;
         sql = QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(quote(s.headers), outside);
-        if (!reading.place.isEmpty()) {
+        if (onePlace) {
             sql += atPlace.arg(headerPlace);
             binds << reading.place;
         }
@@ -292,63 +293,61 @@ BuildResult LineSums::buildFromKept(const KeptReading &reading)
     }
 
     if (counts.headers > 0) {
-        QStringList remaining, summed, picked, columns;
+        QStringList remaining, picked, columns;
         binds.clear();
         QString with;
-        QString from = QStringLiteral("%1 k").arg(quote(s.kept));
-        QString firstid = QStringLiteral("k.firstid");
+        QString from = QStringLiteral("%1 k").arg(quote(onePlace ? s.kept : s.keptTotal));
+        QString firstid = QStringLiteral("k.firstid"), lines = QStringLiteral("k.lines");
         for (const QString &c : quantityColumns()) {
             const QString n = quote(QStringLiteral("n_") + c);
             remaining << (dated ? QStringLiteral("CASE WHEN k.%2 - coalesce(o.%2, 0) = 0 THEN NULL ELSE k.%1 - coalesce(o.%1, 0) END AS %1")
                                       .arg(c, n)
                                 : QStringLiteral("k.%1 AS %1").arg(c));
-            summed << QStringLiteral("sum(r.%1) AS %1").arg(c);
-            picked << QStringLiteral("s.") + c;
+            picked << QStringLiteral("r.") + c;
             columns << c;
         }
-        QString lines = QStringLiteral("k.lines");
         if (dated) {
+            // The selected place's lines outside the range, per goods item and colour.
             QStringList outsideSums;
             for (const QString &c : quantityColumns())
                 outsideSums << QStringLiteral("sum(d.%1 * h.direction) AS %1, count(d.%1 * h.direction) AS %2")
                                    .arg(c, quote(QStringLiteral("n_") + c));
-            with = QStringLiteral("o AS (SELECT %1 AS place, d.goodsid AS goodsid, d.colorno AS colorno, min(h.%2) AS firstid, "
-                                  "count(*) AS lines, %3 FROM %4 h JOIN %5 d ON d.%2 = h.%2 WHERE %6%7 "
-                                  "GROUP BY %1, d.colorno, d.goodsid), ")
-                       .arg(headerPlace, id, outsideSums.join(QStringLiteral(", ")), quote(s.headers), quote(s.lines), outside,
-                            reading.place.isEmpty() ? QString() : atPlace.arg(headerPlace));
+            with = QStringLiteral("WITH o AS (SELECT d.goodsid AS goodsid, d.colorno AS colorno, min(h.%1) AS firstid, "
+                                  "count(*) AS lines, %2 FROM %3 h JOIN %4 d ON d.%1 = h.%1 WHERE %5%6 "
+                                  "GROUP BY d.colorno, d.goodsid) ")
+                       .arg(id, outsideSums.join(QStringLiteral(", ")), quote(s.headers), quote(s.lines), outside,
+                            onePlace ? atPlace.arg(headerPlace) : QString());
             binds << outsideBinds;
-            if (!reading.place.isEmpty())
+            if (onePlace)
                 binds << reading.place;
-            from += QStringLiteral(" LEFT JOIN o ON %1 = %2 AND o.goodsid = k.goodsid AND o.colorno = k.colorno")
-                        .arg(exact(QStringLiteral("o.place")), exact(QStringLiteral("k.") + place));
-            lines = QStringLiteral("k.lines - coalesce(o.lines, 0)");
+            from += QStringLiteral(" LEFT JOIN o ON o.goodsid = k.goodsid AND o.colorno = k.colorno");
+            lines = QStringLiteral("(k.lines - coalesce(o.lines, 0))");
             const store::dialect::Condition inside = store::dialect::dateTextBetween(QStringLiteral("h.date"), reading.from, reading.to);
             firstid = QStringLiteral("CASE WHEN o.firstid = k.firstid AND %1 > 0 THEN (SELECT h.%2 FROM %3 h "
-                                     "WHERE h.%2 > k.firstid AND h.auditflag <> 0 AND %4 = %5 AND %6 AND EXISTS (SELECT 1 "
-                                     "FROM %7 d WHERE d.%2 = h.%2 AND d.goodsid = k.goodsid AND d.colorno = k.colorno) "
+                                     "WHERE h.%2 > k.firstid AND h.auditflag <> 0%4 AND %5 AND EXISTS (SELECT 1 "
+                                     "FROM %6 d WHERE d.%2 = h.%2 AND d.goodsid = k.goodsid AND d.colorno = k.colorno) "
                                      "ORDER BY h.%2 LIMIT 1) ELSE k.firstid END")
-                          .arg(lines, id, quote(s.headers), headerPlace, exact(QStringLiteral("k.") + place), inside.sql,
+                          .arg(lines, id, quote(s.headers), onePlace ? atPlace.arg(headerPlace) : QString(), inside.sql,
                                quote(s.lines));
+            if (onePlace)
+                binds << reading.place;
             binds << inside.binds;
         }
         QString where = QStringLiteral("k.lines > 0");
-        if (!reading.place.isEmpty()) {
+        if (onePlace) {
             where += atPlace.arg(exact(QStringLiteral("k.") + place));
             binds << reading.place;
         }
         sql = QStringLiteral("INSERT INTO %1 (goodsid, colorno, name, modal, unit, %2, %3, kind) "
-                             "WITH %4r AS (SELECT k.goodsid AS goodsid, k.colorno AS colorno, %5 AS firstid, %6 AS lines, %7 "
-                             "FROM %8 WHERE %9), "
-                             "s AS (SELECT min(r.goodsid) AS goodsid, min(r.colorno) AS colorno, min(r.firstid) AS firstid, %10 "
-                             "FROM r WHERE r.lines > 0 GROUP BY r.colorno, r.goodsid) "
-                             "SELECT f.goodsid, f.colorno, f.name, f.modal, f.unit, %11, f.brand, f.kind "
-                             "FROM s JOIN %12 f ON f.%13 = s.firstid AND f.goodsid = s.goodsid AND f.colorno = s.colorno "
-                             "ORDER BY s.firstid, f.%14")
-                  .arg(quote(s.result), columns.join(QStringLiteral(", ")), quote(s.brand), with, firstid, lines,
-                       remaining.join(QStringLiteral(", ")), from, where)
-                  .arg(summed.join(QStringLiteral(", ")), picked.join(QStringLiteral(", ")), quote(s.lines), id,
-                       store::dialect::rowIdentity());
+                             "%4SELECT f.goodsid, f.colorno, f.name, f.modal, f.unit, %5, f.brand, f.kind "
+                             "FROM (SELECT k.goodsid AS goodsid, k.colorno AS colorno, %6 AS firstid, %7 AS lines, %8 "
+                             "FROM %9 WHERE %10) r ")
+                  .arg(quote(s.result), columns.join(QStringLiteral(", ")), quote(s.brand), with,
+                       picked.join(QStringLiteral(", ")), firstid, lines, remaining.join(QStringLiteral(", ")), from)
+                  .arg(where)
+              + QStringLiteral("%1 %2 f ON f.%3 = r.firstid AND f.goodsid = r.goodsid AND f.colorno = r.colorno "
+                               "WHERE r.lines > 0 ORDER BY r.firstid, f.%4")
+                    .arg(store::dialect::joinInOrder(engine), quote(s.lines), id, store::dialect::rowIdentity());
         QSqlQuery insert(m_db);
         if (store::Outcome inserted = run(insert, sql, binds); !inserted)
             return inserted;

@@ -62,9 +62,11 @@ struct LineSumSettings {
     QString brand = QStringLiteral("brand"); // the result's brand column
     // Balances kept from the ledger (store::KeptLedger) that answer a selection of one place or
     // all, with or without a range of dates, without adding up every selected line: the kept
-    // rows per place, goods item and colour, the kept count of audited headers per place, and
-    // the header column that is the place. Empty: every build adds the lines up.
+    // rows per goods item, colour and place, and over all places, the kept count of audited
+    // headers per place, and the header column that is the place. Empty: every build adds the
+    // lines up.
     QString kept;
+    QString keptTotal;
     QString keptHeaders;
     QString place;
 };

@@ -263,9 +263,10 @@ protected:
     // The kept book stock and header counts as text, rows with lines only, codes in lower case.
     QString keptRows()
     {
-        return rowsOf(QStringLiteral("SELECT warehouse, lower(goodsid), lower(colorno), x_1, x_2, x_3, x_4, x_5, x_6, x_7, "
-                                     "x_8, quantity, n_x_1, n_x_8, n_quantity, lines, firstid FROM stockbook WHERE lines > 0"))
-               + QStringLiteral("|")
+        const QString book = QStringLiteral("lower(goodsid), lower(colorno), x_1, x_2, x_3, x_4, x_5, x_6, x_7, x_8, "
+                                            "quantity, n_x_1, n_x_8, n_quantity, lines, firstid");
+        return rowsOf(QStringLiteral("SELECT warehouse, %1 FROM stockbook WHERE lines > 0").arg(book)) + QStringLiteral("|")
+               + rowsOf(QStringLiteral("SELECT %1 FROM stockbooktotal WHERE lines > 0").arg(book)) + QStringLiteral("|")
                + rowsOf(QStringLiteral("SELECT warehouse, headers FROM stockbookheaders WHERE headers > 0"));
     }
 
@@ -273,7 +274,7 @@ protected:
     QString filledRows()
     {
         const store::dialect::Engine engine = store::dialect::engineOf(module->connection());
-        for (const char *table : {"stockbook", "stockbookheaders"}) {
+        for (const char *table : {"stockbook", "stockbooktotal", "stockbookheaders"}) {
             sql(QStringLiteral("DELETE FROM %1").arg(table));
             sql(store::dialect::fillKeptSums(engine, store::accountSetTable(QString::fromLatin1(table))));
         }
@@ -463,6 +464,7 @@ TEST_F(StockBalanceTest, TheStockOfNowIsReadFromTheKeptBalances)
     add(line(2, "A", "01", 1));
     add(line(3, "A", "01", 2));
     sql(QStringLiteral("UPDATE stockbook SET quantity = quantity + 100"));
+    sql(QStringLiteral("UPDATE stockbooktotal SET quantity = quantity + 100"));
     struct Case {
         StockCriteria criteria;
         const char *quantity;
@@ -581,7 +583,7 @@ TEST_F(StockBalanceTest, AnAccountSetMadeBeforeTheKeptBalancesGetsThemFilledWhen
     generateLedger(random);
     const QString kept = keptRows();
     const store::dialect::Engine engine = store::dialect::engineOf(module->connection());
-    for (const char *table : {"stockbook", "stockbookheaders"}) {
+    for (const char *table : {"stockbook", "stockbooktotal", "stockbookheaders"}) {
         for (const QString &statement : store::dialect::dropKeptSums(engine, store::accountSetTable(QString::fromLatin1(table))))
             sql(statement);
         sql(QStringLiteral("DROP TABLE %1").arg(table));
