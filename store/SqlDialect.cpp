@@ -302,10 +302,12 @@ public:
         return terms.join(QStringLiteral(" AND "));
     }
 
-    // The statements that add (or take away) the lines of ROW.
+    // The statements that add (or take away) the lines of ROW. Adding is one upsert through the
+    // table's key: a row for a new goods item and colour (and place), or the sums added to its row.
     QStringList change(const QString &row, bool onLines, bool add) const
     {
         const QString target = quote(m_table.name), from = QStringLiteral("(%1) v").arg(delta(row, onLines));
+        const QString other = add ? QStringLiteral("excluded") : QStringLiteral("v");
         const QString sign = add ? QStringLiteral("+") : QStringLiteral("-");
         QStringList sets;
         if (!perLine()) {
@@ -313,20 +315,20 @@ public:
         } else {
             for (const QString &sum : l.sums) {
                 const QString c = quote(sum), n = quote(QStringLiteral("n_") + sum), k = target + QLatin1Char('.');
-                sets << (add ? QStringLiteral("%1 = CASE WHEN v.%1 IS NULL THEN %2%1 ELSE coalesce(%2%1, 0) + v.%1 END").arg(c, k)
+                sets << (add ? QStringLiteral("%1 = CASE WHEN %3.%1 IS NULL THEN %2%1 ELSE coalesce(%2%1, 0) + %3.%1 END")
+                                   .arg(c, k, other)
                              : QStringLiteral("%1 = CASE WHEN v.%1 IS NULL THEN %2%1 WHEN %2%3 <= 1 THEN NULL "
                                               "ELSE %2%1 - v.%1 END")
                                    .arg(c, k, n));
-                sets << QStringLiteral("%1 = %2%1 %3 CASE WHEN v.%4 IS NULL THEN 0 ELSE 1 END").arg(n, k, sign, c);
+                sets << QStringLiteral("%1 = %2%1 %3 CASE WHEN %5.%4 IS NULL THEN 0 ELSE 1 END").arg(n, k, sign, c, other);
             }
             sets << QStringLiteral("lines = %1.lines %2 1").arg(target, sign);
             if (add)
-                sets << QStringLiteral("firstid = CASE WHEN %1.lines = 0 OR %1.firstid IS NULL OR v.firstid < %1.firstid "
-                                       "THEN v.firstid ELSE %1.firstid END")
+                sets << QStringLiteral("firstid = CASE WHEN %1.lines = 0 OR %1.firstid IS NULL OR excluded.firstid < %1.firstid "
+                                       "THEN excluded.firstid ELSE %1.firstid END")
                             .arg(target);
         }
-        QStringList statements{
-            QStringLiteral("UPDATE %1 SET %2 FROM %3 WHERE %4").arg(target, sets.join(QStringLiteral(", ")), from, match(target))};
+        QStringList statements;
         if (add) {
             QStringList columns, values;
             if (perPlace()) {
@@ -350,10 +352,15 @@ public:
                 columns << QStringLiteral("lines") << QStringLiteral("firstid");
                 values << QStringLiteral("1") << QStringLiteral("v.firstid");
             }
-            statements << QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE NOT EXISTS (SELECT 1 FROM %1 k WHERE %5)")
+            // (The WHERE keeps the upsert's ON from being read as a join's.)
+            statements << QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE 1 = 1 ON CONFLICT (%5) DO UPDATE SET %6")
                               .arg(target, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), from,
-                                   match(QStringLiteral("k")));
-        } else if (perLine()) {
+                                   indexesOf(m_engine, m_table).constFirst().terms.join(QStringLiteral(", ")),
+                                   sets.join(QStringLiteral(", ")));
+        } else {
+            statements << QStringLiteral("UPDATE %1 SET %2 FROM %3 WHERE %4").arg(target, sets.join(QStringLiteral(", ")), from, match(target));
+        }
+        if (!add && perLine()) {
             // The line taken away was the first one the ledger met: the next header that holds
             // the goods item and colour (in that place) is found in key order from it.
             // (PostgreSQL runs a statement's row triggers after all its rows: while a statement

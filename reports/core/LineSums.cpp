@@ -229,18 +229,21 @@ std::optional<LineSums::KeptReading> LineSums::keptReading(const Criteria &crite
     if (criteria.from.isEmpty() || criteria.to.isEmpty())
         return reading;
     // A range of days is the balances less the lines outside it. That is read through the date
-    // index, and pays when fewer headers lie outside the range than in it.
+    // index, and pays when fewer headers lie outside the range than in it (counted in the index,
+    // those inside only as far as they outnumber those outside).
     if (!isDay(criteria.from) || !isDay(criteria.to) || criteria.from > criteria.to)
         return std::nullopt;
     QSqlDatabase db = m_db;
     const QString headers = quote(s.headers);
-    const store::Fetched<qint64> inside =
-        number(db, QStringLiteral("SELECT count(*) FROM %1 WHERE date >= ? AND date < ?").arg(headers),
-               {criteria.from, afterDay(criteria.to)});
     const store::Fetched<qint64> outside =
         number(db, QStringLiteral("SELECT count(*) FROM %1 WHERE date IS NULL OR date < ? OR date >= ?").arg(headers),
                {criteria.from, afterDay(criteria.to)});
-    if (!inside || !outside || outside.value() >= inside.value())
+    if (!outside)
+        return std::nullopt;
+    const store::Fetched<qint64> inside =
+        number(db, QStringLiteral("SELECT count(*) FROM (SELECT 1 AS one FROM %1 WHERE date >= ? AND date < ? LIMIT ?) i").arg(headers),
+               {criteria.from, afterDay(criteria.to), outside.value() + 1});
+    if (!inside || inside.value() <= outside.value())
         return std::nullopt;
     reading.from = criteria.from;
     reading.to = criteria.to;

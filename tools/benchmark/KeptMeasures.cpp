@@ -10,7 +10,10 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace benchmark {
 
@@ -53,19 +56,40 @@ void inOneUnit(QSqlDatabase db, const QStringList &statements, const QVariantLis
 }
 
 struct Costs {
-    double audit, cancel, write, remove; // milliseconds
+    Timing audit, cancel, write, remove; // milliseconds
 };
 
-// The median milliseconds of each command on the 100-line document ID (stored unaudited) and on
-// a copy of it written audited under ID + 1 and deleted again.
+// The medians of TIMINGS, in milliseconds.
+Timing milliseconds(std::vector<Timing> timings)
+{
+    std::vector<double> elapsed, processor;
+    for (const Timing &t : timings) {
+        elapsed.push_back(1000 * t.elapsed);
+        processor.push_back(1000 * t.processor);
+    }
+    std::sort(elapsed.begin(), elapsed.end());
+    std::sort(processor.begin(), processor.end());
+    return {elapsed[elapsed.size() / 2], processor[processor.size() / 2]};
+}
+
+// The elapsed and processor seconds of WORK.
+Timing timed(const std::function<void()> &work)
+{
+    const double before = processorSeconds();
+    const double elapsed = seconds(work);
+    return {elapsed, processorSeconds() - before};
+}
+
+// The medians of each command on the 100-line document ID (stored unaudited) and on a copy of
+// it written audited under ID + 1 and deleted again.
 Costs commandCosts(QSqlDatabase db, qint64 id, int runs)
 {
-    std::vector<double> audit, cancel, write, remove;
+    std::vector<Timing> audit, cancel, write, remove;
     const QVariantList copy{id + 1, id, id + 1, id};
     for (int i = 0; i < runs; ++i) {
-        audit.push_back(1000 * seconds([&] { inOneUnit(db, {QStringLiteral("UPDATE stock SET auditflag = 1 WHERE stockid = ?")}, {id}); }));
-        cancel.push_back(1000 * seconds([&] { inOneUnit(db, {QStringLiteral("UPDATE stock SET auditflag = 0 WHERE stockid = ?")}, {id}); }));
-        write.push_back(1000 * seconds([&] {
+        audit.push_back(timed([&] { inOneUnit(db, {QStringLiteral("UPDATE stock SET auditflag = 1 WHERE stockid = ?")}, {id}); }));
+        cancel.push_back(timed([&] { inOneUnit(db, {QStringLiteral("UPDATE stock SET auditflag = 0 WHERE stockid = ?")}, {id}); }));
+        write.push_back(timed([&] {
             inOneUnit(db,
                       {QStringLiteral("INSERT INTO stock (stockid, type, no, date, warehouse, auditflag, direction) "
                                       "SELECT ?, type, no, date, warehouse, 1, direction FROM stock WHERE stockid = ?"),
@@ -74,16 +98,12 @@ Costs commandCosts(QSqlDatabase db, qint64 id, int runs)
                                       "quantity, brand, kind FROM stockdetail WHERE stockid = ?")},
                       copy);
         }));
-        remove.push_back(1000 * seconds([&] {
+        remove.push_back(timed([&] {
             inOneUnit(db, {QStringLiteral("DELETE FROM stockdetail WHERE stockid = ?"), QStringLiteral("DELETE FROM stock WHERE stockid = ?")},
                       {id + 1, id + 1});
         }));
     }
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    return {median(audit), median(cancel), median(write), median(remove)};
+    return {milliseconds(audit), milliseconds(cancel), milliseconds(write), milliseconds(remove)};
 }
 
 } // namespace
@@ -126,10 +146,15 @@ void measureKeptBalances(QSqlDatabase db, qint64 lines, int runs)
     inOneUnit(db, keep);
     inOneUnit(db, {QStringLiteral("DELETE FROM stockdetail WHERE stockid = ?"), QStringLiteral("DELETE FROM stock WHERE stockid = ?")},
               {id, id});
-    std::printf("%10lld a %d-line ledger document, ms kept (without): audit %.2f (%.2f), cancel audit %.2f (%.2f), "
-                "written audited %.2f (%.2f), deleted %.2f (%.2f); peak %.1f MB\n",
-                lines, kDocumentLines, kept.audit, bare.audit, kept.cancel, bare.cancel, kept.write, bare.write, kept.remove,
-                bare.remove, peakMegabytes());
+    const auto line = [&](const char *what, const Timing &with, const Timing &without) {
+        std::printf("%10lld %d-line ledger document %-15s ms kept %6.2f (cpu %6.2f), without %6.2f (cpu %6.2f)\n", lines,
+                    kDocumentLines, what, with.elapsed, with.processor, without.elapsed, without.processor);
+    };
+    line("audited", kept.audit, bare.audit);
+    line("audit cancelled", kept.cancel, bare.cancel);
+    line("written audited", kept.write, bare.write);
+    line("deleted", kept.remove, bare.remove);
+    std::printf("%10lld peak %.1f MB\n", lines, peakMegabytes());
     std::fflush(stdout);
 }
 
