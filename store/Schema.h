@@ -33,13 +33,31 @@ struct KeptSum {
     bool money = false;
 };
 
+// A table of balances kept from a ledger of documents: a line counts, times its header's
+// direction, while its header is audited. One row per header's PLACE (compared exactly; none
+// kept as "") and line's goods item and colour (ignoring letter case, as the lines' key does),
+// holding for each column of SUMS its signed sum and how many lines gave it a value ("n_" + the
+// column: a sum over no values stays null), the number of lines (`lines`; a row whose lines are
+// all gone stays with 0) and the lowest header id among them (`firstid`: that header's line is
+// the first one the ledger meets). Without LINES the table holds one row per place with the
+// number of audited headers there (`headers`).
+struct KeptLedger {
+    QString headers; // e.g. "stock"
+    QString id;      // the column linking the lines to their header, e.g. "stockid"
+    QString place;   // the header column the rows are kept per, e.g. "warehouse"
+    QString lines;   // e.g. "stockdetail"; empty: the table counts headers
+    QStringList sums;
+    bool isSet() const { return !headers.isEmpty(); }
+};
+
 struct TableDef {
     QString name;
     QVector<ColumnDef> columns;
     // Columns of the table's unique key (declared case-insensitively); empty = none.
     QStringList key;
-    // The key's text compares exactly (letter case counts): a code read from a label, not typed.
-    bool exactKey = false;
+    // Columns of the key whose text compares exactly (letter case counts): a code read from a
+    // label, not typed; a name that criteria compare exactly.
+    QStringList exactKeyColumns;
     // Name of the key constraint where the system names it (e.g. "PK_员工"); informational.
     QString keyName;
     // Further unique keys, each a list of columns.
@@ -61,6 +79,10 @@ struct TableDef {
     // delete of KEPTFROM, so that a reader never has to add the source up.
     QString keptFrom;
     QVector<KeptSum> keptSums;
+    // A table of balances kept from a ledger, by the database itself on every change of the
+    // ledger's headers and lines (see KeptLedger).
+    KeptLedger ledger;
+    bool kept() const { return !keptFrom.isEmpty() || ledger.isSet(); }
     // The schema version that brought the table (see kSchemaVersion): an account set of an
     // earlier version may lack it, and gets it when it is brought up to date.
     int since = 1;
@@ -73,7 +95,7 @@ struct TableDef {
 // made before the stamp has none and counts as version 1. A table added later states its
 // version (TableDef::since); a column added later to an existing table needs a new version too,
 // and the step that adds it when an account set is brought up to date.
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 
 // A row that a newly created database already holds.
 struct FixedRow {

@@ -19,7 +19,7 @@ namespace {
 
 QStringList keeping(dialect::Engine engine, const TableDef &table)
 {
-    return table.keptFrom.isEmpty() ? QStringList() : dialect::keepSums(engine, table);
+    return table.kept() ? dialect::keepSums(engine, table) : QStringList();
 }
 
 const QVector<TableDef> &tablesOf(DatabaseContent content)
@@ -94,7 +94,7 @@ Outcome buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::Sch
             for (const QString &statement : dialect::createTable(engine, table))
                 if (!q.exec(statement))
                     return failed();
-        } else if (!table.keptFrom.isEmpty()) {
+        } else if (table.kept()) {
             for (const QString &statement : keeping(engine, table))
                 if (!q.exec(statement))
                     return failed();
@@ -102,7 +102,7 @@ Outcome buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::Sch
             // the source. One that brought them keeps them as they were.
             if (!q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(dialect::quote(table.name))) || !q.next())
                 return failed();
-            if (q.value(0).toLongLong() == 0 && !q.exec(dialect::fillKeptSums(table)))
+            if (q.value(0).toLongLong() == 0 && !q.exec(dialect::fillKeptSums(engine, table)))
                 return failed();
         }
     }
@@ -186,8 +186,8 @@ Outcome upgradeSchema(QSqlDatabase &db)
             continue;
         QStringList statements = dialect::createTable(engine, table, true) + keeping(engine, table);
         // Kept sums made now start from what their source already holds.
-        if (!table.keptFrom.isEmpty() && !stored.contains(table.name.toLower()))
-            statements << dialect::fillKeptSums(table);
+        if (table.kept() && !stored.contains(table.name.toLower()))
+            statements << dialect::fillKeptSums(engine, table);
         for (const QString &statement : statements)
             if (!q.exec(statement))
                 return failed();

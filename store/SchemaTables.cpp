@@ -841,9 +841,43 @@ QVector<TableDef> buildAccountSetTables()
                    required(kSizeIndex, Integer, "尺码"),
                },
                {kBarcode});
-    t.back().exactKey = true;
+    t.back().exactKeyColumns = {kBarcode};
     t.back().indexes << QStringList{QStringLiteral("goodsid"), QStringLiteral("colorno")};
     t.back().since = 4;
+
+    // Book stock kept per goods item, colour and warehouse, and over all warehouses, and the
+    // audited ledger headers per warehouse: the stock query reads the stock of now (and, less the
+    // lines after, of a past day) from them instead of adding up the ledger. The database keeps
+    // them with every change of the ledger (see KeptLedger).
+    {
+        const QStringList quantities = {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"};
+        const auto book = [&](const char *name, bool perWarehouse) {
+            Columns c;
+            if (perWarehouse)
+                c << required("warehouse");
+            c << required("goodsid") << required("colorno");
+            for (const QString &q : quantities)
+                c << ColumnDef{q, Integer, QString(), false};
+            for (const QString &q : quantities)
+                c << ColumnDef{QStringLiteral("n_") + q, Integer, QString(), true};
+            c << required("lines", Integer) << col("firstid", Integer);
+            TableDef b = table(name, c, {"goodsid", "colorno"});
+            if (perWarehouse) {
+                b.key << QStringLiteral("warehouse");
+                b.exactKeyColumns = {QStringLiteral("warehouse")};
+            }
+            b.ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), perWarehouse ? QStringLiteral("warehouse") : QString(),
+                        QStringLiteral("stockdetail"), quantities};
+            b.since = 5;
+            return b;
+        };
+        t << book("stockbook", true) << book("stockbooktotal", false);
+
+        t << table("stockbookheaders", {required("warehouse"), required("headers", Integer)}, {"warehouse"});
+        t.back().exactKeyColumns = {QStringLiteral("warehouse")};
+        t.back().ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), QStringLiteral("warehouse"), QString(), {}};
+        t.back().since = 5;
+    }
 
     // ---- report work tables (scratch space private to each connection, no keys) ----
 

@@ -100,7 +100,7 @@ QVector<IndexShape> indexesOf(Engine engine, const TableDef &table)
     for (int i = 0; i < keys.size(); ++i) {
         QStringList keyColumns;
         for (const QString &k : keys[i])
-            keyColumns << (i == 0 && table.exactKey ? QStringLiteral("(%1)").arg(exactTextKey(engine, quote(k))) : quote(k));
+            keyColumns << (i == 0 && table.exactKeyColumns.contains(k) ? QStringLiteral("(%1)").arg(exactTextKey(engine, quote(k))) : quote(k));
         QString indexName = i == 0 && !table.keyName.isEmpty() ? table.keyName : QStringLiteral("key_") + table.name;
         if (i > 0)
             indexName += QLatin1Char('_') + QString::number(i);
@@ -139,6 +139,22 @@ QVector<IndexShape> indexesOf(Engine engine, const TableDef &table)
 // The names of the triggers that keep a table of sums (TableDef::keptFrom) up to date.
 QStringList keptSumTriggers(Engine engine, const TableDef &table)
 {
+    if (table.ledger.isSet()) {
+        // A trigger on the headers and (kept per line) one on the lines; the embedded engine has
+        // one per event.
+        QStringList on{QStringLiteral("_headers")};
+        if (!table.ledger.lines.isEmpty())
+            on << QStringLiteral("_lines");
+        QStringList names;
+        for (const QString &table_ : on) {
+            if (engine == Engine::Postgres)
+                names << table.name + table_;
+            else
+                for (const char *event : {"_insert", "_delete", "_update"})
+                    names << table.name + table_ + QLatin1String(event);
+        }
+        return names;
+    }
     if (table.keptFrom.isEmpty())
         return {};
     if (engine == Engine::Postgres)
@@ -244,8 +260,257 @@ QStringList keepSumsPostgres(const TableDef &table)
 
 } // namespace
 
+namespace {
+
+// The statements of a table of balances kept from a ledger (TableDef::ledger). Every change is
+// taken as the old row's lines taken away and the new row's added; the lines a row stands for
+// (its delta) are read again by each statement, from the row and its header or its lines. The
+// statements start from the changed row and reach the kept rows through their key, which leads
+// with the goods item and colour so that no engine is tempted to walk a place's rows instead.
+class LedgerTerms {
+public:
+    LedgerTerms(Engine engine, const TableDef &table) : m_engine(engine), m_table(table), l(table.ledger) {}
+
+    bool perLine() const { return !l.lines.isEmpty(); }
+    bool perPlace() const { return !l.place.isEmpty(); }
+
+    // The place of header H ("h", "NEW" or "OLD") as the kept rows hold it.
+    QString placeOf(const QString &h) const
+    {
+        return exactTextKey(m_engine, QStringLiteral("coalesce(%1.%2, '')").arg(h, quote(l.place)));
+    }
+
+    // The lines ROW ("NEW" or "OLD") of the headers (ONLINES: of the lines) stands for, signed,
+    // as rows of (place, goods, colour, firstid, the sums); per header, one row (place, 1).
+    QString delta(const QString &row, bool onLines) const
+    {
+        const QString id = quote(l.id);
+        if (!perLine())
+            return QStringLiteral("SELECT %1 AS place, 1 AS headers WHERE %2.auditflag <> 0").arg(placeOf(row), row);
+        const QString header = onLines ? QStringLiteral("h") : row;
+        const QString line = onLines ? row : QStringLiteral("d");
+        QStringList columns;
+        if (perPlace())
+            columns << placeOf(header) + QStringLiteral(" AS place");
+        columns << QStringLiteral("%1.goodsid AS goodsid").arg(line) << QStringLiteral("%1.colorno AS colorno").arg(line)
+                << QStringLiteral("%1.%2 AS firstid").arg(row, id);
+        for (const QString &sum : l.sums)
+            columns << QStringLiteral("%1.%2 * %3.direction AS %2").arg(line, quote(sum), header);
+        if (onLines)
+            return QStringLiteral("SELECT %1 FROM %2 h WHERE h.%3 = %4.%3 AND h.auditflag <> 0")
+                .arg(columns.join(QStringLiteral(", ")), quote(l.headers), id, row);
+        return QStringLiteral("SELECT %1 FROM %2 d WHERE d.%3 = %4.%3 AND %4.auditflag <> 0")
+            .arg(columns.join(QStringLiteral(", ")), quote(l.lines), id, row);
+    }
+
+    // The kept row K (a table name or alias) is the one of the delta row v.
+    QString match(const QString &k) const
+    {
+        QStringList terms;
+        if (perLine())
+            terms << QStringLiteral("%1.goodsid = v.goodsid AND %1.colorno = v.colorno").arg(k);
+        if (perPlace())
+            terms << QStringLiteral("%1 = v.place").arg(exactTextKey(m_engine, k + QStringLiteral(".") + quote(l.place)));
+        return terms.join(QStringLiteral(" AND "));
+    }
+
+    // The statements that add (or take away) the lines of ROW. Adding is one upsert through the
+    // table's key: a row for a new goods item and colour (and place), or the sums added to its row.
+    QStringList change(const QString &row, bool onLines, bool add) const
+    {
+        const QString target = quote(m_table.name), from = QStringLiteral("(%1) v").arg(delta(row, onLines));
+        const QString other = add ? QStringLiteral("excluded") : QStringLiteral("v");
+        const QString sign = add ? QStringLiteral("+") : QStringLiteral("-");
+        QStringList sets;
+        if (!perLine()) {
+            sets << QStringLiteral("headers = %1.headers %2 1").arg(target, sign);
+        } else {
+            for (const QString &sum : l.sums) {
+                const QString c = quote(sum), n = quote(QStringLiteral("n_") + sum), k = target + QLatin1Char('.');
+                sets << (add ? QStringLiteral("%1 = CASE WHEN %3.%1 IS NULL THEN %2%1 ELSE coalesce(%2%1, 0) + %3.%1 END")
+                                   .arg(c, k, other)
+                             : QStringLiteral("%1 = CASE WHEN v.%1 IS NULL THEN %2%1 WHEN %2%3 <= 1 THEN NULL "
+                                              "ELSE %2%1 - v.%1 END")
+                                   .arg(c, k, n));
+                sets << QStringLiteral("%1 = %2%1 %3 CASE WHEN %5.%4 IS NULL THEN 0 ELSE 1 END").arg(n, k, sign, c, other);
+            }
+            sets << QStringLiteral("lines = %1.lines %2 1").arg(target, sign);
+            if (add)
+                sets << QStringLiteral("firstid = CASE WHEN %1.lines = 0 OR %1.firstid IS NULL OR excluded.firstid < %1.firstid "
+                                       "THEN excluded.firstid ELSE %1.firstid END")
+                            .arg(target);
+        }
+        QStringList statements;
+        if (add) {
+            QStringList columns, values;
+            if (perPlace()) {
+                columns << quote(l.place);
+                values << QStringLiteral("v.place");
+            }
+            if (!perLine()) {
+                columns << QStringLiteral("headers");
+                values << QStringLiteral("1");
+            } else {
+                columns << QStringLiteral("goodsid") << QStringLiteral("colorno");
+                values << QStringLiteral("v.goodsid") << QStringLiteral("v.colorno");
+                for (const QString &sum : l.sums) {
+                    columns << quote(sum);
+                    values << QStringLiteral("v.") + quote(sum);
+                }
+                for (const QString &sum : l.sums) {
+                    columns << quote(QStringLiteral("n_") + sum);
+                    values << QStringLiteral("CASE WHEN v.%1 IS NULL THEN 0 ELSE 1 END").arg(quote(sum));
+                }
+                columns << QStringLiteral("lines") << QStringLiteral("firstid");
+                values << QStringLiteral("1") << QStringLiteral("v.firstid");
+            }
+            // (The WHERE keeps the upsert's ON from being read as a join's.)
+            statements << QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE 1 = 1 ON CONFLICT (%5) DO UPDATE SET %6")
+                              .arg(target, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), from,
+                                   indexesOf(m_engine, m_table).constFirst().terms.join(QStringLiteral(", ")),
+                                   sets.join(QStringLiteral(", ")));
+        } else {
+            statements << QStringLiteral("UPDATE %1 SET %2 FROM %3 WHERE %4").arg(target, sets.join(QStringLiteral(", ")), from, match(target));
+        }
+        if (!add && perLine()) {
+            // The line taken away was the first one the ledger met: the next header that holds
+            // the goods item and colour (in that place) is found in key order from it.
+            // (PostgreSQL runs a statement's row triggers after all its rows: while a statement
+            // that takes several headers away runs them, none may be left, until the last take
+            // leaves no line either.)
+            const QString samePlace = perPlace() ? QStringLiteral(" AND %1 = %2").arg(placeOf(QStringLiteral("h")),
+                                                                                   exactTextKey(m_engine, target + QStringLiteral(".") + quote(l.place)))
+                                                 : QString();
+            statements << QStringLiteral("UPDATE %1 SET firstid = (SELECT h.%2 FROM %3 h WHERE h.%2 > %1.firstid "
+                                         "AND h.auditflag <> 0%4 AND EXISTS (SELECT 1 FROM %5 d WHERE d.%2 = h.%2 "
+                                         "AND d.goodsid = %1.goodsid AND d.colorno = %1.colorno) ORDER BY h.%2 LIMIT 1) "
+                                         "FROM %6 WHERE %7 AND %1.firstid = v.firstid AND %1.lines > 0")
+                              .arg(target, quote(l.id), quote(l.headers), samePlace, quote(l.lines), from, match(target));
+        }
+        return statements;
+    }
+
+    // The columns of a header (lines) whose change changes what the rows hold.
+    QStringList watched(bool onLines) const
+    {
+        QStringList columns{quote(l.id)};
+        if (onLines) {
+            columns << QStringLiteral("goodsid") << QStringLiteral("colorno");
+            for (const QString &sum : l.sums)
+                columns << quote(sum);
+        } else {
+            columns << QStringLiteral("auditflag") << QStringLiteral("direction");
+            if (perPlace())
+                columns << quote(l.place);
+        }
+        return columns;
+    }
+
+    // Whether an update changed any watched column (letter case of a text included).
+    QString changed(bool onLines) const
+    {
+        QStringList terms;
+        for (const QString &c : watched(onLines))
+            terms << (m_engine == Engine::Postgres
+                          ? QStringLiteral("CAST(OLD.%1 AS text) IS DISTINCT FROM CAST(NEW.%1 AS text)").arg(c)
+                          : QStringLiteral("OLD.%1 COLLATE BINARY IS NOT NEW.%1").arg(c));
+        return terms.join(QStringLiteral(" OR "));
+    }
+
+    QString tableOf(bool onLines) const { return quote(onLines ? l.lines : l.headers); }
+
+private:
+    Engine m_engine;
+    const TableDef &m_table;
+    const KeptLedger &l;
+};
+
+QStringList keepLedger(Engine engine, const TableDef &table)
+{
+    const LedgerTerms t(engine, table);
+    const QStringList names = keptSumTriggers(engine, table);
+    QStringList statements;
+    const auto joined = [](const QStringList &s) { return s.join(QStringLiteral("; ")) + QLatin1Char(';'); };
+    for (const bool onLines : {false, true}) {
+        if (onLines && !t.perLine())
+            break;
+        const QStringList take = t.change(QStringLiteral("OLD"), onLines, false);
+        const QStringList add = t.change(QStringLiteral("NEW"), onLines, true);
+        if (engine == Engine::Postgres) {
+            // PostgreSQL runs a trigger's statements as a function of their own.
+            const QString name = quote(names[onLines ? 1 : 0]);
+            const QString body = QStringLiteral("BEGIN IF TG_OP = 'UPDATE' AND NOT (%1) THEN RETURN NULL; END IF; "
+                                                "IF TG_OP <> 'INSERT' THEN %2 END IF; "
+                                                "IF TG_OP <> 'DELETE' THEN %3 END IF; RETURN NULL; END")
+                                     .arg(t.changed(onLines), joined(take), joined(add));
+            statements << QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $tb$ %2 $tb$")
+                              .arg(name, body)
+                       << QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2 ON %3 "
+                                         "FOR EACH ROW EXECUTE FUNCTION %1()")
+                              .arg(name, t.watched(onLines).join(QStringLiteral(", ")), t.tableOf(onLines));
+        } else {
+            const int first = onLines ? 3 : 0;
+            auto trigger = [&](int at, const QString &event, const QString &body) {
+                return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 %4BEGIN %5 END")
+                    .arg(quote(names[first + at]), event, t.tableOf(onLines),
+                         at == 2 ? QStringLiteral("WHEN %1 ").arg(t.changed(onLines)) : QString(), body);
+            };
+            statements << trigger(0, QStringLiteral("INSERT"), joined(add)) << trigger(1, QStringLiteral("DELETE"), joined(take))
+                       << trigger(2, QStringLiteral("UPDATE OF ") + t.watched(onLines).join(QStringLiteral(", ")),
+                                  joined(take + add));
+        }
+    }
+    return statements;
+}
+
+QString fillKeptLedger(Engine engine, const TableDef &table)
+{
+    const KeptLedger &l = table.ledger;
+    const LedgerTerms t(engine, table);
+    const QString place = t.placeOf(QStringLiteral("h"));
+    if (!t.perLine())
+        return QStringLiteral("INSERT INTO %1 (%2, headers) SELECT %3, count(*) FROM %4 h WHERE h.auditflag <> 0 GROUP BY %3")
+            .arg(quote(table.name), quote(l.place), place, quote(l.headers));
+    QStringList columns, values, groups{QStringLiteral("d.colorno"), QStringLiteral("d.goodsid")};
+    if (t.perPlace()) {
+        columns << quote(l.place);
+        values << place;
+        groups.prepend(place);
+    }
+    columns << QStringLiteral("goodsid") << QStringLiteral("colorno");
+    values << QStringLiteral("min(d.goodsid)") << QStringLiteral("min(d.colorno)");
+    for (const QString &sum : l.sums) {
+        columns << quote(sum);
+        values << QStringLiteral("sum(d.%1 * h.direction)").arg(quote(sum));
+    }
+    for (const QString &sum : l.sums) {
+        columns << quote(QStringLiteral("n_") + sum);
+        values << QStringLiteral("count(d.%1 * h.direction)").arg(quote(sum));
+    }
+    columns << QStringLiteral("lines") << QStringLiteral("firstid");
+    values << QStringLiteral("count(*)") << QStringLiteral("min(h.%1)").arg(quote(l.id));
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 h JOIN %5 d ON d.%6 = h.%6 WHERE h.auditflag <> 0 "
+                          "GROUP BY %7")
+        .arg(quote(table.name), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), quote(l.headers),
+             quote(l.lines), quote(l.id), groups.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+QStringList dropKeptSums(Engine engine, const TableDef &table)
+{
+    QStringList statements;
+    for (const QString &name : keptSumTriggers(engine, table))
+        statements << (engine == Engine::Postgres
+                           ? QStringLiteral("DROP FUNCTION IF EXISTS %1() CASCADE").arg(quote(name))
+                           : QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quote(name)));
+    return statements;
+}
+
 QStringList keepSums(Engine engine, const TableDef &table)
 {
+    if (table.ledger.isSet())
+        return keepLedger(engine, table);
     if (engine == Engine::Postgres)
         return keepSumsPostgres(table);
     const KeptSumTerms t = keptSumTerms(table, false);
@@ -265,8 +530,10 @@ QStringList keepSums(Engine engine, const TableDef &table)
             trigger(names[2], QStringLiteral("UPDATE OF ") + t.watched.join(QStringLiteral(", ")), take + QLatin1Char(' ') + add)};
 }
 
-QString fillKeptSums(const TableDef &table)
+QString fillKeptSums(Engine engine, const TableDef &table)
 {
+    if (table.ledger.isSet())
+        return fillKeptLedger(engine, table);
     const QString key = quote(table.key.value(0));
     QStringList columns{key}, sums{key};
     for (const KeptSum &sum : table.keptSums) {
@@ -331,6 +598,8 @@ QString notIndexed(Engine engine, const QString &column)
 {
     return engine == Engine::Postgres ? QStringLiteral("(%1 + 0)").arg(column) : QLatin1Char('+') + column;
 }
+
+QString joinInOrder(Engine engine) { return engine == Engine::Postgres ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN"); }
 
 QString dateText(const QString &column) { return QStringLiteral("substr(%1, 1, 10)").arg(column); }
 

@@ -37,11 +37,13 @@ QString listSchemaObjects(Engine engine);
 // CREATE statement for a table of TABLE's shape that only the connection running it sees, for
 // as long as it is open, under TABLE's name (keys and indexes left out). Kept when it exists.
 QString createConnectionTable(Engine engine, const TableDef &table);
-// For a table of kept sums (TableDef::keptFrom): the statements that keep it up to date with
+// For a table of kept sums (TableDef::keptFrom, TableDef::ledger): the statements that keep it up to date with
 // its source from now on (replacing them when they exist), and the one that fills the empty
 // table from the source's rows.
 QStringList keepSums(Engine engine, const TableDef &table);
-QString fillKeptSums(const TableDef &table);
+QString fillKeptSums(Engine engine, const TableDef &table);
+// The statements that stop keeping TABLE's sums (a bulk load that fills them once afterwards).
+QStringList dropKeptSums(Engine engine, const TableDef &table);
 // A query of every stored table of the database with each of its columns: rows of (table, column).
 QString tableColumns(Engine engine);
 // Transactions: the outermost one that writes takes the write lock of the database at its start,
@@ -88,6 +90,10 @@ QString exactTextKey(Engine engine, const QString &column);
 // that would otherwise lead the engine to a far wider index than another condition of the
 // statement.
 QString notIndexed(Engine engine, const QString &column);
+// The join (followed by ON) that reads its left side first and looks the right one up for each
+// of its rows, whatever the engine guesses of the sizes: the embedded engine plans without
+// statistics and may otherwise walk a large table to look a small one up.
+QString joinInOrder(Engine engine);
 // A date-time column as "yyyy-mm-dd" text (stored dates may carry a time after the date).
 QString dateText(const QString &column);
 // COLUMN's date text lies between FROM and TO (texts, ends included), written so that an index

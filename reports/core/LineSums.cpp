@@ -3,6 +3,7 @@
 #include "platform/PostgresBulkLoad.h"
 #include "store/UnitOfWork.h"
 
+#include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -68,8 +69,14 @@ store::Outcome run(QSqlQuery &q, const QString &sql, const QVariantList &binds =
 
 const LineSumSettings &stockBalanceSettings()
 {
-    static const LineSumSettings s =
-        settings("stock", "stockdetail", "stockid", "stockdetailtemp3", {"temp1", "temp2"}, false);
+    static const LineSumSettings s = [] {
+        LineSumSettings b = settings("stock", "stockdetail", "stockid", "stockdetailtemp3", {"temp1", "temp2"}, false);
+        b.kept = QStringLiteral("stockbook");
+        b.keptTotal = QStringLiteral("stockbooktotal");
+        b.keptHeaders = QStringLiteral("stockbookheaders");
+        b.place = QStringLiteral("warehouse");
+        return b;
+    }();
     return s;
 }
 
@@ -195,8 +202,178 @@ store::Outcome LineSums::clear()
     return work.commit();
 }
 
+namespace {
+
+// A first statement's single number.
+store::Fetched<qint64> number(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q(db);
+    if (store::Outcome done = run(q, sql, binds); !done)
+        return done;
+    if (!q.next())
+        return store::outcomeOf(q.lastError());
+    return q.value(0).toLongLong();
+}
+
+bool isDay(const QString &text) { return text.size() == 10 && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid(); }
+
+// A text after every stored date of day TO and before those of the day after.
+QString afterDay(const QString &to) { return to + QString::fromUcs4(U"\U0010FFFF", 1); }
+
+} // namespace
+
+std::optional<LineSums::KeptReading> LineSums::keptReading(const Criteria &criteria) const
+{
+    const LineSumSettings &s = m_settings;
+    if (s.kept.isEmpty())
+        return std::nullopt;
+    KeptReading reading;
+    for (const auto &[column, text] : criteria.equal) {
+        if (text.isEmpty())
+            continue;
+        if (column.compare(s.place, Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        reading.place = text;
+    }
+    if (criteria.from.isEmpty() || criteria.to.isEmpty())
+        return reading;
+    // A range of days is the balances less the lines outside it. That is read through the date
+    // index, and pays when fewer headers lie outside the range than in it (counted in the index,
+    // those inside only as far as they outnumber those outside).
+    if (!isDay(criteria.from) || !isDay(criteria.to) || criteria.from > criteria.to)
+        return std::nullopt;
+    QSqlDatabase db = m_db;
+    const QString headers = quote(s.headers);
+    const store::Fetched<qint64> outside =
+        number(db, QStringLiteral("SELECT count(*) FROM %1 WHERE date IS NULL OR date < ? OR date >= ?").arg(headers),
+               {criteria.from, afterDay(criteria.to)});
+    if (!outside)
+        return std::nullopt;
+    const store::Fetched<qint64> inside =
+        number(db, QStringLiteral("SELECT count(*) FROM (SELECT 1 AS one FROM %1 WHERE date >= ? AND date < ? LIMIT ?) i").arg(headers),
+               {criteria.from, afterDay(criteria.to), outside.value() + 1});
+    if (!inside || inside.value() <= outside.value())
+        return std::nullopt;
+    reading.from = criteria.from;
+    reading.to = criteria.to;
+    return reading;
+}
+
+// The result from the kept balances: the kept row of each goods item and colour (of the place,
+// or over all places) less the selected place's lines outside the range of dates, when one is
+// given (a sum over no values stays null, as a sum over the lines does). The first line met is
+// the one of the lowest header id, which the kept row holds unless that header lies outside the
+// range, when the next one inside is found in key order. Rows and their order are those the
+// lines give (see reading()).
+BuildResult LineSums::buildFromKept(const KeptReading &reading)
+{
+    const LineSumSettings &s = m_settings;
+    const store::dialect::Engine engine = store::dialect::engineOf(m_db);
+    const auto exact = [engine](const QString &e) { return store::dialect::exactTextKey(engine, e); };
+    const QString place = quote(s.place), id = quote(s.id), headerPlace = exact(QStringLiteral("coalesce(h.%1, '')").arg(place));
+    const bool dated = !reading.from.isEmpty(), onePlace = !reading.place.isEmpty();
+    const QString outside = QStringLiteral("h.auditflag <> 0 AND (h.date IS NULL OR h.date < ? OR h.date >= ?)");
+    const QVariantList outsideBinds{reading.from, afterDay(reading.to)};
+    const QString atPlace = QStringLiteral(" AND %1 = ?");
+
+    BuildCounts counts;
+    store::UnitOfWork work(m_db, store::UnitOfWork::Access::Reads);
+    if (store::Outcome emptied = clear(); !emptied)
+        return emptied;
+
+    QVariantList binds;
+    QString sql = QStringLiteral("SELECT coalesce(sum(headers), 0) FROM %1 k WHERE 1 = 1").arg(quote(s.keptHeaders));
+    if (onePlace) {
+        sql += atPlace.arg(exact(QStringLiteral("k.") + place));
+        binds << reading.place;
+    }
+    const store::Fetched<qint64> kept = number(m_db, sql, binds);
+    if (!kept)
+        return kept.outcome();
+    counts.headers = int(kept.value());
+    if (dated) {
+        binds = outsideBinds;
+        sql = QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(quote(s.headers), outside);
+        if (onePlace) {
+            sql += atPlace.arg(headerPlace);
+            binds << reading.place;
+        }
+        const store::Fetched<qint64> left = number(m_db, sql, binds);
+        if (!left)
+            return left.outcome();
+        counts.headers -= int(left.value());
+    }
+
+    if (counts.headers > 0) {
+        QStringList remaining, picked, columns;
+        binds.clear();
+        QString with;
+        QString from = QStringLiteral("%1 k").arg(quote(onePlace ? s.kept : s.keptTotal));
+        QString firstid = QStringLiteral("k.firstid"), lines = QStringLiteral("k.lines");
+        for (const QString &c : quantityColumns()) {
+            const QString n = quote(QStringLiteral("n_") + c);
+            remaining << (dated ? QStringLiteral("CASE WHEN k.%2 - coalesce(o.%2, 0) = 0 THEN NULL ELSE k.%1 - coalesce(o.%1, 0) END AS %1")
+                                      .arg(c, n)
+                                : QStringLiteral("k.%1 AS %1").arg(c));
+            picked << QStringLiteral("r.") + c;
+            columns << c;
+        }
+        if (dated) {
+            // The selected place's lines outside the range, per goods item and colour.
+            QStringList outsideSums;
+            for (const QString &c : quantityColumns())
+                outsideSums << QStringLiteral("sum(d.%1 * h.direction) AS %1, count(d.%1 * h.direction) AS %2")
+                                   .arg(c, quote(QStringLiteral("n_") + c));
+            with = QStringLiteral("WITH o AS (SELECT d.goodsid AS goodsid, d.colorno AS colorno, min(h.%1) AS firstid, "
+                                  "count(*) AS lines, %2 FROM %3 h JOIN %4 d ON d.%1 = h.%1 WHERE %5%6 "
+                                  "GROUP BY d.colorno, d.goodsid) ")
+                       .arg(id, outsideSums.join(QStringLiteral(", ")), quote(s.headers), quote(s.lines), outside,
+                            onePlace ? atPlace.arg(headerPlace) : QString());
+            binds << outsideBinds;
+            if (onePlace)
+                binds << reading.place;
+            from += QStringLiteral(" LEFT JOIN o ON o.goodsid = k.goodsid AND o.colorno = k.colorno");
+            lines = QStringLiteral("(k.lines - coalesce(o.lines, 0))");
+            const store::dialect::Condition inside = store::dialect::dateTextBetween(QStringLiteral("h.date"), reading.from, reading.to);
+            firstid = QStringLiteral("CASE WHEN o.firstid = k.firstid AND %1 > 0 THEN (SELECT h.%2 FROM %3 h "
+                                     "WHERE h.%2 > k.firstid AND h.auditflag <> 0%4 AND %5 AND EXISTS (SELECT 1 "
+                                     "FROM %6 d WHERE d.%2 = h.%2 AND d.goodsid = k.goodsid AND d.colorno = k.colorno) "
+                                     "ORDER BY h.%2 LIMIT 1) ELSE k.firstid END")
+                          .arg(lines, id, quote(s.headers), onePlace ? atPlace.arg(headerPlace) : QString(), inside.sql,
+                               quote(s.lines));
+            if (onePlace)
+                binds << reading.place;
+            binds << inside.binds;
+        }
+        QString where = QStringLiteral("k.lines > 0");
+        if (onePlace) {
+            where += atPlace.arg(exact(QStringLiteral("k.") + place));
+            binds << reading.place;
+        }
+        sql = QStringLiteral("INSERT INTO %1 (goodsid, colorno, name, modal, unit, %2, %3, kind) "
+                             "%4SELECT f.goodsid, f.colorno, f.name, f.modal, f.unit, %5, f.brand, f.kind "
+                             "FROM (SELECT k.goodsid AS goodsid, k.colorno AS colorno, %6 AS firstid, %7 AS lines, %8 "
+                             "FROM %9 WHERE %10) r ")
+                  .arg(quote(s.result), columns.join(QStringLiteral(", ")), quote(s.brand), with,
+                       picked.join(QStringLiteral(", ")), firstid, lines, remaining.join(QStringLiteral(", ")), from)
+                  .arg(where)
+              + QStringLiteral("%1 %2 f ON f.%3 = r.firstid AND f.goodsid = r.goodsid AND f.colorno = r.colorno "
+                               "WHERE r.lines > 0 ORDER BY r.firstid, f.%4")
+                    .arg(store::dialect::joinInOrder(engine), quote(s.lines), id, store::dialect::rowIdentity());
+        QSqlQuery insert(m_db);
+        if (store::Outcome inserted = run(insert, sql, binds); !inserted)
+            return inserted;
+        counts.rows = insert.numRowsAffected();
+    }
+    if (store::Outcome committed = work.commit(); !committed)
+        return committed;
+    return counts;
+}
+
 BuildResult LineSums::build(const Criteria &criteria)
 {
+    if (const std::optional<KeptReading> reading = keptReading(criteria))
+        return buildFromKept(*reading);
     BuildCounts counts;
     // Emptying and refilling are one unit of work: a failure leaves the earlier result whole. It
     // writes only the connection's own work tables, so it takes no write lock: other

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 namespace reports {
 
 // Selection criteria as data. An empty text imposes nothing; a filled one must equal its header
@@ -57,6 +59,15 @@ struct LineSumSettings {
     // the quantity at that price (pamount) and the gross profit (cross).
     bool purchaseCost = false;
     QString brand = QStringLiteral("brand"); // the result's brand column
+    // Balances kept from the ledger (store::KeptLedger) that answer a selection of one place or
+    // all, with or without a range of dates, without adding up every selected line: the kept
+    // rows per goods item, colour and place, and over all places, the kept count of audited
+    // headers per place, and the header column that is the place. Empty: every build adds the
+    // lines up.
+    QString kept;
+    QString keptTotal;
+    QString keptHeaders;
+    QString place;
 };
 
 const LineSumSettings &stockBalanceSettings(); // stock / stockdetail -> stockdetailtemp3
@@ -84,6 +95,15 @@ private:
         QStringList columns;
     };
     Reading reading(const store::dialect::Condition &where) const;
+    // How a build reads a selection the kept balances answer: the balances alone, or the
+    // balances less the lines outside a range of dates (read through the date index).
+    struct KeptReading {
+        QString place;         // the one place, or empty for all
+        QString from, to;      // the range of dates; empty: none
+    };
+    // The kept reading of CRITERIA when it serves them and costs less than adding up the selected lines.
+    std::optional<KeptReading> keptReading(const Criteria &criteria) const;
+    BuildResult buildFromKept(const KeptReading &reading);
 
     QSqlDatabase m_db;
     LineSumSettings m_settings;

@@ -3,9 +3,16 @@
 
 #include "TestSupport.h"
 
+#include "../support/DocumentRows.h"
+#include "documents/core/DocumentLifecycle.h"
+#include "purchasing/core/PurchaseReceiptRules.h"
 #include "reports/core/StockBalance.h"
+#include "store/Schema.h"
+#include "store/SqlDialect.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <map>
 #include <optional>
@@ -161,6 +168,133 @@ protected:
     }
 
     int count(const char *table) { return scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
+
+    // A ledger of 40 headers stored out of key order, in warehouses whose names differ only in
+    // letter case, with goods and colour codes that do too; some headers unaudited (0 or null),
+    // one warehouse holding a single header.
+    void generateLedger(std::mt19937 &random)
+    {
+        const auto pick = [&random](const QStringList &from) { return from[int(random() % from.size())]; };
+        const QStringList warehouses = {"W1", "W2", "w1"};
+        const QStringList kinds = {"采购", "销售", "盘盈", "初始库存"};
+        const QStringList names = {"衬衫", "外套", "长裤", ""};
+        const QStringList brands = {"红牌", "蓝牌", ""};
+        QVector<int> ids;
+        for (int id = 1; id <= 40; ++id)
+            ids << id;
+        std::shuffle(ids.begin(), ids.end(), random);
+        for (int id : ids) {
+            const QString day = QStringLiteral("2024-03-%1").arg(1 + int(random() % 28), 2, 10, QLatin1Char('0'));
+            QVariant audited = random() % 5 == 0 ? QVariant(0) : random() % 9 == 0 ? QVariant() : QVariant(1);
+            if (id == 17)
+                audited = 1;
+            add(Header{id, pick(kinds), random() % 3 == 0 ? day + " 09:15:00" : day,
+                       id == 17 ? QStringLiteral("单") : pick(warehouses), audited, random() % 3 == 0 ? -1 : 1});
+            addLines(random, id, int(random() % 6) + 1, names, brands);
+        }
+    }
+
+    // Up to COUNT lines of header ID, each goods item and colour once (ignoring letter case).
+    void addLines(std::mt19937 &random, int id, int count, const QStringList &names = {"衬衫"},
+                  const QStringList &brands = {"红牌"})
+    {
+        const auto pick = [&random](const QStringList &from) { return from[int(random() % from.size())]; };
+        const QStringList goods = {"A1", "a1", "B2", "C3", "D4"};
+        const QStringList colours = {"01", "02", "0A", "0a"};
+        QStringList used;
+        for (int n = 0; n < count; ++n) {
+            const QString g = pick(goods), c = pick(colours);
+            if (used.contains((g + c).toLower())
+                || scalar(QStringLiteral("SELECT count(*) FROM stockdetail WHERE stockid = %1 AND goodsid = '%2' "
+                                         "AND colorno = '%3'")
+                              .arg(id)
+                              .arg(g, c))
+                       != QStringLiteral("0"))
+                continue;
+            used << (g + c).toLower();
+            Line l{id, g, c, pick(names)};
+            l.modal = pick(names);
+            l.brand = pick(brands);
+            l.kind = pick({"自己销", "代销"});
+            qint64 total = 0;
+            for (int i = 0; i < 8; ++i)
+                if (random() % 4 != 0) {
+                    l.quantities[i] = int(random() % 20);
+                    total += l.quantities[i].toInt();
+                }
+            l.quantities[8] = total;
+            add(l);
+        }
+    }
+
+    // Every selection below builds as the line-by-line computation gives it: those of no kind
+    // and no dates or of a range of days from the kept balances, the rest from the lines.
+    void expectEveryBuildAsComputed()
+    {
+        const StockCriteria cases[] = {
+            {},
+            {"W1", {}, {}, {}},
+            {"w1", {}, {}, {}},
+            {"单", {}, {}, {}},
+            {"W3", {}, {}, {}},
+            {{}, "采购", {}, {}},
+            {"W2", "销售", {}, {}},
+            {{}, {}, "2024-03-05", "2024-03-20"},
+            {{}, {}, "2024-03-05", {}},
+            {"W1", {}, "2024-03-10", "2024-03-28"},
+            {{}, {}, "2024-01-01", "2024-03-25"}, // most of the ledger: the balances less the rest
+            {{}, {}, "2024-03-03", "2024-12-31"},
+            {"W1", {}, "2024-03-02", "2024-03-27"},
+            {"w1", {}, "2000-01-01", "2024-03-14"},
+            {{}, {}, "2024-03-28", "2024-03-01"},
+        };
+        for (const StockCriteria &c : cases) {
+            SCOPED_TRACE((c.warehouse + "|" + c.kind + "|" + c.from + "|" + c.to).toStdString());
+            int headers = 0;
+            const QStringList expected = reference(c, &headers);
+            const StockBuild built = build(c);
+            ASSERT_TRUE(built.ok()) << built.error().toStdString();
+            EXPECT_EQ(built->headers, headers);
+            EXPECT_EQ(built->rows, expected.size());
+            EXPECT_EQ(result(), expected);
+        }
+    }
+
+    // The kept book stock and header counts as text, rows with lines only, codes in lower case.
+    QString keptRows()
+    {
+        const QString book = QStringLiteral("lower(goodsid), lower(colorno), x_1, x_2, x_3, x_4, x_5, x_6, x_7, x_8, "
+                                            "quantity, n_x_1, n_x_8, n_quantity, lines, firstid");
+        return rowsOf(QStringLiteral("SELECT warehouse, %1 FROM stockbook WHERE lines > 0").arg(book)) + QStringLiteral("|")
+               + rowsOf(QStringLiteral("SELECT %1 FROM stockbooktotal WHERE lines > 0").arg(book)) + QStringLiteral("|")
+               + rowsOf(QStringLiteral("SELECT warehouse, headers FROM stockbookheaders WHERE headers > 0"));
+    }
+
+    // The kept tables as a fill from the ledger makes them.
+    QString filledRows()
+    {
+        const store::dialect::Engine engine = store::dialect::engineOf(module->connection());
+        for (const char *table : {"stockbook", "stockbooktotal", "stockbookheaders"}) {
+            sql(QStringLiteral("DELETE FROM %1").arg(table));
+            sql(store::dialect::fillKeptSums(engine, store::accountSetTable(QString::fromLatin1(table))));
+        }
+        return keptRows();
+    }
+
+    QString rowsOf(const QString &query)
+    {
+        QSqlQuery q(module->connection());
+        EXPECT_TRUE(q.exec(query)) << q.lastError().text().toStdString();
+        QStringList rows;
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << text(q.value(i));
+            rows << values.join(QLatin1Char(','));
+        }
+        rows.sort();
+        return rows.join(QLatin1Char(';'));
+    }
 };
 
 TEST_F(StockBalanceTest, AuditedMovementsAddUpPerGoodsAndColour)
@@ -317,67 +451,152 @@ TEST_F(StockBalanceTest, FirstLineInLedgerOrderSuppliesTheNames)
 TEST_F(StockBalanceTest, GeneratedLedgerMatchesLineByLineComputation)
 {
     std::mt19937 random(20240301);
-    const auto pick = [&random](const QStringList &from) { return from[int(random() % from.size())]; };
-    const QStringList warehouses = {"W1", "W2", "w1"};
-    const QStringList kinds = {"采购", "销售", "盘盈", "初始库存"};
-    const QStringList goods = {"A1", "a1", "B2", "C3", "D4"};
-    const QStringList colours = {"01", "02", "0A", "0a"};
-    const QStringList names = {"衬衫", "外套", "长裤", ""};
-    const QStringList brands = {"红牌", "蓝牌", ""};
+    generateLedger(random);
+    expectEveryBuildAsComputed();
+}
 
-    // Headers stored out of key order; one warehouse holds a single header.
-    QVector<int> ids;
-    for (int id = 1; id <= 40; ++id)
-        ids << id;
-    std::shuffle(ids.begin(), ids.end(), random);
-    for (int id : ids) {
-        const QString day = QStringLiteral("2024-03-%1").arg(1 + int(random() % 28), 2, 10, QLatin1Char('0'));
-        QVariant audited = random() % 5 == 0 ? QVariant(0) : random() % 9 == 0 ? QVariant() : QVariant(1);
-        if (id == 17)
-            audited = 1;
-        add(Header{id, pick(kinds), random() % 3 == 0 ? day + " 09:15:00" : day,
-                   id == 17 ? QStringLiteral("单") : pick(warehouses), audited, random() % 3 == 0 ? -1 : 1});
-        QStringList used; // the key of a ledger line ignores letter case
-        for (int n = int(random() % 6); n >= 0; --n) {
-            const QString g = pick(goods), c = pick(colours);
-            if (used.contains((g + c).toLower()))
-                continue;
-            used << (g + c).toLower();
-            Line l{id, g, c, pick(names)};
-            l.modal = pick(names);
-            l.brand = pick(brands);
-            l.kind = pick({"自己销", "代销"});
-            qint64 total = 0;
-            for (int i = 0; i < 8; ++i)
-                if (random() % 4 != 0) {
-                    l.quantities[i] = int(random() % 20);
-                    total += l.quantities[i].toInt();
-                }
-            l.quantities[8] = total;
-            add(l);
-        }
-    }
-
-    const StockCriteria cases[] = {
-        {},
-        {"W1", {}, {}, {}},
-        {"w1", {}, {}, {}},
-        {"单", {}, {}, {}},
-        {{}, "采购", {}, {}},
-        {"W2", "销售", {}, {}},
-        {{}, {}, "2024-03-05", "2024-03-20"},
-        {{}, {}, "2024-03-05", {}},
-        {"W1", {}, "2024-03-10", "2024-03-28"},
-        {"W3", {}, {}, {}},
+TEST_F(StockBalanceTest, TheStockOfNowIsReadFromTheKeptBalances)
+{
+    add(Header{1, "采购", "2024-03-01", "W", 1, 1});
+    add(Header{2, "采购", "2024-03-20", "W", 1, 1});
+    add(Header{3, "采购", "2024-03-05", "W", 1, 1});
+    add(line(1, "A", "01", 5));
+    add(line(2, "A", "01", 1));
+    add(line(3, "A", "01", 2));
+    sql(QStringLiteral("UPDATE stockbook SET quantity = quantity + 100"));
+    sql(QStringLiteral("UPDATE stockbooktotal SET quantity = quantity + 100"));
+    struct Case {
+        StockCriteria criteria;
+        const char *quantity;
     };
-    for (const StockCriteria &c : cases) {
-        SCOPED_TRACE((c.warehouse + "|" + c.kind + "|" + c.from + "|" + c.to).toStdString());
-        int headers = 0;
-        const QStringList expected = reference(c, &headers);
-        const StockBuild built = build(c);
-        ASSERT_TRUE(built.ok()) << built.error().toStdString();
-        EXPECT_EQ(built->headers, headers);
-        EXPECT_EQ(built->rows, expected.size());
-        EXPECT_EQ(result(), expected);
+    const Case cases[] = {
+        {{}, "108"},
+        {{"W", {}, {}, {}}, "108"},
+        {{"W", {}, "2024-01-01", "2024-03-10"}, "107"}, // the balance less the later line
+        {{"W", "采购", {}, {}}, "8"},                    // a kind: added up from the lines
+        {{"W", {}, "2024-03-01", "2024-03-01"}, "5"},    // more outside the range than in it
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.criteria.warehouse + "|" + c.criteria.kind + "|" + c.criteria.from).toStdString());
+        ASSERT_TRUE(build(c.criteria).ok());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT quantity FROM stockdetailtemp3")), QString::fromLatin1(c.quantity));
     }
+}
+
+TEST_F(StockBalanceTest, TheKeptBalancesFollowEveryChangeOfTheLedger)
+{
+    std::mt19937 random(20240302);
+    generateLedger(random);
+    const QString first = scalar(QStringLiteral("SELECT min(stockid) FROM stock WHERE auditflag <> 0"));
+    QStringList earliest; // the first audited headers: the first lines of many kept rows
+    {
+        QSqlQuery q(module->connection());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT stockid FROM stock WHERE auditflag <> 0 ORDER BY stockid")));
+        while (q.next() && earliest.size() < 8)
+            earliest << q.value(0).toString();
+    }
+    const QString some = earliest.join(QLatin1Char(','));
+    const QString rows = QStringLiteral("x_1, x_2, x_3, x_4, x_5, x_6, x_7, x_8, quantity");
+    struct Change {
+        const char *what;
+        QStringList statements;
+    };
+    const Change changes[] = {
+        {"cancel the audits of the first audited headers", {QStringLiteral("UPDATE stock SET auditflag = 0 WHERE stockid IN (%1)").arg(some)}},
+        {"audit them again", {QStringLiteral("UPDATE stock SET auditflag = 1 WHERE stockid IN (%1)").arg(some)}},
+        {"a reversal copy, audited", {QStringLiteral("INSERT INTO stock (stockid, type, no, date, warehouse, auditflag, direction) "
+                                                     "SELECT 41, type, '41', '2024-03-27', warehouse, 1, direction FROM stock "
+                                                     "WHERE stockid = %1").arg(first),
+                                      QStringLiteral("INSERT INTO stockdetail (stockid, goodsid, colorno, name, %1) SELECT 41, "
+                                                     "goodsid, colorno, name, -x_1, -x_2, -x_3, -x_4, -x_5, -x_6, -x_7, -x_8, "
+                                                     "-quantity FROM stockdetail WHERE stockid = %2").arg(rows, first)}},
+        {"a header moved to another warehouse", {QStringLiteral("UPDATE stock SET warehouse = 'w1' WHERE stockid = %1").arg(first)}},
+        {"a line changed and another's colour", {QStringLiteral("UPDATE stockdetail SET x_1 = NULL, x_8 = 3, quantity = quantity + 3 "
+                                                                "WHERE stockid = 17"),
+                                                 QStringLiteral("UPDATE stockdetail SET colorno = colorno || 'x' WHERE stockid = %1").arg(first)}},
+        {"a direction turned and an unaudited header audited",
+         {QStringLiteral("UPDATE stock SET direction = -direction WHERE stockid = 17"),
+          QStringLiteral("UPDATE stock SET auditflag = 1 WHERE auditflag IS NULL")}},
+        {"an audited document deleted, lines first", {QStringLiteral("DELETE FROM stockdetail WHERE stockid = 17"),
+                                                      QStringLiteral("DELETE FROM stock WHERE stockid = 17")}},
+        {"another deleted, header first", {QStringLiteral("DELETE FROM stock WHERE stockid = %1").arg(first),
+                                           QStringLiteral("DELETE FROM stockdetail WHERE stockid = %1").arg(first)}},
+        {"lines added to an audited header", {}},
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        for (const QString &statement : c.statements)
+            sql(statement);
+        if (c.statements.isEmpty())
+            addLines(random, 41, 6);
+        expectEveryBuildAsComputed();
+        const QString kept = keptRows();
+        EXPECT_EQ(kept, filledRows());
+    }
+}
+
+TEST_F(StockBalanceTest, ACancelledAuditAndAReversalCountBetweenTwoBuilds)
+{
+    documents::DocumentLifecycle receipts(*module, purchasing::purchaseReceiptRules());
+    const auto receipt = [&](int id, const char *colour, int quantity) {
+        documents::ColumnValues header{{QStringLiteral("purchaseid"), id},
+                                       {QStringLiteral("no"), documents::DocumentKind::numberText(id)},
+                                       {QStringLiteral("code"), id},
+                                       {QStringLiteral("direction"), 1},
+                                       {QStringLiteral("type"), QStringLiteral("采购")},
+                                       {QStringLiteral("date"), QStringLiteral("2024-03-0%1").arg(id)},
+                                       {QStringLiteral("employee"), QStringLiteral("张三")}};
+        ASSERT_TRUE(receipts.save(header, {testsupport::purchaseLine(QString::fromLatin1(colour), quantity)}, true).ok());
+        ASSERT_TRUE(receipts.audit(id, {{QStringLiteral("audit"), QStringLiteral("甲")},
+                                        {QStringLiteral("warehouse"), QStringLiteral("一号仓")}})
+                        .ok());
+    };
+    receipt(1, "R01", 5);
+    receipt(2, "R02", 3);
+    receipt(3, "R01", 4);
+    const StockCriteria now{QStringLiteral("一号仓"), {}, {}, {}}, dated{{}, {}, QStringLiteral("2024-01-01"), QStringLiteral("2024-03-02")};
+    const auto expectAsComputed = [&](const char *quantities) {
+        int headers = 0;
+        for (const StockCriteria &c : {StockCriteria{}, now, dated}) {
+            const QStringList expected = reference(c, &headers);
+            ASSERT_TRUE(build(c).ok());
+            EXPECT_EQ(result(), expected);
+        }
+        ASSERT_TRUE(build(now).ok());
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT colorno, quantity FROM stockdetailtemp3")), QString::fromLatin1(quantities));
+    };
+    expectAsComputed("R01,9;R02,3");
+    ASSERT_TRUE(receipts.cancelAudit(1).ok());
+    expectAsComputed("R01,4;R02,3");
+    const documents::CommandOutcome reversed = receipts.reverse(3);
+    ASSERT_TRUE(reversed.ok()) << reversed.error().toStdString();
+    ASSERT_TRUE(receipts.audit(reversed->id, {{QStringLiteral("audit"), QStringLiteral("甲")},
+                                              {QStringLiteral("warehouse"), QStringLiteral("一号仓")}})
+                    .ok());
+    expectAsComputed("R01,0;R02,3");
+    EXPECT_EQ(keptRows(), filledRows());
+}
+
+TEST_F(StockBalanceTest, AnAccountSetMadeBeforeTheKeptBalancesGetsThemFilledWhenOpened)
+{
+    std::mt19937 random(20240303);
+    generateLedger(random);
+    const QString kept = keptRows();
+    const store::dialect::Engine engine = store::dialect::engineOf(module->connection());
+    for (const char *table : {"stockbook", "stockbooktotal", "stockbookheaders"}) {
+        for (const QString &statement : store::dialect::dropKeptSums(engine, store::accountSetTable(QString::fromLatin1(table))))
+            sql(statement);
+        sql(QStringLiteral("DROP TABLE %1").arg(table));
+    }
+    sql(QStringLiteral("UPDATE schemaversion SET version = 4"));
+    // The ledger changes before the account set is opened by this program again.
+    sql(QStringLiteral("UPDATE stock SET auditflag = 0 WHERE stockid = 17"));
+    module->disconnect();
+    ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT max(version) FROM schemaversion")), QString::number(store::kSchemaVersion));
+    EXPECT_NE(keptRows(), kept);
+    EXPECT_EQ(keptRows(), filledRows());
+    sql(QStringLiteral("UPDATE stock SET auditflag = 1 WHERE stockid = 17"));
+    EXPECT_EQ(keptRows(), kept);
+    expectEveryBuildAsComputed();
 }

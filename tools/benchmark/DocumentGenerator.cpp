@@ -1,6 +1,10 @@
 #include "DocumentGenerator.h"
 
+#include "store/Schema.h"
+#include "store/SqlDialect.h"
 #include "store/UnitOfWork.h"
+
+#include <QDate>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,10 +20,12 @@ struct Kind {
     int direction;
 };
 
-// Ledger movements in roughly the mix of a distributor's year: mostly purchases and sales.
+// Ledger movements in roughly the mix of a distributor's year: mostly purchases and sales. The
+// opening stock ("初始库存") comes first, in the first of every hundred documents.
+constexpr Kind kOpening = {"初始库存", 1};
 constexpr Kind kLedgerKinds[] = {
     {"采购", 1}, {"采购", 1}, {"销售", -1}, {"销售", -1}, {"销售", -1}, {"销售退货", 1},
-    {"采购退货", -1}, {"转仓进仓", 1}, {"转仓出仓", -1}, {"盘盈", 1}, {"盘亏", -1}, {"初始库存", 1},
+    {"采购退货", -1}, {"转仓进仓", 1}, {"转仓出仓", -1}, {"盘盈", 1}, {"盘亏", -1},
 };
 
 const QStringList kSizeGroups[] = {
@@ -82,15 +88,21 @@ struct Table {
     bool neverPurchased;   // leaves out the goods whose number ends in 9
 };
 
-// The ledger's kind and direction from a spread of the document number.
+// The ledger's kind and direction from a spread of the document number (docs: how many).
 QString ledgerCase(bool direction)
 {
-    QString sql = QStringLiteral("CASE (s * 7) % %1").arg(std::size(kLedgerKinds));
+    const auto value = [direction](const Kind &kind) {
+        return direction ? QString::number(kind.direction) : QStringLiteral("'%1'").arg(QString::fromUtf8(kind.type));
+    };
+    QString sql = QStringLiteral("CASE WHEN s * 100 <= docs THEN ") + value(kOpening) + QStringLiteral(" ELSE CASE (s * 7) % ")
+                  + QString::number(std::size(kLedgerKinds));
     for (int i = 0; i < int(std::size(kLedgerKinds)); ++i)
-        sql += direction ? QStringLiteral(" WHEN %1 THEN %2").arg(i).arg(kLedgerKinds[i].direction)
-                         : QStringLiteral(" WHEN %1 THEN '%2'").arg(i).arg(QString::fromUtf8(kLedgerKinds[i].type));
-    return sql + QStringLiteral(" END");
+        sql += QStringLiteral(" WHEN %1 THEN %2").arg(i).arg(value(kLedgerKinds[i]));
+    return sql + QStringLiteral(" END END");
 }
+
+// The day (from 2021-01-01) of document s of docs over days: in the order of entry.
+const QString kDay = QStringLiteral("((s - 1) * days / docs)");
 
 const QString kReturns = QStringLiteral("CASE WHEN s % 13 = 0 THEN -1 ELSE 1 END");
 
@@ -99,21 +111,22 @@ QString headerStatement(const Table &t)
 {
     return QStringLiteral(
                "INSERT INTO %1 (%2, type, no, date, department, employee, %3, auditflag, direction, madeby) "
-               "WITH RECURSIVE k(docs, seed, places) AS (SELECT ?, ?, ?), "
+               "WITH RECURSIVE k(docs, seed, places, days) AS (SELECT ?, ?, ?, ?), "
                "n(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM n, k WHERE id < k.docs), "
-               "d AS (SELECT id, CASE WHEN id % 17 = 0 THEN id - 1 ELSE id END AS s, seed, places FROM n, k) "
+               "d AS (SELECT id, CASE WHEN id % 17 = 0 THEN id - 1 ELSE id END AS s, seed, places, docs, days FROM n, k) "
                "SELECT id, %4, substr('00000000' || id, -8, 8), "
-               "  date('2023-01-01', '+' || ((s * 2654435761 + seed) % 730) || ' days') "
+               "  date('2021-01-01', '+' || max(0, min(days - 1, %6 + (s * 2654435761 + seed) % 7 - 3)) || ' days') "
                "    || CASE WHEN s % 5 = 2 THEN ' 10:30:00' ELSE '' END, "
                "  '部门' || (s % 5 + 1), '员工' || (s % 20 + 1), ? || ((s * 31) % places + 1), "
                "  CASE WHEN s % 10 = 3 THEN 0 ELSE 1 END, %5, 'admin' FROM d")
-        .arg(QLatin1String(t.headers), QLatin1String(t.id), QLatin1String(t.place), t.type, t.direction);
+        .arg(QLatin1String(t.headers), QLatin1String(t.id), QLatin1String(t.place), t.type, t.direction, kDay);
 }
 
 // Line i belongs to document i / per + 1 and takes the (i % per)-th goods-and-colour pair after
-// a pseudo-random start, so a document never repeats a pair; a reversal copy takes the pairs
-// and quantities of its source, negated. Goods g has 5, 8 or 4 sizes (its type, g % 3); each
-// size gets a pseudo-random 0 … 5; the price has four decimals.
+// a pseudo-random start within the pairs in season on the document's day (a window of the
+// pairs that moves from the first to the last over the days), so a document never repeats a
+// pair; a reversal copy takes the pairs and quantities of its source, negated. Goods g has 5, 8
+// or 4 sizes (its type, g % 3); each size gets a pseudo-random 0 … 5; the price has four decimals.
 QString lineStatement(const Table &t)
 {
     QStringList sizes, total, signedSizes;
@@ -125,12 +138,14 @@ QString lineStatement(const Table &t)
     return QStringLiteral(
                "INSERT INTO %1 (%2, goodsid, colorno, name, modal, unit, x_1, x_2, x_3, x_4, x_5, x_6, x_7, x_8, "
                "  quantity, unitprice, amount, sizeindex, brand, kind) "
-               "WITH RECURSIVE k(lines, per, pairs, colours, seed, skip) AS (SELECT ?, ?, ?, ?, ?, ?), "
+               "WITH RECURSIVE k(lines, per, pairs, colours, seed, skip, docs, days, season) AS "
+               "  (SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?), "
                "n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n, k WHERE i + 1 < k.lines), "
-               "l AS (SELECT i / per + 1 AS doc, i % per AS j, per, pairs, colours, seed, skip FROM n, k), "
+               "l AS (SELECT i / per + 1 AS doc, i % per AS j, per, pairs, colours, seed, skip, docs, days, season FROM n, k), "
                "src AS (SELECT doc, CASE WHEN doc % 17 = 0 THEN doc - 1 ELSE doc END AS s, "
-               "        CASE WHEN doc % 17 = 0 THEN -1 ELSE 1 END AS sign, j, per, pairs, colours, seed, skip FROM l), "
-               "p AS (SELECT doc, sign, (s * 7919 + seed + j) % pairs AS q, "
+               "        CASE WHEN doc % 17 = 0 THEN -1 ELSE 1 END AS sign, j, per, pairs, colours, seed, skip, docs, "
+               "        days, max(per, pairs * season / days) AS span FROM l), "
+               "p AS (SELECT doc, sign, %6 * (pairs - span) / days + (s * 7919 + seed + j) % span AS q, "
                "      (((s - 1) * per + j) * 2654435761 + seed) % 2147483647 AS r, colours, skip FROM src), "
                "gc AS (SELECT doc, sign, CASE WHEN skip THEN q / colours + q / colours / 9 ELSE q / colours END AS g, "
                "       q % colours AS c, r FROM p), "
@@ -141,7 +156,7 @@ QString lineStatement(const Table &t)
                "  'M' || (g % 50), '件', %4, sign * (%5), price, round(sign * (%5) * price, 4), 8, "
                "  '品牌' || (g % 5 + 1), CASE WHEN g % 7 = 0 THEN '代销' ELSE '自己销' END FROM sized")
         .arg(QLatin1String(t.lines), QLatin1String(t.id), sizes.join(QStringLiteral(", ")),
-             signedSizes.join(QStringLiteral(", ")), total.join(QStringLiteral(" + ")));
+             signedSizes.join(QStringLiteral(", ")), total.join(QStringLiteral(" + ")), kDay);
 }
 
 } // namespace
@@ -152,6 +167,11 @@ QString narrowWarehouse() { return QStringLiteral("仓库3"); }
 QString narrowKind() { return QStringLiteral("销售"); }
 QString narrowFrom() { return QStringLiteral("2023-06-01"); }
 QString narrowTo() { return QStringLiteral("2023-06-30"); }
+QString firstDay() { return QStringLiteral("2021-01-01"); }
+QString lastDay(const DocumentShape &shape)
+{
+    return QDate(2021, 1, 1).addDays(shape.days - 1).toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 QString generateDocuments(QSqlDatabase db, const DocumentShape &shape)
 {
@@ -213,15 +233,34 @@ QString generateDocuments(QSqlDatabase db, const DocumentShape &shape)
         ++purchasedGoods;
     const qint64 documents = (shape.lines + shape.linesPerDocument - 1) / shape.linesPerDocument;
     const qint64 seed = qint64(shape.seed % 1000003);
+    // The kept balances are set aside while the ledger is written, and filled from it at the end.
+    const store::dialect::Engine engine = store::dialect::engineOf(db);
+    QVector<const store::TableDef *> kept;
+    for (const store::TableDef &table : store::accountSetTables())
+        if (table.ledger.isSet())
+            kept << &table;
+    for (const store::TableDef *table : kept)
+        for (const QString &statement : store::dialect::dropKeptSums(engine, *table))
+            if (!w.exec(statement))
+                return w.error;
     for (const Table &t : tables) {
-        if (shape.purchasesOnly && QLatin1String(t.headers) != QLatin1String("purchase"))
+        if ((shape.purchasesOnly && QLatin1String(t.headers) != QLatin1String("purchase"))
+            || (shape.ledgerOnly && QLatin1String(t.headers) != QLatin1String("stock")))
             continue;
         const qint64 pairs = qint64(t.neverPurchased ? purchasedGoods : shape.goods) * shape.coloursPerGoods;
-        ok = w.exec(headerStatement(t), {documents, seed, t.places, t.placeText})
+        ok = w.exec(headerStatement(t), {documents, seed, t.places, shape.days, t.placeText})
              && w.exec(lineStatement(t), {shape.lines, shape.linesPerDocument, pairs, shape.coloursPerGoods, seed,
-                                          t.neverPurchased ? 1 : 0});
+                                          t.neverPurchased ? 1 : 0, documents, shape.days, shape.seasonDays});
         if (!ok)
             return w.error;
+    }
+    for (const store::TableDef *table : kept) {
+        if (!w.exec(QStringLiteral("DELETE FROM ") + store::dialect::quote(table->name))
+            || !w.exec(store::dialect::fillKeptSums(engine, *table)))
+            return w.error;
+        for (const QString &statement : store::dialect::keepSums(engine, *table))
+            if (!w.exec(statement))
+                return w.error;
     }
     if (const store::Outcome committed = work.commit(); !committed)
         return committed.error();

@@ -16,6 +16,7 @@
 
 #include "DocumentGenerator.h"
 #include "ImportMeasures.h"
+#include "KeptMeasures.h"
 #include "ListMeasures.h"
 #include "Measure.h"
 #include "Stops.h"
@@ -29,6 +30,8 @@
 
 #include <QCommandLineParser>
 #include <QApplication>
+#include <QDate>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -86,12 +89,40 @@ struct Totals {
     }
 };
 
+// A selection measured, by its name in the table.
+struct Selection {
+    const char *name;
+    reports::Criteria criteria;
+};
+
 struct Report {
     const char *key; // as --reports names it
     const char *name;
     const reports::LineSumSettings &settings;
-    reports::Criteria narrow;
+    QVector<Selection> selections;
 };
+
+// The report's settings as the build was before it read kept balances: every line added up.
+reports::LineSumSettings addingUp(const reports::LineSumSettings &settings)
+{
+    reports::LineSumSettings s = settings;
+    s.kept.clear();
+    return s;
+}
+
+// The rows of the build's result in their order, as one digest: two builds of the same rows in
+// the same order give the same one.
+QByteArray resultDigest(QSqlDatabase db, const reports::LineSumSettings &s)
+{
+    QSqlQuery q = run(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(s.result));
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    while (q.next()) {
+        for (int i = 0; i < q.record().count(); ++i)
+            hash.addData((q.value(i).isNull() ? QStringLiteral("\\N") : q.value(i).toString()).toUtf8() + '\x1f');
+        hash.addData("\n");
+    }
+    return hash.result().toHex();
+}
 
 // The yardstick: the plain GROUP BY over the selected lines joined to their headers (for the
 // gross profit, with the purchase sums of the goods sold), every row read to the end. The
@@ -132,9 +163,9 @@ Totals baseline(QSqlDatabase db, const Report &report, const reports::Criteria &
     return t;
 }
 
-reports::BuildResult build(QSqlDatabase db, const Report &report, const reports::Criteria &criteria)
+reports::BuildResult build(QSqlDatabase db, const reports::LineSumSettings &settings, const reports::Criteria &criteria)
 {
-    const reports::BuildResult built = reports::LineSums(db, report.settings).build(criteria);
+    const reports::BuildResult built = reports::LineSums(db, settings).build(criteria);
     if (!built.ok())
         stop(QStringLiteral("build failed: ") + built.error());
     return built;
@@ -269,15 +300,29 @@ int main(int argc, char **argv)
     const int runs = std::max(1, options.value(QStringLiteral("runs")).toInt());
 
     const QString from = benchmark::narrowFrom(), to = benchmark::narrowTo();
+    // The stock query's selections: the stock of now over every warehouse and one; the stock up
+    // to a day half a year before the last (over every warehouse and one); one kind over
+    // everything; and the narrow one (a warehouse, a kind and a month).
+    const benchmark::DocumentShape defaultShape;
+    const QString halfYearBack = QDate::fromString(benchmark::lastDay(defaultShape), QStringLiteral("yyyy-MM-dd"))
+                                     .addDays(-182)
+                                     .toString(QStringLiteral("yyyy-MM-dd"));
+    const QPair<QString, QString> warehouse{QStringLiteral("warehouse"), benchmark::narrowWarehouse()};
+    const QPair<QString, QString> kind{QStringLiteral("type"), benchmark::narrowKind()};
     const Report reportsMeasured[] = {
         {"stock", "stock query", reports::stockBalanceSettings(),
-         {{{QStringLiteral("warehouse"), benchmark::narrowWarehouse()}, {QStringLiteral("type"), benchmark::narrowKind()}},
-          from, to}},
-        {"sales", "sales", reports::salesReportSettings(), {{{QStringLiteral("customer"), benchmark::narrowCustomer()}}, from, to}},
+         {{"all", {}},
+          {"warehouse", {{warehouse}, {}, {}}},
+          {"to day", {{}, benchmark::firstDay(), halfYearBack}},
+          {"wh to day", {{warehouse}, benchmark::firstDay(), halfYearBack}},
+          {"kind", {{kind}, {}, {}}},
+          {"narrow", {{warehouse, kind}, from, to}}}},
+        {"sales", "sales", reports::salesReportSettings(),
+         {{"all", {}}, {"narrow", {{{QStringLiteral("customer"), benchmark::narrowCustomer()}}, from, to}}}},
         {"purchase", "purchase", reports::purchaseReportSettings(),
-         {{{QStringLiteral("supplier"), benchmark::narrowSupplier()}}, from, to}},
+         {{"all", {}}, {"narrow", {{{QStringLiteral("supplier"), benchmark::narrowSupplier()}}, from, to}}}},
         {"gross", "gross profit", reports::grossProfitSettings(),
-         {{{QStringLiteral("customer"), benchmark::narrowCustomer()}}, from, to}},
+         {{"all", {}}, {"narrow", {{{QStringLiteral("customer"), benchmark::narrowCustomer()}}, from, to}}}},
     };
 
     if (options.isSet(QStringLiteral("import")))
@@ -296,27 +341,39 @@ int main(int argc, char **argv)
         postgres = accountsets::openServer(address);
     }
 
-    // Measures every report on DB.
+    // Measures every report on DB. A report that reads kept balances is measured beside the build
+    // that adds every line up (today's before the balances), whose result rows it must give in
+    // the same order.
     const auto measureReports = [&](QSqlDatabase &db, qint64 lines, const char *engine) {
         for (const Report &report : reportsMeasured) {
             if (!measured.contains(QLatin1String(report.key)))
                 continue;
-            for (const bool narrow : {false, true}) {
-                const reports::Criteria criteria = narrow ? report.narrow : reports::Criteria{};
+            const bool kept = !report.settings.kept.isEmpty();
+            const reports::LineSumSettings before = addingUp(report.settings);
+            for (const Selection &selection : report.selections) {
+                const reports::Criteria &criteria = selection.criteria;
                 // An untimed round of each first, which also checks that both give the same sums.
-                const reports::BuildResult first = build(db, report, criteria);
+                const reports::BuildResult first = build(db, report.settings, criteria);
                 const Totals fromBuild = built(db, report);
+                const QByteArray digest = kept ? resultDigest(db, report.settings) : QByteArray();
                 const Totals fromBaseline = baseline(db, report, criteria, true);
                 if (!(fromBuild == fromBaseline))
                     stop(QStringLiteral("%1 (%2, %3): the build's sums %4 differ from the baseline's %5")
-                             .arg(QLatin1String(report.name), narrow ? "narrow" : "all", QLatin1String(engine),
+                             .arg(QLatin1String(report.name), QLatin1String(selection.name), QLatin1String(engine),
                                   fromBuild.text(), fromBaseline.text()));
+                if (kept) {
+                    const reports::BuildResult addedUp = build(db, before, criteria);
+                    if (resultDigest(db, before) != digest || addedUp->headers != first->headers)
+                        stop(QStringLiteral("%1 (%2, %3): the rows from the kept balances differ from those added up")
+                                 .arg(QLatin1String(report.name), QLatin1String(selection.name), QLatin1String(engine)));
+                }
                 const Timing base = median(runs, [&] { baseline(db, report, criteria); });
-                const Timing timed = median(runs, [&] { build(db, report, criteria); });
-                std::printf("%10lld %-8s %-13s %-9s %7d %6d %8.3f (%7.3f) %8.3f (%7.3f) %6.2f (%6.2f) %8.1f\n", lines,
-                            engine, report.name, narrow ? "narrow" : "all", first->headers, first->rows, base.elapsed,
+                const Timing timed = median(runs, [&] { static_cast<void>(build(db, report.settings, criteria)); });
+                const Timing today = kept ? median(runs, [&] { static_cast<void>(build(db, before, criteria)); }) : timed;
+                std::printf("%10lld %-8s %-13s %-10s %7d %6d %8.3f (%7.3f) %8.3f (%7.3f) %6.2f (%6.2f) %8.3f (%7.3f) %8.1f\n",
+                            lines, engine, report.name, selection.name, first->headers, first->rows, base.elapsed,
                             base.processor, timed.elapsed, timed.processor, timed.elapsed / base.elapsed,
-                            timed.processor / base.processor, peakMegabytes());
+                            timed.processor / base.processor, today.elapsed, today.processor, peakMegabytes());
                 std::fflush(stdout);
                 measureCharts(db, report, criteria, runs, base);
             }
@@ -324,13 +381,15 @@ int main(int argc, char **argv)
     };
 
     // Elapsed seconds, with processor seconds in brackets; the ratios of both.
-    std::printf("%10s %-8s %-13s %-9s %7s %6s %18s %18s %15s %8s\n", "lines", "engine", "report", "selection", "headers",
-                "rows", "baseline s (cpu)", "build s (cpu)", "build/base (cpu)", "peak MB");
+    std::printf("%10s %-8s %-13s %-10s %7s %6s %18s %18s %15s %18s %8s\n", "lines", "engine", "report", "selection",
+                "headers", "rows", "baseline s (cpu)", "build s (cpu)", "build/base (cpu)", "adding up s (cpu)", "peak MB");
     int index = 0;
     for (const QString &size : options.value(QStringLiteral("lines")).split(QLatin1Char(','))) {
         benchmark::DocumentShape shape;
         shape.lines = size.toLongLong();
         shape.seed = options.value(QStringLiteral("seed")).toULongLong();
+        // Measuring the stock query alone needs only the ledger.
+        shape.ledgerOnly = measured == QStringList{QStringLiteral("stock")};
         const QString name = QStringLiteral("B%1").arg(++index);
         const bool reuse = options.isSet(QStringLiteral("reuse")) && options.isSet(QStringLiteral("keep"));
         // The reports build into the connection's own work tables, as in the main program.
@@ -344,13 +403,14 @@ int main(int argc, char **argv)
         if (!error.isEmpty())
             stop(QStringLiteral("cannot generate the documents: ") + error);
         QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        std::printf("%10lld generated: %lld lines in each of stockdetail, purchasedetail, salesdetail in %.1f s, "
-                    "%.0f MB; peak %.1f MB\n",
-                    shape.lines, shape.lines, generate,
+        std::printf("%10lld generated: %lld lines in each of %s in %.1f s, %.0f MB; peak %.1f MB\n", shape.lines, shape.lines,
+                    shape.ledgerOnly ? "stockdetail" : "stockdetail, purchasedetail, salesdetail", generate,
                     double(QFileInfo(folder + QLatin1Char('/') + name + QStringLiteral(".db")).size()) / 1048576.0, peakMegabytes());
         std::fflush(stdout);
 
         measureReports(db, shape.lines, "embedded");
+        if (measured.contains(QStringLiteral("stock")))
+            benchmark::measureKeptBalances(db, shape.lines, runs);
         if (postgres) {
             // The same account set on PostgreSQL, moved there through a backup file (kept there
             // with --keep, and measured again with --reuse).
