@@ -1,5 +1,6 @@
 #include "Windows.h"
 
+#include "import/ImportDialog.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "maintenance/OperationLogWindow.h"
 #include "masterdata/MasterDataWindows.h"
@@ -13,6 +14,7 @@
 #include "shell/UsersWindow.h"
 #include "warehouse/StockDocumentWindow.h"
 #include "warehouse/WarehouseSheetWindows.h"
+#include "warehouse/core/StockDocumentRules.h"
 
 namespace app {
 
@@ -35,6 +37,17 @@ components::WindowCatalogue mainProgramWindows()
     sales::addSalesOrderWindow(catalogue);
     maintenance::addMaintenanceWindows(catalogue);
     maintenance::addOperationLogWindow(catalogue);
+    catalogue.listImport.takes = [](const QString &dataset) { return importing::findImportTarget(dataset) != nullptr; };
+    catalogue.listImport.run = [](components::Workbench &workbench, QWidget *parent, const QString &dataset) {
+        const importing::ImportTarget *target = importing::findImportTarget(dataset);
+        if (!target)
+            return false;
+        // Opening stock is saved as warehouse-in documents, under that document's own rules.
+        std::optional<documents::DocumentRules> stockRules;
+        if (target->kind == importing::ImportKind::OpeningStock)
+            stockRules = warehouse::warehouseInRules();
+        return importing::importWithDialog(parent, workbench.data(), workbench.messages(), *target, std::move(stockRules));
+    };
     return catalogue;
 }
 

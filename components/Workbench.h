@@ -3,6 +3,9 @@
 // service, the print output, the user's settings, the record navigator and the list context menus.
 
 #include <QString>
+#include <QtGlobal>
+
+class QWidget;
 
 class QMenu;
 
@@ -35,6 +38,14 @@ public:
     // windows (with post and unpost), 2 for the others; each entry runs its command as the
     // toolbar button does.
     virtual QMenu *listContextMenu(int which) = 0;
+
+    // Whether the list of DATASET takes an import from a spreadsheet, and the import itself (its
+    // file dialog, preview and unit of work); true when something was written.
+    virtual bool canImportInto(const QString &dataset) const { Q_UNUSED(dataset) return false; }
+    virtual bool importInto(QWidget *parent, const QString &dataset)
+    {
+        Q_UNUSED(parent) Q_UNUSED(dataset) return false;
+    }
 };
 
 } // namespace components

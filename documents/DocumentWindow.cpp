@@ -9,7 +9,6 @@
 #include "components/DataGrid.h"
 #include "components/QuickSearch.h"
 #include "components/GridPrinter.h"
-#include "import/ImportDialog.h"
 #include "platform/LongWork.h"
 #include "components/PickDialog.h"
 #include "components/Workbench.h"
@@ -358,7 +357,7 @@ void DocumentWindow::applyMode(const ToolbarState &mode)
         untaken = untaken | CommandSet{command};
     // A list whose documents can be imported (the warehouse-in's opening stock) offers the import.
     CommandSet offered = mode.commands;
-    if (mode == modes::kList && importing::findImportTarget(m_settings.kind().headerDataset))
+    if (mode == modes::kList && workbench().canImportInto(m_settings.kind().headerDataset))
         offered = offered | CommandSet{components::Command::Import};
     setToolbarState({offered.without(untaken), mode.lookups});
 }
@@ -366,8 +365,7 @@ void DocumentWindow::applyMode(const ToolbarState &mode)
 // New documents from a file, saved and not audited; the list shows them afterwards.
 void DocumentWindow::importFile()
 {
-    const importing::ImportTarget *target = importing::findImportTarget(m_settings.kind().headerDataset);
-    if (target && importing::importWithDialog(this, m_data, workbench().messages(), *target, m_settings.rules))
+    if (workbench().importInto(this, m_settings.kind().headerDataset))
         reloadList();
 }
 

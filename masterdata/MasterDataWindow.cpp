@@ -23,7 +23,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "import/ImportDialog.h"
 
 #include <algorithm>
 
@@ -363,26 +362,26 @@ void MasterDataWindow::applyBrowsingState()
 {
     if (visiblePage().commandsOff)
         setToolbarState(states::kLookOnly);
-    else if (importTarget())
+    else if (!importDataset().isEmpty())
         setToolbarState({states::kBrowsing.commands | components::CommandSet{Command::Import}});
     else
         setToolbarState(states::kBrowsing);
 }
 
-const importing::ImportTarget *MasterDataWindow::importTarget() const
+QString MasterDataWindow::importDataset() const
 {
-    if (const importing::ImportTarget *target = importing::findImportTarget(m_shape.lists[visibleList()].dataset))
-        return target;
+    if (const QString &shown = m_shape.lists[visibleList()].dataset; workbench().canImportInto(shown))
+        return shown;
     for (const ListShape &list : m_shape.lists)
-        if (const importing::ImportTarget *target = importing::findImportTarget(list.dataset))
-            return target;
-    return nullptr;
+        if (workbench().canImportInto(list.dataset))
+            return list.dataset;
+    return {};
 }
 
 void MasterDataWindow::importFile()
 {
-    const importing::ImportTarget *target = importTarget();
-    if (!target || !importing::importWithDialog(this, data(), messages(), *target))
+    const QString dataset = importDataset();
+    if (dataset.isEmpty() || !workbench().importInto(this, dataset))
         return;
     for (Dataset *rows : std::as_const(m_opened))
         rows->refresh();

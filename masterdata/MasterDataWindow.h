@@ -39,10 +39,6 @@ class AccountSetData;
 class UnitOfWork;
 } // namespace store
 
-namespace importing {
-struct ImportTarget;
-}
-
 namespace masterdata {
 
 // The shape's settings are plain data; every member has a default, so that a window's
@@ -234,8 +230,9 @@ private:
     void attachVisibleList();
     void setListsEnabled(bool enabled);
 
-    // The import of the visible list, or else of the window's first list that takes one.
-    const importing::ImportTarget *importTarget() const;
+    // The dataset of the visible list when it takes an import, or else of the window's first list
+    // that takes one; empty when none does.
+    QString importDataset() const;
     void importFile();
     void add();
     void modify();

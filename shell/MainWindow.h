@@ -53,6 +53,14 @@ public:
     platform::Settings &settings() override;
     void attachNavigator(store::Dataset *dataset) override;
     QMenu *listContextMenu(int which) override { return contextMenu(which); }
+    bool canImportInto(const QString &dataset) const override
+    {
+        return m_catalogue.listImport.takes && m_catalogue.listImport.takes(dataset);
+    }
+    bool importInto(QWidget *parent, const QString &dataset) override
+    {
+        return canImportInto(dataset) && m_catalogue.listImport.run(*this, parent, dataset);
+    }
 
     // The active working child; nullptr while only the background shows.
     components::ChildWindow *activeChild() const { return m_child; }
