@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace platform {
 
@@ -210,12 +211,25 @@ Outcome PostgresServer::check(const QString &name, DatabaseKind kind) const
 
 bool PostgresServer::inUse(const QString &name) const
 {
+    // A connection the program has just closed is still listed while its server process ends (the
+    // server does not wait for that before answering the close), so a database is taken as in use
+    // only when it stays listed for a while.
+    constexpr int kLooks = 30;
+    constexpr unsigned long kBetweenLooksMs = 100;
     bool used = false;
     (void)onServer([&](QSqlDatabase &db) {
-        Fetched<QSqlQuery> q = query(db, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"),
-                                     {databaseName(name)});
-        used = q && q.value().next() && q.value().value(0).toInt() > 0;
-        return q.outcome();
+        for (int look = 0; look < kLooks; ++look) {
+            if (look > 0)
+                QThread::msleep(kBetweenLooksMs);
+            Fetched<QSqlQuery> q = query(db, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"),
+                                         {databaseName(name)});
+            if (!q)
+                return q.outcome();
+            used = q.value().next() && q.value().value(0).toInt() > 0;
+            if (!used)
+                break;
+        }
+        return Outcome();
     });
     return used;
 }
