@@ -18,6 +18,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTableView>
 #include <QTextEdit>
@@ -432,8 +434,7 @@ void clickRow(QAbstractItemView *view, int row)
     view->setFocus();
     personClick(view->viewport(), view->visualRect(index).center());
     settle();
-    if (view->currentIndex().row() != row)
-        view->setCurrentIndex(index);
+    need(view->currentIndex().row() == row, QStringLiteral("the click did not make row %1 current").arg(row + 1));
 }
 
 void doubleClickRow(QAbstractItemView *view, int row)
@@ -512,6 +513,24 @@ void clickTitle(QAbstractItemView *view, int column)
     settle();
 }
 
+namespace {
+
+// Where a check-box cell draws its box, as the view's style places it for that cell.
+QPoint checkIndicatorCentre(QAbstractItemView *view, const QModelIndex &index)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.rect = view->visualRect(index);
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    if (!index.data(Qt::DisplayRole).toString().isEmpty())
+        option.features |= QStyleOptionViewItem::HasDisplay;
+    option.checkState = static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt());
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
+}
+
+} // namespace
+
 void typeIntoCell(QAbstractItemView *view, int column, const QString &text)
 {
     int row = view->currentIndex().row();
@@ -521,10 +540,14 @@ void typeIntoCell(QAbstractItemView *view, int column, const QString &text)
     // A check-box cell is set by clicking its box, not by typing.
     if (index.data(Qt::CheckStateRole).isValid()) {
         need(text == QLatin1String("True") || text == QLatin1String("False"), QStringLiteral("a check-box cell takes True or False"));
-        view->setCurrentIndex(index);
         const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        if (checked != (text == QLatin1String("True")))
-            view->model()->setData(index, text == QLatin1String("True") ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        if (checked != (text == QLatin1String("True"))) {
+            view->scrollTo(index);
+            personClick(view->viewport(), checkIndicatorCentre(view, index));
+            settle();
+            need((index.data(Qt::CheckStateRole).toInt() == Qt::Checked) == (text == QLatin1String("True")),
+                 QStringLiteral("the click on the check box did not change it"));
+        }
         return;
     }
     QWidget *editor = openCellEditor(view, column);
