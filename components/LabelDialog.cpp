@@ -64,6 +64,9 @@ LabelDialog::LabelDialog(QVector<store::BarcodeLabel> labels, platform::PrintOut
     }
     m_table->setModel(m_model);
     m_table->setItemDelegateForColumn(CountColumn, new CountDelegate(m_table));
+    // Only the counts take typing: Up and Down move between them, and Tab leaves the list for the
+    // label size and the buttons instead of walking through the cells that take nothing.
+    m_table->setTabKeyNavigation(false);
     // A click on a count opens it for typing, as typing on it does.
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     connect(m_table, &QAbstractItemView::clicked, m_table, [this](const QModelIndex &index) {
