@@ -35,7 +35,7 @@ QString DatabaseServer::kindNoun(DatabaseKind kind)
 
 Outcome DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, const KeepGoing &keepGoing)
 {
-    switch (backupfile::inspect(file, kind, true, keepGoing)) {
+    switch (backupfile::inspect(file, kind, backupfile::Check::Whole, keepGoing)) {
     case backupfile::FileState::Good:
         return {};
     case backupfile::FileState::Unreadable:

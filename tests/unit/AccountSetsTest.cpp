@@ -137,11 +137,18 @@ TEST_F(AccountSetsTest, ARefusedRegistryRowKeepsTheDatabase)
     EXPECT_EQ(codes(sets), QStringLiteral("ABC=测试公司"));
 }
 
-TEST_F(AccountSetsTest, ConnectingChecksTheKindAndIntegrityAndLeavesTheFileAlone)
+// Connecting reads what opening needs (header, kind, table definitions), never every page: its
+// cost must not grow with the rows an account set holds.
+TEST_F(AccountSetsTest, ConnectingChecksTheKindAndShapeAndLeavesTheFileAlone)
 {
     ASSERT_TRUE(sets.create(QStringLiteral("ABC"), QStringLiteral("测试公司")).ok());
     writeFile(data(QStringLiteral("EMPTY.db")), {});
     writeFile(data(QStringLiteral("TEXT.db")), QByteArray("not a database, just text of some length"));
+    // A real account set cut after its first page: the table definitions run on beyond it.
+    writeFile(data(QStringLiteral("HEAD.db")), [&] {
+        QFile whole(data(QStringLiteral("ABC.db")));
+        return whole.open(QIODevice::ReadOnly) ? whole.read(4096) : QByteArray();
+    }());
     ASSERT_TRUE(QFile::copy(systemBackup(), data(QStringLiteral("REG.db"))));
     const struct {
         const char *name;
@@ -149,6 +156,7 @@ TEST_F(AccountSetsTest, ConnectingChecksTheKindAndIntegrityAndLeavesTheFileAlone
     } refused[] = {
         {"EMPTY", "帐套数据库“EMPTY”已损坏，无法打开。"},
         {"TEXT", "帐套数据库“TEXT”已损坏，无法打开。"},
+        {"HEAD", "帐套数据库“HEAD”已损坏，无法打开。"},
         {"REG", "“REG”不是帐套数据库，无法打开。"},
     };
     for (const auto &r : refused) {
