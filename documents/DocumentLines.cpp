@@ -12,6 +12,7 @@
 #include "components/PickDialog.h"
 
 #include "store/BarcodeLabels.h"
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/DatasetNames.h"
 #include "store/SqlDialect.h"
@@ -27,12 +28,7 @@
 
 namespace documents {
 
-namespace {
-
-const QString kGoods = QStringLiteral("goodsid");
-const QString kColour = QStringLiteral("colorno");
-
-} // namespace
+using namespace store::columns;
 
 DocumentLines::DocumentLines(store::AccountSetData &data, store::DatasetSet &datasets, const DocumentSettings &settings,
                              platform::PrintOutput &print, QWidget *gridParent)
@@ -85,7 +81,7 @@ DocumentLines::~DocumentLines() { close(); }
 
 void DocumentLines::open()
 {
-    m_colours->setMaster(m_lines, kGoods, QStringLiteral("goodsID"));
+    m_colours->setMaster(m_lines, kGoodsId, kColourGoodsId);
     m_lines->open();
     m_sizes.read();
     showGroupTitles();
@@ -107,13 +103,13 @@ void DocumentLines::setEditing(bool editing)
     m_grid->setReadOnly(!editing);
     // Goods and colour come from their pick dialogs or a typed code; the locked columns are filled
     // or computed.
-    for (const QString &column : m_settings.lines.lockedColumns + QStringList{kGoods, kColour})
+    for (const QString &column : m_settings.lines.lockedColumns + QStringList{kGoodsId, kColourNo})
         m_grid->setColumnReadOnly(column, true);
-    m_grid->setColumnPick(kGoods, editing ? std::function<void()>([this] { pickGoods(); }) : nullptr);
-    m_grid->setColumnPick(kColour, editing ? std::function<void()>([this] { pickColour(); }) : nullptr);
+    m_grid->setColumnPick(kGoodsId, editing ? std::function<void()>([this] { pickGoods(); }) : nullptr);
+    m_grid->setColumnPick(kColourNo, editing ? std::function<void()>([this] { pickColour(); }) : nullptr);
     using Lookup = std::function<bool(const QString &)>;
-    m_grid->setColumnLookup(kGoods, editing ? Lookup([this](const QString &typed) { return typedGoods(typed); }) : nullptr);
-    m_grid->setColumnLookup(kColour, editing ? Lookup([this](const QString &typed) { return typedColour(typed); }) : nullptr);
+    m_grid->setColumnLookup(kGoodsId, editing ? Lookup([this](const QString &typed) { return typedGoods(typed); }) : nullptr);
+    m_grid->setColumnLookup(kColourNo, editing ? Lookup([this](const QString &typed) { return typedColour(typed); }) : nullptr);
     m_grid->setContextMenu(editing ? m_menu : m_viewMenu);
     m_scanBar->setVisible(editing);
     m_scanBox->clear();
@@ -134,7 +130,7 @@ void DocumentLines::showGroupTitles()
 
 void DocumentLines::showGoodsTitles()
 {
-    const QStringList titles = m_sizes.goodsTitles(currentText(kGoods));
+    const QStringList titles = m_sizes.goodsTitles(currentText(kGoodsId));
     const QStringList names = sizeColumnNames();
     for (int i = 0; i < titles.size(); ++i)
         m_grid->setTitle(names[i], titles[i]);
@@ -142,7 +138,7 @@ void DocumentLines::showGoodsTitles()
 
 int DocumentLines::currentSizeCount() const
 {
-    return std::min(int(m_sizes.goodsSizes(currentText(kGoods)).size()), m_sizes.columnCount());
+    return std::min(int(m_sizes.goodsSizes(currentText(kGoodsId)).size()), m_sizes.columnCount());
 }
 
 void DocumentLines::openSizes()
@@ -177,9 +173,9 @@ bool DocumentLines::recompute(bool tellRefusal)
             messages->show({figures.error(), QStringLiteral("提示信息"), platform::MessageIcon::Warning});
         return false;
     }
-    m_lines->setValue(QStringLiteral("quantity"), figures->quantity);
+    m_lines->setValue(kQuantity, figures->quantity);
     if (rules.computesAmount)
-        m_lines->setValue(QStringLiteral("amount"), figures->amount.toVariant());
+        m_lines->setValue(kAmount, figures->amount.toVariant());
     if (!rules.discountColumn.isEmpty())
         m_lines->setValue(rules.discountColumn, figures->discount.toVariant());
     return true;
@@ -193,7 +189,7 @@ void DocumentLines::appendLine()
         return; // the cell refused what was typed and stays in edit
     closeSizes();
     m_lines->append();
-    m_grid->focusCell(kGoods); // the new line is entered from its goods
+    m_grid->focusCell(kGoodsId); // the new line is entered from its goods
 }
 
 void DocumentLines::deleteLine()
@@ -205,22 +201,22 @@ void DocumentLines::deleteLine()
 
 std::unique_ptr<components::PickDialog> DocumentLines::goodsDialog() const
 {
-    return std::make_unique<components::PickDialog>(m_goods, kGoods,
+    return std::make_unique<components::PickDialog>(m_goods, kGoodsId,
                                                      QVector<components::GridColumn>{
-                                                         {kGoods, QStringLiteral("货品编码"), 90},
-                                                         {QStringLiteral("name"), QStringLiteral("货品名称"), 140},
-                                                         {QStringLiteral("modal"), QStringLiteral("货品型号"), 90},
-                                                         {QStringLiteral("unit"), QStringLiteral("单位"), 50}},
+                                                         {kGoodsId, QStringLiteral("货品编码"), 90},
+                                                         {kGoodsName, QStringLiteral("货品名称"), 140},
+                                                         {kModel, QStringLiteral("货品型号"), 90},
+                                                         {kUnit, QStringLiteral("单位"), 50}},
                                                      m_grid->window());
 }
 
 std::unique_ptr<components::PickDialog> DocumentLines::colourDialog()
 {
     m_colours->isOpen() ? m_colours->refresh() : m_colours->open(); // the current goods' colours
-    return std::make_unique<components::PickDialog>(m_colours, QStringLiteral("colorNo"),
+    return std::make_unique<components::PickDialog>(m_colours, kGoodsColourNo,
                                                      QVector<components::GridColumn>{
-                                                         {QStringLiteral("colorNo"), QStringLiteral("色号"), 80},
-                                                         {QStringLiteral("color"), QStringLiteral("颜色"), 120}},
+                                                         {kGoodsColourNo, QStringLiteral("色号"), 80},
+                                                         {kColour, QStringLiteral("颜色"), 120}},
                                                      m_grid->window());
 }
 
@@ -231,7 +227,7 @@ void DocumentLines::pickGoods()
     if (m_lines->currentRow() < 0 || !m_lines->edit())
         return;
     const auto dialog = goodsDialog();
-    dialog->setCurrentValue(m_lines->value(kGoods));
+    dialog->setCurrentValue(m_lines->value(kGoodsId));
     takeGoods(dialog->exec() == QDialog::Accepted ? dialog->selectedRow() : -1);
 }
 
@@ -250,9 +246,9 @@ void DocumentLines::takeGoods(int goodsRow)
     const QStringList names = sizeColumnNames();
     for (int i = currentSizeCount(); i < m_sizes.columnCount(); ++i)
         m_lines->setValue(names[i], QVariant());
-    m_lines->setValue(kColour, QVariant());
+    m_lines->setValue(kColourNo, QVariant());
     closeSizes();
-    m_lines->setValue(QStringLiteral("sizeindex"), m_sizes.columnCount());
+    m_lines->setValue(kSizeIndex, m_sizes.columnCount());
 }
 
 bool DocumentLines::typedGoods(const QString &typed)
@@ -264,7 +260,7 @@ bool DocumentLines::typedGoods(const QString &typed)
         return false;
     if (!m_goods->isOpen())
         m_goods->open();
-    const int row = m_goods->rowOf(kGoods, text, true);
+    const int row = m_goods->rowOf(kGoodsId, text, true);
     if (row >= 0) {
         takeGoods(row);
         return true;
@@ -283,7 +279,7 @@ void DocumentLines::pickColour()
     if (m_lines->currentRow() < 0)
         return;
     const auto dialog = colourDialog();
-    dialog->setCurrentValue(m_lines->value(kColour));
+    dialog->setCurrentValue(m_lines->value(kColourNo));
     if (dialog->exec() == QDialog::Accepted)
         takeColour(dialog->selectedRow());
 }
@@ -291,7 +287,7 @@ void DocumentLines::pickColour()
 void DocumentLines::takeColour(int colourRow)
 {
     if (m_lines->edit())
-        m_lines->setValue(kColour, m_colours->valueAt(colourRow, m_colours->columnIndex(QStringLiteral("colorNo"))));
+        m_lines->setValue(kColourNo, m_colours->valueAt(colourRow, m_colours->columnIndex(kGoodsColourNo)));
 }
 
 bool DocumentLines::typedColour(const QString &typed)
@@ -302,9 +298,9 @@ bool DocumentLines::typedColour(const QString &typed)
     if (m_lines->currentRow() < 0)
         return false;
     m_colours->isOpen() ? m_colours->refresh() : m_colours->open(); // the current goods' colours
-    int row = m_colours->rowOf(QStringLiteral("colorNo"), text, true);
+    int row = m_colours->rowOf(kGoodsColourNo, text, true);
     if (row < 0)
-        row = m_colours->rowOf(QStringLiteral("color"), text, true);
+        row = m_colours->rowOf(kColour, text, true);
     if (row < 0)
         row = searchedPick(*colourDialog(), text, QStringLiteral("该货品没有与“%1”相符的颜色！").arg(text));
     if (row < 0)
@@ -378,7 +374,7 @@ bool DocumentLines::addScanned(const QString &code)
     const BarcodeItem item = *found.value();
     if (!m_goods->isOpen())
         m_goods->open();
-    const int goodsRow = m_goods->rowOf(kGoods, item.goodsid, true); // stopped goods are not listed
+    const int goodsRow = m_goods->rowOf(kGoodsId, item.goodsid, true); // stopped goods are not listed
     if (goodsRow < 0) {
         tell(QStringLiteral("条码") + code + QStringLiteral("的货品不能选用！"));
         return false;
@@ -400,7 +396,7 @@ bool DocumentLines::addScanned(const QString &code)
         if (!m_lines->isEditing())
             return false;
         takeGoods(goodsRow);
-        m_lines->setValue(kColour, item.colorno);
+        m_lines->setValue(kColourNo, item.colorno);
     }
     const QString size = sizeColumnNames().at(item.sizeIndex - 1);
     m_lines->setValue(size, m_lines->value(size).toInt() + 1);
@@ -413,7 +409,7 @@ bool DocumentLines::addScanned(const QString &code)
 
 bool DocumentLines::holdCurrentLine()
 {
-    if (m_lines->state() == store::Dataset::State::Insert && m_lines->text(kGoods).isEmpty()) {
+    if (m_lines->state() == store::Dataset::State::Insert && m_lines->text(kGoodsId).isEmpty()) {
         m_lines->cancel(); // a line appended and left empty makes way
         return true;
     }
@@ -422,8 +418,8 @@ bool DocumentLines::holdCurrentLine()
 
 int DocumentLines::lineOf(const QString &goods, const QString &colour) const
 {
-    const int goodsColumn = m_lines->columnIndex(kGoods);
-    const int colourColumn = m_lines->columnIndex(kColour);
+    const int goodsColumn = m_lines->columnIndex(kGoodsId);
+    const int colourColumn = m_lines->columnIndex(kColourNo);
     const auto same = [](const QVariant &a, const QString &b) { return a.toString().compare(b, Qt::CaseInsensitive) == 0; };
     for (int row = 0; row < m_lines->rowCount(); ++row)
         if (same(m_lines->valueAt(row, goodsColumn), goods) && same(m_lines->valueAt(row, colourColumn), colour))
@@ -441,7 +437,7 @@ void DocumentLines::enterStyle()
     if (goodsPick->exec() != QDialog::Accepted)
         return;
     const int goodsRow = goodsPick->selectedRow();
-    const QString goods = m_goods->valueAt(goodsRow, m_goods->columnIndex(kGoods)).toString();
+    const QString goods = m_goods->valueAt(goodsRow, m_goods->columnIndex(kGoodsId)).toString();
     const QStringList sizes = m_sizes.goodsSizes(goods).mid(0, m_sizes.columnCount());
     const store::Fetched<QVariantList> colours = m_data.column(
         QStringLiteral("SELECT colorNo FROM %1 WHERE goodsID = ? ORDER BY %2")
@@ -465,8 +461,8 @@ void DocumentLines::enterStyle()
     const QStringList names = sizeColumnNames();
     for (const QVariant &colour : colours.value()) {
         grid->append();
-        grid->setValue(kGoods, goods);
-        grid->setValue(kColour, colour);
+        grid->setValue(kGoodsId, goods);
+        grid->setValue(kColourNo, colour);
         if (const int line = lineOf(goods, colour.toString()); line >= 0)
             for (int i = 0; i < sizes.size(); ++i)
                 grid->setValue(names[i], m_lines->valueAt(line, m_lines->columnIndex(names[i])));
@@ -482,7 +478,7 @@ void DocumentLines::enterStyle()
 
     // One line per colour with any quantity; a colour set to nothing loses its line.
     for (int row = 0; row < grid->rowCount(); ++row) {
-        const QString colour = grid->valueAt(row, grid->columnIndex(kColour)).toString();
+        const QString colour = grid->valueAt(row, grid->columnIndex(kColourNo)).toString();
         bool any = false;
         for (int i = 0; i < sizes.size(); ++i)
             any = any || grid->valueAt(row, grid->columnIndex(names[i])).toInt() != 0;
@@ -500,7 +496,7 @@ void DocumentLines::enterStyle()
             if (!m_lines->isEditing())
                 return;
             takeGoods(goodsRow);
-            m_lines->setValue(kColour, colour);
+            m_lines->setValue(kColourNo, colour);
         }
         for (int i = 0; i < sizes.size(); ++i)
             m_lines->setValue(names[i], grid->valueAt(row, grid->columnIndex(names[i])));
@@ -517,8 +513,8 @@ void DocumentLines::printLabels()
 {
     QVector<store::LabelPiece> pieces;
     const QStringList names = sizeColumnNames();
-    const int goods = m_lines->columnIndex(kGoods);
-    const int colour = m_lines->columnIndex(kColour);
+    const int goods = m_lines->columnIndex(kGoodsId);
+    const int colour = m_lines->columnIndex(kColourNo);
     for (int row = 0; row < m_lines->rowCount(); ++row)
         for (int i = 0; i < names.size(); ++i)
             if (const int quantity = m_lines->valueAt(row, m_lines->columnIndex(names[i])).toInt(); quantity > 0)

@@ -1,23 +1,21 @@
 #include "DocumentSettings.h"
 
+#include "store/Columns.h"
 #include "store/DatasetNames.h"
 
 namespace documents {
 
-namespace {
-const QString kGoods = QStringLiteral("goodsid");
-const QString kColour = QStringLiteral("colorno");
-} // namespace
+using namespace store::columns;
 
 HeaderField HeaderField::department(const QString &caption)
 {
-    return lookup(caption, QStringLiteral("department"), store::datasets::kDepartmentPickList, QStringLiteral("department"),
+    return lookup(caption, kDepartment, store::datasets::kDepartmentPickList, kDepartment,
                   QStringLiteral("部门名称"));
 }
 
 HeaderField HeaderField::employee(const QString &caption)
 {
-    return lookup(caption, QStringLiteral("employee"), store::datasets::kEmployeePickList, QStringLiteral("employee"),
+    return lookup(caption, kEmployee, store::datasets::kEmployeePickList, kEmployee,
                   QStringLiteral("员工名称"));
 }
 
@@ -33,18 +31,18 @@ store::ListFilter DocumentSettings::listFilter() const
     return filter;
 }
 
-components::GridColumn departmentColumn() { return {QStringLiteral("department"), QStringLiteral("部门名称"), 90}; }
+components::GridColumn departmentColumn() { return {kDepartment, QStringLiteral("部门名称"), 90}; }
 
-components::GridColumn employeeColumn() { return {QStringLiteral("employee"), QStringLiteral("经手人"), 70}; }
+components::GridColumn employeeColumn() { return {kEmployee, QStringLiteral("经手人"), 70}; }
 
 QVector<RequiredField> goodsDocumentRequired(const QString &prefix, const RequiredField &third)
 {
     return {
-        {QStringLiteral("type"), prefix + QStringLiteral("类别不能为空！")},
-        {QStringLiteral("date"), prefix + QStringLiteral("日期不能为空！")},
+        {kType, prefix + QStringLiteral("类别不能为空！")},
+        {kDate, prefix + QStringLiteral("日期不能为空！")},
         third,
-        {QStringLiteral("goodsid"), QStringLiteral("货品编码不能为空！"), true},
-        {QStringLiteral("colorno"), QStringLiteral("货品颜色不能为空！"), true},
+        {kGoodsId, QStringLiteral("货品编码不能为空！"), true},
+        {kColourNo, QStringLiteral("货品颜色不能为空！"), true},
     };
 }
 
@@ -64,19 +62,19 @@ QString goodsDocumentPrintHeader(const QString &prefix, const QString &partner, 
 QVector<components::GridColumn> standardLineColumns()
 {
     QVector<components::GridColumn> columns{
-        {kGoods, QStringLiteral("货品编码"), 90},
-        {QStringLiteral("name"), QStringLiteral("货品名称"), 110},
-        {QStringLiteral("modal"), QStringLiteral("货品型号"), 80},
-        {QStringLiteral("unit"), QStringLiteral("单位"), 40},
-        {kColour, QStringLiteral("货品颜色"), 70},
-        {QStringLiteral("boxqty"), QStringLiteral("箱数"), 40},
+        {kGoodsId, QStringLiteral("货品编码"), 90},
+        {kGoodsName, QStringLiteral("货品名称"), 110},
+        {kModel, QStringLiteral("货品型号"), 80},
+        {kUnit, QStringLiteral("单位"), 40},
+        {kColourNo, QStringLiteral("货品颜色"), 70},
+        {kBoxes, QStringLiteral("箱数"), 40},
     };
     for (const QString &size : sizeColumnNames())
         columns.push_back({size, {}, 30});
-    columns << components::GridColumn{QStringLiteral("quantity"), QStringLiteral("数量"), 60}
-            << components::GridColumn{QStringLiteral("unitprice"), QStringLiteral("单价"), 70}
-            << components::GridColumn{QStringLiteral("amount"), QStringLiteral("金额"), 90}
-            << components::GridColumn{QStringLiteral("memo"), QStringLiteral("备注"), 120};
+    columns << components::GridColumn{kQuantity, QStringLiteral("数量"), 60}
+            << components::GridColumn{kUnitPrice, QStringLiteral("单价"), 70}
+            << components::GridColumn{kAmount, QStringLiteral("金额"), 90}
+            << components::GridColumn{kMemo, QStringLiteral("备注"), 120};
     return columns;
 }
 

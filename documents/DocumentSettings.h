@@ -9,6 +9,7 @@
 #include "components/CommandRouting.h"
 #include "components/GridColumn.h"
 
+#include "store/Columns.h"
 #include "store/Dataset.h"
 
 #include <QHash>
@@ -23,11 +24,11 @@ namespace documents {
 struct HeaderField {
     enum class Kind { Text, Choice, Date, Lookup };
     QString caption; // "类    别"
-    QString column;  // "type"
+    QString column;  // store::columns::kType
     Kind kind = Kind::Text;
     QStringList choices;   // Choice: the pick list (any typed text is accepted too)
     QString lookupDataset; // Lookup: the pick dialog's rows (store::datasets::kWarehousePickList) …
-    QString lookupColumn;  // … the column taken ("warehousename") …
+    QString lookupColumn;  // … the column taken (store::columns::kWarehouseName) …
     QString lookupTitle;   // … and its title in the dialog ("仓库名称")
     QVector<components::GridColumn> lookupShown; // what the dialog shows instead, when set
     bool editable = true;  // false: never editable (the number)
@@ -72,7 +73,7 @@ struct HeaderField {
 // dataset column's values, any text allowed.
 struct FilterCriterion {
     QString caption; // "类  别"
-    QString column;  // "type"
+    QString column;  // store::columns::kType
     QStringList choices;
     QString choicesDataset; // the values of this dataset's CHOICESCOLUMN, when set
     QString choicesColumn;
@@ -87,15 +88,15 @@ struct RequiredField {
 
 // How a line is filled from its goods and computed.
 struct LineRules {
-    QStringList goodsCopied{QStringLiteral("goodsid"), QStringLiteral("name"), QStringLiteral("modal"),
-                            QStringLiteral("unit"), QStringLiteral("brand"), QStringLiteral("kind")};
-    // Line columns filled from a goods column of another name (line "band" from goods "brand").
+    QStringList goodsCopied{store::columns::kGoodsId, store::columns::kGoodsName, store::columns::kModel,
+                            store::columns::kUnit, store::columns::kBrand, store::columns::kSalesKind};
+    // Line columns filled from a goods column of another name (kBrandBand on the line from kBrand).
     QHash<QString, QString> goodsColumnOf;
-    QString priceColumn = QStringLiteral("unitprice");
-    QString goodsPriceColumn = QStringLiteral("parchasedprice"); // "": a pick sets no price
+    QString priceColumn = store::columns::kUnitPrice;
+    QString goodsPriceColumn = store::columns::kPurchasePrice; // "": a pick sets no price
     bool computesAmount = true; // false: the amount is typed, not quantity × price
-    QString discountRateColumn; // sales lines: "discountrate" (in tenths) …
-    QString discountColumn;     // … and "discount"
+    QString discountRateColumn; // sales lines: kDiscountRate (in tenths) …
+    QString discountColumn;     // … and kDiscount
     QStringList lockedColumns;  // read-only while editing (besides the size columns)
 };
 
@@ -122,7 +123,7 @@ struct DocumentSettings {
     QVector<HeaderField> headerFields;
     QVector<FilterCriterion> filters; // after the date range
     QString dateCaption = QStringLiteral("日  期");
-    QString dateColumn = QStringLiteral("date"); // the column the date range filters
+    QString dateColumn = store::columns::kDate; // the column the date range filters
     // Documents with a second date (orders' delivery date): rows whose own date in this column
     // lies between their date and the second picker's date.
     QString untilDateColumn;
@@ -131,8 +132,8 @@ struct DocumentSettings {
     QStringList listSums;
     int listContextMenu = 0; // the main window's list context menu it uses: 0 none, 1 or 2
     // Panels after "当前记录:" on the list page: caption and column of the selected document.
-    QVector<QPair<QString, QString>> listStatus{{QStringLiteral("制单:"), QStringLiteral("employee")},
-                                                {QStringLiteral("审核:"), QStringLiteral("audit")}};
+    QVector<QPair<QString, QString>> listStatus{{QStringLiteral("制单:"), store::columns::kEmployee},
+                                                {QStringLiteral("审核:"), store::columns::kAuditedBy}};
 
     LinePart linePart = LinePart::Goods;
     QVector<components::GridColumn> lineColumns; // the size columns included

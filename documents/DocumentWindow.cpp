@@ -15,6 +15,7 @@
 
 #include "platform/MessageService.h"
 #include "platform/StatementWatch.h"
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/DatasetNames.h"
 
@@ -30,6 +31,7 @@ namespace documents {
 using Command = DocumentLifecycle::Command;
 using components::CommandSet;
 using components::ToolbarState;
+using namespace store::columns;
 
 namespace {
 
@@ -46,10 +48,6 @@ constexpr ToolbarState kList{kPrinting | kRecords | kGridTools
 constexpr ToolbarState kDocument{kPrinting | kRecords | kGridTools, true};
 constexpr ToolbarState kEditing{kPrinting | CommandSet{C::Save, C::Cancel} | kGridTools, true};
 } // namespace modes
-
-const QString kAuditFlag = QStringLiteral("auditflag");
-const QString kTallyFlag = QStringLiteral("tallyflag");
-const QString kWarehouseName = QStringLiteral("warehousename");
 
 // List rows: audited documents in the audited colour, posted ones in the posted colour.
 const QColor kAuditedColour(230, 255, 255);
@@ -214,10 +212,10 @@ void DocumentWindow::buildDocumentPage(QWidget *page)
             options.lookup.columns = field.lookupShown;
             if (options.lookup.columns.isEmpty()) {
                 // A row with a code is picked by its code and its name together.
-                const bool coded = options.lookup.dataset->columnIndex(QStringLiteral("code")) >= 0
-                                   && field.lookupColumn.compare(QStringLiteral("code"), Qt::CaseInsensitive) != 0;
+                const bool coded = options.lookup.dataset->columnIndex(kCode) >= 0
+                                   && field.lookupColumn.compare(kCode, Qt::CaseInsensitive) != 0;
                 if (coded)
-                    options.lookup.columns << components::GridColumn{QStringLiteral("code"), QStringLiteral("编码"), 70};
+                    options.lookup.columns << components::GridColumn{kCode, QStringLiteral("编码"), 70};
                 options.lookup.columns << components::GridColumn{field.lookupColumn, field.lookupTitle, 160};
             }
             options.lookup.freeText = false;
@@ -296,7 +294,7 @@ bool DocumentWindow::onListPage() const { return !m_editing && m_pages->currentI
 
 QVariant DocumentWindow::selectedId() const { return m_header->value(m_settings.kind().idColumn); }
 
-QString DocumentWindow::selectedNo() const { return m_header->text(QStringLiteral("no")); }
+QString DocumentWindow::selectedNo() const { return m_header->text(kNumber); }
 
 // The list commands act on the selected document as stored now (the list is re-read first).
 bool DocumentWindow::selectListedDocument()
@@ -498,9 +496,9 @@ void DocumentWindow::add()
     for (const QString &column : kind.numberColumns)
         m_header->setValue(column, number.value().no);
     if (kind.numbering == Numbering::Counter && kind.hasCode)
-        m_header->setValue(QStringLiteral("code"), number.value().code);
+        m_header->setValue(kCode, number.value().code);
     if (kind.direction != 0)
-        m_header->setValue(QStringLiteral("direction"), kind.direction);
+        m_header->setValue(kDirection, kind.direction);
     if (m_own)
         m_own->documentAdded();
     enterEdit();
@@ -565,7 +563,7 @@ void DocumentWindow::save()
         store::Dataset &lineSet = m_lines->dataset();
         if (lineSet.isEditing()) {
             // A line without colour or goods name is dropped rather than stored.
-            if (lineSet.text(QStringLiteral("colorno")).isEmpty() || lineSet.text(QStringLiteral("name")).isEmpty())
+            if (lineSet.text(kColourNo).isEmpty() || lineSet.text(kGoodsName).isEmpty())
                 lineSet.cancel();
             else if (!lineSet.post())
                 return; // refused: the line stays in editing
@@ -630,13 +628,13 @@ void DocumentWindow::audit()
         return;
     ColumnValues values;
     if (m_settings.auditNamesAuditor)
-        values.push_back({QStringLiteral("audit"), m_data.context.userName});
+        values.push_back({kAuditedBy, m_data.context.userName});
     const QString &knownBy = m_settings.auditAsksWarehouseWhileEmpty;
     if (!knownBy.isEmpty() && m_header->text(knownBy).isEmpty()) {
-        const QString warehouse = pickWarehouse(m_header->text(QStringLiteral("warehouse")));
+        const QString warehouse = pickWarehouse(m_header->text(kWarehouse));
         if (warehouse.isEmpty())
             return;
-        values.push_back({QStringLiteral("warehouse"), warehouse});
+        values.push_back({kWarehouse, warehouse});
     }
     if (!prepareAudit(values))
         return;
@@ -654,10 +652,10 @@ void DocumentWindow::batchAudit()
     // One warehouse for every document audited here, replacing any it had.
     ColumnValues values;
     if (!m_settings.auditAsksWarehouseWhileEmpty.isEmpty()) {
-        const QString warehouse = pickWarehouse(m_header->text(QStringLiteral("warehouse")));
+        const QString warehouse = pickWarehouse(m_header->text(kWarehouse));
         if (warehouse.isEmpty())
             return;
-        values.push_back({QStringLiteral("warehouse"), warehouse});
+        values.push_back({kWarehouse, warehouse});
     }
     const std::optional<QVariantList> ids = listedIds({}, {kAuditFlag});
     if (!ids)
@@ -764,7 +762,7 @@ void DocumentWindow::print(bool preview)
     QHash<QString, QString> values;
     for (int i = 0; i < m_header->columnCount(); ++i)
         values.insert(m_header->columnName(i).toLower(), m_header->text(m_header->columnName(i)));
-    values.insert(QStringLiteral("date"), m_header->text(QStringLiteral("date")).left(10));
+    values.insert(kDate, m_header->text(kDate).left(10));
     const bool printed = preview ? printer.preview(*grid, values, this) : printer.print(*grid, values, this);
     if (!printed)
         workbench().messages().inform(m_settings.messages().printFailed);

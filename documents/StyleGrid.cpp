@@ -3,6 +3,7 @@
 #include "core/DocumentKind.h"
 
 #include "components/DataGrid.h"
+#include "store/Columns.h"
 #include "store/Dataset.h"
 
 #include <QDialogButtonBox>
@@ -11,17 +12,19 @@
 
 namespace documents {
 
+using namespace store::columns;
+
 StyleGrid::StyleGrid(store::Dataset *rows, const QString &title, const QStringList &sizes, QWidget *parent)
     : QDialog(parent), m_rows(rows), m_grid(new components::DataGrid(rows, this))
 {
     setWindowTitle(title);
-    QVector<components::GridColumn> columns{{QStringLiteral("colorno"), QStringLiteral("货品颜色"), 90}};
+    QVector<components::GridColumn> columns{{kColourNo, QStringLiteral("货品颜色"), 90}};
     const QStringList names = sizeColumnNames();
     for (int i = 0; i < sizes.size() && i < names.size(); ++i)
         columns.push_back({names[i], sizes[i], 50});
     m_grid->setColumns(columns);
     m_grid->setReadOnly(false);
-    m_grid->setColumnReadOnly(QStringLiteral("colorno"), true);
+    m_grid->setColumnReadOnly(kColourNo, true);
     m_grid->setProperty("workingGrid", true);
 
     auto *buttons = new QDialogButtonBox(this);

@@ -4,6 +4,7 @@
 
 #include "components/WindowCatalogue.h"
 
+#include "store/Columns.h"
 #include "store/Dataset.h"
 #include "store/DatasetNames.h"
 #include "store/NavigationCatalogue.h"
@@ -12,6 +13,8 @@
 
 
 namespace maintenance {
+
+using namespace store::columns;
 
 namespace {
 
@@ -22,7 +25,7 @@ masterdata::WindowShape operationLogShape()
     // Every column, captioned by its label; the time wide enough for its seconds.
     QVector<components::GridColumn> columns;
     for (const store::ColumnDef &column : store::accountSetTable(QStringLiteral("operationlog")).columns)
-        columns.push_back({column.name, column.label, column.name == QStringLiteral("time") ? 140 : 0});
+        columns.push_back({column.name, column.label, column.name == kLogTime ? 140 : 0});
     const masterdata::PageShape entry{
         .caption = QStringLiteral("操作日志"),
         .dataset = kOperationLog,
@@ -46,10 +49,10 @@ documents::DocumentSettings filterCriteria()
     documents::DocumentSettings s;
     s.dateCaption = QStringLiteral("日  期");
     s.filters = {
-        documents::FilterCriterion{QStringLiteral("用  户"), QStringLiteral("username"), {}, store::datasets::kUsers,
-                                   QStringLiteral("clientname")},
-        documents::FilterCriterion{QStringLiteral("操  作"), QStringLiteral("action"), store::logaction::all(), {}, {}},
-        documents::FilterCriterion{QStringLiteral("对  象"), QStringLiteral("object"), objects, {}, {}},
+        documents::FilterCriterion{QStringLiteral("用  户"), kLogUser, {}, store::datasets::kUsers,
+                                   kUserName},
+        documents::FilterCriterion{QStringLiteral("操  作"), kLogAction, store::logaction::all(), {}, {}},
+        documents::FilterCriterion{QStringLiteral("对  象"), kLogObject, objects, {}, {}},
     };
     return s;
 }
@@ -60,7 +63,7 @@ OperationLogWindow::OperationLogWindow(components::Workbench &workbench, QWidget
     : MasterDataWindow(operationLogShape(), workbench, parent)
 {
     m_filter = documents::FilterBar::atTopOf(this, data(), filterCriteria(), [this] { reread(); });
-    dataset(kOperationLog)->setSorting(QStringLiteral("logid"), Qt::DescendingOrder); // newest first
+    dataset(kOperationLog)->setSorting(kLogId, Qt::DescendingOrder); // newest first
     reread();
 }
 

@@ -1,7 +1,10 @@
 #include "CategoryWindows.h"
+#include "store/Columns.h"
 #include "store/DatasetNames.h"
 
 namespace masterdata {
+
+using namespace store::columns;
 
 namespace {
 
@@ -34,7 +37,7 @@ struct CategoryWindow {
 
 WindowShape shapeOf(const CategoryWindow &w)
 {
-    const QString code = QStringLiteral("code");
+    const QString code = kCode;
     const PageShape category{
         .caption = QStringLiteral("类别资料"),
         .dataset = w.categoryDataset,
@@ -64,19 +67,17 @@ WindowShape shapeOf(const CategoryWindow &w)
     };
 }
 
-QStringList words(const char *text) { return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
-
 Lookup regionPick(const QString &column, const QString &searchLabel = {})
 {
-    return {column, store::datasets::kRegions, QStringLiteral("district"),
-            {{QStringLiteral("district"), QStringLiteral("地区名称")}}, searchLabel};
+    return {column, store::datasets::kRegions, kDistrict,
+            {{kDistrict, QStringLiteral("地区名称")}}, searchLabel};
 }
 
 // Departments are picked from the whole list, not from one category's.
 Lookup departmentPick()
 {
-    return {QStringLiteral("department"), store::datasets::kDepartments, QStringLiteral("department"),
-            {{QStringLiteral("department"), QStringLiteral("部门名称")}}, {}};
+    return {kDepartment, store::datasets::kDepartments, kDepartment,
+            {{kDepartment, QStringLiteral("部门名称")}}, {}};
 }
 
 const LinkShape kWholeDepartmentList{store::datasets::kDepartments, {}, {}, {}};
@@ -90,7 +91,7 @@ SuppliersWindow::SuppliersWindow(components::Workbench &workbench, QWidget *pare
                            .caption = QStringLiteral("厂商资料"),
                            .categoryList = QStringLiteral("厂商类别"),
                            .categoryDataset = store::datasets::kSupplierTypes,
-                           .categoryColumn = QStringLiteral("factoryType"),
+                           .categoryColumn = kSupplierTypeName,
                            .categoryCaption = QStringLiteral("厂商类型"),
                            .categoryEmpty = QStringLiteral("厂商类型不能为空！"),
                            .checkModifiedCategory = true,
@@ -98,14 +99,14 @@ SuppliersWindow::SuppliersWindow(components::Workbench &workbench, QWidget *pare
                            .memberDataset = store::datasets::kSuppliers,
                            .memberPage = QStringLiteral("厂商资料"),
                            .codeCaption = QStringLiteral("厂商编码"),
-                           .nameColumn = QStringLiteral("suppier"),
+                           .nameColumn = kSupplierName,
                            .nameCaption = QStringLiteral("厂商名称"),
                            .deleteQuestion = QStringLiteral("是否删除厂商记录"),
                            .codeEmpty = QStringLiteral("厂商编码不能为空！"),
                            .nameEmpty = QStringLiteral("厂商名称不能为空！"),
-                           .hidden = words("coin apdays aplimit useflag balance lastpaymentamount paymentamount "
-                                           "prepaymentamount"),
-                           .lookups = {regionPick(QStringLiteral("district"), QStringLiteral("输入关键字"))},
+                           .hidden = {kCurrency, kPayableDays, kPayableLimit, kUseFlag, kBalance, kLastPaymentAmount,
+                                      kPaymentAmount, kPrepaymentAmount},
+                           .lookups = {regionPick(kDistrict, QStringLiteral("输入关键字"))},
                        }),
                        workbench, parent)
 {
@@ -117,21 +118,21 @@ CustomersWindow::CustomersWindow(components::Workbench &workbench, QWidget *pare
                            .caption = QStringLiteral("客户资料"),
                            .categoryList = QStringLiteral(" 客户类别"),
                            .categoryDataset = store::datasets::kCustomerTypes,
-                           .categoryColumn = QStringLiteral("customertype"),
+                           .categoryColumn = kCustomerType,
                            .categoryCaption = QStringLiteral("客户类型"),
                            .categoryEmpty = QStringLiteral("客户类型不能为空！"),
                            .memberList = QStringLiteral("客户"),
                            .memberDataset = store::datasets::kCustomers,
                            .memberPage = QStringLiteral("客户资料"),
                            .codeCaption = QStringLiteral("客户编码"),
-                           .nameColumn = QStringLiteral("customer"),
+                           .nameColumn = kCustomer,
                            .nameCaption = QStringLiteral("客户名称"),
                            .deleteQuestion = QStringLiteral("是否删除客户记录"),
                            .codeEmpty = QStringLiteral("客户编码不能为空！"),
                            .nameEmpty = QStringLiteral("客户名称不能为空！"),
-                           .hidden = words("discount arlimit retailflag receivedamount lastreceivedamount "
-                                           "lastreceivedate balance prereceivalamount"),
-                           .lookups = {regionPick(QStringLiteral("district"), QStringLiteral("输入关键字"))},
+                           .hidden = {kDiscount, kReceivableLimit, kRetailFlag, kReceivedAmount, kLastReceivedAmount,
+                                      kLastReceivedDate, kBalance, kPrereceivalAmount},
+                           .lookups = {regionPick(kDistrict, QStringLiteral("输入关键字"))},
                        }),
                        workbench, parent)
 {
@@ -143,14 +144,14 @@ WarehousesWindow::WarehousesWindow(components::Workbench &workbench, QWidget *pa
                            .caption = QStringLiteral("仓库资料"),
                            .categoryList = QStringLiteral("仓库类别"),
                            .categoryDataset = store::datasets::kWarehouseTypes,
-                           .categoryColumn = QStringLiteral("warehousetype"),
+                           .categoryColumn = kWarehouseType,
                            .categoryCaption = QStringLiteral("仓库类型"),
                            .categoryEmpty = QStringLiteral("仓库类型不能为空！"),
                            .memberList = QStringLiteral("仓库"),
                            .memberDataset = store::datasets::kWarehouses,
                            .memberPage = QStringLiteral("仓库资料"),
                            .codeCaption = QStringLiteral("仓库编码"),
-                           .nameColumn = QStringLiteral("warehousename"),
+                           .nameColumn = kWarehouseName,
                            .nameCaption = QStringLiteral("仓库名称"),
                            .deleteQuestion = QStringLiteral("是否删除仓库记录"),
                            .codeEmpty = QStringLiteral("仓库编码不能为空！"),
@@ -168,27 +169,28 @@ DepartmentsWindow::DepartmentsWindow(components::Workbench &workbench, QWidget *
                            .caption = QStringLiteral("部门资料"),
                            .categoryList = QStringLiteral("部门类别"),
                            .categoryDataset = store::datasets::kDepartmentTypes,
-                           .categoryColumn = QStringLiteral("depatmenttype"),
+                           .categoryColumn = kDepartmentTypeName,
                            .categoryCaption = QStringLiteral("部门类型"),
                            .categoryEmpty = QStringLiteral("部门类型不能为空！"),
                            .memberList = QStringLiteral("部门"),
                            .memberDataset = store::datasets::kDepartments,
                            .memberPage = QStringLiteral("部门资料"),
                            .codeCaption = QStringLiteral("部门编码"),
-                           .nameColumn = QStringLiteral("department"),
+                           .nameColumn = kDepartment,
                            .nameCaption = QStringLiteral("部门名称"),
                            .deleteQuestion = QStringLiteral("是否删除部门"),
                            .codeEmpty = QStringLiteral("部门编码不能为空！"),
                            .nameEmpty = QStringLiteral("部门名称不能为空！"),
-                           .hidden = words("engdepartment dpttype engaddr band supplier area"),
-                           .lookups = {regionPick(QStringLiteral("distrinct")),
-                                       {QStringLiteral("band"), store::datasets::kBrands, QStringLiteral("brand"),
-                                        {{QStringLiteral("brand"), QStringLiteral("品牌名称")}}, {}},
-                                       {QStringLiteral("supplier"), store::datasets::kSuppliers, QStringLiteral("suppier"),
-                                        {{QStringLiteral("code"), QStringLiteral("厂商编码")},
-                                         {QStringLiteral("suppier"), QStringLiteral("厂商名称")}},
+                           .hidden = {kDepartmentEnglishName, kDepartmentKind, kDepartmentEnglishAddress, kBrandBand, kSupplier,
+                                      kArea},
+                           .lookups = {regionPick(kDepartmentDistrict),
+                                       {kBrandBand, store::datasets::kBrands, kBrand,
+                                        {{kBrand, QStringLiteral("品牌名称")}}, {}},
+                                       {kSupplier, store::datasets::kSuppliers, kSupplierName,
+                                        {{kCode, QStringLiteral("厂商编码")},
+                                         {kSupplierName, QStringLiteral("厂商名称")}},
                                         {}}},
-                           .choices = {{QStringLiteral("dpttype"), {QStringLiteral("总公司"), QStringLiteral("分公司")}}},
+                           .choices = {{kDepartmentKind, {QStringLiteral("总公司"), QStringLiteral("分公司")}}},
                            .links = {kWholeSupplierList},
                            .status = StatusShape::None,
                        }),
@@ -202,14 +204,14 @@ EmployeesWindow::EmployeesWindow(components::Workbench &workbench, QWidget *pare
                            .caption = QStringLiteral("员工资料"),
                            .categoryList = QStringLiteral("员工类别"),
                            .categoryDataset = store::datasets::kEmployeeTypes,
-                           .categoryColumn = QStringLiteral("employeeType"),
+                           .categoryColumn = kEmployeeType,
                            .categoryCaption = QStringLiteral("员工类型"),
                            .categoryEmpty = QStringLiteral("员工类型不能为空！"),
                            .memberList = QStringLiteral("员工"),
                            .memberDataset = store::datasets::kEmployees,
                            .memberPage = QStringLiteral("员工资料"),
                            .codeCaption = QStringLiteral("员工编码"),
-                           .nameColumn = QStringLiteral("employee"),
+                           .nameColumn = kEmployee,
                            .nameCaption = QStringLiteral("员工名称"),
                            .deleteQuestion = QStringLiteral("是否删除员工"),
                            .codeEmpty = QStringLiteral("员工编码不能为空！"),

@@ -3,6 +3,7 @@
 #include "components/BoundControl.h"
 #include "components/DataGrid.h"
 #include "components/Workbench.h"
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
 #include "store/DatasetNames.h"
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 namespace masterdata {
+
+using namespace store::columns;
 
 ColourCodeTable::ColourCodeTable(components::Workbench &workbench, QWidget *parent)
     : QDialog(parent), m_colours(workbench.data().dataset(store::datasets::kColours))
@@ -33,7 +36,7 @@ ColourCodeTable::ColourCodeTable(components::Workbench &workbench, QWidget *pare
     auto *label = new QLabel(this);
     components::bindCaption(label, QStringLiteral("查找"), m_search);
     m_grid = new components::DataGrid(m_colours, this);
-    m_grid->setColumns({{QStringLiteral("colorNO"), QStringLiteral("色号"), 100}, {QStringLiteral("color"), QStringLiteral("颜色"), 0}});
+    m_grid->setColumns({{kColourCode, QStringLiteral("色号"), 100}, {kColour, QStringLiteral("颜色"), 0}});
     m_grid->horizontalHeader()->setStretchLastSection(true);
     auto *status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
@@ -58,7 +61,7 @@ ColourCodeTable::~ColourCodeTable()
 bool ColourCodeTable::search(const QString &text)
 {
     return !text.isEmpty()
-           && m_colours->locateShowing({QStringLiteral("colorNO"), QStringLiteral("color")}, text, store::Dataset::TextMatch::StartsWith);
+           && m_colours->locateShowing({kColourCode, kColour}, text, store::Dataset::TextMatch::StartsWith);
 }
 
 } // namespace masterdata

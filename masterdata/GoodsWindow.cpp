@@ -7,6 +7,7 @@
 #include "components/RecordForm.h"
 #include "components/Workbench.h"
 #include "platform/MessageService.h"
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
 #include "store/DatasetModel.h"
@@ -21,6 +22,8 @@
 #include <QLabel>
 
 namespace masterdata {
+
+using namespace store::columns;
 
 namespace {
 
@@ -42,86 +45,85 @@ WindowShape goodsShape()
     const PageShape types{
         .caption = QStringLiteral("类别资料"),
         .dataset = kTypes,
-        .hidden = {QStringLiteral("usedflag")},
-        .lookups = {{QStringLiteral("SizeGroup"), store::datasets::kSizeGroups, QStringLiteral("SizeGroup"),
-                     {{QStringLiteral("SizeGroup"), QStringLiteral("尺码组")}}, {}}},
+        .hidden = {kUsedFlag},
+        .lookups = {{kSizeGroup, store::datasets::kSizeGroups, kSizeGroup,
+                     {{kSizeGroup, QStringLiteral("尺码组")}}, {}}},
         .deleteQuestion = QStringLiteral("是否删除货品类型记录"),
-        .deleteCode = QStringLiteral("GoodstypeID"),
+        .deleteCode = kGoodsTypeCode,
         .membersDataset = kGoods,
-        .checks = {{QStringLiteral("GoodstypeID"), QStringLiteral("类型编码不能为空！")},
-                   {QStringLiteral("GoodType"), QStringLiteral("类型名称不能为空！")},
-                   {QStringLiteral("SizeGroup"), QStringLiteral("尺码组名称不能为空！")}},
+        .checks = {{kGoodsTypeCode, QStringLiteral("类型编码不能为空！")},
+                   {kGoodsTypeName, QStringLiteral("类型名称不能为空！")},
+                   {kSizeGroup, QStringLiteral("尺码组名称不能为空！")}},
         .emptyModify = EmptyModify::Message,
         .emptyModifyMessage = QStringLiteral("无记录可修改"),
     };
     const PageShape typeSizes{
         .caption = QStringLiteral("配码"),
         .dataset = kTypeSizes,
-        .columns = {{QStringLiteral("size"), QStringLiteral("尺码"), 120}},
+        .columns = {{kSize, QStringLiteral("尺码"), 120}},
         .commandsOff = true,
     };
     const PageShape goods{
         .caption = QStringLiteral("货品资料"),
         .dataset = kGoods,
-        .hidden = QStringLiteral("oldcode othername salespoint discount backflag discountflag topstock bottomstock "
-                                 "lastpurchaseddate backdatelimt")
-                      .split(QLatin1Char(' ')),
-        .readOnly = QStringLiteral("creator modifydae editor purchasedate").split(QLatin1Char(' ')),
-        .lookups = {{QStringLiteral("brand"), kBrands, QStringLiteral("brand"),
-                     {{QStringLiteral("brand"), QStringLiteral("品牌名称")}}, {}},
+        .hidden = {kOldCode, kOtherName, kSalesPoints, kDiscount, kReturnable, kDiscountOnDiscount, kHighestStock,
+                   kLowestStock, kLastPurchaseDate, kReturnDays},
+        .readOnly = {kCreatedBy, kModifiedDate, kEditedBy, kFirstPurchaseDate},
+        .lookups = {{kBrand, kBrands, kBrand,
+                     {{kBrand, QStringLiteral("品牌名称")}}, {}},
                     // the series of the brand list's current row
-                    {QStringLiteral("serial"), store::datasets::kSeries, QStringLiteral("serial"),
-                     {{QStringLiteral("serial"), QStringLiteral("系列")}, {QStringLiteral("age"), QStringLiteral("年份")}},
+                    {kBrandSeries, store::datasets::kSeries, kBrandSeries,
+                     {{kBrandSeries, QStringLiteral("系列")}, {kGoodsYear, QStringLiteral("年份")}},
                      {}},
-                    {QStringLiteral("supplier"), store::datasets::kSuppliers, QStringLiteral("suppier"),
-                     {{QStringLiteral("suppier"), QStringLiteral("厂商名称")}}, {}}},
-        .choices = {{QStringLiteral("kind"), {QStringLiteral("自己销"), QStringLiteral("代销")}}},
+                    {kSupplier, store::datasets::kSuppliers, kSupplierName,
+                     {{kSupplierName, QStringLiteral("厂商名称")}}, {}}},
+        .choices = {{kSalesKind, {QStringLiteral("自己销"), QStringLiteral("代销")}}},
         .deleteQuestion = QStringLiteral("是否删除货品记录"),
-        .deleteCode = QStringLiteral("goodsid"),
-        .checks = {{QStringLiteral("goodsid"), QStringLiteral("货品编码不能为空！")},
-                   {QStringLiteral("name"), QStringLiteral("货品名称不能为空！")},
-                   {QStringLiteral("kind"), QStringLiteral("货品销售性质不能为空！")},
-                   {QStringLiteral("unit"), QStringLiteral("货品计量单位不能为空！")}},
+        .deleteCode = kGoodsId,
+        .checks = {{kGoodsId, QStringLiteral("货品编码不能为空！")},
+                   {kGoodsName, QStringLiteral("货品名称不能为空！")},
+                   {kSalesKind, QStringLiteral("货品销售性质不能为空！")},
+                   {kUnit, QStringLiteral("货品计量单位不能为空！")}},
     };
     // Colour lines are set only by the pick that 增加 opens.
     const PageShape colours{
         .caption = QStringLiteral("颜色"),
         .dataset = kGoodsColours,
-        .columns = {{QStringLiteral("colorNo"), QStringLiteral("颜色色号"), 120}, {QStringLiteral("color"), QStringLiteral("颜色名称"), 160}},
+        .columns = {{kGoodsColourNo, QStringLiteral("颜色色号"), 120}, {kColour, QStringLiteral("颜色名称"), 160}},
         .pick = {.dataset = store::datasets::kColours,
-                 .key = QStringLiteral("colorNO"),
-                 .targetKey = QStringLiteral("colorNo"),
-                 .dialogColumns = {{QStringLiteral("No"), QStringLiteral("编号")},
-                                   {QStringLiteral("color"), QStringLiteral("颜色名称")},
-                                   {QStringLiteral("colorNO"), QStringLiteral("色号")}},
-                 .copies = {{QStringLiteral("color"), QStringLiteral("color")}, {QStringLiteral("colorNO"), QStringLiteral("colorNo")}},
+                 .key = kColourCode,
+                 .targetKey = kGoodsColourNo,
+                 .dialogColumns = {{kListNo, QStringLiteral("编号")},
+                                   {kColour, QStringLiteral("颜色名称")},
+                                   {kColourCode, QStringLiteral("色号")}},
+                 .copies = {{kColour, kColour}, {kColourCode, kGoodsColourNo}},
                  .onAdd = true},
         .deleteQuestion = QStringLiteral("是否删除货品颜色记录"),
-        .deleteCode = QStringLiteral("no"),
-        .checks = {{QStringLiteral("color"), QStringLiteral("货品颜色不能为空！")},
-                   {QStringLiteral("colorNo"), QStringLiteral("货品色号不能为空！")}},
+        .deleteCode = kLineNo,
+        .checks = {{kColour, QStringLiteral("货品颜色不能为空！")},
+                   {kGoodsColourNo, QStringLiteral("货品色号不能为空！")}},
         .checkModified = true,
     };
     // The material is picked through the number's cell; only the percentage is typed.
     const PageShape materials{
         .caption = QStringLiteral("材料"),
         .dataset = kMaterials,
-        .columns = {{QStringLiteral("no"), QStringLiteral("编 号"), 100},
-                    {QStringLiteral("material"), QStringLiteral("材料"), 160},
-                    {QStringLiteral("percentage"), QStringLiteral("百分比"), 90}},
+        .columns = {{kLineNo, QStringLiteral("编 号"), 100},
+                    {kMaterial, QStringLiteral("材料"), 160},
+                    {kPercentage, QStringLiteral("百分比"), 90}},
         .gridEditable = true,
-        .lockedColumns = {QStringLiteral("no"), QStringLiteral("material")},
+        .lockedColumns = {kLineNo, kMaterial},
         .pick = {.dataset = store::datasets::kMaterials,
-                 .key = QStringLiteral("NO"),
-                 .targetKey = QStringLiteral("no"),
-                 .dialogColumns = {{QStringLiteral("NO"), QStringLiteral("编号")}, {QStringLiteral("material"), QStringLiteral("材料名称")}},
-                 .copies = {{QStringLiteral("NO"), QStringLiteral("no")}, {QStringLiteral("material"), QStringLiteral("material")}},
-                 .cellColumn = QStringLiteral("no")},
-        .footerSums = {QStringLiteral("percentage")},
+                 .key = kMaterialNo,
+                 .targetKey = kLineNo,
+                 .dialogColumns = {{kMaterialNo, QStringLiteral("编号")}, {kMaterial, QStringLiteral("材料名称")}},
+                 .copies = {{kMaterialNo, kLineNo}, {kMaterial, kMaterial}},
+                 .cellColumn = kLineNo},
+        .footerSums = {kPercentage},
         .deleteQuestion = QStringLiteral("是否删除货品材料记录"),
-        .deleteCode = QStringLiteral("no"),
-        .checks = {{QStringLiteral("material"), QStringLiteral("货品材料不能为空！")},
-                   {QStringLiteral("no"), QStringLiteral("货品材料不能为空！")}},
+        .deleteCode = kLineNo,
+        .checks = {{kMaterial, QStringLiteral("货品材料不能为空！")},
+                   {kLineNo, QStringLiteral("货品材料不能为空！")}},
         .checkModified = true,
     };
     // A barcode's colour is picked among the goods' colours and its size typed by name (shown by
@@ -129,37 +131,37 @@ WindowShape goodsShape()
     const PageShape barcodes{
         .caption = QStringLiteral("条码"),
         .dataset = kBarcodes,
-        .columns = {{QStringLiteral("colorno"), QStringLiteral("颜色色号"), 90},
-                    {QStringLiteral("sizeindex"), QStringLiteral("尺码"), 80},
-                    {QStringLiteral("barcode"), QStringLiteral("条码"), 160}},
+        .columns = {{kColourNo, QStringLiteral("颜色色号"), 90},
+                    {kSizeIndex, QStringLiteral("尺码"), 80},
+                    {kBarcode, QStringLiteral("条码"), 160}},
         .gridEditable = true,
-        .lockedColumns = {QStringLiteral("colorno")},
+        .lockedColumns = {kColourNo},
         .pick = {.dataset = kGoodsColours,
-                 .key = QStringLiteral("colorNo"),
-                 .targetKey = QStringLiteral("colorno"),
-                 .dialogColumns = {{QStringLiteral("colorNo"), QStringLiteral("色号")}, {QStringLiteral("color"), QStringLiteral("颜色")}},
-                 .copies = {{QStringLiteral("colorNo"), QStringLiteral("colorno")}},
-                 .cellColumn = QStringLiteral("colorno")},
+                 .key = kGoodsColourNo,
+                 .targetKey = kColourNo,
+                 .dialogColumns = {{kGoodsColourNo, QStringLiteral("色号")}, {kColour, QStringLiteral("颜色")}},
+                 .copies = {{kGoodsColourNo, kColourNo}},
+                 .cellColumn = kColourNo},
         .buttons = {kMakeBarcodes, kPrintLabels},
         .deleteQuestion = QStringLiteral("是否删除条码"),
-        .deleteCode = QStringLiteral("barcode"),
-        .checks = {{QStringLiteral("colorno"), QStringLiteral("条码颜色不能为空！")},
-                   {QStringLiteral("sizeindex"), QStringLiteral("条码尺码不能为空！")},
-                   {QStringLiteral("barcode"), QStringLiteral("条码不能为空！")}},
+        .deleteCode = kBarcode,
+        .checks = {{kColourNo, QStringLiteral("条码颜色不能为空！")},
+                   {kSizeIndex, QStringLiteral("条码尺码不能为空！")},
+                   {kBarcode, QStringLiteral("条码不能为空！")}},
         .checkModified = true,
     };
     return WindowShape{
         .binding = QStringLiteral("GoodsWindow"),
         .caption = QStringLiteral("货品资料"),
         .lists = {{QStringLiteral("货品类别"), kTypes,
-                   {{QStringLiteral("GoodstypeID"), QStringLiteral("类型编码")}, {QStringLiteral("GoodType"), QStringLiteral("类型名称")}},
+                   {{kGoodsTypeCode, QStringLiteral("类型编码")}, {kGoodsTypeName, QStringLiteral("类型名称")}},
                    {types, typeSizes}, {1, 0}},
                   {QStringLiteral("货品"), kGoods,
-                   {{QStringLiteral("goodsid"), QStringLiteral("货品编码")}, {QStringLiteral("name"), QStringLiteral("货品名称")}},
+                   {{kGoodsId, QStringLiteral("货品编码")}, {kGoodsName, QStringLiteral("货品名称")}},
                    {goods, colours, materials, barcodes}, {}}},
         // Colour lines and barcodes follow the goods here; suppliers are picked from the whole list.
-        .links = {{kGoodsColours, kGoods, QStringLiteral("goodsid"), QStringLiteral("goodsID")},
-                  {kBarcodes, kGoods, QStringLiteral("goodsid"), QStringLiteral("goodsid")},
+        .links = {{kGoodsColours, kGoods, kGoodsId, kColourGoodsId},
+                  {kBarcodes, kGoods, kGoodsId, kGoodsId},
                   {store::datasets::kSuppliers, {}, {}, {}}},
         .emptyDeleteMessage = QStringLiteral("无记录可删！"),
     };
@@ -176,16 +178,16 @@ GoodsWindow::GoodsWindow(components::Workbench &workbench, QWidget *parent) : Ma
     connect(goods, &store::Dataset::currentChanged, this, &GoodsWindow::readGoodsSizes);
     connect(goods, &store::Dataset::rowsReset, this, &GoodsWindow::readGoodsSizes);
     components::DataGrid *grid = pageGrid(kBarcodes);
-    grid->datasetModel()->setColumnText(QStringLiteral("sizeindex"), [this](const QVariant &index) {
+    grid->datasetModel()->setColumnText(kSizeIndex, [this](const QVariant &index) {
         return index.isNull() ? QString() : m_goodsSizes.value(index.toInt() - 1, index.toString());
     });
-    grid->setColumnLookup(QStringLiteral("sizeindex"), [this](const QString &typed) { return typedSize(typed); });
+    grid->setColumnLookup(kSizeIndex, [this](const QString &typed) { return typedSize(typed); });
     readGoodsSizes();
 }
 
 void GoodsWindow::readGoodsSizes()
 {
-    const store::Fetched<QStringList> sizes = store::goodsSizes(data(), dataset(kGoods)->text(QStringLiteral("goodsid")));
+    const store::Fetched<QStringList> sizes = store::goodsSizes(data(), dataset(kGoods)->text(kGoodsId));
     if (!sizes)
         data().reportError(sizes.outcome());
     m_goodsSizes = sizes.value();
@@ -211,7 +213,7 @@ bool GoodsWindow::typedSize(const QString &typed)
     store::Dataset *rows = dataset(kBarcodes);
     if (!rows->edit())
         return false;
-    rows->setValue(QStringLiteral("sizeindex"), index);
+    rows->setValue(kSizeIndex, index);
     return true;
 }
 
@@ -229,7 +231,7 @@ void GoodsWindow::buttonPressed(const PageShape &page, const QString &caption)
 // barcode to start with.
 void GoodsWindow::printLabels()
 {
-    const store::Fetched<QVector<store::BarcodeLabel>> labels = store::goodsLabels(data(), dataset(kGoods)->text(QStringLiteral("goodsid")));
+    const store::Fetched<QVector<store::BarcodeLabel>> labels = store::goodsLabels(data(), dataset(kGoods)->text(kGoodsId));
     if (!labels) {
         data().reportError(labels.outcome());
         return;
@@ -243,7 +245,7 @@ void GoodsWindow::printLabels()
 void GoodsWindow::makeBarcodes()
 {
     store::Dataset *goods = dataset(kGoods);
-    const QString code = goods->text(QStringLiteral("goodsid"));
+    const QString code = goods->text(kGoodsId);
     store::UnitOfWork work(data().connection());
     const store::Fetched<MadeBarcodes> made = masterdata::makeBarcodes(data(), code);
     if (!made)
@@ -290,24 +292,24 @@ bool GoodsWindow::mayAdd(const PageShape &page)
 void GoodsWindow::added(const PageShape &page, store::Dataset &)
 {
     if (page.dataset == kTypes)
-        inspector(kTypes)->setRowReadOnly(QStringLiteral("SizeGroup"), false);
+        inspector(kTypes)->setRowReadOnly(kSizeGroup, false);
 }
 
 void GoodsWindow::modifying(const PageShape &page, store::Dataset &rows)
 {
     // Once a type's sizes are copied, its size group stays.
     if (page.dataset == kTypes)
-        inspector(kTypes)->setRowReadOnly(QStringLiteral("SizeGroup"), rows.value(QStringLiteral("usedflag")).toBool());
+        inspector(kTypes)->setRowReadOnly(kSizeGroup, rows.value(kUsedFlag).toBool());
     // The series list follows the brand list: start it on the goods' own brand.
-    if (page.dataset == kGoods && !rows.text(QStringLiteral("brand")).isEmpty())
-        dataset(kBrands)->locate(QStringLiteral("brand"), rows.value(QStringLiteral("brand")), true);
+    if (page.dataset == kGoods && !rows.text(kBrand).isEmpty())
+        dataset(kBrands)->locate(kBrand, rows.value(kBrand), true);
 }
 
 bool GoodsWindow::beforeStore(const PageShape &page, store::Dataset &rows, bool isNew)
 {
     if (page.dataset == kTypes) {
-        const bool used = rows.value(QStringLiteral("usedflag")).toBool();
-        if (!isNew && used && rows.text(QStringLiteral("SizeGroup")) != originalValue(rows, QStringLiteral("SizeGroup")).toString()) {
+        const bool used = rows.value(kUsedFlag).toBool();
+        if (!isNew && used && rows.text(kSizeGroup) != originalValue(rows, kSizeGroup).toString()) {
             messages().inform(QStringLiteral("尺码组已经定义，不能修改！"));
             return false;
         }
@@ -315,29 +317,29 @@ bool GoodsWindow::beforeStore(const PageShape &page, store::Dataset &rows, bool 
             return true;
         // The type's sizes: a copy of its size group's members in the order they were added.
         if (const store::Outcome copied =
-                copyTypeSizes(data(), rows.value(QStringLiteral("GoodType")), rows.value(QStringLiteral("SizeGroup")));
+                copyTypeSizes(data(), rows.value(kGoodsTypeName), rows.value(kSizeGroup));
             !copied) {
             data().reportError(copied);
             return false;
         }
-        rows.setValue(QStringLiteral("usedflag"), true);
+        rows.setValue(kUsedFlag, true);
     } else if (page.dataset == kGoods) {
         const QString user = data().context.userName;
         if (!isNew) {
-            rows.setValue(QStringLiteral("editor"), user);
-            rows.setValue(QStringLiteral("modifydae"), now());
-        } else if (rows.text(QStringLiteral("creator")).isEmpty()) {
-            rows.setValue(QStringLiteral("creator"), user);
-            rows.setValue(QStringLiteral("purchasedate"), now());
+            rows.setValue(kEditedBy, user);
+            rows.setValue(kModifiedDate, now());
+        } else if (rows.text(kCreatedBy).isEmpty()) {
+            rows.setValue(kCreatedBy, user);
+            rows.setValue(kFirstPurchaseDate, now());
         }
-    } else if (page.dataset == kGoodsColours && isNew && rows.text(QStringLiteral("no")).isEmpty()) {
+    } else if (page.dataset == kGoodsColours && isNew && rows.text(kLineNo).isEmpty()) {
         // The line number the rows of every goods share, as a counter would give it.
         const store::Fetched<qint64> next = nextColourLineNumber(data());
         if (!next) {
             data().reportError(next.outcome());
             return false;
         }
-        rows.setValue(QStringLiteral("no"), QString::number(next.value()));
+        rows.setValue(kLineNo, QString::number(next.value()));
     }
     return true;
 }
@@ -350,11 +352,11 @@ bool GoodsWindow::store(const PageShape &page, store::Dataset &rows)
         return storeMaterial(rows);
     if (page.dataset != kTypes)
         return MasterDataWindow::store(page, rows);
-    const bool wasUsed = rows.value(QStringLiteral("usedflag")).toBool();
+    const bool wasUsed = rows.value(kUsedFlag).toBool();
     store::UnitOfWork work(data().connection());
     if (!rows.post()) {
         if (!wasUsed)
-            rows.setValue(QStringLiteral("usedflag"), false); // the copy was rolled back with it
+            rows.setValue(kUsedFlag, false); // the copy was rolled back with it
         return false;
     }
     if (const store::Outcome committed = work.commit(); !committed) {
@@ -391,12 +393,12 @@ void GoodsWindow::stored(const PageShape &page, store::Dataset &rows)
     if (page.dataset != kMaterials)
         return;
     store::Dataset *goods = dataset(kGoods);
-    if (const store::Outcome modelled = writeModel(data(), goods->value(QStringLiteral("goodsid"))); !modelled) {
+    if (const store::Outcome modelled = writeModel(data(), goods->value(kGoodsId)); !modelled) {
         m_modelRefused = true;
         data().reportError(modelled);
         return;
     }
-    const int percentage = rows.columnIndex(QStringLiteral("percentage"));
+    const int percentage = rows.columnIndex(kPercentage);
     store::Money total;
     for (int row = 0; row < rows.rowCount(); ++row)
         total += store::Money::fromVariant(rows.valueAt(row, percentage));
@@ -416,7 +418,7 @@ bool GoodsWindow::removeRow(const PageShape &page, store::Dataset &rows)
     if (page.dataset != kTypes)
         return MasterDataWindow::removeRow(page, rows);
     store::UnitOfWork work(data().connection());
-    if (const store::Outcome removed = removeTypeSizes(data(), rows.value(QStringLiteral("GoodType"))); !removed) {
+    if (const store::Outcome removed = removeTypeSizes(data(), rows.value(kGoodsTypeName)); !removed) {
         data().reportError(removed);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "Quotations.h"
 
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/SqlDialect.h"
 
@@ -7,43 +8,54 @@ namespace masterdata {
 
 namespace {
 
-struct QuotationRow {
-    const char *table;
-    const char *column;
-    const char *quotedBy; // "table.column" separated by blanks
-};
+using namespace store::columns;
+
+// The columns COLUMN of TABLES, as "table.column".
+QStringList in(std::initializer_list<const char *> tables, const QString &column)
+{
+    QStringList places;
+    for (const char *table : tables)
+        places << QString::fromUtf8(table) + QLatin1Char('.') + column;
+    return places;
+}
 
 // Master tables and the columns that quote them (report work tables are scratch and left out).
-constexpr QuotationRow kQuotations[] = {
-    {"GoodsType", "GoodType", "货品.goodstype GoodTypesize.goodstype"},
-    {"Sizegroup", "SizeGroup", "GoodsType.SizeGroup sizegrooupsize.Sizegroup"},
-    {"货品", "goodsid",
-     "货品颜色.goodsID 货品材料.goodsid 采购订单单据.goodsid purchasedetail.goodsid salesorderdetail.goodsid "
-     "salesdetail.goodsid stockdetail.goodsid stockmovedetail.goodsid boxupdetail.goodsid stocktakingdetail.goodsid "
-     "barcode.goodsid"},
-    {"品牌", "brand",
-     "货品.brand 系列.brand 部门.band purchasedetail.brand salesdetail.brand stockdetail.brand "
-     "stockmovedetail.band stocktakingdetail.band"},
-    {"厂商类别", "factoryType", "供应商.factorytype"},
-    {"客户类别", "customertype", "客户.customertype"},
-    {"仓库类别", "warehousetype", "仓库.warehousetype"},
-    {"部门类别", "depatmenttype", "部门.departmenttype"},
-    {"员工类别", "employeeType", "员工.employeeType"},
-    {"供应商", "suppier",
-     "货品.supplier 品牌.Supplier 部门.supplier 采购订单列表.supplier purchase.supplier paymentdetail.supplier"},
-    {"客户", "customer", "salesorder.customer sales.customer receival.customer deduct.customer"},
-    {"仓库", "warehousename",
-     "purchase.warehouse sales.warehouse stock.warehouse stockmove.warehouseinid stockmove.warehouseoutid "
-     "stocktaking.warehouse"},
-    {"部门", "department",
-     "仓库.department 员工.department clientright.department 采购订单列表.department purchase.department "
-     "salesorder.department sales.department stock.department stockmove.department boxup.department "
-     "stocktaking.department paymentdetail.department receival.department deduct.department"},
-    {"员工", "employee",
-     "采购订单列表.employee purchase.employee salesorder.employee sales.employee stock.employee "
-     "stockmove.employee boxup.employee stocktaking.employee paymentdetail.employee receival.employee "
-     "deduct.employee"},
-};
+QVector<Quotation> buildQuotations()
+{
+    const auto master = [](const char *table) { return QString::fromUtf8(table); };
+    return {
+        {master("GoodsType"), kGoodsTypeName, in({"货品", "GoodTypesize"}, kGoodsType)},
+        {master("Sizegroup"), kSizeGroup, in({"GoodsType"}, kSizeGroup) + in({"sizegrooupsize"}, kMemberSizeGroup)},
+        {master("货品"), kGoodsId,
+         in({"货品颜色"}, kColourGoodsId)
+             + in({"货品材料", "采购订单单据", "purchasedetail", "salesorderdetail", "salesdetail", "stockdetail",
+                   "stockmovedetail", "boxupdetail", "stocktakingdetail", "barcode"},
+                  kGoodsId)},
+        {master("品牌"), kBrand,
+         in({"货品", "系列"}, kBrand) + in({"部门"}, kBrandBand) + in({"purchasedetail", "salesdetail", "stockdetail"}, kBrand)
+             + in({"stockmovedetail", "stocktakingdetail"}, kBrandBand)},
+        {master("厂商类别"), kSupplierTypeName, in({"供应商"}, kSupplierType)},
+        {master("客户类别"), kCustomerType, in({"客户"}, kCustomerType)},
+        {master("仓库类别"), kWarehouseType, in({"仓库"}, kWarehouseType)},
+        {master("部门类别"), kDepartmentTypeName, in({"部门"}, kDepartmentType)},
+        {master("员工类别"), kEmployeeType, in({"员工"}, kEmployeeType)},
+        {master("供应商"), kSupplierName,
+         in({"货品"}, kSupplier) + in({"品牌"}, kBrandSupplier)
+             + in({"部门", "采购订单列表", "purchase", "paymentdetail"}, kSupplier)},
+        {master("客户"), kCustomer, in({"salesorder", "sales", "receival", "deduct"}, kCustomer)},
+        {master("仓库"), kWarehouseName,
+         in({"purchase", "sales", "stock"}, kWarehouse) + in({"stockmove"}, kWarehouseIn) + in({"stockmove"}, kWarehouseOut)
+             + in({"stocktaking"}, kWarehouse)},
+        {master("部门"), kDepartment,
+         in({"仓库", "员工", "clientright", "采购订单列表", "purchase", "salesorder", "sales", "stock", "stockmove", "boxup",
+             "stocktaking", "paymentdetail", "receival", "deduct"},
+            kDepartment)},
+        {master("员工"), kEmployee,
+         in({"采购订单列表", "purchase", "salesorder", "sales", "stock", "stockmove", "boxup", "stocktaking",
+             "paymentdetail", "receival", "deduct"},
+            kEmployee)},
+    };
+}
 
 bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -51,13 +63,7 @@ bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInse
 
 const QVector<Quotation> &quotations()
 {
-    static const QVector<Quotation> table = [] {
-        QVector<Quotation> t;
-        for (const QuotationRow &row : kQuotations)
-            t.push_back({QString::fromUtf8(row.table), QString::fromUtf8(row.column),
-                         QString::fromUtf8(row.quotedBy).split(QLatin1Char(' '), Qt::SkipEmptyParts)});
-        return t;
-    }();
+    static const QVector<Quotation> table = buildQuotations();
     return table;
 }
 

@@ -1,7 +1,10 @@
 #include "ReferenceListWindows.h"
+#include "store/Columns.h"
 #include "store/DatasetNames.h"
 
 namespace masterdata {
+
+using namespace store::columns;
 
 namespace {
 
@@ -19,38 +22,38 @@ WindowShape otherListsShape()
         .caption = QStringLiteral("其他资料"),
         .lists = {
             flatList(QStringLiteral("颜色"), store::datasets::kColours,
-                     {{QStringLiteral("No"), QStringLiteral("编码")}, {QStringLiteral("color"), QStringLiteral("颜色")},
-                      {QStringLiteral("colorNO"), QStringLiteral("色号")}},
+                     {{kListNo, QStringLiteral("编码")}, {kColour, QStringLiteral("颜色")},
+                      {kColourCode, QStringLiteral("色号")}},
                      {.caption = QStringLiteral("颜色资料"),
-                      .hidden = {QStringLiteral("useflag")},
+                      .hidden = {kUseFlag},
                       .deleteQuestion = QStringLiteral("是否删除颜色"),
-                      .deleteCode = QStringLiteral("No"),
-                      .checks = {{QStringLiteral("No"), QStringLiteral("颜色编号不能为空！")},
-                                 {QStringLiteral("color"), QStringLiteral("颜色名称不能为空！")},
-                                 {QStringLiteral("colorNO"), QStringLiteral("颜色色号不能为空！")}}}),
-            flatList(QStringLiteral("地区"), store::datasets::kRegions, {{QStringLiteral("district"), QStringLiteral("地区名称")}},
+                      .deleteCode = kListNo,
+                      .checks = {{kListNo, QStringLiteral("颜色编号不能为空！")},
+                                 {kColour, QStringLiteral("颜色名称不能为空！")},
+                                 {kColourCode, QStringLiteral("颜色色号不能为空！")}}}),
+            flatList(QStringLiteral("地区"), store::datasets::kRegions, {{kDistrict, QStringLiteral("地区名称")}},
                      {.caption = QStringLiteral("地区资料"),
-                      .hidden = {QStringLiteral("othername")},
+                      .hidden = {kOtherName},
                       .deleteQuestion = QStringLiteral("是否删除"),
-                      .deleteCode = QStringLiteral("district"),
-                      .checks = {{QStringLiteral("district"), QStringLiteral("地区名称不能为空！")}}}),
+                      .deleteCode = kDistrict,
+                      .checks = {{kDistrict, QStringLiteral("地区名称不能为空！")}}}),
             flatList(QStringLiteral("材料"), store::datasets::kMaterials,
-                     {{QStringLiteral("no"), QStringLiteral("编号")}, {QStringLiteral("material"), QStringLiteral("材料名称")}},
+                     {{kMaterialNo, QStringLiteral("编号")}, {kMaterial, QStringLiteral("材料名称")}},
                      {.caption = QStringLiteral("材料资料"),
-                      .hidden = {QStringLiteral("othername")},
+                      .hidden = {kOtherName},
                       .deleteQuestion = QStringLiteral("是否删除材料"),
-                      .deleteCode = QStringLiteral("NO"),
-                      .checks = {{QStringLiteral("NO"), QStringLiteral("材料编号不能为空！")},
-                                 {QStringLiteral("material"), QStringLiteral("材料名称不能为空！")}}}),
+                      .deleteCode = kMaterialNo,
+                      .checks = {{kMaterialNo, QStringLiteral("材料编号不能为空！")},
+                                 {kMaterial, QStringLiteral("材料名称不能为空！")}}}),
             flatList(QStringLiteral("结算方式"), store::datasets::kSettlementMethods,
-                     {{QStringLiteral("paymentID"), QStringLiteral("结算编号")}, {QStringLiteral("type"), QStringLiteral("结算类型")}},
+                     {{kSettlementMethodCode, QStringLiteral("结算编号")}, {kType, QStringLiteral("结算类型")}},
                      {.caption = QStringLiteral("结算方式"),
-                      .hidden = {QStringLiteral("paymentType")},
-                      .choices = {{QStringLiteral("type"), {QStringLiteral("付款"), QStringLiteral("收款"), QStringLiteral("信用卡")}}},
+                      .hidden = {kSettlementMethod},
+                      .choices = {{kType, {QStringLiteral("付款"), QStringLiteral("收款"), QStringLiteral("信用卡")}}},
                       .deleteQuestion = QStringLiteral("是否删除结算方式"),
-                      .deleteCode = QStringLiteral("paymentID"),
-                      .checks = {{QStringLiteral("paymentID"), QStringLiteral("结算方式编号不能为空！")},
-                                 {QStringLiteral("type"), QStringLiteral("结算方式名称不能为空！")}}}),
+                      .deleteCode = kSettlementMethodCode,
+                      .checks = {{kSettlementMethodCode, QStringLiteral("结算方式编号不能为空！")},
+                                 {kType, QStringLiteral("结算方式名称不能为空！")}}}),
         },
     };
 }
@@ -62,31 +65,31 @@ WindowShape brandsShape()
     const PageShape brand{
         .caption = QStringLiteral("品牌资料"),
         .dataset = brands,
-        .captions = {{QStringLiteral("No"), QStringLiteral("编号")}},
-        .lookups = {{QStringLiteral("Supplier"), store::datasets::kSuppliers, QStringLiteral("suppier"),
-                     {{QStringLiteral("suppier"), QStringLiteral("厂商名称")}}, {}}},
+        .captions = {{kListNo, QStringLiteral("编号")}},
+        .lookups = {{kBrandSupplier, store::datasets::kSuppliers, kSupplierName,
+                     {{kSupplierName, QStringLiteral("厂商名称")}}, {}}},
         .deleteQuestion = QStringLiteral("是否删除品牌"),
-        .deleteCode = QStringLiteral("No"),
+        .deleteCode = kListNo,
         .membersDataset = series,
         // the name before the number
-        .checks = {{QStringLiteral("brand"), QStringLiteral("品牌名称不能为空！")},
-                   {QStringLiteral("No"), QStringLiteral("品牌编号不能为空！")}},
+        .checks = {{kBrand, QStringLiteral("品牌名称不能为空！")},
+                   {kListNo, QStringLiteral("品牌编号不能为空！")}},
     };
     const PageShape serial{
         .caption = QStringLiteral("系列资料"),
         .dataset = series,
         .deleteQuestion = QStringLiteral("是否删除"),
-        .deleteCode = QStringLiteral("serial"),
-        .checks = {{QStringLiteral("serial"), QStringLiteral("品牌系列不能为空！")}},
+        .deleteCode = kBrandSeries,
+        .checks = {{kBrandSeries, QStringLiteral("品牌系列不能为空！")}},
     };
     return WindowShape{
         .binding = QStringLiteral("BrandsWindow"),
         .caption = QStringLiteral("品牌资料"),
         .lists = {{QStringLiteral("品牌"), brands,
-                   {{QStringLiteral("No"), QStringLiteral("品牌编码")}, {QStringLiteral("brand"), QStringLiteral("品牌名称")}},
+                   {{kListNo, QStringLiteral("品牌编码")}, {kBrand, QStringLiteral("品牌名称")}},
                    {brand}, {1, 0}},
                   {QStringLiteral("品牌系列"), series,
-                   {{QStringLiteral("serial"), QStringLiteral("系列")}, {QStringLiteral("age"), QStringLiteral("年份")}},
+                   {{kBrandSeries, QStringLiteral("系列")}, {kGoodsYear, QStringLiteral("年份")}},
                    {serial}, {}}},
         .links = {{store::datasets::kSuppliers, {}, {}, {}}}, // suppliers: the whole list to pick from
     };

@@ -3,6 +3,7 @@
 #include "core/SizeBook.h"
 
 #include "platform/MessageService.h"
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
 #include "store/DatasetNames.h"
@@ -10,6 +11,8 @@
 #include <algorithm>
 
 namespace masterdata {
+
+using namespace store::columns;
 
 namespace {
 
@@ -25,46 +28,46 @@ WindowShape sizesShape()
         .caption = QStringLiteral("尺码组资料"),
         .dataset = kGroups,
         .deleteQuestion = QStringLiteral("是否删除尺码组"),
-        .deleteCode = QStringLiteral("No"),
+        .deleteCode = kListNo,
         .membersDataset = kMembers,
-        .checks = {{QStringLiteral("No"), QStringLiteral("尺码组编号不能为空！")},
-                   {QStringLiteral("SizeGroup"), QStringLiteral("尺码组名称不能为空！")}},
+        .checks = {{kListNo, QStringLiteral("尺码组编号不能为空！")},
+                   {kSizeGroup, QStringLiteral("尺码组名称不能为空！")}},
     };
     // A member's size is picked from the size list, never typed.
     const PageShape members{
         .caption = QStringLiteral("包含尺码"),
         .dataset = kMembers,
-        .columns = {{QStringLiteral("no"), QStringLiteral("编号"), 80}, {QStringLiteral("size"), QStringLiteral("包含尺码"), 120}},
+        .columns = {{kLineNo, QStringLiteral("编号"), 80}, {kSize, QStringLiteral("包含尺码"), 120}},
         .gridEditable = true,
-        .lockedColumns = {QStringLiteral("no"), QStringLiteral("size")},
+        .lockedColumns = {kLineNo, kSize},
         .pick = {.dataset = kSizes,
-                 .key = QStringLiteral("sizeID"),
-                 .targetKey = QStringLiteral("sizeid"),
-                 .dialogColumns = {{QStringLiteral("No"), QStringLiteral("编号")}, {QStringLiteral("size"), QStringLiteral("尺码")}},
-                 .copies = {{QStringLiteral("size"), QStringLiteral("size")}, {QStringLiteral("sizeID"), QStringLiteral("sizeid")}},
-                 .cellColumn = QStringLiteral("size")},
+                 .key = kSizeListId,
+                 .targetKey = kSizeId,
+                 .dialogColumns = {{kListNo, QStringLiteral("编号")}, {kSize, QStringLiteral("尺码")}},
+                 .copies = {{kSize, kSize}, {kSizeListId, kSizeId}},
+                 .cellColumn = kSize},
         .deleteQuestion = QStringLiteral("是否删除尺码组尺码"),
-        .deleteCode = QStringLiteral("no"),
-        .checks = {{QStringLiteral("size"), QStringLiteral("尺码组尺码不能为空！")}},
+        .deleteCode = kLineNo,
+        .checks = {{kSize, QStringLiteral("尺码组尺码不能为空！")}},
         .checkModified = true,
         .emptyModify = EmptyModify::Ignore,
     };
     const PageShape size{
         .caption = QStringLiteral("尺码资料"),
         .dataset = kSizes,
-        .hidden = {QStringLiteral("sizeID")},
+        .hidden = {kSizeListId},
         .deleteQuestion = QStringLiteral("是否删除"),
-        .deleteCode = QStringLiteral("No"),
-        .checks = {{QStringLiteral("No"), QStringLiteral("尺码编号不能为空！")}, {QStringLiteral("size"), QStringLiteral("尺码不能为空！")}},
+        .deleteCode = kListNo,
+        .checks = {{kListNo, QStringLiteral("尺码编号不能为空！")}, {kSize, QStringLiteral("尺码不能为空！")}},
     };
     return WindowShape{
         .binding = QStringLiteral("SizesWindow"),
         .caption = QStringLiteral("尺码资料"),
         .lists = {{QStringLiteral("尺码组"), kGroups,
-                   {{QStringLiteral("No"), QStringLiteral("尺码组编码")}, {QStringLiteral("SizeGroup"), QStringLiteral("尺码组")}},
+                   {{kListNo, QStringLiteral("尺码组编码")}, {kSizeGroup, QStringLiteral("尺码组")}},
                    {group, members}, {0, 1}},
                   {QStringLiteral("尺码"), kSizes,
-                   {{QStringLiteral("No"), QStringLiteral("编号")}, {QStringLiteral("size"), QStringLiteral("尺码")}},
+                   {{kListNo, QStringLiteral("编号")}, {kSize, QStringLiteral("尺码")}},
                    {size}, {}}},
     };
 }
@@ -79,7 +82,7 @@ bool SizesWindow::mayAdd(const PageShape &page)
         return true;
     // Counted afresh from the database: another window may have added members meanwhile.
     dataset(kMembers)->refresh();
-    const store::Fetched<qint64> members = memberCount(data(), dataset(kGroups)->value(QStringLiteral("SizeGroup")));
+    const store::Fetched<qint64> members = memberCount(data(), dataset(kGroups)->value(kSizeGroup));
     if (!members) {
         data().reportError(members.outcome());
         return false;
@@ -95,7 +98,7 @@ bool SizesWindow::mayAdd(const PageShape &page)
 void SizesWindow::added(const PageShape &page, store::Dataset &rows)
 {
     if (page.dataset == kMembers) {
-        rows.setValue(QStringLiteral("no"), m_memberCount + 1);
+        rows.setValue(kLineNo, m_memberCount + 1);
     } else if (page.dataset == kSizes) {
         // A number that could not be read is left empty: the size's check asks for one.
         const store::Fetched<qint64> number = nextSizeNumber(data());
@@ -103,8 +106,8 @@ void SizesWindow::added(const PageShape &page, store::Dataset &rows)
             data().reportError(number.outcome());
             return;
         }
-        rows.setValue(QStringLiteral("No"), number.value());
-        rows.setValue(QStringLiteral("sizeID"), number.value());
+        rows.setValue(kListNo, number.value());
+        rows.setValue(kSizeListId, number.value());
     }
 }
 

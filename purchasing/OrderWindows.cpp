@@ -2,6 +2,7 @@
 
 #include "documents/core/OrderAdvance.h"
 
+#include "store/Columns.h"
 #include "store/DatasetCatalogue.h"
 #include "store/DatasetNames.h"
 
@@ -12,6 +13,7 @@ namespace purchasing {
 using components::GridColumn;
 using documents::FilterCriterion;
 using documents::HeaderField;
+using namespace store::columns;
 
 namespace {
 
@@ -24,7 +26,7 @@ struct OrderSide {
     QString idColumn;
     QString dateColumn;     // the order date
     QString deliveryColumn; // the delivery date
-    QString partnerColumn;  // "supplier"
+    QString partnerColumn;  // kSupplier
     QString partnerCaption; // "厂商名称"
     QString partnerFilter;  // "厂  商"
     QString partnerDataset;
@@ -51,33 +53,33 @@ OrderSide purchaseOrderSide()
     o.name = QStringLiteral("采购订单");
     o.headerDataset = store::datasets::kPurchaseOrders;
     o.lineDataset = store::datasets::kPurchaseOrderLines;
-    o.idColumn = QStringLiteral("purchaseorderid");
-    o.dateColumn = QStringLiteral("data");
-    o.deliveryColumn = QStringLiteral("deliverdate");
-    o.partnerColumn = QStringLiteral("supplier");
+    o.idColumn = kPurchaseOrderId;
+    o.dateColumn = kOrderDate;
+    o.deliveryColumn = kPurchaseDeliveryDate;
+    o.partnerColumn = kSupplier;
     o.partnerCaption = QStringLiteral("厂商名称");
     o.partnerFilter = QStringLiteral("厂  商");
     o.partnerDataset = store::datasets::kSupplierPickList;
-    o.partnerSource = QStringLiteral("suppier");
-    o.advanceColumn = QStringLiteral("prepaymentamount");
+    o.partnerSource = kSupplierName;
+    o.advanceColumn = kPrepaymentAmount;
     o.advanceCaption = QStringLiteral("预收金额");
     o.advanceMemo = QStringLiteral("采购订单预付款");
     o.advanceSide = documents::paymentSide();
-    o.invoiceColumn = QStringLiteral("memodetai");
-    o.priceColumn = QStringLiteral("unitprice");
-    o.goodsPriceColumn = QStringLiteral("parchasedprice");
+    o.invoiceColumn = kPurchaseInvoiceType;
+    o.priceColumn = kUnitPrice;
+    o.goodsPriceColumn = kPurchasePrice;
     o.discounted = false;
-    o.ownListColumns = {{QStringLiteral("prepaymentamount"), QStringLiteral("预付金额"), 90},
-                        {QStringLiteral("purchasedquantitysum"), QStringLiteral("已采购数量"), 70},
-                        {QStringLiteral("puchasedamountsum"), QStringLiteral("已采购金额"), 90},
-                        {QStringLiteral("paymenttypeid"), QStringLiteral("结算方式"), 70},
-                        {QStringLiteral("memodetai"), QStringLiteral("发票类型"), 80},
-                        {QStringLiteral("taxrate"), QStringLiteral("税率"), 50},
-                        {QStringLiteral("sequenceno"), QStringLiteral("流水号"), 90},
-                        {QStringLiteral("salesorderno"), QStringLiteral("销售订单号"), 90},
-                        {QStringLiteral("purchaseid"), QStringLiteral("采购单号"), 90}};
-    o.ownListSums = {QStringLiteral("prepaymentamount"), QStringLiteral("purchasedquantitysum"),
-                     QStringLiteral("puchasedamountsum")};
+    o.ownListColumns = {{kPrepaymentAmount, QStringLiteral("预付金额"), 90},
+                        {kPurchasedQuantitySum, QStringLiteral("已采购数量"), 70},
+                        {kPurchasedAmountSum, QStringLiteral("已采购金额"), 90},
+                        {kOrderPaymentType, QStringLiteral("结算方式"), 70},
+                        {kPurchaseInvoiceType, QStringLiteral("发票类型"), 80},
+                        {kTaxRate, QStringLiteral("税率"), 50},
+                        {kSequenceNumber, QStringLiteral("流水号"), 90},
+                        {kSalesOrderNumber, QStringLiteral("销售订单号"), 90},
+                        {kPurchaseId, QStringLiteral("采购单号"), 90}};
+    o.ownListSums = {kPrepaymentAmount, kPurchasedQuantitySum,
+                     kPurchasedAmountSum};
     o.printsTemplate = false;
     documents::DocumentMessages &m = o.messages;
     m.auditAlready = QStringLiteral("{name}{no}已经审核！");
@@ -93,30 +95,30 @@ OrderSide salesOrderSide()
     o.name = QStringLiteral("销售订单");
     o.headerDataset = store::datasets::kSalesOrders;
     o.lineDataset = store::datasets::kSalesOrderLines;
-    o.idColumn = QStringLiteral("salesorderid");
-    o.dateColumn = QStringLiteral("date");
-    o.deliveryColumn = QStringLiteral("deliverydate");
-    o.partnerColumn = QStringLiteral("customer");
+    o.idColumn = kSalesOrderId;
+    o.dateColumn = kDate;
+    o.deliveryColumn = kDeliveryDate;
+    o.partnerColumn = kCustomer;
     o.partnerCaption = QStringLiteral("客户名称");
     o.partnerFilter = QStringLiteral("客  户");
     o.partnerDataset = store::datasets::kCustomerPickList;
-    o.partnerSource = QStringLiteral("customer");
-    o.advanceColumn = QStringLiteral("prerecievalamount");
+    o.partnerSource = kCustomer;
+    o.advanceColumn = kOrderPrereceivalAmount;
     o.advanceCaption = QStringLiteral("预收货款");
     o.advanceMemo = QStringLiteral("销售订单预收款");
     o.advanceSide = documents::receiptSide();
-    o.invoiceColumn = QStringLiteral("invoicetype");
-    o.priceColumn = QStringLiteral("untiprice");
-    o.goodsPriceColumn = QStringLiteral("retailprice");
+    o.invoiceColumn = kInvoiceType;
+    o.priceColumn = kOrderUnitPrice;
+    o.goodsPriceColumn = kRetailPrice;
     o.discounted = true;
-    o.ownListColumns = {{QStringLiteral("prerecievalamount"), QStringLiteral("预收货款"), 90},
-                        {QStringLiteral("paymenttypeid"), QStringLiteral("结算方式"), 70},
-                        {QStringLiteral("invoicetype"), QStringLiteral("发票类型"), 80},
-                        {QStringLiteral("soldquantitysum"), QStringLiteral("已销售数量"), 70},
-                        {QStringLiteral("taxrate"), QStringLiteral("税率"), 50},
-                        {QStringLiteral("sequenceno"), QStringLiteral("流水号"), 90},
-                        {QStringLiteral("salesid"), QStringLiteral("销售单号"), 90}};
-    o.ownListSums = {QStringLiteral("prerecievalamount"), QStringLiteral("soldquantitysum")};
+    o.ownListColumns = {{kOrderPrereceivalAmount, QStringLiteral("预收货款"), 90},
+                        {kOrderPaymentType, QStringLiteral("结算方式"), 70},
+                        {kInvoiceType, QStringLiteral("发票类型"), 80},
+                        {kSoldQuantitySum, QStringLiteral("已销售数量"), 70},
+                        {kTaxRate, QStringLiteral("税率"), 50},
+                        {kSequenceNumber, QStringLiteral("流水号"), 90},
+                        {kSalesId, QStringLiteral("销售单号"), 90}};
+    o.ownListSums = {kOrderPrereceivalAmount, kSoldQuantitySum};
     documents::DocumentMessages &m = o.messages;
     m.modifyRefused = QStringLiteral("单据已经审核或记帐，不能修改！");
     m.postFree = QStringLiteral("该单据未审核，不能记帐！");
@@ -132,14 +134,14 @@ QVector<GridColumn> orderLineColumns(const OrderSide &side)
 {
     QVector<GridColumn> columns;
     for (GridColumn column : documents::standardLineColumns()) {
-        if (column.column == QLatin1String("memo") && side.discounted)
-            columns << GridColumn{QStringLiteral("orderno"), QStringLiteral("订单号"), 80};
-        if (column.column == QLatin1String("unitprice"))
+        if (column.column == kMemo && side.discounted)
+            columns << GridColumn{kOrderNumber, QStringLiteral("订单号"), 80};
+        if (column.column == kUnitPrice)
             column.column = side.priceColumn;
         columns << column;
         if (column.column == side.priceColumn && side.discounted)
-            columns << GridColumn{QStringLiteral("discountrate"), QStringLiteral("折扣"), 50}
-                    << GridColumn{QStringLiteral("discount"), QStringLiteral("折扣金额"), 80};
+            columns << GridColumn{kDiscountRate, QStringLiteral("折扣"), 50}
+                    << GridColumn{kDiscount, QStringLiteral("折扣金额"), 80};
     }
     return columns;
 }
@@ -158,25 +160,25 @@ documents::DocumentSettings orderSettings(const OrderSide &side)
     // reversal alike, whatever the list shows; the serial number repeats the number.
     k.numbering = documents::Numbering::GreatestKey;
     k.counter.clear();
-    k.numberColumns = {QStringLiteral("no"), QStringLiteral("sequenceno")};
+    k.numberColumns = {kNumber, kSequenceNumber};
     k.hasCode = false;
     k.saveWritesLastId = false;
-    k.negatedHeader = {QStringLiteral("quantitysum"), QStringLiteral("amountsum"), side.advanceColumn};
-    k.negatedLines = documents::sizeColumnNames() + QStringList{QStringLiteral("quantity"), QStringLiteral("amount")};
+    k.negatedHeader = {kQuantitySum, kAmountSum, side.advanceColumn};
+    k.negatedLines = documents::sizeColumnNames() + QStringList{kQuantity, kAmount};
     if (side.discounted) {
-        k.negatedHeader << QStringLiteral("discountsum");
-        k.negatedLines << QStringLiteral("discount");
+        k.negatedHeader << kDiscountSum;
+        k.negatedLines << kDiscount;
     }
 
-    HeaderField settlement = HeaderField::lookup(QStringLiteral("结算方式"), QStringLiteral("paymenttypeid"),
-                                                 store::datasets::kSettlementMethods, QStringLiteral("paymentID"),
+    HeaderField settlement = HeaderField::lookup(QStringLiteral("结算方式"), kOrderPaymentType,
+                                                 store::datasets::kSettlementMethods, kSettlementMethodCode,
                                                  QStringLiteral("结算编号"));
-    settlement.lookupShown = {{QStringLiteral("paymentID"), QStringLiteral("结算编号"), 70},
-                              {QStringLiteral("paymentType"), QStringLiteral("结算方式"), 120},
-                              {QStringLiteral("type"), QStringLiteral("结算类型"), 90}};
+    settlement.lookupShown = {{kSettlementMethodCode, QStringLiteral("结算编号"), 70},
+                              {kSettlementMethod, QStringLiteral("结算方式"), 120},
+                              {kType, QStringLiteral("结算类型"), 90}};
     const QStringList invoiceTypes{QStringLiteral("增值税发票"), QStringLiteral("普通发票"), QStringLiteral("收据")};
     s.headerFields = {
-        HeaderField::text(QStringLiteral("订单单号"), QStringLiteral("no"), false),
+        HeaderField::text(QStringLiteral("订单单号"), kNumber, false),
         HeaderField::date(QStringLiteral("下单日期"), side.dateColumn),
         HeaderField::lookup(side.partnerCaption, side.partnerColumn, side.partnerDataset, side.partnerSource,
                             side.partnerCaption),
@@ -186,71 +188,71 @@ documents::DocumentSettings orderSettings(const OrderSide &side)
         HeaderField::text(side.advanceCaption, side.advanceColumn),
         settlement,
         HeaderField::choice(QStringLiteral("发票类型"), side.invoiceColumn, invoiceTypes),
-        HeaderField::text(QStringLiteral("税    率"), QStringLiteral("taxrate")),
-        HeaderField::text(QStringLiteral("流 水 号"), QStringLiteral("sequenceno"), false),
-        HeaderField::text(QStringLiteral("备    注"), QStringLiteral("memo")),
+        HeaderField::text(QStringLiteral("税    率"), kTaxRate),
+        HeaderField::text(QStringLiteral("流 水 号"), kSequenceNumber, false),
+        HeaderField::text(QStringLiteral("备    注"), kMemo),
     };
     // The date range filters the order date; the second date alone also hides orders due after it.
     s.dateColumn = side.dateColumn;
     s.untilDateColumn = side.deliveryColumn;
     s.filters = {
         FilterCriterion{side.partnerFilter, side.partnerColumn, {}, side.partnerDataset, side.partnerSource},
-        FilterCriterion{QStringLiteral("部  门"), QStringLiteral("department"), {}, store::datasets::kDepartmentPickList,
-                        QStringLiteral("department")},
+        FilterCriterion{QStringLiteral("部  门"), kDepartment, {}, store::datasets::kDepartmentPickList,
+                        kDepartment},
     };
 
     s.listColumns = {
-        {QStringLiteral("no"), QStringLiteral("订单号"), 90},
+        {kNumber, QStringLiteral("订单号"), 90},
         {side.dateColumn, QStringLiteral("下单日期"), 80},
         {side.deliveryColumn, QStringLiteral("交货日期"), 80},
         {side.partnerColumn, side.partnerCaption, 120},
         documents::departmentColumn(),
         documents::employeeColumn(),
-        {QStringLiteral("quantitysum"), QStringLiteral("数量"), 60},
+        {kQuantitySum, QStringLiteral("数量"), 60},
     };
-    s.listSums = {QStringLiteral("quantitysum")};
+    s.listSums = {kQuantitySum};
     if (side.discounted) {
-        s.listColumns << GridColumn{QStringLiteral("discountsum"), QStringLiteral("折扣金额"), 90};
-        s.listSums << QStringLiteral("discountsum");
+        s.listColumns << GridColumn{kDiscountSum, QStringLiteral("折扣金额"), 90};
+        s.listSums << kDiscountSum;
     }
-    s.listColumns << GridColumn{QStringLiteral("amountsum"), QStringLiteral("金额"), 90};
-    s.listSums << QStringLiteral("amountsum");
+    s.listColumns << GridColumn{kAmountSum, QStringLiteral("金额"), 90};
+    s.listSums << kAmountSum;
     s.listColumns += side.ownListColumns;
     s.listSums += side.ownListSums;
-    s.listColumns << GridColumn{QStringLiteral("madeby"), QStringLiteral("制单"), 60}
-                  << GridColumn{QStringLiteral("audit"), QStringLiteral("审核"), 60}
-                  << GridColumn{QStringLiteral("memo"), QStringLiteral("备注"), 160};
+    s.listColumns << GridColumn{kMadeBy, QStringLiteral("制单"), 60}
+                  << GridColumn{kAuditedBy, QStringLiteral("审核"), 60}
+                  << GridColumn{kMemo, QStringLiteral("备注"), 160};
     s.listStatus.clear(); // the count alone
 
     s.lineColumns = orderLineColumns(side);
-    s.lineSums = documents::sizeColumnNames() + QStringList{QStringLiteral("quantity"), QStringLiteral("amount")};
-    s.lines.goodsCopied = {QStringLiteral("goodsid"), QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit")};
+    s.lineSums = documents::sizeColumnNames() + QStringList{kQuantity, kAmount};
+    s.lines.goodsCopied = {kGoodsId, kGoodsName, kModel, kUnit};
     s.lines.priceColumn = side.priceColumn;
     s.lines.goodsPriceColumn = side.goodsPriceColumn;
     // Name, model, unit and price may be typed on an order; quantity and amount are computed.
-    s.lines.lockedColumns = {QStringLiteral("quantity"), QStringLiteral("amount")};
+    s.lines.lockedColumns = {kQuantity, kAmount};
     if (side.discounted) {
-        s.lineSums << QStringLiteral("discount");
-        s.lines.discountRateColumn = QStringLiteral("discountrate");
-        s.lines.discountColumn = QStringLiteral("discount");
-        s.lines.lockedColumns << QStringLiteral("discount");
-        s.rules.totals << qMakePair(QStringLiteral("discountsum"), QStringLiteral("discount"));
+        s.lineSums << kDiscount;
+        s.lines.discountRateColumn = kDiscountRate;
+        s.lines.discountColumn = kDiscount;
+        s.lines.lockedColumns << kDiscount;
+        s.rules.totals << qMakePair(kDiscountSum, kDiscount);
     }
 
     const QString partner = side.partnerCaption + QStringLiteral("不能为空！");
     s.required = {
         {side.dateColumn, QStringLiteral("下单日期不能为空！")},
         {side.partnerColumn, partner},
-        {QStringLiteral("department"), QStringLiteral("部门名称不能为空！")},
-        {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")},
+        {kDepartment, QStringLiteral("部门名称不能为空！")},
+        {kEmployee, QStringLiteral("经手人不能为空！")},
         {side.deliveryColumn, QStringLiteral("交货日期不能为空！")},
-        {QStringLiteral("paymenttypeid"), QStringLiteral("结算方式不能为空！")},
-        {QStringLiteral("goodsid"), QStringLiteral("货品编码不能为空！"), true},
-        {QStringLiteral("colorno"), QStringLiteral("货品颜色不能为空！"), true},
+        {kOrderPaymentType, QStringLiteral("结算方式不能为空！")},
+        {kGoodsId, QStringLiteral("货品编码不能为空！"), true},
+        {kColourNo, QStringLiteral("货品颜色不能为空！"), true},
     };
 
     // Audit sets the flag alone: no warehouse, no auditor, no ledger document.
-    s.rules.modifyRefusedWhen = {QStringLiteral("auditflag"), QStringLiteral("tallyflag")};
+    s.rules.modifyRefusedWhen = {kAuditFlag, kTallyFlag};
     s.rules.cancelAuditClears.clear();
     s.auditNamesAuditor = false;
     s.rules.saveEffects = {std::make_shared<documents::OrderAdvance>(

@@ -2,6 +2,7 @@
 
 #include "purchasing/core/PurchaseReceiptRules.h"
 
+#include "store/Columns.h"
 #include "store/DatasetNames.h"
 
 #include "components/WindowCatalogue.h"
@@ -10,6 +11,7 @@ namespace purchasing {
 
 using documents::FilterCriterion;
 using documents::HeaderField;
+using namespace store::columns;
 
 namespace {
 
@@ -38,49 +40,49 @@ documents::DocumentSettings purchaseSettings(const PurchaseSide &side)
 
     // The warehouse has no control: it is chosen at audit and emptied by cancel audit.
     s.headerFields = {
-        HeaderField::text(side.numberLabel, QStringLiteral("no"), false),
-        HeaderField::choice(QStringLiteral("类    别"), QStringLiteral("type"), side.kinds),
-        HeaderField::date(QStringLiteral("日    期"), QStringLiteral("date")),
-        HeaderField::lookup(QStringLiteral("厂商名称"), QStringLiteral("supplier"), store::datasets::kSupplierPickList,
-                            QStringLiteral("suppier"), QStringLiteral("厂商名称")),
+        HeaderField::text(side.numberLabel, kNumber, false),
+        HeaderField::choice(QStringLiteral("类    别"), kType, side.kinds),
+        HeaderField::date(QStringLiteral("日    期"), kDate),
+        HeaderField::lookup(QStringLiteral("厂商名称"), kSupplier, store::datasets::kSupplierPickList,
+                            kSupplierName, QStringLiteral("厂商名称")),
         HeaderField::department(),
         HeaderField::employee(),
-        HeaderField::text(QStringLiteral("备    注"), QStringLiteral("demo")),
+        HeaderField::text(QStringLiteral("备    注"), kPurchaseRemark),
     };
     s.dateCaption = QStringLiteral("日 期");
     s.filters = {
-        FilterCriterion{QStringLiteral("类别"), QStringLiteral("type"), {QStringLiteral("采购")}, {}, {}},
-        FilterCriterion{QStringLiteral("部门"), QStringLiteral("department"), {}, store::datasets::kDepartmentPickList,
-                        QStringLiteral("department")},
-        FilterCriterion{QStringLiteral("厂商"), QStringLiteral("supplier"), {}, store::datasets::kSupplierPickList,
-                        QStringLiteral("suppier")},
+        FilterCriterion{QStringLiteral("类别"), kType, {QStringLiteral("采购")}, {}, {}},
+        FilterCriterion{QStringLiteral("部门"), kDepartment, {}, store::datasets::kDepartmentPickList,
+                        kDepartment},
+        FilterCriterion{QStringLiteral("厂商"), kSupplier, {}, store::datasets::kSupplierPickList,
+                        kSupplierName},
     };
 
     s.listColumns = {
-        {QStringLiteral("no"), QStringLiteral("单据号"), 90},
-        {QStringLiteral("type"), QStringLiteral("类型"), 70},
-        {QStringLiteral("date"), QStringLiteral("日期"), 80},
-        {QStringLiteral("supplier"), QStringLiteral("厂商名称"), 120},
+        {kNumber, QStringLiteral("单据号"), 90},
+        {kType, QStringLiteral("类型"), 70},
+        {kDate, QStringLiteral("日期"), 80},
+        {kSupplier, QStringLiteral("厂商名称"), 120},
         documents::departmentColumn(),
         documents::employeeColumn(),
-        {QStringLiteral("quantitysum"), QStringLiteral("数量"), 60},
-        {QStringLiteral("amountsum"), QStringLiteral("金额"), 90},
-        {QStringLiteral("warehouse"), QStringLiteral("仓库名称"), 90},
-        {QStringLiteral("madeby"), QStringLiteral("制单"), 60},
-        {QStringLiteral("audit"), QStringLiteral("审核"), 60},
-        {QStringLiteral("demo"), QStringLiteral("备注"), 160},
+        {kQuantitySum, QStringLiteral("数量"), 60},
+        {kAmountSum, QStringLiteral("金额"), 90},
+        {kWarehouse, QStringLiteral("仓库名称"), 90},
+        {kMadeBy, QStringLiteral("制单"), 60},
+        {kAuditedBy, QStringLiteral("审核"), 60},
+        {kPurchaseRemark, QStringLiteral("备注"), 160},
     };
-    s.listSums = {QStringLiteral("quantitysum"), QStringLiteral("amountsum")};
+    s.listSums = {kQuantitySum, kAmountSum};
 
     s.lineColumns = documents::standardLineColumns();
-    s.hiddenLineColumns = {QStringLiteral("boxqty")};
-    s.lineSums = documents::sizeColumnNames() + QStringList{QStringLiteral("quantity"), QStringLiteral("amount")};
+    s.hiddenLineColumns = {kBoxes};
+    s.lineSums = documents::sizeColumnNames() + QStringList{kQuantity, kAmount};
     // The unit price is the goods' purchase price; quantity and amount are computed.
-    s.lines.lockedColumns = {QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit"),
-                             QStringLiteral("unitprice"), QStringLiteral("quantity"), QStringLiteral("amount")};
+    s.lines.lockedColumns = {kGoodsName, kModel, kUnit,
+                             kUnitPrice, kQuantity, kAmount};
 
-    s.required = documents::goodsDocumentRequired(QStringLiteral("采购"), {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")});
-    s.auditAsksWarehouseWhileEmpty = QStringLiteral("warehouse");
+    s.required = documents::goodsDocumentRequired(QStringLiteral("采购"), {kEmployee, QStringLiteral("经手人不能为空！")});
+    s.auditAsksWarehouseWhileEmpty = kWarehouse;
 
     if (side.genericPosting) {
         documents::DocumentMessages &m = s.messages();
@@ -96,7 +98,7 @@ documents::DocumentSettings purchaseSettings(const PurchaseSide &side)
     if (!side.batchPost)
         s.modes.unavailable = {components::Command::BatchPost};
 
-    s.printHeader = documents::goodsDocumentPrintHeader(QStringLiteral("采购"), QStringLiteral("厂商名称"), QStringLiteral("supplier"));
+    s.printHeader = documents::goodsDocumentPrintHeader(QStringLiteral("采购"), QStringLiteral("厂商名称"), kSupplier);
     return s;
 }
 

@@ -2,6 +2,8 @@
 
 namespace reports::criteria {
 
+using namespace store::columns;
+
 CriterionSetting dates(const QString &caption)
 {
     CriterionSetting c;
@@ -36,30 +38,30 @@ CriterionSetting lookup(const QString &caption, const QString &column, const QSt
 
 CriterionSetting goods(const QString &caption)
 {
-    CriterionSetting c = lookup(caption, QStringLiteral("goodsid"), QStringLiteral("货品"), QStringLiteral("goodsid"),
-                                QStringLiteral("货品编码"), QStringLiteral("name"));
-    c.shown = {{QStringLiteral("goodsid"), QStringLiteral("货品编码"), 100},
-               {QStringLiteral("name"), QStringLiteral("货品名称"), 150}};
+    CriterionSetting c = lookup(caption, kGoodsId, QStringLiteral("货品"), kGoodsId,
+                                QStringLiteral("货品编码"), kGoodsName);
+    c.shown = {{kGoodsId, QStringLiteral("货品编码"), 100},
+               {kGoodsName, QStringLiteral("货品名称"), 150}};
     return c;
 }
 
 CriterionSetting colour(const QString &caption)
 {
-    CriterionSetting c = lookup(caption, QStringLiteral("colorno"), QStringLiteral("colour"), QStringLiteral("colorNO"),
+    CriterionSetting c = lookup(caption, kColourNo, QStringLiteral("colour"), kColourCode,
                                 QStringLiteral("色号"));
-    c.shown = {{QStringLiteral("colorNO"), QStringLiteral("色号"), 80}, {QStringLiteral("color"), QStringLiteral("颜色"), 100}};
+    c.shown = {{kColourCode, QStringLiteral("色号"), 80}, {kColour, QStringLiteral("颜色"), 100}};
     return c;
 }
 
 CriterionSetting brand(const QString &caption, const QString &column)
 {
-    return lookup(caption, column, QStringLiteral("品牌"), QStringLiteral("brand"), QStringLiteral("品牌名称"),
-                  QStringLiteral("brand"));
+    return lookup(caption, column, QStringLiteral("品牌"), kBrand, QStringLiteral("品牌名称"),
+                  kBrand);
 }
 
 CriterionSetting salesKind(const QString &caption)
 {
-    return combo(caption, QStringLiteral("kind"), {QStringLiteral("自己销"), QStringLiteral("代销")});
+    return combo(caption, kSalesKind, {QStringLiteral("自己销"), QStringLiteral("代销")});
 }
 
 } // namespace reports::criteria

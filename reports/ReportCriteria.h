@@ -4,6 +4,7 @@
 // combo boxes and the date range.
 
 #include "ReportWindow.h"
+#include "store/Columns.h"
 
 namespace reports::criteria {
 
@@ -18,7 +19,7 @@ CriterionSetting goods(const QString &caption);
 // The colour code (pick dialog "色号", "颜色"), placeholder %[colorno].
 CriterionSetting colour(const QString &caption);
 // The brand name on the result column COLUMN, placeholder %[brand].
-CriterionSetting brand(const QString &caption, const QString &column = QStringLiteral("brand"));
+CriterionSetting brand(const QString &caption, const QString &column = store::columns::kBrand);
 // The goods' sales kind ("自己销", "代销"), placeholder %[kind].
 CriterionSetting salesKind(const QString &caption);
 

@@ -3,12 +3,15 @@
 #include "components/DataGrid.h"
 #include "components/GridPrinter.h"
 #include "documents/core/SizeMatrix.h"
+#include "store/Columns.h"
 #include "store/Dataset.h"
 
 #include <QFont>
 #include <QLabel>
 
 namespace reports {
+
+using namespace store::columns;
 
 namespace {
 constexpr int kSizeColumns = 8;
@@ -58,7 +61,7 @@ void SizeColumns::showGoodsTitles(int row)
     const store::Dataset *dataset = m_grid.dataset();
     if (!dataset || row < 0 || row >= dataset->rowCount())
         return;
-    const QString goodsid = dataset->valueAt(row, dataset->columnIndex(QStringLiteral("goodsid"))).toString();
+    const QString goodsid = dataset->valueAt(row, dataset->columnIndex(kGoodsId)).toString();
     documents::SizeMatrix matrix(m_data);
     matrix.read();
     const QStringList titles = matrix.goodsTitles(goodsid);

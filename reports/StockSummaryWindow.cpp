@@ -1,7 +1,10 @@
 #include "StockSummaryWindow.h"
+#include "store/Columns.h"
 #include "store/DatasetNames.h"
 
 namespace reports {
+
+using namespace store::columns;
 
 const SummarySettings &stockSummarySettings()
 {
@@ -12,20 +15,20 @@ const SummarySettings &stockSummarySettings()
         w.titleBand = QStringLiteral("库存汇总余额查询");
         w.dataset = store::datasets::kStockSummary;
         w.leading = {
-            {QStringLiteral("stockbalanceid"), QString(), 40},
-            {QStringLiteral("goodsid"), QStringLiteral("货品编码"), 90},
-            {QStringLiteral("name"), QStringLiteral("货品名称"), 120},
-            {QStringLiteral("modal"), QStringLiteral("型    号"), 80},
-            {QStringLiteral("unit"), QStringLiteral("单位"), 40},
-            {QStringLiteral("boxqty"), QStringLiteral("箱数"), 40},
+            {kStockBalanceId, QString(), 40},
+            {kGoodsId, QStringLiteral("货品编码"), 90},
+            {kGoodsName, QStringLiteral("货品名称"), 120},
+            {kModel, QStringLiteral("型    号"), 80},
+            {kUnit, QStringLiteral("单位"), 40},
+            {kBoxes, QStringLiteral("箱数"), 40},
         };
         w.trailing = {{QStringLiteral("total stock"), QStringLiteral("库存总额"), 70}};
-        w.hidden = {QStringLiteral("stockbalanceid"), QStringLiteral("boxqty")};
+        w.hidden = {kStockBalanceId, kBoxes};
         w.summed = {QStringLiteral("total stock")};
         w.search = QStringLiteral("编码定位");
         w.printTitle = QStringLiteral("库存汇总余额查询");
         // The summary's whole result: the stock query's result table as it stands.
-        w.chart = ChartSettings{stockBalanceSettings().result, {{QStringLiteral("数量"), QStringLiteral("quantity"), false}}, nullptr};
+        w.chart = ChartSettings{stockBalanceSettings().result, {{QStringLiteral("数量"), kQuantity, false}}, nullptr};
         return w;
     }();
     return s;

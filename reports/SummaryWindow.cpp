@@ -3,6 +3,7 @@
 #include "components/DataGrid.h"
 #include "components/Workbench.h"
 #include "platform/MessageService.h"
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
 
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 namespace reports {
+
+using namespace store::columns;
 
 SummaryWindow::SummaryWindow(const SummarySettings &settings, components::Workbench &workbench, QWidget *parent)
     : QDialog(parent), m_workbench(workbench), m_summary(workbench.data().makeDataset(settings.dataset)),
@@ -43,7 +46,7 @@ SummaryWindow::SummaryWindow(const SummarySettings &settings, components::Workbe
     m_grid->setColumns(settings.leading + SizeColumns::gridColumns(settings.sizeWidth) + settings.trailing);
     for (const QString &column : settings.hidden)
         m_grid->setColumnShown(column, false);
-    m_grid->setFooterText(QStringLiteral("goodsid"), QStringLiteral("合计"));
+    m_grid->setFooterText(kGoodsId, QStringLiteral("合计"));
     m_grid->setFooterSums(SizeColumns::columnNames() + settings.summed);
     m_sizes = std::make_unique<SizeColumns>(*m_grid, workbench.data());
     m_sizes->showGroupTitles();
@@ -84,7 +87,7 @@ void SummaryWindow::locate(const QString &prefix)
 {
     if (prefix.isEmpty())
         return;
-    const int column = m_summary->columnIndex(QStringLiteral("goodsid"));
+    const int column = m_summary->columnIndex(kGoodsId);
     for (int row = 0; row < m_summary->rowCount(); ++row)
         if (m_summary->valueAt(row, column).toString().startsWith(prefix, Qt::CaseInsensitive)) {
             m_summary->setCurrentRow(row);

@@ -2,6 +2,7 @@
 
 #include "sales/core/SalesDeliveryRules.h"
 
+#include "store/Columns.h"
 #include "store/DatasetNames.h"
 
 #include "components/WindowCatalogue.h"
@@ -10,6 +11,7 @@ namespace sales {
 
 using documents::FilterCriterion;
 using documents::HeaderField;
+using namespace store::columns;
 
 namespace {
 
@@ -26,13 +28,13 @@ struct SalesSide {
 
 const SalesSide kDelivery{QStringLiteral("SalesDeliveryWindow"), 1, QStringLiteral("销售单号"),
                           {QStringLiteral("零售"), QStringLiteral("批发")}, true,
-                          QStringLiteral("是否删除{name}{no}？"), QStringLiteral("warehouse")};
+                          QStringLiteral("是否删除{name}{no}？"), kWarehouse};
 
 // A return keeps the warehouse it already names (a reversal copies it with the auditor) and asks
 // only while no one has audited it.
 const SalesSide kReturn{QStringLiteral("SalesReturnWindow"), -1, QStringLiteral("退货单号"),
                         {QStringLiteral("批发"), QStringLiteral("零售")}, false,
-                        QStringLiteral("单据是否确定删除？"), QStringLiteral("audit")};
+                        QStringLiteral("单据是否确定删除？"), kAuditedBy};
 
 // The purchase layout with the discount columns after the unit price.
 QVector<components::GridColumn> salesLineColumns(bool otherDiscount)
@@ -41,12 +43,12 @@ QVector<components::GridColumn> salesLineColumns(bool otherDiscount)
     QVector<components::GridColumn> columns;
     for (const components::GridColumn &column : standard) {
         columns << column;
-        if (column.column != QLatin1String("unitprice"))
+        if (column.column != kUnitPrice)
             continue;
-        columns << components::GridColumn{QStringLiteral("discountrate"), QStringLiteral("折扣"), 50}
-                << components::GridColumn{QStringLiteral("discount"), QStringLiteral("折扣金额"), 80};
+        columns << components::GridColumn{kDiscountRate, QStringLiteral("折扣"), 50}
+                << components::GridColumn{kDiscount, QStringLiteral("折扣金额"), 80};
         if (otherDiscount)
-            columns << components::GridColumn{QStringLiteral("otherdiscount"), QStringLiteral("其他金额"), 80};
+            columns << components::GridColumn{kOtherDiscount, QStringLiteral("其他金额"), 80};
     }
     return columns;
 }
@@ -60,60 +62,60 @@ documents::DocumentSettings salesSettings(const SalesSide &side)
 
     // The warehouse has no control: it is chosen at audit and emptied by cancel audit.
     s.headerFields = {
-        HeaderField::text(side.numberLabel, QStringLiteral("no"), false),
-        HeaderField::choice(QStringLiteral("类    别"), QStringLiteral("type"), side.kinds),
-        HeaderField::date(QStringLiteral("日    期"), QStringLiteral("date")),
-        HeaderField::lookup(QStringLiteral("客户名称"), QStringLiteral("customer"), store::datasets::kCustomerPickList,
-                            QStringLiteral("customer"), QStringLiteral("客户名称")),
+        HeaderField::text(side.numberLabel, kNumber, false),
+        HeaderField::choice(QStringLiteral("类    别"), kType, side.kinds),
+        HeaderField::date(QStringLiteral("日    期"), kDate),
+        HeaderField::lookup(QStringLiteral("客户名称"), kCustomer, store::datasets::kCustomerPickList,
+                            kCustomer, QStringLiteral("客户名称")),
         HeaderField::department(),
         HeaderField::employee(),
-        HeaderField::text(QStringLiteral("备    注"), QStringLiteral("memo")),
+        HeaderField::text(QStringLiteral("备    注"), kMemo),
     };
     s.dateCaption = QStringLiteral("日 期");
     s.filters = {
-        FilterCriterion{QStringLiteral("客 户"), QStringLiteral("customer"), {}, store::datasets::kCustomerPickList,
-                        QStringLiteral("customer")},
-        FilterCriterion{QStringLiteral("部 门"), QStringLiteral("department"), {}, store::datasets::kDepartmentPickList,
-                        QStringLiteral("department")},
-        FilterCriterion{QStringLiteral("类 别"), QStringLiteral("type"), side.kinds, {}, {}},
+        FilterCriterion{QStringLiteral("客 户"), kCustomer, {}, store::datasets::kCustomerPickList,
+                        kCustomer},
+        FilterCriterion{QStringLiteral("部 门"), kDepartment, {}, store::datasets::kDepartmentPickList,
+                        kDepartment},
+        FilterCriterion{QStringLiteral("类 别"), kType, side.kinds, {}, {}},
     };
 
     s.listColumns = {
-        {QStringLiteral("no"), QStringLiteral("单据号"), 90},
-        {QStringLiteral("type"), QStringLiteral("类型"), 60},
-        {QStringLiteral("date"), QStringLiteral("日期"), 80},
-        {QStringLiteral("customer"), QStringLiteral("客户名称"), 120},
+        {kNumber, QStringLiteral("单据号"), 90},
+        {kType, QStringLiteral("类型"), 60},
+        {kDate, QStringLiteral("日期"), 80},
+        {kCustomer, QStringLiteral("客户名称"), 120},
         documents::departmentColumn(),
         documents::employeeColumn(),
-        {QStringLiteral("quantitysum"), QStringLiteral("数量"), 60},
-        {QStringLiteral("discountsum"), QStringLiteral("折扣金额"), 90},
-        {QStringLiteral("amountsum"), QStringLiteral("金额"), 90},
-        {QStringLiteral("warehouse"), QStringLiteral("仓库名称"), 90},
-        {QStringLiteral("madeby"), QStringLiteral("制单"), 60},
-        {QStringLiteral("audit"), QStringLiteral("审核"), 60},
-        {QStringLiteral("memo"), QStringLiteral("备注"), 160},
+        {kQuantitySum, QStringLiteral("数量"), 60},
+        {kDiscountSum, QStringLiteral("折扣金额"), 90},
+        {kAmountSum, QStringLiteral("金额"), 90},
+        {kWarehouse, QStringLiteral("仓库名称"), 90},
+        {kMadeBy, QStringLiteral("制单"), 60},
+        {kAuditedBy, QStringLiteral("审核"), 60},
+        {kMemo, QStringLiteral("备注"), 160},
     };
-    s.listSums = {QStringLiteral("quantitysum"), QStringLiteral("discountsum"), QStringLiteral("amountsum")};
+    s.listSums = {kQuantitySum, kDiscountSum, kAmountSum};
 
     s.lineColumns = salesLineColumns(side.otherDiscount);
-    s.hiddenLineColumns = {QStringLiteral("boxqty"), QStringLiteral("otherdiscount")};
+    s.hiddenLineColumns = {kBoxes, kOtherDiscount};
     s.lineSums = documents::sizeColumnNames()
-                 + QStringList{QStringLiteral("quantity"), QStringLiteral("discount"), QStringLiteral("amount")};
+                 + QStringList{kQuantity, kDiscount, kAmount};
     // The sales price starts as the goods' retail price and may be typed; the discount rate counts
     // in tenths (8: the customer pays 80 %).
-    s.lines.goodsPriceColumn = QStringLiteral("retailprice");
-    s.lines.discountRateColumn = QStringLiteral("discountrate");
-    s.lines.discountColumn = QStringLiteral("discount");
-    s.lines.lockedColumns = {QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit"),
-                             QStringLiteral("quantity"), QStringLiteral("discount"), QStringLiteral("amount")};
+    s.lines.goodsPriceColumn = kRetailPrice;
+    s.lines.discountRateColumn = kDiscountRate;
+    s.lines.discountColumn = kDiscount;
+    s.lines.lockedColumns = {kGoodsName, kModel, kUnit,
+                             kQuantity, kDiscount, kAmount};
 
-    s.required = documents::goodsDocumentRequired(QStringLiteral("销售"), {QStringLiteral("employee"), QStringLiteral("经手人不能为空！")});
+    s.required = documents::goodsDocumentRequired(QStringLiteral("销售"), {kEmployee, QStringLiteral("经手人不能为空！")});
     s.auditAsksWarehouseWhileEmpty = side.auditAsksWarehouseWhileEmpty;
     s.messages().deleteQuestion = side.deleteQuestion;
 
     s.modes.unavailable = {components::Command::BatchPost}; // the sales windows take no batch post
 
-    s.printHeader = documents::goodsDocumentPrintHeader(QStringLiteral("销售"), QStringLiteral("客户名称"), QStringLiteral("customer"));
+    s.printHeader = documents::goodsDocumentPrintHeader(QStringLiteral("销售"), QStringLiteral("客户名称"), kCustomer);
     return s;
 }
 

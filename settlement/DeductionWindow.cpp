@@ -7,6 +7,7 @@
 #include "components/DataGrid.h"
 #include "components/WindowCatalogue.h"
 
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
 #include "store/DatasetNames.h"
@@ -16,6 +17,7 @@
 namespace settlement {
 
 using masterdata::PageShape;
+using namespace store::columns;
 
 namespace {
 
@@ -29,10 +31,10 @@ masterdata::WindowShape deductionShape()
 {
     // The columns carry no labels of their own: the register gives them proper captions.
     const QVector<QPair<QString, QString>> captions{
-        {QStringLiteral("no"), QStringLiteral("单据号")},        {QStringLiteral("date"), QStringLiteral("日期")},
-        {QStringLiteral("customer"), QStringLiteral("客户名称")}, {QStringLiteral("department"), QStringLiteral("部门名称")},
-        {QStringLiteral("employee"), QStringLiteral("经手人")},   {QStringLiteral("deductamount"), QStringLiteral("扣款金额")},
-        {QStringLiteral("memo"), QStringLiteral("备注")},
+        {kNumber, QStringLiteral("单据号")},        {kDate, QStringLiteral("日期")},
+        {kCustomer, QStringLiteral("客户名称")}, {kDepartment, QStringLiteral("部门名称")},
+        {kEmployee, QStringLiteral("经手人")},   {kDeductionAmount, QStringLiteral("扣款金额")},
+        {kMemo, QStringLiteral("备注")},
     };
     QVector<components::GridColumn> columns;
     for (const auto &[name, caption] : captions)
@@ -40,13 +42,13 @@ masterdata::WindowShape deductionShape()
     PageShape page{
         .caption = QStringLiteral("扣款单"),
         .dataset = kDeductions,
-        .hidden = {QStringLiteral("deductid"), QStringLiteral("madeby"), QStringLiteral("audit"), QStringLiteral("auditflag"),
-                   QStringLiteral("tallyflag"), QStringLiteral("year"), QStringLiteral("month")},
+        .hidden = {kDeductionId, kMadeBy, kAuditedBy, kAuditFlag,
+                   kTallyFlag, kYear, kMonth},
         .captions = captions,
-        .lookups = {{QStringLiteral("customer"), kCustomers, QStringLiteral("customer"), {{QStringLiteral("customer"), QStringLiteral("客户名称")}}, {}},
-                    {QStringLiteral("department"), kDepartments, QStringLiteral("department"), {{QStringLiteral("department"), QStringLiteral("部门名称")}}, {}},
-                    {QStringLiteral("employee"), kEmployees, QStringLiteral("employee"), {{QStringLiteral("employee"), QStringLiteral("员工名称")}}, {}}},
-        .deleteCode = QStringLiteral("no"), // what the log names a deduction by
+        .lookups = {{kCustomer, kCustomers, kCustomer, {{kCustomer, QStringLiteral("客户名称")}}, {}},
+                    {kDepartment, kDepartments, kDepartment, {{kDepartment, QStringLiteral("部门名称")}}, {}},
+                    {kEmployee, kEmployees, kEmployee, {{kEmployee, QStringLiteral("员工名称")}}, {}}},
+        .deleteCode = kNumber, // what the log names a deduction by
     };
     return masterdata::WindowShape{
         .binding = QStringLiteral("DeductionWindow"),
@@ -64,10 +66,10 @@ documents::DocumentSettings filterCriteria()
     documents::DocumentSettings s;
     s.dateCaption = QStringLiteral("日 期");
     s.filters = {
-        documents::FilterCriterion{QStringLiteral("客  户"), QStringLiteral("customer"), {}, store::datasets::kCustomerPickList,
-                                   QStringLiteral("customer")},
-        documents::FilterCriterion{QStringLiteral("部  门"), QStringLiteral("department"), {}, store::datasets::kDepartmentPickList,
-                                   QStringLiteral("department")},
+        documents::FilterCriterion{QStringLiteral("客  户"), kCustomer, {}, store::datasets::kCustomerPickList,
+                                   kCustomer},
+        documents::FilterCriterion{QStringLiteral("部  门"), kDepartment, {}, store::datasets::kDepartmentPickList,
+                                   kDepartment},
     };
     return s;
 }
@@ -79,8 +81,8 @@ DeductionWindow::DeductionWindow(components::Workbench &workbench, QWidget *pare
 {
     m_filter = documents::FilterBar::atTopOf(this, data(), filterCriteria(), [this] { reread(); });
     if (auto *list = findChild<components::DataGrid *>(); list && list->dataset() == dataset(kDeductions)) {
-        list->setFooterText(QStringLiteral("no"), QStringLiteral("合计"));
-        list->setFooterSums({QStringLiteral("deductamount")});
+        list->setFooterText(kNumber, QStringLiteral("合计"));
+        list->setFooterSums({kDeductionAmount});
         list->freezeColumns(1);
     }
     refreshStatus();
@@ -107,7 +109,7 @@ void DeductionWindow::removeAtOnce()
     store::Dataset *rows = dataset(kDeductions);
     if (rows->isEditing() || rows->isEmpty())
         return;
-    const QString no = rows->text(QStringLiteral("no"));
+    const QString no = rows->text(kNumber);
     store::UnitOfWork work(data().connection());
     if (rows->remove())
         commitLogged(work, store::logaction::kDelete, no, {}, *rows);
@@ -122,10 +124,10 @@ void DeductionWindow::added(const PageShape &, store::Dataset &rows)
         data().reportError(key.outcome());
         return;
     }
-    rows.setValue(QStringLiteral("deductid"), QString::number(key.value()));
-    rows.setValue(QStringLiteral("no"), documents::DocumentKind::numberText(key.value()));
+    rows.setValue(kDeductionId, QString::number(key.value()));
+    rows.setValue(kNumber, documents::DocumentKind::numberText(key.value()));
     // Its maker is the user who enters it; a later change keeps the maker.
-    rows.setValue(QStringLiteral("madeby"), data().context.userName);
+    rows.setValue(kMadeBy, data().context.userName);
 }
 
 QStringList DeductionWindow::statusTexts() const

@@ -8,6 +8,7 @@
 #include "components/Workbench.h"
 
 #include "platform/MessageService.h"
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/Dataset.h"
 #include "store/DatasetNames.h"
@@ -26,6 +27,7 @@ namespace settlement {
 
 using documents::FilterCriterion;
 using documents::HeaderField;
+using namespace store::columns;
 
 const SettlementTexts &paymentTexts()
 {
@@ -35,7 +37,7 @@ const SettlementTexts &paymentTexts()
         .partnerCaption = QStringLiteral("厂商名称"),
         .partnerFilter = QStringLiteral("厂  商"),
         .partnerPickList = store::datasets::kSupplierPickList,
-        .partnerPickColumn = QStringLiteral("suppier"),
+        .partnerPickColumn = kSupplierName,
         .amountCaption = QStringLiteral("付款金额"),
         .carriedListTitle = QStringLiteral("预付金额"),
         .orderTitle = QStringLiteral("采购订单"),
@@ -71,7 +73,7 @@ const SettlementTexts &receiptTexts()
         .partnerCaption = QStringLiteral("客户名称"),
         .partnerFilter = QStringLiteral("客  户"),
         .partnerPickList = store::datasets::kCustomerPickList,
-        .partnerPickColumn = QStringLiteral("customer"),
+        .partnerPickColumn = kCustomer,
         .amountCaption = QStringLiteral("收款金额"),
         .carriedListTitle = QStringLiteral("预收金额"),
         .orderTitle = QStringLiteral("销售订单"),
@@ -109,54 +111,54 @@ documents::DocumentSettings settlementSettings(const SettlementSide &side, const
     documents::DocumentMessages &m = s.messages();
     m.auditAlready = QStringLiteral("该单据已经审核，不能重复审核！");
     m.reverseFree = QStringLiteral("该单据未审核！");
-    s.rules.modifyRefusedWhen = {QStringLiteral("auditflag"), QStringLiteral("tallyflag")};
+    s.rules.modifyRefusedWhen = {kAuditFlag, kTallyFlag};
     s.rules.totals = {};
     s.rules.saveEffects = {std::make_shared<StoredAllocations>(side), std::make_shared<PartnerFigures>(side)};
     s.rules.auditEffects = {std::make_shared<BalanceAndSettlement>(side), std::make_shared<MarksTakenBack>(side)};
 
     // The settlement method is picked by its code, shown with its name.
-    HeaderField settlementMethod = HeaderField::lookup(QStringLiteral("结算方式"), QStringLiteral("paymenttype"),
-                                                       store::datasets::kSettlementMethods, QStringLiteral("paymentID"),
+    HeaderField settlementMethod = HeaderField::lookup(QStringLiteral("结算方式"), kPaymentType,
+                                                       store::datasets::kSettlementMethods, kSettlementMethodCode,
                                                        QStringLiteral("结算编码"));
-    settlementMethod.lookupShown = {{QStringLiteral("paymentID"), QStringLiteral("结算编码"), 70},
-                                    {QStringLiteral("paymentType"), QStringLiteral("结算方式"), 120}};
+    settlementMethod.lookupShown = {{kSettlementMethodCode, QStringLiteral("结算编码"), 70},
+                                    {kSettlementMethod, QStringLiteral("结算方式"), 120}};
     s.headerFields = {
-        HeaderField::text(side.name.left(2) + QStringLiteral("单号"), QStringLiteral("no"), t.numberEditable),
-        HeaderField::date(QStringLiteral("日    期"), QStringLiteral("date")),
+        HeaderField::text(side.name.left(2) + QStringLiteral("单号"), kNumber, t.numberEditable),
+        HeaderField::date(QStringLiteral("日    期"), kDate),
         HeaderField::lookup(t.partnerCaption, side.partnerColumn, t.partnerPickList, t.partnerPickColumn, t.partnerCaption),
         HeaderField::department(),
         HeaderField::employee(),
         settlementMethod,
         HeaderField::text(t.amountCaption, side.amountColumn),
         HeaderField::text(QStringLiteral("预收金额"), side.carriedColumn, false),
-        HeaderField::text(QStringLiteral("备    注"), QStringLiteral("memo")),
+        HeaderField::text(QStringLiteral("备    注"), kMemo),
     };
     s.filters = {
         FilterCriterion{t.partnerFilter, side.partnerColumn, {}, t.partnerPickList, t.partnerPickColumn},
-        FilterCriterion{QStringLiteral("部  门"), QStringLiteral("department"), {}, store::datasets::kDepartmentPickList,
-                        QStringLiteral("department")},
+        FilterCriterion{QStringLiteral("部  门"), kDepartment, {}, store::datasets::kDepartmentPickList,
+                        kDepartment},
     };
     s.listColumns = {
-        {QStringLiteral("no"), QStringLiteral("单据号"), 90},
-        {QStringLiteral("date"), QStringLiteral("日期"), 80},
+        {kNumber, QStringLiteral("单据号"), 90},
+        {kDate, QStringLiteral("日期"), 80},
         {side.partnerColumn, t.partnerCaption, 120},
         documents::departmentColumn(),
         documents::employeeColumn(),
         {side.amountColumn, t.amountCaption, 90},
         {side.carriedColumn, t.carriedListTitle, 90},
-        {QStringLiteral("paymenttype"), QStringLiteral("结算方式"), 70},
-        {QStringLiteral("madeby"), QStringLiteral("制单"), 60},
-        {QStringLiteral("audit"), QStringLiteral("审核"), 60},
-        {QStringLiteral("memo"), QStringLiteral("备注"), 160},
+        {kPaymentType, QStringLiteral("结算方式"), 70},
+        {kMadeBy, QStringLiteral("制单"), 60},
+        {kAuditedBy, QStringLiteral("审核"), 60},
+        {kMemo, QStringLiteral("备注"), 160},
     };
     s.listSums = {side.amountColumn, side.carriedColumn};
     // The list's status bar: the current document's handler and its own auditor.
-    s.listStatus = {{QStringLiteral("制表:"), QStringLiteral("employee")}, {QStringLiteral("审核:"), QStringLiteral("audit")}};
+    s.listStatus = {{QStringLiteral("制表:"), kEmployee}, {QStringLiteral("审核:"), kAuditedBy}};
     s.linePart = documents::LinePart::Own;
     s.required = {
-        {QStringLiteral("date"), t.dateRequired, false},
+        {kDate, t.dateRequired, false},
         {side.partnerColumn, t.partnerRequired, false},
-        {QStringLiteral("employee"), QStringLiteral("经手人名称不能为空！"), false},
+        {kEmployee, QStringLiteral("经手人名称不能为空！"), false},
     };
     s.auditAsksWarehouseWhileEmpty.clear();
     // Posted by batch post only, and never unposted.
@@ -185,7 +187,7 @@ SettlementWindow::SettlementWindow(const SettlementSide &side, const SettlementT
         {side.settledColumn, texts.lineSettled, 90},
         {side.openColumn, texts.lineOpen, 90},
         {side.appliedColumn, texts.lineApplied, 90},
-        {QStringLiteral("memo"), QStringLiteral("备注"), 160},
+        {kMemo, QStringLiteral("备注"), 160},
     });
     m_lineGrid->setFooterText(side.documentNoColumn, QStringLiteral("合计"));
     m_lineGrid->setFooterSums({side.dueColumn, side.settledColumn, side.openColumn, side.appliedColumn});
@@ -231,13 +233,13 @@ QWidget *SettlementWindow::buildChoices(Choices &choices, const QString &caption
     store::ListFilter filter;
     filter.fields = {m_side.partnerColumn};
     filter.direction = &choices == &m_documents ? QStringLiteral("1") : QStringLiteral("-1");
-    filter.setFlags = {QStringLiteral("auditflag")};
-    filter.clearFlags = {QStringLiteral("tallyflag")};
+    filter.setFlags = {kAuditFlag};
+    filter.clearFlags = {kTallyFlag};
     choices.documents->setListFilter(filter);
     choices.grid = new components::DataGrid(choices.documents, panel);
-    choices.grid->setColumns({{QStringLiteral("no"), noTitle, 90},
-                              {QStringLiteral("date"), QStringLiteral("日期"), 80},
-                              {QStringLiteral("amountsum"), m_texts.dueTitle, 90}});
+    choices.grid->setColumns({{kNumber, noTitle, 90},
+                              {kDate, QStringLiteral("日期"), 80},
+                              {kAmountSum, m_texts.dueTitle, 90}});
     choices.grid->setReadOnly(true);
     auto *label = new QLabel(panel);
     components::bindListCaption(label, caption, choices.grid);
@@ -403,7 +405,7 @@ bool SettlementWindow::chooseTyped(const QString &no)
         openChoices(); // tells when no partner is chosen
     // Receipts and returns may share a number: a receipt first, as the lists stand.
     for (Choices *choices : {&m_documents, &m_returns}) {
-        if (choices->documents->isOpen() && choices->documents->locate(QStringLiteral("no"), no.trimmed())) {
+        if (choices->documents->isOpen() && choices->documents->locate(kNumber, no.trimmed())) {
             confirmChoice(*choices, false);
             return true;
         }
@@ -429,7 +431,7 @@ bool SettlementWindow::eventFilter(QObject *watched, QEvent *event)
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier)) {
             if (choices->documents->isOpen() && choices->documents->currentRow() >= 0) {
                 confirmChoice(*choices, false);
-                m_lineGrid->focusCell(QStringLiteral("memo")); // what the line still takes
+                m_lineGrid->focusCell(kMemo); // what the line still takes
             }
             return true;
         }
@@ -450,7 +452,7 @@ void SettlementWindow::confirmChoice(const Choices &choices, bool byDoubleClick)
 {
     if (!m_editing || !choices.documents->isOpen() || choices.documents->currentRow() < 0)
         return;
-    const QString no = choices.documents->text(QStringLiteral("no"));
+    const QString no = choices.documents->text(kNumber);
     const QVariant documentId = choices.documents->value(m_side.documentIdColumn);
     if (!m_texts.overpaid.isEmpty() && byDoubleClick && &choices == &m_documents) {
         const store::Fetched<Allocation> allocated = allocationTo(no, documentId);

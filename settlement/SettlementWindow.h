@@ -31,7 +31,7 @@ struct SettlementTexts {
     QString partnerCaption;    // "厂商名称"
     QString partnerFilter;     // "厂  商"
     QString partnerPickList;   // the partners offered (stopped ones hidden)
-    QString partnerPickColumn; // "suppier"
+    QString partnerPickColumn; // store::columns::kSupplierName
     QString amountCaption;     // "付款金额"
     QString carriedListTitle;  // "预付金额"
     QString orderTitle;        // "采购订单"

@@ -4,6 +4,7 @@
 
 #include "platform/MessageService.h"
 #include "platform/SystemInfo.h"
+#include "store/Columns.h"
 #include "store/DatasetModel.h"
 #include "store/WholeDataset.h"
 
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 namespace shell {
+
+using namespace store::columns;
 
 AccountSetWindow::AccountSetWindow(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
 {
@@ -73,12 +76,12 @@ void AccountSetWindow::registerSystemSource()
     m_accounts = new store::WholeDataset(QStringLiteral("account"), this); // the few account sets, read whole
     m_accounts->setConnectionName(m_db.connectionName());
     m_accounts->setTable(QStringLiteral("account"), store::findTable(store::systemTables(), QStringLiteral("account")));
-    m_accounts->setOrder({QStringLiteral("accountno")});
+    m_accounts->setOrder({kAccountSetCode});
     m_accounts->errorReport = [this](const QString &e) { m_session.data().reportError(e); };
     m_accounts->open();
     auto *model = new store::DatasetModel(m_accounts, this);
     m_grid->setModel(model);
-    const int id = m_accounts->columnIndex(QStringLiteral("accountid"));
+    const int id = m_accounts->columnIndex(kAccountSetId);
     if (id >= 0)
         m_grid->setColumnHidden(id, true);
     if (m_accounts->rowCount() > 0)
@@ -94,14 +97,14 @@ void AccountSetWindow::choose()
     // A damaged file, or one that holds no account set, is named as such and left untouched; the
     // user may choose another account set.
     const platform::Outcome usable =
-        m_session.server().check(m_accounts->text(QStringLiteral("accountno")), platform::DatabaseKind::AccountSet);
+        m_session.server().check(m_accounts->text(kAccountSetCode), platform::DatabaseKind::AccountSet);
     if (!usable.ok()) {
         m_session.messages().show({usable.error(), QStringLiteral("提示信息"), platform::MessageIcon::Warning});
         return;
     }
     auto &context = m_session.data().context;
-    context.accountSetCode = m_accounts->text(QStringLiteral("accountno"));
-    context.accountSetName = m_accounts->text(QStringLiteral("accountname"));
+    context.accountSetCode = m_accounts->text(kAccountSetCode);
+    context.accountSetName = m_accounts->text(kAccountSetName);
     context.beginDate = m_accounts->text(QStringLiteral("begindate")).left(10);
     accept();
 }

@@ -6,6 +6,7 @@
 #include "platform/PasswordDigest.h"
 
 #include "components/LookupBox.h"
+#include "store/Columns.h"
 #include "store/DatasetNames.h"
 #include "store/OperationLog.h"
 #include "store/UnitOfWork.h"
@@ -18,6 +19,8 @@
 #include <QVBoxLayout>
 
 namespace shell {
+
+using namespace store::columns;
 
 namespace {
 const QString &kUsers = store::datasets::kUsers;
@@ -74,8 +77,8 @@ bool SignInWindow::prepare()
         m_session.attempts = 3;
     components::LookupSource names;
     names.dataset = users;
-    names.column = QStringLiteral("clientname");
-    names.columns = {{QStringLiteral("clientname"), QStringLiteral("用户名称"), 0}};
+    names.column = kUserName;
+    names.columns = {{kUserName, QStringLiteral("用户名称"), 0}};
     m_user->setSource(names);
     m_user->setText(QString());
     return true;
@@ -106,7 +109,7 @@ void SignInWindow::confirm()
         }
         return;
     }
-    if (!users->locate(QStringLiteral("clientname"), m_user->text(), true)) {
+    if (!users->locate(kUserName, m_user->text(), true)) {
         record({store::logaction::kSignInFailed, store::logobject::kUser, m_user->text(), QStringLiteral("用户名不存在")},
                m_user->text());
         messages.inform(QStringLiteral("请确认登录的用户名是否正确！"));
@@ -116,7 +119,7 @@ void SignInWindow::confirm()
         return;
     }
     const platform::PasswordCheck password =
-        platform::checkPassword(users->text(QStringLiteral("password")), m_password->text());
+        platform::checkPassword(users->text(kPassword), m_password->text());
     if (!password.matches) {
         record({store::logaction::kSignInFailed, store::logobject::kUser, m_user->text(), QStringLiteral("密码错误")},
                m_user->text());
@@ -127,22 +130,22 @@ void SignInWindow::confirm()
         return;
     }
     if (password.storedInClear)
-        storeDigest(users->value(QStringLiteral("clientid")), m_password->text());
+        storeDigest(users->value(kUserId), m_password->text());
     auto &context = m_session.data().context;
     const QString previous = context.userName;
-    context.userName = users->text(QStringLiteral("clientname"));
+    context.userName = users->text(kUserName);
     if (m_mode == Mode::SignIn)
         record({store::logaction::kSignIn, store::logobject::kUser, context.userName, {}});
     else
         record({store::logaction::kChangeUser, store::logobject::kUser, context.userName, QStringLiteral("原用户 %1").arg(previous)});
     if (m_mode == Mode::SignIn)
-        context.userId = users->value(QStringLiteral("clientid")).toInt();
-    context.mayCancelAudit = users->value(QStringLiteral("unauditflag")).toBool();
+        context.userId = users->value(kUserId).toInt();
+    context.mayCancelAudit = users->value(kMayCancelAudit).toBool();
     m_user->setText(QString());
     m_password->clear();
     m_signedIn = true;
     if (m_mode == Mode::ChangeUser)
-        emit userChanged(users->value(QStringLiteral("clientid")).toInt());
+        emit userChanged(users->value(kUserId).toInt());
     accept();
 }
 

@@ -7,6 +7,7 @@
 #include "components/Workbench.h"
 #include "platform/MessageService.h"
 #include "platform/PasswordDigest.h"
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/DatasetNames.h"
 #include "store/OperationLog.h"
@@ -22,6 +23,7 @@ namespace shell {
 
 using components::Command;
 using components::ToolbarState;
+using namespace store::columns;
 
 namespace {
 const int kUserPage = 0;
@@ -49,20 +51,20 @@ UsersWindow::UsersWindow(components::Workbench &workbench, QWidget *parent)
         m_datasets.dataset(*name)->open();
 
     m_userList = new components::DataGrid(m_users, this);
-    m_userList->setColumns({{QStringLiteral("no"), QStringLiteral("用户编码"), 90},
-                            {QStringLiteral("clientname"), QStringLiteral("用户名称"), 140}});
+    m_userList->setColumns({{kUserCode, QStringLiteral("用户编码"), 90},
+                            {kUserName, QStringLiteral("用户名称"), 140}});
 
     m_form = new components::RecordForm(m_users, this);
-    m_form->addRow(QStringLiteral("no"), QStringLiteral("用户编码"));
-    m_form->addRow(QStringLiteral("clientname"), QStringLiteral("用户名称"));
-    m_form->addRow(QStringLiteral("password"), QStringLiteral("密码"), components::EditorKind::Password);
-    m_form->addRow(QStringLiteral("unauditflag"), QStringLiteral("取消审核标志"), components::EditorKind::CheckBox);
+    m_form->addRow(kUserCode, QStringLiteral("用户编码"));
+    m_form->addRow(kUserName, QStringLiteral("用户名称"));
+    m_form->addRow(kPassword, QStringLiteral("密码"), components::EditorKind::Password);
+    m_form->addRow(kMayCancelAudit, QStringLiteral("取消审核标志"), components::EditorKind::CheckBox);
     m_form->setEditable(false);
 
     m_rightsList = new components::DataGrid(m_rights, this);
-    m_rightsList->setColumns({{QStringLiteral("menuname"), QStringLiteral("菜单名称"), 160},
-                              {QStringLiteral("right"), QStringLiteral("权限"), 60}});
-    m_rightsList->setColumnReadOnly(QStringLiteral("menuname"), true);
+    m_rightsList->setColumns({{kMenuName, QStringLiteral("菜单名称"), 160},
+                              {kRight, QStringLiteral("权限"), 60}});
+    m_rightsList->setColumnReadOnly(kMenuName, true);
     m_rightsList->setReadOnly(true);
 
     m_pages = new QTabWidget(this);
@@ -122,9 +124,9 @@ void UsersWindow::add()
     const int id = next.value();
     m_form->setEditable(true);
     m_users->append();
-    m_users->setValue(QStringLiteral("clientid"), id);
-    m_users->setValue(QStringLiteral("no"), QString::number(id));
-    if (QWidget *name = m_form->editor(QStringLiteral("clientname")))
+    m_users->setValue(kUserId, id);
+    m_users->setValue(kUserCode, QString::number(id));
+    if (QWidget *name = m_form->editor(kUserName))
         name->setFocus();
     workbench().attachNavigator(nullptr);
     setToolbarState(states::kEditing);
@@ -151,7 +153,7 @@ void UsersWindow::modify()
 
 bool UsersWindow::copyCatalogue()
 {
-    const QVariant id = m_users->value(QStringLiteral("clientid"));
+    const QVariant id = m_users->value(kUserId);
     if (id.isNull())
         return true;
     const store::Outcome copied = masterdata::copyMenuRights(workbench().data(), id);
@@ -169,13 +171,13 @@ bool UsersWindow::takeFreeId()
         return false;
     }
     const int id = next.value();
-    const QVariant begun = m_users->value(QStringLiteral("clientid"));
+    const QVariant begun = m_users->value(kUserId);
     if (begun.toInt() == id)
         return true;
     // The code offered with the id follows it, unless it was typed over.
-    if (m_users->text(QStringLiteral("no")) == begun.toString())
-        m_users->setValue(QStringLiteral("no"), QString::number(id));
-    m_users->setValue(QStringLiteral("clientid"), id);
+    if (m_users->text(kUserCode) == begun.toString())
+        m_users->setValue(kUserCode, QString::number(id));
+    m_users->setValue(kUserId, id);
     return true;
 }
 
@@ -188,12 +190,12 @@ void UsersWindow::save()
         auto &data = workbench().data();
         store::UnitOfWork work(data.connection());
         if (m_rights->post()) {
-            const QString detail = QStringLiteral("%1：%2").arg(m_rights->text(QStringLiteral("menuname")),
-                                                               m_rights->value(QStringLiteral("right")).toBool()
+            const QString detail = QStringLiteral("%1：%2").arg(m_rights->text(kMenuName),
+                                                               m_rights->value(kRight).toBool()
                                                                    ? QStringLiteral("允许")
                                                                    : QStringLiteral("禁止"));
             if (const store::Outcome logged = store::writeLogEntry(
-                    data, {store::logaction::kSave, store::logobject::kRights, m_users->text(QStringLiteral("clientname")), detail});
+                    data, {store::logaction::kSave, store::logobject::kRights, m_users->text(kUserName), detail});
                 !logged)
                 work.fail(logged);
             if (const store::Outcome committed = work.commit(); !committed) {
@@ -206,37 +208,37 @@ void UsersWindow::save()
     }
     if (!m_users->isEditing())
         return;
-    if (m_users->text(QStringLiteral("no")).isEmpty()) {
+    if (m_users->text(kUserCode).isEmpty()) {
         messages.inform(QStringLiteral("用户编码不能为空！"));
         return;
     }
-    if (m_users->text(QStringLiteral("clientname")).isEmpty()) {
+    if (m_users->text(kUserName).isEmpty()) {
         messages.inform(QStringLiteral("用户名称不能为空！"));
         return;
     }
     // A password typed here is stored as its digest; one already stored stays as it is.
-    if (const QString password = m_users->text(QStringLiteral("password"));
+    if (const QString password = m_users->text(kPassword);
         !password.isEmpty() && !platform::isPasswordDigest(password))
-        m_users->setValue(QStringLiteral("password"), platform::digestPassword(password));
+        m_users->setValue(kPassword, platform::digestPassword(password));
     // The rights rows and the user row are stored together: a refused user row (a duplicate
     // name or code) must not leave rights rows behind for a user that does not exist.
     store::UnitOfWork work(workbench().data().connection());
     if (m_users->state() == store::Dataset::State::Insert && !takeFreeId())
         return;
-    const bool firstSave = !m_users->value(QStringLiteral("usedflag")).toBool();
+    const bool firstSave = !m_users->value(kUsedFlag).toBool();
     if (firstSave) {
         if (!copyCatalogue())
             return;
-        m_users->setValue(QStringLiteral("usedflag"), true);
+        m_users->setValue(kUsedFlag, true);
     }
     if (!m_users->post()) {
         if (firstSave)
-            m_users->setValue(QStringLiteral("usedflag"), false);
+            m_users->setValue(kUsedFlag, false);
         return; // the row stays in editing; the transaction rolls back
     }
     if (const store::Outcome logged =
             store::writeLogEntry(workbench().data(), {store::logaction::kSave, store::logobject::kUser,
-                                                      m_users->text(QStringLiteral("clientname")),
+                                                      m_users->text(kUserName),
                                                       firstSave ? QStringLiteral("新增") : QStringLiteral("修改")});
         !logged)
         work.fail(logged);
@@ -278,19 +280,19 @@ void UsersWindow::remove()
         messages.inform(QStringLiteral("无记录可删除！"));
         return;
     }
-    if (!messages.confirm(QStringLiteral("是否删除用户") + m_users->text(QStringLiteral("clientname")) + QStringLiteral("？")))
+    if (!messages.confirm(QStringLiteral("是否删除用户") + m_users->text(kUserName) + QStringLiteral("？")))
         return;
-    if (m_users->value(QStringLiteral("superflag")).toBool()) {
+    if (m_users->value(kSuperUser).toBool()) {
         messages.inform(QStringLiteral("系统管理员不能删除！"));
         return;
     }
     store::UnitOfWork work(workbench().data().connection());
-    if (const store::Outcome removed = masterdata::removeRights(workbench().data(), m_users->value(QStringLiteral("clientid")));
+    if (const store::Outcome removed = masterdata::removeRights(workbench().data(), m_users->value(kUserId));
         !removed) {
         workbench().data().reportError(removed);
         return;
     }
-    const QString name = m_users->text(QStringLiteral("clientname"));
+    const QString name = m_users->text(kUserName);
     if (!m_users->remove())
         return;
     if (const store::Outcome logged =

@@ -105,10 +105,10 @@ Columns lineColumns(const QString &headerId)
         col(headerId, Integer),
         required(kGoodsId, Text, "货品编码"),
         required(kColourNo, Text, "货品颜色"),
-        col("name", Text, "货品名称"),
-        col("modal", Text, "货品型号"),
-        col("unit", Text, "单位"),
-        col("boxqty", Integer, "箱数"),
+        col(kGoodsName, Text, "货品名称"),
+        col(kModel, Text, "货品型号"),
+        col(kUnit, Text, "单位"),
+        col(kBoxes, Integer, "箱数"),
     };
     // The size columns are captioned at run time with the sizes of the goods' type.
     for (int i = 1; i <= 8; ++i)
@@ -151,15 +151,15 @@ TableDef workTable(TableDef t)
     return t;
 }
 
-TableDef tradeWorkTable(const char *name, const char *idColumn)
+TableDef tradeWorkTable(const char *name, const QString &idColumn)
 {
-    return workTable(table(name, workColumns(idColumn) + Columns{col("amount", Money), col("brand"), col("kind")}));
+    return workTable(table(name, workColumns(idColumn) + Columns{col(kAmount, Money), col(kBrand), col(kSalesKind)}));
 }
 
 // temp*/stockdetailtemp*: stock lines, quantities only.
-TableDef stockWorkTable(const char *name, const char *idColumn)
+TableDef stockWorkTable(const char *name, const QString &idColumn)
 {
-    return workTable(table(name, workColumns(idColumn) + Columns{col("brand"), col("kind")}));
+    return workTable(table(name, workColumns(idColumn) + Columns{col(kBrand), col(kSalesKind)}));
 }
 
 QVector<TableDef> buildAccountSetTables()
@@ -170,165 +170,165 @@ QVector<TableDef> buildAccountSetTables()
 
     t << table("货品",
                {
-                   col("goodsid", Text, "货品编码"),
-                   col("oldcode", Text, "旧编码"),
-                   col("name", Text, "货品名称"),
-                   col("ename", Text, "英文名称"),
-                   col("othername", Text, "其他名称"),
-                   col("goodstype", Text, "货品类型"),
-                   col("modal", Text, "货品型号"),
-                   col("brand", Text, "品牌名称"),
-                   col("serial", Text, "品牌系列"),
-                   col("age", Text, "年份"),
-                   col("season", Text, "季节"),
-                   col("kind", Text, "性质"),
-                   col("unit", Text, "单位"),
-                   col("supplier", Text, "厂商名称"),
+                   col(kGoodsId, Text, "货品编码"),
+                   col(kOldCode, Text, "旧编码"),
+                   col(kGoodsName, Text, "货品名称"),
+                   col(kEnglishName, Text, "英文名称"),
+                   col(kOtherName, Text, "其他名称"),
+                   col(kGoodsType, Text, "货品类型"),
+                   col(kModel, Text, "货品型号"),
+                   col(kBrand, Text, "品牌名称"),
+                   col(kBrandSeries, Text, "品牌系列"),
+                   col(kGoodsYear, Text, "年份"),
+                   col(kSeason, Text, "季节"),
+                   col(kSalesKind, Text, "性质"),
+                   col(kUnit, Text, "单位"),
+                   col(kSupplier, Text, "厂商名称"),
                    col(kPurchasePrice, Money, "采购价格"),
-                   col("salespoint", Number, "销售点数"),
+                   col(kSalesPoints, Number, "销售点数"),
                    col(kRetailPrice, Money, "零售价格"),
-                   col("discount", Number, "折扣"),
-                   col("backflag", Boolean, "退货标志"),
-                   col("discountflag", Boolean, "折上折标志"),
-                   col("topstock", Number, "最高库存"),
-                   col("bottomstock", Number, "最低库存"),
-                   col("creator", Text, "创建者"),
-                   col("modifydae", DateTime, "修改日期"),
-                   col("editor", Text, "修改者"),
-                   col("purchasedate", DateTime, "第一次采购日期"),
-                   col("lastpurchaseddate", DateTime, "最后一次采购"),
-                   col("backdatelimt", Number, "退货期限"),
-                   col("stopflag", Boolean, "暂停标志"),
-                   col("memo", Text, "备注"),
+                   col(kDiscount, Number, "折扣"),
+                   col(kReturnable, Boolean, "退货标志"),
+                   col(kDiscountOnDiscount, Boolean, "折上折标志"),
+                   col(kHighestStock, Number, "最高库存"),
+                   col(kLowestStock, Number, "最低库存"),
+                   col(kCreatedBy, Text, "创建者"),
+                   col(kModifiedDate, DateTime, "修改日期"),
+                   col(kEditedBy, Text, "修改者"),
+                   col(kFirstPurchaseDate, DateTime, "第一次采购日期"),
+                   col(kLastPurchaseDate, DateTime, "最后一次采购"),
+                   col(kReturnDays, Number, "退货期限"),
+                   col(kStopFlag, Boolean, "暂停标志"),
+                   col(kMemo, Text, "备注"),
                },
                {"goodsid"});
     t.last().indexes = {{QStringLiteral("goodstype")}}; // the goods window lists the goods of one type
 
     t << table("GoodsType",
                {
-                   col("GoodstypeID", Text, "货品类型编码"),
-                   required("GoodType", Text, "货品类型名称"),
-                   col("Ename", Text, "英文名称"),
-                   col("Othername", Text, "其他名称"),
-                   col("SizeGroup", Text, "尺码组"),
-                   col("usedflag", Boolean, "使用标志"),
+                   col(kGoodsTypeCode, Text, "货品类型编码"),
+                   required(kGoodsTypeName, Text, "货品类型名称"),
+                   col(kGoodsTypeEnglishName, Text, "英文名称"),
+                   col(kGoodsTypeOtherName, Text, "其他名称"),
+                   col(kSizeGroup, Text, "尺码组"),
+                   col(kUsedFlag, Boolean, "使用标志"),
                },
                {"GoodType"});
 
     t << table("GoodTypesize",
                {
-                   col("goodstype"),
-                   col("size"),
-                   col("sizeid", Integer),
+                   col(kGoodsType),
+                   col(kSize),
+                   col(kSizeId, Integer),
                },
                {"goodstype", "size"});
 
     t << table("Sizegroup",
                {
-                   col("No", Text, "尺码组编码"),
-                   col("SizeGroup", Text, "尺码组"),
+                   col(kListNo, Text, "尺码组编码"),
+                   col(kSizeGroup, Text, "尺码组"),
                    col("Displayflag", Boolean, "显示标志"),
                },
                {"SizeGroup"});
 
     t << table("sizegrooupsize",
                {
-                   col("no", Integer, "编号"),
-                   col("Sizegroup"),
-                   col("size", Text, "包含尺码"),
-                   col("sizeid", Integer),
+                   col(kLineNo, Integer, "编号"),
+                   col(kMemberSizeGroup),
+                   col(kSize, Text, "包含尺码"),
+                   col(kSizeId, Integer),
                },
                {"Sizegroup", "size"});
 
     t << table("sizeID",
                {
-                   col("No", Integer, "编号"),
-                   col("sizeID", Integer),
-                   col("size", Text, "尺码"),
+                   col(kListNo, Integer, "编号"),
+                   col(kSizeListId, Integer),
+                   col(kSize, Text, "尺码"),
                    col("otherflag", Boolean, "其他标志"),
                },
                {"size"});
 
     t << table("货品颜色",
                {
-                   col("goodsID"),
-                   col("colorNo", Text, "颜色色号"),
-                   col("color", Text, "颜色名称"),
-                   col("no"),
+                   col(kColourGoodsId),
+                   col(kGoodsColourNo, Text, "颜色色号"),
+                   col(kColour, Text, "颜色名称"),
+                   col(kLineNo),
                },
                {"goodsID", "colorNo"});
 
     t << table("colour",
                {
-                   col("No", Text, "编号"),
-                   col("color", Text, "颜色"),
-                   col("colorNO", Text, "色号"),
-                   col("useflag", Boolean, "使用标志"),
+                   col(kListNo, Text, "编号"),
+                   col(kColour, Text, "颜色"),
+                   col(kColourCode, Text, "色号"),
+                   col(kUseFlag, Boolean, "使用标志"),
                },
                {"colorNO"});
 
     t << table("货品材料",
                {
-                   col("no", Text, "编 号"),
-                   col("material", Text, "材料"),
-                   col("percentage", Number, "百分比"),
-                   col("goodsid"),
+                   col(kLineNo, Text, "编 号"),
+                   col(kMaterial, Text, "材料"),
+                   col(kPercentage, Number, "百分比"),
+                   col(kGoodsId),
                },
                {"goodsid", "no"});
 
     t << table("材料",
                {
-                   col("NO", Text, "编号"),
-                   col("material", Text, "材料名称"),
-                   col("ename", Text, "英文名称"),
-                   col("othername", Text, "其他名称"),
-                   col("useflag", Boolean, "使用标志"),
+                   col(kMaterialNo, Text, "编号"),
+                   col(kMaterial, Text, "材料名称"),
+                   col(kEnglishName, Text, "英文名称"),
+                   col(kOtherName, Text, "其他名称"),
+                   col(kUseFlag, Boolean, "使用标志"),
                },
                {"NO"});
 
     t << table("品牌",
                {
-                   col("No", Text, "品牌编码"),
-                   col("brand", Text, "品牌名称"),
-                   col("Supplier", Text, "厂商名称"),
-                   col("stopflag", Boolean, "暂停标志"),
+                   col(kListNo, Text, "品牌编码"),
+                   col(kBrand, Text, "品牌名称"),
+                   col(kBrandSupplier, Text, "厂商名称"),
+                   col(kStopFlag, Boolean, "暂停标志"),
                },
                {"brand"});
 
     t << table("系列",
                {
-                   col("serial", Text, "系列"),
-                   col("brand", Text, "品牌名称"),
-                   col("age", Text, "年份"),
+                   col(kBrandSeries, Text, "系列"),
+                   col(kBrand, Text, "品牌名称"),
+                   col(kGoodsYear, Text, "年份"),
                },
                {"brand", "serial"});
 
     // ---- trading partners ----
 
-    t << table("厂商类别", {required("factoryType", Text, "厂商类型")}, {"factoryType"});
+    t << table("厂商类别", {required(kSupplierTypeName, Text, "厂商类型")}, {"factoryType"});
 
     t << table("供应商",
                {
                    col(kCode, Text, "厂商编码"),
                    col(kSupplierName, Text, "厂商名称"),
-                   col("factorytype", Text, "厂商类型"),
-                   col("coin", Text, "货币名称"),
-                   col("district", Text, "地区名称"),
-                   col("cantact", Text, "联系人"),
-                   col("address", Text, "地址"),
-                   col("zip", Text, "邮政编码"),
-                   col("tel", Text, "电话"),
-                   col("fax", Text, "传真"),
-                   col("mobiletel", Text, "手机"),
-                   col("email", Text, "电子邮箱"),
-                   col("bankname", Text, "开户行"),
-                   col("accountNo", Text, "帐号"),
-                   col("taxno", Text, "税号"),
-                   col("apdays", Number, "应付时间"),
-                   col("aplimit", Number, "应付期限"),
+                   col(kSupplierType, Text, "厂商类型"),
+                   col(kCurrency, Text, "货币名称"),
+                   col(kDistrict, Text, "地区名称"),
+                   col(kSupplierContact, Text, "联系人"),
+                   col(kAddress, Text, "地址"),
+                   col(kZip, Text, "邮政编码"),
+                   col(kPhone, Text, "电话"),
+                   col(kFax, Text, "传真"),
+                   col(kMobilePhone, Text, "手机"),
+                   col(kEmail, Text, "电子邮箱"),
+                   col(kBankName, Text, "开户行"),
+                   col(kSupplierAccount, Text, "帐号"),
+                   col(kTaxNumber, Text, "税号"),
+                   col(kPayableDays, Number, "应付时间"),
+                   col(kPayableLimit, Number, "应付期限"),
                    col(kMemo, Text, "备注"),
-                   col("stopflag", Boolean, "暂停标志"),
-                   col("useflag", Boolean, "使用标志"),
+                   col(kStopFlag, Boolean, "暂停标志"),
+                   col(kUseFlag, Boolean, "使用标志"),
                    col(kBalance, Money, "应付余额"),
                    col(kLastPaymentAmount, Money, "最后一次付款"),
                    col(kPaymentAmount, Money, "本次付款"),
@@ -336,34 +336,34 @@ QVector<TableDef> buildAccountSetTables()
                },
                {kSupplierName});
 
-    t << table("客户类别", {col("customertype", Text, "客户类型")}, {"customertype"});
+    t << table("客户类别", {col(kCustomerType, Text, "客户类型")}, {"customertype"});
 
     t << table("客户",
                {
                    col(kCode, Text, "客户编码"),
                    col(kCustomer, Text, "客户名称"),
-                   col("customertype", Text, "客户类型"),
+                   col(kCustomerType, Text, "客户类型"),
                    col(kDiscount, Number, "折扣"),
-                   col("district", Text, "地区名称"),
-                   col("contact", Text, "联系人"),
-                   col("address", Text, "地址"),
-                   col("zip", Text, "邮政编码"),
-                   col("tel", Text, "电话"),
-                   col("fax", Text, "传真"),
-                   col("mobiletel", Text, "手机"),
-                   col("web", Text, "网址"),
-                   col("email", Text, "电子邮箱"),
-                   col("bankname", Text, "开户行"),
-                   col("account", Text, "帐号"),
-                   col("taxno", Text, "税号"),
-                   col("ardays", Number, "应收时间"),
-                   col("arlimit", Number, "应收期限"),
+                   col(kDistrict, Text, "地区名称"),
+                   col(kContact, Text, "联系人"),
+                   col(kAddress, Text, "地址"),
+                   col(kZip, Text, "邮政编码"),
+                   col(kPhone, Text, "电话"),
+                   col(kFax, Text, "传真"),
+                   col(kMobilePhone, Text, "手机"),
+                   col(kWebsite, Text, "网址"),
+                   col(kEmail, Text, "电子邮箱"),
+                   col(kBankName, Text, "开户行"),
+                   col(kCustomerAccount, Text, "帐号"),
+                   col(kTaxNumber, Text, "税号"),
+                   col(kReceivableDays, Number, "应收时间"),
+                   col(kReceivableLimit, Number, "应收期限"),
                    col(kMemo, Text, "备注"),
-                   col("stopflag", Boolean, "暂停标志"),
-                   col("retailflag", Boolean, "零售标志"),
+                   col(kStopFlag, Boolean, "暂停标志"),
+                   col(kRetailFlag, Boolean, "零售标志"),
                    col(kReceivedAmount, Money, "本次收款"),
                    col(kLastReceivedAmount, Money, "最后一次收款"),
-                   col("lastreceivedate", DateTime, "最后一次收款时间"),
+                   col(kLastReceivedDate, DateTime, "最后一次收款时间"),
                    col(kBalance, Money, "应收余额"),
                    col(kPrereceivalAmount, Money, "预收金额"),
                },
@@ -371,50 +371,50 @@ QVector<TableDef> buildAccountSetTables()
 
     // ---- organisation ----
 
-    t << table("仓库类别", {required("warehousetype", Text, "仓库类型")}, {"warehousetype"});
+    t << table("仓库类别", {required(kWarehouseType, Text, "仓库类型")}, {"warehousetype"});
 
     t << table("仓库",
                {
-                   col("code", Text, "仓库编码"),
-                   col("warehousename", Text, "仓库名称"),
-                   col("warehousetype", Text, "仓库类型"),
-                   col("department", Text, "部门名称"),
-                   col("memo", Text, "备注"),
-                   col("stopflag", Boolean, "暂停标志"),
+                   col(kCode, Text, "仓库编码"),
+                   col(kWarehouseName, Text, "仓库名称"),
+                   col(kWarehouseType, Text, "仓库类型"),
+                   col(kDepartment, Text, "部门名称"),
+                   col(kMemo, Text, "备注"),
+                   col(kStopFlag, Boolean, "暂停标志"),
                },
                {"warehousename"});
 
-    t << table("部门类别", {required("depatmenttype", Text, "部门类型")}, {"depatmenttype"});
+    t << table("部门类别", {required(kDepartmentTypeName, Text, "部门类型")}, {"depatmenttype"});
 
     t << table("部门",
                {
-                   col("code", Text, "部门编码"),
-                   col("department", Text, "部门名称"),
-                   col("departmenttype", Text, "部门类型"),
-                   col("engdepartment", Text, "英文名称"),
-                   col("dpttype", Text, "所属类型"),
-                   col("distrinct", Text, "地区名称"),
-                   col("addr", Text, "地址"),
-                   col("engaddr", Text, "英文地址"),
-                   col("band", Text, "品牌名称"),
-                   col("supplier", Text, "厂商名称"),
-                   col("area", Number, "面积"),
-                   col("memo", Text, "备注"),
-                   col("stopflag", Boolean, "暂停标志"),
+                   col(kCode, Text, "部门编码"),
+                   col(kDepartment, Text, "部门名称"),
+                   col(kDepartmentType, Text, "部门类型"),
+                   col(kDepartmentEnglishName, Text, "英文名称"),
+                   col(kDepartmentKind, Text, "所属类型"),
+                   col(kDepartmentDistrict, Text, "地区名称"),
+                   col(kDepartmentAddress, Text, "地址"),
+                   col(kDepartmentEnglishAddress, Text, "英文地址"),
+                   col(kBrandBand, Text, "品牌名称"),
+                   col(kSupplier, Text, "厂商名称"),
+                   col(kArea, Number, "面积"),
+                   col(kMemo, Text, "备注"),
+                   col(kStopFlag, Boolean, "暂停标志"),
                },
                {"department"});
 
-    t << table("员工类别", {required("employeeType", Text, "员工类型")}, {"employeeType"});
+    t << table("员工类别", {required(kEmployeeType, Text, "员工类型")}, {"employeeType"});
 
     // The employee lookup reads this table in the order of PK_员工, i.e. by code.
     t << table("员工",
                {
-                   col("code", Text, "员工编码"),
-                   col("employee", Text, "员工名称"),
-                   col("department", Text, "部门名称"),
-                   col("employeeType", Text, "员工类型"),
-                   col("memo", Text, "备注"),
-                   col("stopflag", Boolean, "暂停标志"),
+                   col(kCode, Text, "员工编码"),
+                   col(kEmployee, Text, "员工名称"),
+                   col(kDepartment, Text, "部门名称"),
+                   col(kEmployeeType, Text, "员工类型"),
+                   col(kMemo, Text, "备注"),
+                   col(kStopFlag, Boolean, "暂停标志"),
                },
                {"code"}, "PK_员工");
 
@@ -422,19 +422,19 @@ QVector<TableDef> buildAccountSetTables()
 
     t << table("地区",
                {
-                   col("district", Text, "地区名称"),
-                   col("ename", Text, "英文名称"),
-                   col("othername", Text, "其他名称"),
-                   col("useflag", Boolean, "使用标志"),
+                   col(kDistrict, Text, "地区名称"),
+                   col(kEnglishName, Text, "英文名称"),
+                   col(kOtherName, Text, "其他名称"),
+                   col(kUseFlag, Boolean, "使用标志"),
                },
                {"district"});
 
     t << table("payment",
                {
-                   col("paymentID", Text, "结算编号"),
-                   col("paymentType", Text, "结算方式"),
-                   col("type", Text, "结算类型"),
-                   col("useflag", Boolean, "使用标志"),
+                   col(kSettlementMethodCode, Text, "结算编号"),
+                   col(kSettlementMethod, Text, "结算方式"),
+                   col(kType, Text, "结算类型"),
+                   col(kUseFlag, Boolean, "使用标志"),
                },
                {"paymentID"});
 
@@ -461,9 +461,9 @@ QVector<TableDef> buildAccountSetTables()
     t << table("menu1right",
                {
                    col("userid", Integer),
-                   col("menuid"),
-                   col("menuname", Text, "菜单名称"),
-                   col("right", Boolean, "权限"),
+                   col(kMenuId),
+                   col(kMenuName, Text, "菜单名称"),
+                   col(kRight, Boolean, "权限"),
                },
                {"userid", "menuid"});
 
@@ -474,19 +474,19 @@ QVector<TableDef> buildAccountSetTables()
     t << header("采购订单列表", kPurchaseOrderId,
                 Columns{
                     col(kNumber, Text, "订单号"),
-                    col("deliverdate", DateTime, "交货日期"),
-                    col("data", DateTime, "下单日期"),
+                    col(kPurchaseDeliveryDate, DateTime, "交货日期"),
+                    col(kOrderDate, DateTime, "下单日期"),
                     col(kSupplier, Text, "厂商名称"),
                 }
                     + shared({kDepartment, kEmployee, kQuantitySum, kAmountSum})
                     + Columns{
-                        col("paymenttypeid", Text, "结算方式"),
+                        col(kOrderPaymentType, Text, "结算方式"),
                         col(kPrepaymentAmount, Money, "预付金额"),
-                        col("purchasedquantitysum", Integer, "已采购数量"),
-                        col("puchasedamountsum", Money, "已采购金额"),
-                        col("memodetai", Text, "发票类型"),
-                        col("taxrate", Number, "税率"),
-                        col("sequenceno", Text, "流水号"),
+                        col(kPurchasedQuantitySum, Integer, "已采购数量"),
+                        col(kPurchasedAmountSum, Money, "已采购金额"),
+                        col(kPurchaseInvoiceType, Text, "发票类型"),
+                        col(kTaxRate, Number, "税率"),
+                        col(kSequenceNumber, Text, "流水号"),
                         col(kSalesOrderNumber, Text, "销售订单号"),
                         col(kPurchaseId, Text, "采购单号"),
                     }
@@ -505,8 +505,8 @@ QVector<TableDef> buildAccountSetTables()
                     + Columns{col(kSupplier, Text, "厂商名称")}
                     + shared({kQuantitySum, kAmountSum})
                     + Columns{
-                        col("invoicetype", Text, "发票类型"),
-                        col("taxrate", Number, "税率"),
+                        col(kInvoiceType, Text, "发票类型"),
+                        col(kTaxRate, Number, "税率"),
                         col(kPurchaseOrderId, Text, "采购订单号"),
                         col(kWarehouse, Text, "仓库名称"),
                         col("otheramount", Money, "其他费用"),
@@ -524,7 +524,7 @@ QVector<TableDef> buildAccountSetTables()
     t.last().indexes = {{QStringLiteral("date")}};
     t.last().exactIndexes = {{QStringLiteral("supplier"), QStringLiteral("date")}};
     t << detail("purchasedetail", kPurchaseId,
-                {unitPrice(), amount(), lineMemo(), sizeIndex(), col("brand"), col("kind")});
+                {unitPrice(), amount(), lineMemo(), sizeIndex(), col(kBrand), col(kSalesKind)});
     // Every purchase line of a goods item added up, whatever its document, colour or audit
     // state: the gross-profit report's average purchase price is amountunits / quantity.
     t << table("purchasecost", {required(kGoodsId), col(kQuantity, Integer), col("amountunits", Integer)},
@@ -540,19 +540,19 @@ QVector<TableDef> buildAccountSetTables()
                 Columns{
                     col(kNumber, Text, "订单单号"),
                     col(kDate, DateTime, "下单日期"),
-                    col("deliverydate", DateTime, "交货日期"),
+                    col(kDeliveryDate, DateTime, "交货日期"),
                     col(kCustomer, Text, "客户名称"),
                 }
                     + shared({kDepartment, kEmployee, kQuantitySum})
                     + Columns{
                         col(kDiscountSum, Money, "折扣金额"),
                         col(kAmountSum, Money, "金额"),
-                        col("paymenttypeid", Text, "结算方式"),
-                        col("prerecievalamount", Money, "预收货款"),
-                        col("invoicetype", Text, "发票类型"),
-                        col("soldquantitysum", Integer),
-                        col("taxrate", Number, "税率"),
-                        col("sequenceno", Text, "流水号"),
+                        col(kOrderPaymentType, Text, "结算方式"),
+                        col(kOrderPrereceivalAmount, Money, "预收货款"),
+                        col(kInvoiceType, Text, "发票类型"),
+                        col(kSoldQuantitySum, Integer),
+                        col(kTaxRate, Number, "税率"),
+                        col(kSequenceNumber, Text, "流水号"),
                         col(kSalesId),
                     }
                     + shared({kMadeBy, kAuditedBy, kAuditFlag, kTallyFlag, kUsedFlag, kMemo}));
@@ -560,11 +560,11 @@ QVector<TableDef> buildAccountSetTables()
     // `orderno` holds an order number, stored as text like every document number.
     t << detail("salesorderdetail", kSalesOrderId,
                 {
-                    col("untiprice", Money, "单价"),
+                    col(kOrderUnitPrice, Money, "单价"),
                     col(kDiscountRate, Number, "折扣"),
                     col(kDiscount, Money, "折扣金额"),
                     amount(),
-                    col("orderno"),
+                    col(kOrderNumber),
                     lineMemo(),
                     sizeIndex(),
                 });
@@ -582,8 +582,8 @@ QVector<TableDef> buildAccountSetTables()
                         col(kDiscountSum, Money, "折扣金额"),
                         col(kAmountSum, Money, "金额"),
                         col(kWarehouse, Text, "仓库名称"),
-                        col("invoicetype", Text, "发票类型"),
-                        col("taxrate", Number, "税率"),
+                        col(kInvoiceType, Text, "发票类型"),
+                        col(kTaxRate, Number, "税率"),
                         col("otheramount", Money, "其他费用"),
                     }
                     + shared({kMadeBy, kAuditedBy, kMemo, kAuditFlag, kTallyFlag, kUsedFlag})
@@ -605,8 +605,8 @@ QVector<TableDef> buildAccountSetTables()
                     amount(),
                     lineMemo(),
                     sizeIndex(),
-                    col("brand"),
-                    col("kind"),
+                    col(kBrand),
+                    col(kSalesKind),
                 });
 
     // ---- warehouse ----
@@ -633,14 +633,14 @@ QVector<TableDef> buildAccountSetTables()
     // Transfer, stocktaking and purchase lines are copied into stock lines position by
     // position, so their tails match this one.
     t << detail("stockdetail", kStockId,
-                {unitPrice(), amount(), lineMemo(), sizeIndex(), col("brand"), col("kind")});
+                {unitPrice(), amount(), lineMemo(), sizeIndex(), col(kBrand), col(kSalesKind)});
 
-    t << header("stockmove", "stockmoveid",
+    t << header("stockmove", kTransferId,
                 Columns{
                     col(kNumber, Text, "转仓单号"),
                     col(kDate, DateTime, "日期"),
-                    col("warehouseinid", Text, "转入仓库"),
-                    col("warehouseoutid", Text, "转出仓库"),
+                    col(kWarehouseIn, Text, "转入仓库"),
+                    col(kWarehouseOut, Text, "转出仓库"),
                 }
                     + shared({kDepartment, kEmployee, kQuantitySum, kAmountSum, kMadeBy, kAuditedBy, kAuditFlag,
                               kTallyFlag})
@@ -651,10 +651,10 @@ QVector<TableDef> buildAccountSetTables()
                     }
                     + shared({kMemo, kUsedFlag}));
 
-    t << detail("stockmovedetail", "stockmoveid",
-                {unitPrice(), amount(), lineMemo(), sizeIndex("尺码索引"), col("band"), col("kind")});
+    t << detail("stockmovedetail", kTransferId,
+                {unitPrice(), amount(), lineMemo(), sizeIndex("尺码索引"), col(kBrandBand), col(kSalesKind)});
 
-    t << header("boxup", "boxupid",
+    t << header("boxup", kPackingListId,
                 Columns{
                     col(kNumber, Text, "装箱单号"),
                     col(kDate, DateTime, "日期"),
@@ -663,9 +663,9 @@ QVector<TableDef> buildAccountSetTables()
                     + Columns{col(kSalesOrderNumber)}
                     + shared({kTallyFlag, kUsedFlag}));
 
-    t << detail("boxupdetail", "boxupid", {lineMemo(), sizeIndex()});
+    t << detail("boxupdetail", kPackingListId, {lineMemo(), sizeIndex()});
 
-    t << header("stocktaking", "stocktakingid",
+    t << header("stocktaking", kStocktakingId,
                 Columns{
                     col(kNumber, Text, "盘点单号"),
                     col(kDate, DateTime, "日期"),
@@ -674,8 +674,8 @@ QVector<TableDef> buildAccountSetTables()
                     + shared({kDepartment, kEmployee, kQuantitySum, kMadeBy, kAuditedBy, kAuditFlag, kTallyFlag,
                               kMemo, kUsedFlag}));
 
-    t << detail("stocktakingdetail", "stocktakingid",
-                {unitPrice(), amount(), lineMemo(), sizeIndex("尺码索引"), col("band"), col("kind")});
+    t << detail("stocktakingdetail", kStocktakingId,
+                {unitPrice(), amount(), lineMemo(), sizeIndex("尺码索引"), col(kBrandBand), col(kSalesKind)});
 
     // ---- settlement ----
 
@@ -754,20 +754,20 @@ QVector<TableDef> buildAccountSetTables()
     // so these columns carry no labels.
     t << table("deduct",
                {
-                   required("deductid"),
+                   required(kDeductionId),
                    col(kNumber),
                    col(kDate, DateTime),
                    col(kCustomer),
                    col(kDepartment),
                    col(kEmployee),
-                   col("deductamount", Money),
+                   col(kDeductionAmount, Money),
                    col(kMemo),
                    col(kMadeBy),
                    col(kAuditedBy),
                    col(kAuditFlag, Boolean),
                    col(kTallyFlag, Boolean),
-                   col("year", Integer),
-                   col("month", Integer),
+                   col(kYear, Integer),
+                   col(kMonth, Integer),
                },
                {"deductid"});
 
@@ -789,7 +789,7 @@ QVector<TableDef> buildAccountSetTables()
     // the ledger documents linked to it, whatever their free-text source column says.
     t << table("stockorigin",
                {
-                   required("stockid", Integer),
+                   required(kStockId, Integer),
                    required("source", Text),
                    required("sourceid", Integer),
                },
@@ -818,7 +818,7 @@ QVector<TableDef> buildAccountSetTables()
     // first and narrows it by time, user, action and object.
     t << table("operationlog",
                {
-                   required("logid", Integer, "序号"),
+                   required(kLogId, Integer, "序号"),
                    required(kLogTime, Text, "时间"), // to the second: yyyy-MM-dd HH:mm:ss
                    col(kLogUser, Text, "用户"),
                    col("workstation", Text, "工作站"),
@@ -854,8 +854,8 @@ QVector<TableDef> buildAccountSetTables()
         const auto book = [&](const char *name, bool perWarehouse) {
             Columns c;
             if (perWarehouse)
-                c << required("warehouse");
-            c << required("goodsid") << required("colorno");
+                c << required(kWarehouse);
+            c << required(kGoodsId) << required(kColourNo);
             for (const QString &q : quantities)
                 c << ColumnDef{q, Integer, QString(), false};
             for (const QString &q : quantities)
@@ -873,7 +873,7 @@ QVector<TableDef> buildAccountSetTables()
         };
         t << book("stockbook", true) << book("stockbooktotal", false);
 
-        t << table("stockbookheaders", {required("warehouse"), required("headers", Integer)}, {"warehouse"});
+        t << table("stockbookheaders", {required(kWarehouse), required("headers", Integer)}, {"warehouse"});
         t.back().exactKeyColumns = {QStringLiteral("warehouse")};
         t.back().ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), QStringLiteral("warehouse"), QString(), {}};
         t.back().since = 5;
@@ -882,22 +882,22 @@ QVector<TableDef> buildAccountSetTables()
     // ---- report work tables (scratch space private to each connection, no keys) ----
 
     for (const char *name : {"stemp1", "stemp2", "stemp3"})
-        t << tradeWorkTable(name, "salesid");
+        t << tradeWorkTable(name, kSalesId);
     for (const char *name : {"ptemp1", "ptemp2", "ptemp3"})
-        t << tradeWorkTable(name, "purchaseid");
+        t << tradeWorkTable(name, kPurchaseId);
     for (const char *name : {"temp1", "temp2"})
-        t << stockWorkTable(name, "stockid");
+        t << stockWorkTable(name, kStockId);
     for (const char *name : {"stockdetailtemp1", "stockdetailtemp2", "stockdetailtemp3"})
-        t << stockWorkTable(name, "stockbalanceid");
+        t << stockWorkTable(name, kStockBalanceId);
 
-    t << workTable(table("crossreport", workColumns("salesid")
+    t << workTable(table("crossreport", workColumns(kSalesId)
                                   + Columns{
                                       col(kUnitPrice, Money),
-                                      col("pamount", Money),
-                                      col("amount", Money),
-                                      col("cross", Money),
-                                      col("band"),
-                                      col("kind"),
+                                      col(kCostAmount, Money),
+                                      col(kAmount, Money),
+                                      col(kGrossProfit, Money),
+                                      col(kBrandBand),
+                                      col(kSalesKind),
                                   }));
 
     // Lists read one direction of a shared header table in key order, and narrow a document list
@@ -957,9 +957,9 @@ QVector<TableDef> buildSystemTables()
     return {
         table("account",
               {
-                  required("accountid", Integer),
-                  col("accountno", Text, "帐号编码"),
-                  col("accountname", Text, "帐号名称"),
+                  required(kAccountSetId, Integer),
+                  col(kAccountSetCode, Text, "帐号编码"),
+                  col(kAccountSetName, Text, "帐号名称"),
                   ColumnDef{QStringLiteral("begindate"), DateTime, QStringLiteral("创建日期"), false, true},
               },
               {"accountno"}),

@@ -1,5 +1,6 @@
 #include "StockDocumentWindow.h"
 
+#include "store/Columns.h"
 #include "warehouse/core/StockDocumentRules.h"
 
 #include "components/WindowCatalogue.h"
@@ -12,6 +13,7 @@ namespace {
 
 using documents::FilterCriterion;
 using documents::HeaderField;
+using namespace store::columns;
 
 // What tells the two windows apart beside their rules.
 struct StockSide {
@@ -39,47 +41,47 @@ documents::DocumentSettings stockSettings(const StockSide &side)
 
     const QString number = side.prefix + QStringLiteral("单号");
     s.headerFields = {
-        HeaderField::text(number, QStringLiteral("no"), false),
-        HeaderField::choice(QStringLiteral("类    别"), QStringLiteral("type"), side.kinds),
-        HeaderField::date(QStringLiteral("日    期"), QStringLiteral("date")),
-        HeaderField::text(QStringLiteral("对应单号"), QStringLiteral("salesorderno")),
-        HeaderField::lookup(QStringLiteral("仓库名称"), QStringLiteral("warehouse"), store::datasets::kWarehousePickList,
-                            QStringLiteral("warehousename"), QStringLiteral("仓库名称")),
+        HeaderField::text(number, kNumber, false),
+        HeaderField::choice(QStringLiteral("类    别"), kType, side.kinds),
+        HeaderField::date(QStringLiteral("日    期"), kDate),
+        HeaderField::text(QStringLiteral("对应单号"), kSalesOrderNumber),
+        HeaderField::lookup(QStringLiteral("仓库名称"), kWarehouse, store::datasets::kWarehousePickList,
+                            kWarehouseName, QStringLiteral("仓库名称")),
         HeaderField::department(),
         HeaderField::employee(),
-        HeaderField::text(QStringLiteral("备    注"), QStringLiteral("memo")),
+        HeaderField::text(QStringLiteral("备    注"), kMemo),
     };
     s.filters = {
-        FilterCriterion{QStringLiteral("类  别"), QStringLiteral("type"), side.kinds, {}, {}},
-        FilterCriterion{QStringLiteral("仓  库"), QStringLiteral("warehouse"), {}, store::datasets::kWarehousePickList,
-                        QStringLiteral("warehousename")},
-        FilterCriterion{QStringLiteral("部  门"), QStringLiteral("department"), {}, store::datasets::kDepartmentPickList,
-                        QStringLiteral("department")},
+        FilterCriterion{QStringLiteral("类  别"), kType, side.kinds, {}, {}},
+        FilterCriterion{QStringLiteral("仓  库"), kWarehouse, {}, store::datasets::kWarehousePickList,
+                        kWarehouseName},
+        FilterCriterion{QStringLiteral("部  门"), kDepartment, {}, store::datasets::kDepartmentPickList,
+                        kDepartment},
     };
 
     s.listColumns = {
-        {QStringLiteral("no"), QStringLiteral("单据号"), 90},
-        {QStringLiteral("type"), QStringLiteral("类型"), 70},
-        {QStringLiteral("date"), QStringLiteral("日期"), 80},
-        {QStringLiteral("warehouse"), QStringLiteral("仓库名称"), 90},
+        {kNumber, QStringLiteral("单据号"), 90},
+        {kType, QStringLiteral("类型"), 70},
+        {kDate, QStringLiteral("日期"), 80},
+        {kWarehouse, QStringLiteral("仓库名称"), 90},
         documents::departmentColumn(),
         documents::employeeColumn(),
-        {QStringLiteral("quantitysum"), QStringLiteral("数量"), 60},
-        {QStringLiteral("amountsum"), QStringLiteral("金额"), 90},
-        {QStringLiteral("madeby"), QStringLiteral("制单"), 60},
-        {QStringLiteral("audit"), QStringLiteral("审核"), 60},
-        {QStringLiteral("memo"), QStringLiteral("备注"), 160},
+        {kQuantitySum, QStringLiteral("数量"), 60},
+        {kAmountSum, QStringLiteral("金额"), 90},
+        {kMadeBy, QStringLiteral("制单"), 60},
+        {kAuditedBy, QStringLiteral("审核"), 60},
+        {kMemo, QStringLiteral("备注"), 160},
     };
-    s.listSums = {QStringLiteral("quantitysum"), QStringLiteral("amountsum")};
+    s.listSums = {kQuantitySum, kAmountSum};
 
     s.lineColumns = documents::standardLineColumns();
-    s.hiddenLineColumns = {QStringLiteral("boxqty")};
-    s.lineSums = documents::sizeColumnNames() + QStringList{QStringLiteral("quantity"), QStringLiteral("amount")};
+    s.hiddenLineColumns = {kBoxes};
+    s.lineSums = documents::sizeColumnNames() + QStringList{kQuantity, kAmount};
     // The unit price is typed here (it starts as the goods' purchase price); the rest is computed.
-    s.lines.lockedColumns = {QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit"),
-                             QStringLiteral("quantity"), QStringLiteral("amount")};
+    s.lines.lockedColumns = {kGoodsName, kModel, kUnit,
+                             kQuantity, kAmount};
 
-    s.required = documents::goodsDocumentRequired(side.prefix, {QStringLiteral("warehouse"), QStringLiteral("仓库名称不能为空！")});
+    s.required = documents::goodsDocumentRequired(side.prefix, {kWarehouse, QStringLiteral("仓库名称不能为空！")});
 
     // Two blanks after the number, one between the other items.
     s.printHeader = QStringLiteral("%1单号：%[no]  %1类别：%[type] %1日期：%[date] 仓库：%[warehouse] 部门：%[department] 经手人：%[employee]")

@@ -4,6 +4,7 @@
 
 #include "components/WindowCatalogue.h"
 
+#include "store/Columns.h"
 #include "store/DatasetCatalogue.h"
 #include "store/DatasetNames.h"
 #include "store/Schema.h"
@@ -20,13 +21,11 @@ using documents::FilterCriterion;
 using documents::HeaderField;
 using documents::RequiredField;
 using documents::StockSource;
-
-const QString kDepartment = QStringLiteral("department");
-const QString kEmployee = QStringLiteral("employee");
+using namespace store::columns;
 
 // A header column that names a warehouse.
 struct SheetWarehouse {
-    QString column;        // "warehouseinid"
+    QString column;        // kWarehouseIn
     QString caption;       // on the document page: "转进仓库"
     QString listCaption;   // in the list: "转入仓库"
     QString filterCaption; // in the filter bar: "转进仓库"
@@ -71,7 +70,7 @@ StockSource sheetLedgerSource(const QString &name, const QString &headerTable, c
     s.headerTable = headerTable;
     s.lineTable = headerTable + QStringLiteral("detail");
     s.idColumn = idColumn;
-    s.remarkColumn = QStringLiteral("memo");
+    s.remarkColumn = kMemo;
     // The sheet's lines have the ledger lines' layout but call the brand `band`.
     s.linesByPosition = true;
     return s;
@@ -85,16 +84,16 @@ SheetSide transferSide()
         .prefix = QStringLiteral("转仓"),
         .headerDataset = store::datasets::kTransfers,
         .lineDataset = store::datasets::kTransferLines,
-        .idColumn = QStringLiteral("stockmoveid"),
-        .warehouses = {{QStringLiteral("warehouseinid"), QStringLiteral("转进仓库"), QStringLiteral("转入仓库"),
+        .idColumn = kTransferId,
+        .warehouses = {{kWarehouseIn, QStringLiteral("转进仓库"), QStringLiteral("转入仓库"),
                         QStringLiteral("转进仓库"), QStringLiteral("转进仓库不能为空！")},
-                       {QStringLiteral("warehouseoutid"), QStringLiteral("转出仓库"), QStringLiteral("转出仓库"),
+                       {kWarehouseOut, QStringLiteral("转出仓库"), QStringLiteral("转出仓库"),
                         QStringLiteral("转出仓库"), QStringLiteral("转出仓库不能为空！")}},
         .dateCaption = QStringLiteral("日期"),
         .departmentFilter = QStringLiteral("部门"),
         .figures = LineFigures::RetailPrice,
         .listContextMenu = 2, // add, delete, reverse, audit, cancel audit
-        .cancelAuditClears = {QStringLiteral("audit")},
+        .cancelAuditClears = {kAuditedBy},
         .deleteQuestion = QStringLiteral("单据是否删除{name}{no}？"),
         .ledger = transferStockSources(),
         .printHeader = QStringLiteral("转仓单号：%[no]转仓日期：%[date]转入仓库：%[warehouseinid]转出仓库：%[warehouseoutid] "
@@ -110,12 +109,12 @@ SheetSide packingListSide()
         .prefix = QStringLiteral("装箱"),
         .headerDataset = store::datasets::kPackingLists,
         .lineDataset = store::datasets::kPackingListLines,
-        .idColumn = QStringLiteral("boxupid"),
+        .idColumn = kPackingListId,
         .departmentFilter = QStringLiteral("部  门"),
         .employeeFilter = QStringLiteral("经手人"),
         .departmentRequired = true,
         .figures = LineFigures::SizesOnly,
-        .extraListColumns = {{QStringLiteral("salesorderno"), QStringLiteral("销售订单号"), 90}},
+        .extraListColumns = {{kSalesOrderNumber, QStringLiteral("销售订单号"), 90}},
         .listNamesPeople = false,
         .auditNamesAuditor = false,
         .deleteQuestion = QStringLiteral("单据是否删除{name}{no}？"),
@@ -131,8 +130,8 @@ SheetSide stocktakingSide()
         .prefix = QStringLiteral("盘点"),
         .headerDataset = store::datasets::kStocktakings,
         .lineDataset = store::datasets::kStocktakingLines,
-        .idColumn = QStringLiteral("stocktakingid"),
-        .warehouses = {{QStringLiteral("warehouse"), QStringLiteral("仓库名称"), QStringLiteral("仓库名称"),
+        .idColumn = kStocktakingId,
+        .warehouses = {{kWarehouse, QStringLiteral("仓库名称"), QStringLiteral("仓库名称"),
                         QStringLiteral("仓  库"), QStringLiteral("仓库名称不能为空！")}},
         .figures = LineFigures::TypedAmount,
         .listContextMenu = 2, // add, delete, reverse, audit, cancel audit
@@ -171,79 +170,79 @@ documents::DocumentSettings sheetSettings(const SheetSide &side)
     });
 
     s.headerFields = {
-        HeaderField::text(side.prefix + QStringLiteral("单号"), QStringLiteral("no"), false),
-        HeaderField::date(QStringLiteral("日    期"), QStringLiteral("date")),
+        HeaderField::text(side.prefix + QStringLiteral("单号"), kNumber, false),
+        HeaderField::date(QStringLiteral("日    期"), kDate),
     };
     for (const SheetWarehouse &w : side.warehouses)
         s.headerFields << HeaderField::lookup(w.caption, w.column, store::datasets::kWarehousePickList,
-                                              QStringLiteral("warehousename"), QStringLiteral("仓库名称"));
+                                              kWarehouseName, QStringLiteral("仓库名称"));
     s.headerFields << HeaderField::department() << HeaderField::employee()
-                   << HeaderField::text(QStringLiteral("备    注"), QStringLiteral("memo"));
+                   << HeaderField::text(QStringLiteral("备    注"), kMemo);
 
     s.dateCaption = side.dateCaption;
     for (const SheetWarehouse &w : side.warehouses)
-        s.filters << FilterCriterion{w.filterCaption, w.column, {}, store::datasets::kWarehousePickList, QStringLiteral("warehousename")};
+        s.filters << FilterCriterion{w.filterCaption, w.column, {}, store::datasets::kWarehousePickList, kWarehouseName};
     s.filters << FilterCriterion{side.departmentFilter, kDepartment, {}, store::datasets::kDepartmentPickList, kDepartment};
     if (!side.employeeFilter.isEmpty())
         s.filters << FilterCriterion{side.employeeFilter, kEmployee, {}, store::datasets::kEmployeePickList, kEmployee};
 
     const bool amounts = side.figures != LineFigures::SizesOnly;
     s.listColumns = {
-        {QStringLiteral("no"), QStringLiteral("单据号"), 90},
-        {QStringLiteral("date"), QStringLiteral("日期"), 80},
+        {kNumber, QStringLiteral("单据号"), 90},
+        {kDate, QStringLiteral("日期"), 80},
     };
     for (const SheetWarehouse &w : side.warehouses)
         s.listColumns << GridColumn{w.column, w.listCaption, 90};
     s.listColumns << documents::departmentColumn() << documents::employeeColumn()
-                  << GridColumn{QStringLiteral("quantitysum"), QStringLiteral("数量"), 60};
-    s.listSums = {QStringLiteral("quantitysum")};
+                  << GridColumn{kQuantitySum, QStringLiteral("数量"), 60};
+    s.listSums = {kQuantitySum};
     // The stocktaking sheet has no amount total: its amounts are typed per line.
     if (side.figures == LineFigures::RetailPrice) {
-        s.listColumns << GridColumn{QStringLiteral("amountsum"), QStringLiteral("金额"), 90};
-        s.listSums << QStringLiteral("amountsum");
+        s.listColumns << GridColumn{kAmountSum, QStringLiteral("金额"), 90};
+        s.listSums << kAmountSum;
     }
-    s.listColumns << GridColumn{QStringLiteral("madeby"), QStringLiteral("制单"), 60}
-                  << GridColumn{QStringLiteral("audit"), QStringLiteral("审核"), 60}
-                  << GridColumn{QStringLiteral("memo"), QStringLiteral("备注"), 160};
+    s.listColumns << GridColumn{kMadeBy, QStringLiteral("制单"), 60}
+                  << GridColumn{kAuditedBy, QStringLiteral("审核"), 60}
+                  << GridColumn{kMemo, QStringLiteral("备注"), 160};
     s.listColumns << side.extraListColumns;
     s.listContextMenu = side.listContextMenu;
     if (!side.listNamesPeople)
         s.listStatus.clear();
 
     s.lineColumns = documents::standardLineColumns();
-    s.lineSums = documents::sizeColumnNames() + QStringList{QStringLiteral("quantity")};
+    s.lineSums = documents::sizeColumnNames() + QStringList{kQuantity};
     documents::LineRules &lines = s.lines;
-    lines.lockedColumns = {QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit"), QStringLiteral("quantity")};
+    lines.lockedColumns = {kGoodsName, kModel, kUnit, kQuantity};
     if (amounts) {
-        s.hiddenLineColumns = {QStringLiteral("boxqty")};
-        s.lineSums << QStringLiteral("amount");
-        lines.goodsCopied = {QStringLiteral("goodsid"), QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit"),
-                             QStringLiteral("band"), QStringLiteral("kind")};
-        lines.goodsColumnOf = {{QStringLiteral("band"), QStringLiteral("brand")}};
+        s.hiddenLineColumns = {kBoxes};
+        s.lineSums << kAmount;
+        lines.goodsCopied = {kGoodsId, kGoodsName, kModel, kUnit,
+                             kBrandBand, kSalesKind};
+        lines.goodsColumnOf = {{kBrandBand, kBrand}};
     } else {
         s.lineColumns.erase(std::remove_if(s.lineColumns.begin(), s.lineColumns.end(),
                                            [](const GridColumn &c) {
-                                               return c.column == QLatin1String("unitprice") || c.column == QLatin1String("amount");
+                                               return c.column == kUnitPrice || c.column == kAmount;
                                            }),
                             s.lineColumns.end());
-        lines.goodsCopied = {QStringLiteral("goodsid"), QStringLiteral("name"), QStringLiteral("modal"), QStringLiteral("unit")};
+        lines.goodsCopied = {kGoodsId, kGoodsName, kModel, kUnit};
     }
     if (side.figures == LineFigures::RetailPrice) {
-        lines.goodsPriceColumn = QStringLiteral("retailprice");
-        lines.lockedColumns << QStringLiteral("amount");
+        lines.goodsPriceColumn = kRetailPrice;
+        lines.lockedColumns << kAmount;
     } else {
         lines.goodsPriceColumn.clear();
         lines.computesAmount = false;
     }
 
-    s.required = {{QStringLiteral("date"), side.prefix + QStringLiteral("日期不能为空！")}};
+    s.required = {{kDate, side.prefix + QStringLiteral("日期不能为空！")}};
     for (const SheetWarehouse &w : side.warehouses)
         s.required << RequiredField{w.column, w.required};
     if (side.departmentRequired)
         s.required << RequiredField{kDepartment, QStringLiteral("部门名称不能为空！")};
     s.required << RequiredField{kEmployee, QStringLiteral("经手人不能为空！")}
-               << RequiredField{QStringLiteral("goodsid"), QStringLiteral("货品编码不能为空！"), true}
-               << RequiredField{QStringLiteral("colorno"), QStringLiteral("货品颜色不能为空！"), true};
+               << RequiredField{kGoodsId, QStringLiteral("货品编码不能为空！"), true}
+               << RequiredField{kColourNo, QStringLiteral("货品颜色不能为空！"), true};
 
     s.rules.cancelAuditClears = side.cancelAuditClears;
     if (side.ledger.size() == 2)
@@ -261,16 +260,16 @@ documents::DocumentSettings sheetSettings(const SheetSide &side)
 
 QVector<StockSource> transferStockSources()
 {
-    StockSource in = sheetLedgerSource(QStringLiteral("转仓单"), QStringLiteral("stockmove"), QStringLiteral("stockmoveid"));
+    StockSource in = sheetLedgerSource(QStringLiteral("转仓单"), QStringLiteral("stockmove"), kTransferId);
     in.direction = 1;
     in.type = QStringLiteral("转仓进仓");
-    in.counter = QStringLiteral("stockno_1");
-    in.warehouseColumn = QStringLiteral("warehouseinid");
+    in.counter = kStockInCounter;
+    in.warehouseColumn = kWarehouseIn;
     StockSource out = in;
     out.direction = -1;
     out.type = QStringLiteral("转仓出仓");
-    out.counter = QStringLiteral("stockno_2");
-    out.warehouseColumn = QStringLiteral("warehouseoutid");
+    out.counter = kStockOutCounter;
+    out.warehouseColumn = kWarehouseOut;
     return {in, out};
 }
 
@@ -279,19 +278,19 @@ QVector<StockSource> stocktakingStockSources()
     QStringList sizeRaised;
     for (const QString &size : documents::sizeColumnNames())
         sizeRaised << QStringLiteral("coalesce(%1, 0) <> 0").arg(size);
-    StockSource surplus = sheetLedgerSource(QStringLiteral("盘点单"), QStringLiteral("stocktaking"), QStringLiteral("stocktakingid"));
+    StockSource surplus = sheetLedgerSource(QStringLiteral("盘点单"), QStringLiteral("stocktaking"), kStocktakingId);
     surplus.direction = 1;
     surplus.type = QStringLiteral("盘盈");
-    surplus.counter = QStringLiteral("stockno_1");
+    surplus.counter = kStockInCounter;
     // A line whose sizes add up to zero (one size for another) still corrects each size.
     surplus.lineCondition = QStringLiteral("coalesce(quantity, 0) > 0 OR (coalesce(quantity, 0) = 0 AND (%1))")
                                 .arg(sizeRaised.join(QStringLiteral(" OR ")));
     StockSource deficit = surplus;
     deficit.direction = -1;
     deficit.type = QStringLiteral("盘亏");
-    deficit.counter = QStringLiteral("stockno_2");
+    deficit.counter = kStockOutCounter;
     deficit.lineCondition = QStringLiteral("coalesce(quantity, 0) < 0");
-    deficit.negatedLines = documents::sizeColumnNames() + QStringList{QStringLiteral("quantity"), QStringLiteral("amount")};
+    deficit.negatedLines = documents::sizeColumnNames() + QStringList{kQuantity, kAmount};
     return {surplus, deficit};
 }
 

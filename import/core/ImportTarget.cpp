@@ -1,5 +1,6 @@
 #include "ImportTarget.h"
 
+#include "store/Columns.h"
 #include "store/DatasetNames.h"
 #include "store/Schema.h"
 
@@ -8,40 +9,41 @@ namespace importing {
 namespace {
 
 using Needed = ImportField::Needed;
+using namespace store::columns;
 
-ImportField field(const char *column, Needed needed = Needed::No, Reference reference = {})
+ImportField field(const QString &column, Needed needed = Needed::No, Reference reference = {})
 {
-    return {QString::fromUtf8(column), needed, std::move(reference), {}};
+    return {column, needed, std::move(reference), {}};
 }
 
 // Plain columns that need nothing.
-QVector<ImportField> plain(const char *columns)
+QVector<ImportField> plain(std::initializer_list<QString> columns)
 {
     QVector<ImportField> fields;
-    for (const QString &c : QString::fromUtf8(columns).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString &c : columns)
         fields << ImportField{c, Needed::No, {}, {}};
     return fields;
 }
 
-Reference ref(const char *table, const char *column, const char *what)
+Reference ref(const char *table, const QString &column, const char *what)
 {
-    return {QString::fromUtf8(table), QString::fromUtf8(column), QString::fromUtf8(what)};
+    return {QString::fromUtf8(table), column, QString::fromUtf8(what)};
 }
 
-const Reference kDepartment = ref("部门", "department", "部门");
-const Reference kRegion = ref("地区", "district", "地区");
+const Reference kDepartmentReference = ref("部门", kDepartment, "部门");
+const Reference kRegionReference = ref("地区", kDistrict, "地区");
 
 // A category window's members: code and name always, the category on a new row.
-ImportTarget members(const QString &dataset, const char *object, const char *table, const char *name,
-                     ImportField category, const char *rest)
+ImportTarget members(const QString &dataset, const char *object, const char *table, const QString &name,
+                     ImportField category, std::initializer_list<QString> rest)
 {
     ImportTarget t;
     t.dataset = dataset;
     t.object = QString::fromUtf8(object);
     t.table = QString::fromUtf8(table);
-    t.code = QStringLiteral("code");
-    t.name = QString::fromUtf8(name);
-    t.fields = {field("code", Needed::Always), field(name, Needed::Always), std::move(category)};
+    t.code = kCode;
+    t.name = name;
+    t.fields = {field(kCode, Needed::Always), field(name, Needed::Always), std::move(category)};
     t.fields += plain(rest);
     return t;
 }
@@ -55,13 +57,13 @@ QVector<ImportTarget> buildTargets()
     types.dataset = ds::kGoodsTypes;
     types.object = QStringLiteral("货品类别");
     types.table = QStringLiteral("GoodsType");
-    types.code = QStringLiteral("GoodstypeID");
-    types.name = QStringLiteral("GoodType");
+    types.code = kGoodsTypeCode;
+    types.name = kGoodsTypeName;
     // The type list shows its code and name under titles of its own.
-    types.fields = {ImportField{QStringLiteral("GoodstypeID"), Needed::Always, {}, QStringLiteral("类型编码")},
-                    ImportField{QStringLiteral("GoodType"), Needed::Always, {}, QStringLiteral("类型名称")},
-                    field("SizeGroup", Needed::ForNew, ref("Sizegroup", "SizeGroup", "尺码组"))};
-    types.fields += plain("Ename Othername");
+    types.fields = {ImportField{kGoodsTypeCode, Needed::Always, {}, QStringLiteral("类型编码")},
+                    ImportField{kGoodsTypeName, Needed::Always, {}, QStringLiteral("类型名称")},
+                    field(kSizeGroup, Needed::ForNew, ref("Sizegroup", kSizeGroup, "尺码组"))};
+    types.fields += plain({kGoodsTypeEnglishName, kGoodsTypeOtherName});
     types.typeSizes = true;
     targets << types;
 
@@ -69,40 +71,43 @@ QVector<ImportTarget> buildTargets()
     goods.dataset = ds::kGoodsOfType;
     goods.object = QStringLiteral("货品");
     goods.table = QStringLiteral("货品");
-    goods.code = QStringLiteral("goodsid");
-    goods.fields = {field("goodsid", Needed::Always), field("name", Needed::Always),
-                    field("goodstype", Needed::ForNew, ref("GoodsType", "GoodType", "货品类型")),
-                    field("kind", Needed::ForNew), field("unit", Needed::ForNew),
-                    field("brand", Needed::No, ref("品牌", "brand", "品牌")),
-                    field("supplier", Needed::No, ref("供应商", "suppier", "厂商"))};
-    goods.fields += plain("ename modal serial age season parchasedprice retailprice stopflag memo");
+    goods.code = kGoodsId;
+    goods.fields = {field(kGoodsId, Needed::Always), field(kGoodsName, Needed::Always),
+                    field(kGoodsType, Needed::ForNew, ref("GoodsType", kGoodsTypeName, "货品类型")),
+                    field(kSalesKind, Needed::ForNew), field(kUnit, Needed::ForNew),
+                    field(kBrand, Needed::No, ref("品牌", kBrand, "品牌")),
+                    field(kSupplier, Needed::No, ref("供应商", kSupplierName, "厂商"))};
+    goods.fields += plain({kEnglishName, kModel, kBrandSeries, kGoodsYear, kSeason, kPurchasePrice, kRetailPrice,
+                           kStopFlag, kMemo});
     goods.colours = true;
     targets << goods;
 
-    targets << members(ds::kSuppliers, "厂商", "供应商", "suppier",
-                       field("factorytype", Needed::ForNew, ref("厂商类别", "factoryType", "厂商类型")),
-                       "cantact address zip tel fax mobiletel email bankname accountNo taxno memo stopflag");
-    targets.last().fields << field("district", Needed::No, kRegion);
+    targets << members(ds::kSuppliers, "厂商", "供应商", kSupplierName,
+                       field(kSupplierType, Needed::ForNew, ref("厂商类别", kSupplierTypeName, "厂商类型")),
+                       {kSupplierContact, kAddress, kZip, kPhone, kFax, kMobilePhone, kEmail, kBankName,
+                        kSupplierAccount, kTaxNumber, kMemo, kStopFlag});
+    targets.last().fields << field(kDistrict, Needed::No, kRegionReference);
 
-    targets << members(ds::kCustomers, "客户", "客户", "customer",
-                       field("customertype", Needed::ForNew, ref("客户类别", "customertype", "客户类型")),
-                       "contact address zip tel fax mobiletel web email bankname account taxno ardays memo stopflag");
-    targets.last().fields << field("district", Needed::No, kRegion);
+    targets << members(ds::kCustomers, "客户", "客户", kCustomer,
+                       field(kCustomerType, Needed::ForNew, ref("客户类别", kCustomerType, "客户类型")),
+                       {kContact, kAddress, kZip, kPhone, kFax, kMobilePhone, kWebsite, kEmail, kBankName,
+                        kCustomerAccount, kTaxNumber, kReceivableDays, kMemo, kStopFlag});
+    targets.last().fields << field(kDistrict, Needed::No, kRegionReference);
 
-    targets << members(ds::kWarehouses, "仓库", "仓库", "warehousename",
-                       field("warehousetype", Needed::ForNew, ref("仓库类别", "warehousetype", "仓库类型")),
-                       "memo stopflag");
-    targets.last().fields << field("department", Needed::No, kDepartment);
+    targets << members(ds::kWarehouses, "仓库", "仓库", kWarehouseName,
+                       field(kWarehouseType, Needed::ForNew, ref("仓库类别", kWarehouseType, "仓库类型")),
+                       {kMemo, kStopFlag});
+    targets.last().fields << field(kDepartment, Needed::No, kDepartmentReference);
 
-    targets << members(ds::kDepartments, "部门", "部门", "department",
-                       field("departmenttype", Needed::ForNew, ref("部门类别", "depatmenttype", "部门类型")),
-                       "addr memo stopflag");
-    targets.last().fields << field("distrinct", Needed::No, kRegion);
+    targets << members(ds::kDepartments, "部门", "部门", kDepartment,
+                       field(kDepartmentType, Needed::ForNew, ref("部门类别", kDepartmentTypeName, "部门类型")),
+                       {kDepartmentAddress, kMemo, kStopFlag});
+    targets.last().fields << field(kDepartmentDistrict, Needed::No, kRegionReference);
 
-    targets << members(ds::kEmployees, "员工", "员工", "employee",
-                       field("employeeType", Needed::ForNew, ref("员工类别", "employeeType", "员工类型")),
-                       "memo stopflag");
-    targets.last().fields << field("department", Needed::No, kDepartment);
+    targets << members(ds::kEmployees, "员工", "员工", kEmployee,
+                       field(kEmployeeType, Needed::ForNew, ref("员工类别", kEmployeeType, "员工类型")),
+                       {kMemo, kStopFlag});
+    targets.last().fields << field(kDepartment, Needed::No, kDepartmentReference);
 
     // Opening stock: a line per warehouse, goods and colour, its quantities under the sizes'
     // names; the unit price, when left out, is the goods' purchase price, the date, when left
@@ -113,10 +118,10 @@ QVector<ImportTarget> buildTargets()
     stock.object = QStringLiteral("进仓单");
     stock.table = QStringLiteral("stockdetail");
     stock.headerTable = QStringLiteral("stock");
-    stock.fields = {ImportField{QStringLiteral("warehouse"), Needed::Always, ref("仓库", "warehousename", "仓库"),
+    stock.fields = {ImportField{kWarehouse, Needed::Always, ref("仓库", kWarehouseName, "仓库"),
                                 QStringLiteral("仓库名称")},
-                    field("goodsid", Needed::Always, ref("货品", "goodsid", "货品")), field("colorno", Needed::Always),
-                    field("unitprice"), ImportField{QStringLiteral("date"), Needed::No, {}, QStringLiteral("日期")}};
+                    field(kGoodsId, Needed::Always, ref("货品", kGoodsId, "货品")), field(kColourNo, Needed::Always),
+                    field(kUnitPrice), ImportField{kDate, Needed::No, {}, QStringLiteral("日期")}};
     targets << stock;
     return targets;
 }

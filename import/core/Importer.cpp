@@ -2,6 +2,7 @@
 
 #include "documents/core/SizeMatrix.h"
 #include "masterdata/core/GoodsBook.h"
+#include "store/Columns.h"
 #include "store/DataModule.h"
 #include "store/GoodsSizes.h"
 #include "store/Money.h"
@@ -30,6 +31,7 @@ using store::Fetched;
 using store::Outcome;
 using store::dialect::quote;
 using Needed = ImportField::Needed;
+using namespace store::columns;
 
 // Keys compare as the database compares them: without regard to case.
 QString folded(const QString &text) { return text.trimmed().toCaseFolded(); }
@@ -337,9 +339,9 @@ Outcome Pass::prepare()
     // What the program fills beside the file's columns: who made or changed the row, and when.
     const store::TableDef &def = store::accountSetTable(m_target.table);
     QStringList insertColumns = columns, marks;
-    for (const char *extra : {"creator", "modifydae"})
-        if (def.position(QString::fromUtf8(extra)) >= 0)
-            insertColumns << quote(QString::fromUtf8(extra));
+    for (const QString &extra : {kCreatedBy, kModifiedDate})
+        if (def.position(extra) >= 0)
+            insertColumns << quote(extra);
     for (int i = 0; i < insertColumns.size(); ++i)
         marks << QStringLiteral("?");
     m_insert = std::make_unique<Statement>(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -348,9 +350,9 @@ Outcome Pass::prepare()
     for (int f : std::as_const(m_present))
         if (m_target.fields[f].column != m_target.code)
             sets << quote(m_target.fields[f].column) + QStringLiteral(" = ?");
-    for (const char *extra : {"editor", "modifydae"})
-        if (def.position(QString::fromUtf8(extra)) >= 0)
-            sets << quote(QString::fromUtf8(extra)) + QStringLiteral(" = ?");
+    for (const QString &extra : {kEditedBy, kModifiedDate})
+        if (def.position(extra) >= 0)
+            sets << quote(extra) + QStringLiteral(" = ?");
     if (!sets.isEmpty())
         m_update = std::make_unique<Statement>(
             db, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), quote(m_target.code)));
@@ -500,20 +502,20 @@ Outcome Pass::rowOfTable(int number, const QVector<Read> &values, const SheetRow
             binds << store::dialect::toStored(m_types[f], values[f].value);
     const store::TableDef &def = store::accountSetTable(m_target.table);
     if (isNew) {
-        if (def.position(QStringLiteral("creator")) >= 0)
+        if (def.position(kCreatedBy) >= 0)
             binds << m_data.context.userName;
-        if (def.position(QStringLiteral("modifydae")) >= 0)
+        if (def.position(kModifiedDate) >= 0)
             binds << now();
         if (Outcome inserted = m_insert->run(binds); !inserted)
             return inserted;
         if (m_target.typeSizes)
-            if (Outcome sizes = masterdata::copyTypeSizes(m_data, values[nameField].value, values[fieldIndex(QStringLiteral("SizeGroup"))].value);
+            if (Outcome sizes = masterdata::copyTypeSizes(m_data, values[nameField].value, values[fieldIndex(kSizeGroup)].value);
                 !sizes)
                 return sizes;
-    } else if (m_update && (binds.size() > 0 || def.position(QStringLiteral("editor")) >= 0)) {
-        if (def.position(QStringLiteral("editor")) >= 0)
+    } else if (m_update && (binds.size() > 0 || def.position(kEditedBy) >= 0)) {
+        if (def.position(kEditedBy) >= 0)
             binds << m_data.context.userName;
-        if (def.position(QStringLiteral("modifydae")) >= 0)
+        if (def.position(kModifiedDate) >= 0)
             binds << now();
         binds << code;
         if (Outcome updated = m_update->run(binds); !updated)
@@ -643,15 +645,15 @@ Outcome Pass::saveStock()
         if (!number)
             return number.outcome();
         documents::ColumnValues header{{kind.idColumn, number->id},
-                                       {QStringLiteral("type"), kOpeningStock},
-                                       {QStringLiteral("date"), document.key().second},
-                                       {QStringLiteral("warehouse"), document.key().first}};
+                                       {kType, kOpeningStock},
+                                       {kDate, document.key().second},
+                                       {kWarehouse, document.key().first}};
         for (const QString &column : kind.numberColumns)
             header.push_back({column, number->no});
         if (kind.numbering == documents::Numbering::Counter && kind.hasCode)
-            header.push_back({QStringLiteral("code"), number->code});
+            header.push_back({kCode, number->code});
         if (kind.direction != 0)
-            header.push_back({QStringLiteral("direction"), kind.direction});
+            header.push_back({kDirection, kind.direction});
         const QVector<QVariant> headerRow = rowOf(headerTable, header);
         documents::ColumnValues allColumns;
         for (int i = 0; i < headerRow.size(); ++i)
@@ -664,15 +666,15 @@ Outcome Pass::saveStock()
             if (!figured)
                 return Outcome::refused(QStringLiteral("第%1行：%2").arg(line.row).arg(figured.error()));
             const documents::LineFigures &figures = figured.value();
-            documents::ColumnValues values{{QStringLiteral("goodsid"), line.goods->goodsid},
-                                           {QStringLiteral("colorno"), line.colour},
-                                           {QStringLiteral("unitprice"), price.toVariant()},
-                                           {QStringLiteral("sizeindex"), matrix.columnCount()},
-                                           {QStringLiteral("quantity"), figures.quantity},
-                                           {QStringLiteral("amount"), figures.amount.toVariant()}};
-            const char *copied[] = {"name", "modal", "unit", "brand", "kind"};
+            documents::ColumnValues values{{kGoodsId, line.goods->goodsid},
+                                           {kColourNo, line.colour},
+                                           {kUnitPrice, price.toVariant()},
+                                           {kSizeIndex, matrix.columnCount()},
+                                           {kQuantity, figures.quantity},
+                                           {kAmount, figures.amount.toVariant()}};
+            const QString copied[] = {kGoodsName, kModel, kUnit, kBrand, kSalesKind};
             for (int i = 0; i < 5; ++i)
-                values.push_back({QString::fromUtf8(copied[i]), line.goods->copied.value(i)});
+                values.push_back({copied[i], line.goods->copied.value(i)});
             for (int i = 0; i < 8; ++i)
                 if (line.sizes[i] != 0)
                     values.push_back({documents::sizeColumnNames()[i], line.sizes[i]});
