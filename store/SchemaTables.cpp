@@ -908,7 +908,7 @@ QVector<TableDef> buildAccountSetTables()
     // processor time of the receipt window's opening, the index takes 0.08 s.
     for (TableDef &table : t) {
         if (table.position(QStringLiteral("direction")) > 0 && table.key.size() == 1) {
-            table.indexes << QStringList{QStringLiteral("direction"), table.key.front()};
+            table.listIndexes << QStringList{QStringLiteral("direction"), table.key.front()};
             QStringList totals{QStringLiteral("direction")};
             for (const QString &summed : {QStringLiteral("quantitysum"), QStringLiteral("discountsum"), QStringLiteral("amountsum")})
                 if (table.position(summed) >= 0)

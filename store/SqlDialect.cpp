@@ -121,6 +121,18 @@ QVector<IndexShape> indexesOf(Engine engine, const TableDef &table)
     };
     for (const QStringList &columns : table.indexes)
         index(columns, false);
+    for (const QStringList &columns : table.listIndexes) {
+        if (engine != Engine::Postgres) {
+            index(columns, false);
+            continue;
+        }
+        // Without the identity and the nulls first, PostgreSQL sorted the whole direction for
+        // every page of a list (0.85 s at a million documents).
+        QStringList terms;
+        for (const QString &c : columns + QStringList{rowIdentity()})
+            terms << ascending(engine, quote(c));
+        indexes.push_back({QStringLiteral("index_%1_%2_%3").arg(table.name, columns.join(QLatin1Char('_')), rowIdentity()), false, terms});
+    }
     for (const QStringList &columns : table.exactIndexes)
         index(columns, true);
     for (const QString &column : table.sortedColumns) {
