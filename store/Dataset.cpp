@@ -16,6 +16,29 @@ namespace {
 const QString kRowId = QStringLiteral("tb_rowid");
 
 bool sameText(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Whether what a cell of TYPE shows can hold TEXT: numbers, money and dates show digits and a few
+// signs, booleans "True" or "False". A search for a name leaves such columns out instead of
+// making every row's shown text to look in it.
+bool mayShow(ColumnType type, const QString &text)
+{
+    const auto onlyOf = [&text](QStringView signs) {
+        return std::all_of(text.cbegin(), text.cend(), [signs](QChar c) { return signs.contains(c, Qt::CaseInsensitive); });
+    };
+    switch (type) {
+    case ColumnType::Boolean:
+        return QStringLiteral("True").contains(text, Qt::CaseInsensitive) || QStringLiteral("False").contains(text, Qt::CaseInsensitive);
+    case ColumnType::Money:
+        return onlyOf(u"0123456789,.-");
+    case ColumnType::Integer:
+    case ColumnType::DateTime:
+        return onlyOf(u"0123456789-");
+    case ColumnType::Number:
+        return onlyOf(u"0123456789.-+e");
+    default:
+        return true;
+    }
+}
 } // namespace
 
 QStringList Dataset::flagConditions(const QStringList &set, const QStringList &clear)
@@ -204,9 +227,12 @@ QStringList Dataset::conditions(QVariantList &binds, Reading reading) const
         // Counting and adding up one date range reads the range through the date index, and a
         // sorted list reads its pages through the sorted column's index; led by the direction's
         // index the engine would read every document of the direction (and sort them all).
+        // Counting a quick search looks into every row: a pass over the table reads them without
+        // going through the index first.
         const bool byDate = dated && reading == Reading::Totals;
         const bool bySorted = isSorted() && reading == Reading::InOrder;
-        where << (byDate || bySorted ? dialect::notIndexed(engine(), columns::kDirection) : columns::kDirection)
+        const bool searched = !m_searchText.isEmpty() && reading == Reading::Totals;
+        where << (byDate || bySorted || searched ? dialect::notIndexed(engine(), columns::kDirection) : columns::kDirection)
                      + QStringLiteral(" = ?");
         binds << m_filter.direction.toInt();
     }
@@ -428,7 +454,7 @@ dialect::Condition Dataset::showing(const QStringList &columns, const QString &t
     QVariantList binds;
     for (const QString &column : columns) {
         const int c = columnIndex(column);
-        if (c < 0)
+        if (c < 0 || !mayShow(m_types[c], text))
             continue;
         if (positions)
             *positions << c;

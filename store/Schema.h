@@ -64,6 +64,10 @@ struct TableDef {
     QVector<QStringList> otherKeys;
     // Plain indexes for the lookups and filters the system runs, each a list of columns.
     QVector<QStringList> indexes;
+    // Indexes that a list reads its pages through: a column it selects one value of (the
+    // direction), then the columns of its own order. SQLite ends every index with the row
+    // identity; PostgreSQL's name it too, every column in the list's order (nulls first).
+    QVector<QStringList> listIndexes;
     // Indexes for whole-text, case-sensitive criteria (the reports' "warehouse = W, these dates"):
     // their text columns are ordered exactly, so that an exact comparison can use them.
     QVector<QStringList> exactIndexes;

@@ -903,9 +903,19 @@ QVector<TableDef> buildAccountSetTables()
     // Lists read one direction of a shared header table in key order, and narrow a document list
     // to one partner. (An index on direction and date made the engine read the whole direction
     // through it, out of key order, and opening a list of a million rows seven times slower.)
+    // A list's count and footer sums over one direction are read from an index that holds the
+    // summed columns: at a million documents the pass over the table's rows took 0.17 s of
+    // processor time of the receipt window's opening, the index takes 0.08 s.
     for (TableDef &table : t) {
-        if (table.position(QStringLiteral("direction")) > 0 && table.key.size() == 1)
-            table.indexes << QStringList{QStringLiteral("direction"), table.key.front()};
+        if (table.position(QStringLiteral("direction")) > 0 && table.key.size() == 1) {
+            table.listIndexes << QStringList{QStringLiteral("direction"), table.key.front()};
+            QStringList totals{QStringLiteral("direction")};
+            for (const QString &summed : {QStringLiteral("quantitysum"), QStringLiteral("discountsum"), QStringLiteral("amountsum")})
+                if (table.position(summed) >= 0)
+                    totals << summed;
+            if (totals.size() > 1)
+                table.indexes << totals;
+        }
         if (table.position(QStringLiteral("date")) > 0 && table.key.size() == 1)
             for (const QString &partner : {QStringLiteral("supplier"), QStringLiteral("customer")})
                 if (table.position(partner) > 0)

@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace store::dialect {
 
 Engine engineOf(const QSqlDatabase &db)
@@ -119,6 +121,18 @@ QVector<IndexShape> indexesOf(Engine engine, const TableDef &table)
     };
     for (const QStringList &columns : table.indexes)
         index(columns, false);
+    for (const QStringList &columns : table.listIndexes) {
+        if (engine != Engine::Postgres) {
+            index(columns, false);
+            continue;
+        }
+        // Without the identity and the nulls first, PostgreSQL sorted the whole direction for
+        // every page of a list (0.85 s at a million documents).
+        QStringList terms;
+        for (const QString &c : columns + QStringList{rowIdentity()})
+            terms << ascending(engine, quote(c));
+        indexes.push_back({QStringLiteral("index_%1_%2_%3").arg(table.name, columns.join(QLatin1Char('_')), rowIdentity()), false, terms});
+    }
     for (const QStringList &columns : table.exactIndexes)
         index(columns, true);
     for (const QString &column : table.sortedColumns) {
@@ -567,9 +581,35 @@ QString caseInsensitiveEquals(Engine engine, const QString &column)
 }
 
 namespace {
-// TEXT within HAYSTACK ignoring ASCII case: at its start only, or anywhere.
+// Whether TEXT holds no character that has a case, nor a mark that lowering a letter may add
+// (a search for Chinese names, numbers, punctuation): such a text lies within a value exactly
+// where it lies within it ignoring case.
+bool caseless(const QString &text)
+{
+    const QList<uint> points = text.toUcs4();
+    return std::all_of(points.cbegin(), points.cend(), [](uint c) {
+        switch (QChar::category(char32_t(c))) {
+        case QChar::Letter_Uppercase:
+        case QChar::Letter_Lowercase:
+        case QChar::Letter_Titlecase:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+            return false;
+        default:
+            return QChar::toLower(char32_t(c)) == c && QChar::toUpper(char32_t(c)) == c;
+        }
+    });
+}
+
+// TEXT within HAYSTACK ignoring ASCII case: at its start only, or anywhere. Anywhere, a caseless
+// text is looked for as it is, which costs less than LIKE or lowering every value (a start keeps
+// LIKE, which an index on the column serves).
 Condition textIgnoringCase(Engine engine, const QString &haystack, const QString &text, bool atStart)
 {
+    if (!atStart && caseless(text))
+        return {(engine == Engine::Postgres ? QStringLiteral("strpos(CAST(%1 AS text), ?) > 0") : QStringLiteral("instr(%1, ?) > 0")).arg(haystack),
+                {text}};
     if (engine == Engine::Postgres)
         return {QStringLiteral("strpos(lower(%1), lower(?)) %2").arg(haystack, atStart ? QStringLiteral("= 1") : QStringLiteral("> 0")),
                 {text}};

@@ -277,6 +277,11 @@ TEST_F(PagedDatasetTest, SortedAndSearchedListsHoldTheRowsSortedAndSearchedHere)
         {QStringLiteral("date"), Qt::DescendingOrder, shown, QStringLiteral("'s")},
         {{}, Qt::AscendingOrder, shown, QStringLiteral("7.")},
         {QStringLiteral("no"), Qt::AscendingOrder, shown, QStringLiteral("%_O")},
+        // A text without letters is looked for as it is; a date and money show only digits and
+        // signs, a boolean "True" or "False".
+        {{}, Qt::AscendingOrder, shown, QStringLiteral("0%_")},
+        {{}, Qt::AscendingOrder, shown, QStringLiteral("2024-02")},
+        {{}, Qt::AscendingOrder, {QStringLiteral("no"), QStringLiteral("auditflag"), QStringLiteral("amountsum")}, QStringLiteral("RUE")},
     };
     Pair plain;
     open(plain, {}, {}, {}, {});

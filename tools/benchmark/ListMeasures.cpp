@@ -525,7 +525,7 @@ void measureMasterLists(store::AccountSetData &data, qint64 rows, int runs)
     QString sums;
     for (const char *column : {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"})
         sums += QStringLiteral("sum(%1), ").arg(QLatin1String(column));
-    sums += store::dialect::moneyUnits(QStringLiteral("amount"));
+    sums += QStringLiteral("sum(%1)").arg(store::dialect::moneyUnits(QStringLiteral("amount")));
     const auto bareResult = [&](const QString &where, const QVariantList &binds) {
         readAll(db, QStringLiteral("SELECT count(*), %1 FROM stemp3 WHERE %2").arg(sums, where), binds);
         readAll(db, QStringLiteral("SELECT rowid, * FROM stemp3 WHERE %1 ORDER BY rowid LIMIT %2").arg(where).arg(store::PagedDataset::kPageRows),

@@ -10,7 +10,7 @@
 // With --import it measures the import of goods from generated files (see ImportMeasures.h).
 // With --server (a PostgreSQL address as TAILORBOOK_SERVER writes it) every account set is also
 // moved there through a backup file and measured again: each engine's build next to the bare
-// aggregate on the same engine. On PostgreSQL the work is done by the server's own processes, so
+// aggregate on the same engine (with --lists, the lists next to their bare statements there). On PostgreSQL the work is done by the server's own processes, so
 // its elapsed seconds are the figures to read there (the processor column is this program's own).
 // Prints a table; asserts nothing about speed.
 
@@ -216,10 +216,30 @@ Totals built(QSqlDatabase db, const Report &report)
     return t;
 }
 
+// Moves the account set NAME of SERVER to POSTGRES through a backup file in FOLDER, unless REUSE
+// finds it there already; prints how long the restore took, for a set of SIZE (what it holds).
+void moveToPostgres(platform::DatabaseServer &server, platform::DatabaseServer &postgres, const QString &folder,
+                    const QString &name, qint64 size, bool reuse)
+{
+    if (reuse && postgres.exists(name))
+        return;
+    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".bak");
+    platform::Outcome moved = server.backup(name, file);
+    double move = 0;
+    if (moved.ok())
+        move = seconds([&] { moved = postgres.restore(file, name, platform::DatabaseKind::AccountSet); });
+    QFile::remove(file);
+    if (!moved.ok())
+        stop(QStringLiteral("cannot move the account set to PostgreSQL: ") + moved.error());
+    std::printf("%10lld moved to PostgreSQL (%s) in %.1f s\n", size, qPrintable(postgres.shownName()), move);
+    std::fflush(stdout);
+}
+
 // The list measures: an account set of purchase documents (two lines each) per size, then as many
-// goods, suppliers and report result lines.
-int measureLists(platform::DatabaseServer &server, const QString &folder, const QString &templateFile,
-                 const QStringList &sizes, quint64 seed, int runs, bool keep, bool reuse)
+// goods, suppliers and report result lines; with POSTGRES the same set moved there and measured
+// again.
+int measureLists(platform::DatabaseServer &server, platform::DatabaseServer *postgres, const QString &folder,
+                 const QString &templateFile, const QStringList &sizes, quint64 seed, int runs, bool keep, bool reuse)
 {
     std::printf("%10s %-28s %8s %18s %18s %16s %9s %8s\n", "documents", "measure", "rows", "list s (cpu)",
                 "bare SQL s (cpu)", "list/bare (cpu)", "added MB", "peak MB");
@@ -248,6 +268,21 @@ int measureLists(platform::DatabaseServer &server, const QString &folder, const 
             platform::DatabaseServer::closeConnection(db);
         }
         benchmark::measureLists(server, name, documents, runs);
+        if (postgres) {
+            moveToPostgres(server, *postgres, folder, name, documents, reuse);
+            QSqlDatabase there;
+            if (const platform::Fetched<QSqlDatabase> opened = postgres->open(name); opened)
+                there = opened.value();
+            else
+                stop(QStringLiteral("cannot open %1 on PostgreSQL: %2").arg(name, opened.error()));
+            QSqlQuery(there).exec(QStringLiteral("ANALYZE"));
+            platform::DatabaseServer::closeConnection(there);
+            std::printf("%10lld on PostgreSQL:\n", documents);
+            std::fflush(stdout);
+            benchmark::measureLists(*postgres, name, documents, runs);
+            if (!keep)
+                static_cast<void>(postgres->drop(name));
+        }
         if (!keep)
             server.drop(name);
     }
@@ -279,7 +314,7 @@ int main(int argc, char **argv)
                        QStringLiteral("Reports to measure, comma-separated: stock, sales, purchase, gross."),
                        QStringLiteral("list"), QStringLiteral("stock,sales,purchase,gross")});
     options.addOption({QStringLiteral("server"),
-                       QStringLiteral("Measure the reports on this PostgreSQL server too (postgresql:host=H;port=P;role=R)."),
+                       QStringLiteral("Measure the reports (or the lists) on this PostgreSQL server too (postgresql:host=H;port=P;role=R)."),
                        QStringLiteral("address")});
     options.addOption({QStringLiteral("lists"),
                        QStringLiteral("Measure the lists (documents, master data, pick lists, a report result) instead of the reports.")});
@@ -327,11 +362,6 @@ int main(int argc, char **argv)
 
     if (options.isSet(QStringLiteral("import")))
         return benchmark::measureImport(server, folder, templateFile, options.value(QStringLiteral("rows")).split(QLatin1Char(',')));
-    if (options.isSet(QStringLiteral("lists")))
-        return measureLists(server, folder, templateFile, options.value(QStringLiteral("documents")).split(QLatin1Char(',')),
-                            options.value(QStringLiteral("seed")).toULongLong(), runs, options.isSet(QStringLiteral("keep")),
-                            options.isSet(QStringLiteral("keep")) && options.isSet(QStringLiteral("reuse")));
-
     std::unique_ptr<platform::DatabaseServer> postgres;
     if (options.isSet(QStringLiteral("server"))) {
         const platform::ServerAddress address =
@@ -340,6 +370,11 @@ int main(int argc, char **argv)
             stop(QStringLiteral("--server names no PostgreSQL server"));
         postgres = accountsets::openServer(address);
     }
+    if (options.isSet(QStringLiteral("lists")))
+        return measureLists(server, postgres.get(), folder, templateFile,
+                            options.value(QStringLiteral("documents")).split(QLatin1Char(',')),
+                            options.value(QStringLiteral("seed")).toULongLong(), runs, options.isSet(QStringLiteral("keep")),
+                            options.isSet(QStringLiteral("keep")) && options.isSet(QStringLiteral("reuse")));
 
     // Measures every report on DB. A report that reads kept balances is measured beside the build
     // that adds every line up (today's before the balances), whose result rows it must give in
@@ -414,19 +449,7 @@ int main(int argc, char **argv)
         if (postgres) {
             // The same account set on PostgreSQL, moved there through a backup file (kept there
             // with --keep, and measured again with --reuse).
-            if (!(reuse && postgres->exists(name))) {
-                const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".bak");
-                platform::Outcome moved = server.backup(name, file);
-                double move = 0;
-                if (moved.ok())
-                    move = seconds([&] { moved = postgres->restore(file, name, platform::DatabaseKind::AccountSet); });
-                QFile::remove(file);
-                if (!moved.ok())
-                    stop(QStringLiteral("cannot move the account set to PostgreSQL: ") + moved.error());
-                std::printf("%10lld moved to PostgreSQL (%s) in %.1f s\n", shape.lines, qPrintable(postgres->shownName()),
-                            move);
-                std::fflush(stdout);
-            }
+            moveToPostgres(server, *postgres, folder, name, shape.lines, reuse);
             const platform::Fetched<QSqlDatabase> opened = postgres->open(name);
             if (!opened)
                 stop(QStringLiteral("cannot open %1 on PostgreSQL: %2").arg(name, opened.error()));
