@@ -33,9 +33,9 @@ QString DatabaseServer::kindNoun(DatabaseKind kind)
     return kind == DatabaseKind::AccountSet ? QStringLiteral("帐套数据库") : QStringLiteral("帐套登记数据库");
 }
 
-Outcome DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, const KeepGoing &keepGoing)
+Outcome DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, const KeepGoing &keepGoing, BackupCheck check)
 {
-    switch (backupfile::inspect(file, kind, true, keepGoing)) {
+    switch (backupfile::inspect(file, kind, check == BackupCheck::Full, keepGoing)) {
     case backupfile::FileState::Good:
         return {};
     case backupfile::FileState::Unreadable:

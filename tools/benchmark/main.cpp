@@ -18,6 +18,7 @@
 #include "ImportMeasures.h"
 #include "KeptMeasures.h"
 #include "ListMeasures.h"
+#include "MoveMeasures.h"
 #include "Measure.h"
 #include "Stops.h"
 
@@ -416,16 +417,10 @@ int main(int argc, char **argv)
             // with --keep, and measured again with --reuse).
             if (!(reuse && postgres->exists(name))) {
                 const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".bak");
-                platform::Outcome moved = server.backup(name, file);
-                double move = 0;
-                if (moved.ok())
-                    move = seconds([&] { moved = postgres->restore(file, name, platform::DatabaseKind::AccountSet); });
+                if (const platform::Outcome saved = server.backup(name, file); !saved)
+                    stop(QStringLiteral("cannot back up the account set: ") + saved.error());
+                benchmark::measureMove(*postgres, file, name, shape.lines);
                 QFile::remove(file);
-                if (!moved.ok())
-                    stop(QStringLiteral("cannot move the account set to PostgreSQL: ") + moved.error());
-                std::printf("%10lld moved to PostgreSQL (%s) in %.1f s\n", shape.lines, qPrintable(postgres->shownName()),
-                            move);
-                std::fflush(stdout);
             }
             const platform::Fetched<QSqlDatabase> opened = postgres->open(name);
             if (!opened)
