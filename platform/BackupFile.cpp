@@ -20,7 +20,7 @@ QString uniqueConnectionName()
     return QStringLiteral("tb-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-FileState inspect(const QString &file, DatabaseKind kind, Check check, const DatabaseServer::KeepGoing &keepGoing)
+FileState inspect(const QString &file, DatabaseKind kind, DatabaseServer::FileCheck check, const DatabaseServer::KeepGoing &keepGoing)
 {
     QFile probe(file);
     if (!probe.open(QIODevice::ReadOnly))
@@ -39,9 +39,11 @@ FileState inspect(const QString &file, DatabaseKind kind, Check check, const Dat
             return FileState::Damaged;
         if (q.value(0).toInt() != DatabaseServer::applicationId(kind))
             return FileState::OtherKind;
+        using Check = DatabaseServer::FileCheck;
         if (check == Check::Shape) // the engine reads and parses every table definition
             return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next() ? FileState::Good : FileState::Damaged;
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
+        const QString statement = check == Check::Full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
+        if (!q.exec(statement) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
             return FileState::Damaged;
         return FileState::Good;
     });

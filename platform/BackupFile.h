@@ -43,18 +43,8 @@ auto withFile(const QString &path, bool readOnly, Fn fn)
     return result;
 }
 
-// How much of a database file inspect() reads.
-enum class Check {
-    // Its header, its kind stamp and its table definitions: what opening it needs, at a cost that
-    // does not grow with the rows it holds. A page damaged further in is reported, with the
-    // engine's text, by the statement that reads it.
-    Shape,
-    // Every page, as a backup is checked before it is restored.
-    Whole,
-};
-
-// Reads a database file without writing to it.
-FileState inspect(const QString &file, DatabaseKind kind, Check check, const DatabaseServer::KeepGoing &keepGoing = {});
+// Reads a database file without writing to it, as much of it as CHECK says.
+FileState inspect(const QString &file, DatabaseKind kind, DatabaseServer::FileCheck check, const DatabaseServer::KeepGoing &keepGoing = {});
 
 // A table both FROM and TO hold, as each spells it, with the columns both hold (the stored order
 // left out): READ as FROM spells them, WRITTEN as TO does, both quoted.

@@ -33,9 +33,9 @@ QString DatabaseServer::kindNoun(DatabaseKind kind)
     return kind == DatabaseKind::AccountSet ? QStringLiteral("帐套数据库") : QStringLiteral("帐套登记数据库");
 }
 
-Outcome DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, const KeepGoing &keepGoing)
+Outcome DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, const KeepGoing &keepGoing, FileCheck check)
 {
-    switch (backupfile::inspect(file, kind, backupfile::Check::Whole, keepGoing)) {
+    switch (backupfile::inspect(file, kind, check, keepGoing)) {
     case backupfile::FileState::Good:
         return {};
     case backupfile::FileState::Unreadable:

@@ -67,7 +67,9 @@ public:
     // server itself (a database or its journal) is never a backup target.
     virtual Outcome backup(const QString &name, const QString &file, const KeepGoing &keepGoing = {}) const = 0;
     // Replaces (or creates) NAME from FILE. The file is verified first — a readable database
-    // of KIND that passes its integrity check — and the old database stays in its place, usable,
+    // of KIND that passes its integrity check (on PostgreSQL, whose load reads the rows alone,
+    // the check of its pages and rows, the keys checked by the indexes built from the rows before
+    // anything takes the old database's place) — and the old database stays in its place, usable,
     // until the new one is complete and stamped; then the old one is set aside, the new one put
     // in its place and the old one dropped. A failure or a stop between the two leaves the old
     // one back in its place (a crash there: recoverSetAside() puts it back). Refused while a
@@ -98,8 +100,17 @@ public:
     // server ended it: every copy of it and every query made on it later use the new one.
     virtual Outcome reopen(QSqlDatabase &db) const = 0;
 
+    // How much of a database file is read to check it, beyond its header and kind stamp:
+    // - Shape: its table definitions, what opening it needs, at a cost that does not grow with the
+    //   rows it holds (a page damaged further in is reported by the statement that reads it);
+    // - Rows: every page and row, leaving out the file's indexes against the rows and its unique
+    //   keys, enough for a restore that reads the rows alone and builds indexes of its own, which
+    //   check the keys again;
+    // - Full: every page, row and index entry, each index against its table's rows and each key.
+    enum class FileCheck { Shape, Rows, Full };
     // Checks that FILE is a backup file of KIND; the reason when not.
-    static Outcome verifyBackup(const QString &file, DatabaseKind kind, const KeepGoing &keepGoing = {});
+    static Outcome verifyBackup(const QString &file, DatabaseKind kind, const KeepGoing &keepGoing = {},
+                                FileCheck check = FileCheck::Full);
     static int applicationId(DatabaseKind kind);
 
     static bool isValidName(const QString &name);

@@ -146,7 +146,7 @@ Outcome EmbeddedServer::check(const QString &name, DatabaseKind kind) const
 {
     if (!exists(name))
         return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
-    switch (backupfile::inspect(filePath(name), kind, backupfile::Check::Shape)) {
+    switch (backupfile::inspect(filePath(name), kind, FileCheck::Shape)) {
     case backupfile::FileState::Good:
         return {};
     case backupfile::FileState::Unreadable:
@@ -162,7 +162,7 @@ Outcome EmbeddedServer::check(const QString &name, DatabaseKind kind) const
 std::optional<DatabaseKind> EmbeddedServer::kindOf(const QString &name) const
 {
     for (DatabaseKind kind : {DatabaseKind::AccountSet, DatabaseKind::System}) {
-        if (backupfile::inspect(filePath(name), kind, backupfile::Check::Shape) == backupfile::FileState::Good)
+        if (backupfile::inspect(filePath(name), kind, FileCheck::Shape) == backupfile::FileState::Good)
             return kind;
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "PostgresBulkLoad.h"
 
 #include "BackupFile.h"
+#include "StepTimes.h"
 
 #include <QByteArray>
 #include <QSqlDriver>
@@ -11,7 +12,9 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,9 +26,11 @@ namespace {
 using backupfile::quoted;
 using backupfile::SharedTable;
 
-// Rows travel to the server in chunks of about this size; the caller's function is asked every
-// so many rows whether to go on.
-constexpr qsizetype kChunkBytes = 1 << 20;
+// Rows travel to the server in chunks well inside a local socket's buffer, so that sending one
+// returns at once and the program encodes the next while the server parses this one (a chunk
+// larger than the buffer waits until the server has read most of it, and the two take turns);
+// the caller's function is asked every so many rows whether to go on.
+constexpr qsizetype kChunkBytes = 64 * 1024;
 constexpr int kRowsBetweenAsks = 4096;
 
 // The client library's connection behind DB's driver, or null.
@@ -45,49 +50,13 @@ QString text(const char *message, const QString &otherwise = QStringLiteral("数
     return t.isEmpty() ? otherwise : t;
 }
 
-// Text as COPY's text format carries it: backslash, tab, newline and carriage return escaped.
-void appendText(QByteArray &out, const char *bytes, qsizetype size)
-{
-    for (qsizetype k = 0; k < size; ++k) {
-        const char c = bytes[k];
-        switch (c) {
-        case '\\': out.append("\\\\", 2); break;
-        case '\t': out.append("\\t", 2); break;
-        case '\n': out.append("\\n", 2); break;
-        case '\r': out.append("\\r", 2); break;
-        default: out.append(c);
-        }
-    }
-}
-
-void appendNull(QByteArray &out) { out.append("\\N", 2); }
-
-// One value of the current row of STATEMENT, column I: whole numbers in decimals, floating ones
-// in the shortest form that reads back as the same number, text as it is.
-void appendValue(QByteArray &out, sqlite3_stmt *statement, int i)
-{
-    char number[32];
-    switch (sqlite3_column_type(statement, i)) {
-    case SQLITE_NULL:
-        appendNull(out);
-        return;
-    case SQLITE_INTEGER:
-        out.append(number, std::to_chars(number, number + sizeof number, sqlite3_column_int64(statement, i)).ptr - number);
-        return;
-    case SQLITE_FLOAT:
-        out.append(number, std::to_chars(number, number + sizeof number, sqlite3_column_double(statement, i)).ptr - number);
-        return;
-    default:
-        appendText(out, reinterpret_cast<const char *>(sqlite3_column_text(statement, i)), sqlite3_column_bytes(statement, i));
-    }
-}
-
-// One COPY … FROM STDIN on a connection: rows are written into row() in COPY's text format,
-// ended with endRow(), and go to the server in chunks; finish() ends the COPY and reads its
-// answer. A failure on the way ends it with a reason, which fails it on the server.
+// One COPY … FROM STDIN on a connection: each row's values are written at the end of the chunk
+// being filled (room(), then wrote()), ended with endRow(), and the chunk goes to the server once
+// it is full; finish() ends the COPY and reads its answer. A failure on the way ends it with a
+// reason, which fails it on the server.
 class CopyIn final {
 public:
-    explicit CopyIn(PGconn *connection) : m_connection(connection) { m_chunk.reserve(kChunkBytes + 4096); }
+    explicit CopyIn(PGconn *connection) : m_connection(connection), m_chunk(kChunkBytes + 4096) {}
 
     Outcome start(const QString &table, const QStringList &columns, const QString &options = {})
     {
@@ -99,12 +68,26 @@ public:
         return Outcome::failure(text(PQresultErrorMessage(started.get()), text(PQerrorMessage(m_connection))));
     }
 
-    QByteArray &row() { return m_chunk; }
+    // Room for SIZE more bytes of the row being written.
+    char *room(qsizetype size)
+    {
+        if (m_used + size > qsizetype(m_chunk.size()))
+            m_chunk.resize(std::max(m_chunk.size() * 2, size_t(m_used + size)));
+        return m_chunk.data() + m_used;
+    }
+    void wrote(const char *end) { m_used = end - m_chunk.data(); }
+
+    void separate()
+    {
+        *room(1) = '\t';
+        ++m_used;
+    }
 
     Outcome endRow()
     {
-        m_chunk.append('\n');
-        return m_chunk.size() >= kChunkBytes ? send() : Outcome();
+        *room(1) = '\n';
+        ++m_used;
+        return m_used >= kChunkBytes ? send() : Outcome();
     }
 
     // Ends the COPY: after FAILURE, whose text the server is told, or complete; the first failure met.
@@ -123,19 +106,75 @@ public:
         return failure;
     }
 
+    // Seconds spent handing chunks to the client library (waiting while the server catches up).
+    double sending() const { return m_sending; }
+
 private:
     Outcome send()
     {
+        const auto start = std::chrono::steady_clock::now();
         Outcome sent;
-        if (!m_chunk.isEmpty() && PQputCopyData(m_connection, m_chunk.constData(), int(m_chunk.size())) != 1)
+        if (m_used > 0 && PQputCopyData(m_connection, m_chunk.data(), int(m_used)) != 1)
             sent = Outcome::failure(text(PQerrorMessage(m_connection)));
-        m_chunk.clear();
+        m_used = 0;
+        m_sending += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return sent;
     }
 
     PGconn *m_connection;
-    QByteArray m_chunk;
+    std::vector<char> m_chunk;
+    qsizetype m_used = 0;
+    double m_sending = 0;
 };
+
+// Text as COPY's text format carries it, at the end of COPY's row: backslash, tab, newline and
+// carriage return escaped.
+void writeText(CopyIn &copy, const char *bytes, qsizetype size)
+{
+    char *out = copy.room(2 * size);
+    for (const char *end = bytes + size; bytes != end; ++bytes) {
+        switch (const char c = *bytes) {
+        case '\\': *out++ = '\\'; *out++ = '\\'; break;
+        case '\t': *out++ = '\\'; *out++ = 't'; break;
+        case '\n': *out++ = '\\'; *out++ = 'n'; break;
+        case '\r': *out++ = '\\'; *out++ = 'r'; break;
+        default: *out++ = c;
+        }
+    }
+    copy.wrote(out);
+}
+
+void writeNull(CopyIn &copy)
+{
+    char *out = copy.room(2);
+    out[0] = '\\';
+    out[1] = 'N';
+    copy.wrote(out + 2);
+}
+
+template <typename Number>
+void writeNumber(CopyIn &copy, Number number)
+{
+    constexpr int kLongest = 32; // an int64 takes 20, the shortest form of a double at most 24
+    char *out = copy.room(kLongest);
+    copy.wrote(std::to_chars(out, out + kLongest, number).ptr);
+}
+
+// One value of the current row of STATEMENT, column I: whole numbers in decimals, floating ones
+// in the shortest form that reads back as the same number, text as it is.
+void writeValue(CopyIn &copy, sqlite3_stmt *statement, int i)
+{
+    switch (sqlite3_column_type(statement, i)) {
+    case SQLITE_NULL: return writeNull(copy);
+    case SQLITE_INTEGER: return writeNumber(copy, sqlite3_column_int64(statement, i));
+    case SQLITE_FLOAT: return writeNumber(copy, sqlite3_column_double(statement, i));
+    default: {
+        // The text is asked for before its length, so that the length is that of the text.
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
+        writeText(copy, bytes, sqlite3_column_bytes(statement, i));
+    }
+    }
+}
 
 using Indexes = std::vector<std::pair<QString, QString>>;
 
@@ -161,9 +200,12 @@ Outcome exec(QSqlDatabase &to, const QString &sql)
 
 // Sends the rows of TABLE from SOURCE to CONNECTION through one COPY. The table was emptied in
 // this transaction, so its rows go in frozen: seen by everyone once committed, with nothing left
-// for the server to mark on them later.
-Outcome copyRows(sqlite3 *source, PGconn *connection, const SharedTable &table, const DatabaseServer::KeepGoing &keepGoing)
+// for the server to mark on them later. WATCH is told the time spent reading the backup,
+// encoding its rows and waiting for the server (only when watched is each row timed).
+Outcome copyRows(sqlite3 *source, PGconn *connection, const SharedTable &table, const DatabaseServer::KeepGoing &keepGoing,
+                 const StepWatch &watch)
 {
+    using Clock = std::chrono::steady_clock;
     const QByteArray select =
         QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(table.read.join(QStringLiteral(", ")), quoted(table.from)).toUtf8();
     sqlite3_stmt *raw = nullptr;
@@ -175,14 +217,24 @@ Outcome copyRows(sqlite3 *source, PGconn *connection, const SharedTable &table, 
     CopyIn copy(connection);
     if (Outcome started = copy.start(quoted(table.to), table.written, QStringLiteral(" WITH (FREEZE)")); !started)
         return started;
+    StepTimer whole(watch, QStringLiteral("copy"), table.to);
     Outcome going;
     const int width = sqlite3_column_count(statement.get());
     int rows = 0, stepped = SQLITE_DONE;
-    while (going && (stepped = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    Clock::duration reading{}, encoding{};
+    for (;;) {
+        const Clock::time_point read = watch ? Clock::now() : Clock::time_point();
+        if (!going || (stepped = sqlite3_step(statement.get())) != SQLITE_ROW)
+            break;
+        const Clock::time_point encode = watch ? Clock::now() : Clock::time_point();
         for (int i = 0; i < width; ++i) {
             if (i > 0)
-                copy.row().append('\t');
-            appendValue(copy.row(), statement.get(), i);
+                copy.separate();
+            writeValue(copy, statement.get(), i);
+        }
+        if (watch) {
+            reading += encode - read;
+            encoding += Clock::now() - encode;
         }
         going = copy.endRow();
         if (going && ++rows % kRowsBetweenAsks == 0 && keepGoing && !keepGoing())
@@ -190,11 +242,21 @@ Outcome copyRows(sqlite3 *source, PGconn *connection, const SharedTable &table, 
     }
     if (going && stepped != SQLITE_DONE)
         going = Outcome::failure(text(sqlite3_errmsg(source)));
-    return copy.finish(going);
+    const Clock::time_point ending = Clock::now();
+    going = copy.finish(going);
+    if (watch) {
+        const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+        // The parts of the copy, in elapsed seconds.
+        watch({QStringLiteral("copy: reading"), table.to, seconds(reading), 0});
+        watch({QStringLiteral("copy: encoding"), table.to, seconds(encoding), 0});
+        watch({QStringLiteral("copy: sending"), table.to, copy.sending(), 0});
+        watch({QStringLiteral("copy: server finishing"), table.to, seconds(Clock::now() - ending), 0});
+    }
+    return going;
 }
 
 Outcome loadTable(QSqlDatabase &to, sqlite3 *source, PGconn *connection, const SharedTable &table,
-                  const DatabaseServer::KeepGoing &keepGoing)
+                  const DatabaseServer::KeepGoing &keepGoing, const StepWatch &watch)
 {
     const Fetched<Indexes> indexes = indexesOf(to, table.to);
     if (!indexes)
@@ -204,8 +266,9 @@ Outcome loadTable(QSqlDatabase &to, sqlite3 *source, PGconn *connection, const S
             return dropped;
     if (Outcome emptied = exec(to, QStringLiteral("TRUNCATE %1").arg(quoted(table.to))); !emptied)
         return emptied;
-    if (Outcome copied = copyRows(source, connection, table, keepGoing); !copied)
+    if (Outcome copied = copyRows(source, connection, table, keepGoing, watch); !copied)
         return copied;
+    StepTimer building(watch, QStringLiteral("indexes"), table.to);
     for (const auto &index : indexes.value())
         if (Outcome made = exec(to, index.second); !made)
             return made;
@@ -278,11 +341,11 @@ Fetched<qint64> copySelected(QSqlDatabase &db, const QString &select, const QVar
     for (int r = 0; r < count && going; ++r) {
         for (int i = 0; i < width; ++i) {
             if (i > 0)
-                copy.row().append('\t');
+                copy.separate();
             if (PQgetisnull(rows.get(), r, i))
-                appendNull(copy.row());
+                writeNull(copy);
             else
-                appendText(copy.row(), PQgetvalue(rows.get(), r, i), PQgetlength(rows.get(), r, i));
+                writeText(copy, PQgetvalue(rows.get(), r, i), PQgetlength(rows.get(), r, i));
         }
         going = copy.endRow();
     }
@@ -291,7 +354,7 @@ Fetched<qint64> copySelected(QSqlDatabase &db, const QString &select, const QVar
     return qint64(count);
 }
 
-Outcome loadTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing)
+Outcome loadTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing, const StepWatch &watch)
 {
     auto *source = handleOf<sqlite3>(from, {"sqlite3*"});
     // Qt names the driver's type by the typedef or by the struct behind it, depending on version.
@@ -301,12 +364,19 @@ Outcome loadTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::K
     const QVector<SharedTable> tables = backupfile::sharedTables(from, to);
     if (!to.transaction())
         return Outcome::failure(failureText(to.lastError()));
+    // The keys of a million lines are sorted in memory rather than in files, for this
+    // transaction only.
+    if (Outcome set = exec(to, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'")); !set) {
+        to.rollback();
+        return set;
+    }
     for (const SharedTable &table : tables) {
-        if (Outcome loaded = loadTable(to, source, connection, table, keepGoing); !loaded) {
+        if (Outcome loaded = loadTable(to, source, connection, table, keepGoing, watch); !loaded) {
             to.rollback();
             return loaded;
         }
     }
+    StepTimer committing(watch, QStringLiteral("commit"));
     if (!to.commit()) {
         const QString error = failureText(to.lastError());
         to.rollback();

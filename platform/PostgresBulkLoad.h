@@ -6,6 +6,7 @@
 // parallel workers, but never the SELECT of an INSERT … SELECT.
 
 #include "DatabaseServer.h"
+#include "StepTimes.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -18,8 +19,10 @@ namespace platform::postgresbulk {
 // hold, the columns both hold, in the order the rows were stored, into TO's empty tables, inside
 // one transaction on TO; every index of those tables is dropped before their rows go in and made
 // again as it was afterwards, which checks the keys. A failure when a statement fails, cancelled
-// when KEEPGOING answers false; then TO holds none of the rows and keeps its indexes.
-Outcome loadTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing = {});
+// when KEEPGOING answers false; then TO holds none of the rows and keeps its indexes. WATCH, when
+// given, is told how long each table's copy and index builds took.
+Outcome loadTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing = {},
+                   const StepWatch &watch = {});
 
 // Runs SELECT (positional ? marks, bound to BINDS) on DB, a PostgreSQL connection, and writes the
 // rows it answers, in their order, into COLUMNS of TABLE through one COPY, inside the transaction

@@ -278,6 +278,7 @@ Outcome PostgresServer::drop(const QString &name, const Alongside &alongside)
 Outcome PostgresServer::build(const QString &database, const QString &file, DatabaseKind kind,
                                    const Preparation &prepare, const KeepGoing &keepGoing)
 {
+    StepTimer making(m_stepWatch, QStringLiteral("new database"));
     Outcome made = onServer([&](QSqlDatabase &db) -> Outcome {
         if (Outcome dropped = run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(database))); !dropped)
             return dropped;
@@ -295,16 +296,21 @@ Outcome PostgresServer::build(const QString &database, const QString &file, Data
         built = run(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
         if (built && m_schema)
             built = m_schema(db, kind, SchemaStep::Tables);
+        making.done();
         if (built)
             built = backupfile::withFile(file, true, [&](QSqlDatabase &source) {
                 if (!source.open())
                     return Outcome::failure(failureText(source.lastError()));
-                return postgresbulk::loadTables(source, db, keepGoing);
+                return postgresbulk::loadTables(source, db, keepGoing, m_stepWatch);
             });
-        if (built && m_schema)
+        if (built && m_schema) {
+            StepTimer rules(m_stepWatch, QStringLiteral("rules and kept sums"));
             built = m_schema(db, kind, SchemaStep::Rules);
-        if (built && prepare)
+        }
+        if (built && prepare) {
+            StepTimer preparing(m_stepWatch, QStringLiteral("preparation"));
             built = prepare(db);
+        }
         closeConnection(db);
     }
     if (!built)
@@ -342,8 +348,11 @@ Outcome PostgresServer::restore(const QString &file, const QString &name, Databa
 {
     if (!isValidName(name))
         return Outcome::failure(QStringLiteral("数据库名称无效：%1").arg(name));
-    if (Outcome verified = verifyBackup(file, kind, keepGoing); !verified)
+    // The file's rows are checked here, its keys by the indexes the load builds from them.
+    StepTimer checking(m_stepWatch, QStringLiteral("file check"));
+    if (Outcome verified = verifyBackup(file, kind, keepGoing, FileCheck::Rows); !verified)
         return verified;
+    checking.done();
     if (inUse(name))
         return Outcome::failure(inUseText(name, QStringLiteral("恢复")));
     // What an earlier restore of NAME left set aside is put back before anything is replaced.
@@ -354,6 +363,7 @@ Outcome PostgresServer::restore(const QString &file, const QString &name, Databa
     if (Outcome built = build(incoming, file, kind, prepare, keepGoing); !built.ok())
         return built;
     const auto stopped = [&keepGoing] { return keepGoing && !keepGoing(); };
+    StepTimer placing(m_stepWatch, QStringLiteral("stamp and place"));
     // The new database is stamped while it is still set apart, so that whatever lies under the
     // account set's name is complete. Then the old one is set aside and the new one takes its
     // place; the old one is dropped last.

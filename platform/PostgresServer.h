@@ -6,6 +6,7 @@
 // of the one backup file format.
 
 #include "DatabaseServer.h"
+#include "StepTimes.h"
 
 namespace platform {
 
@@ -34,6 +35,9 @@ public:
     // The server's own name for the database NAME of this system.
     QString databaseName(const QString &name) const;
 
+    // Tells WATCH how long each step of every later restore takes (the benchmark prints them).
+    void watchSteps(StepWatch watch) { m_stepWatch = std::move(watch); }
+
 private:
     Fetched<QSqlDatabase> connect(const QString &database) const;
     // Runs FN on a short-lived connection to the server's maintenance database.
@@ -45,6 +49,7 @@ private:
 
     ServerAddress m_address;
     SchemaBuilder m_schema;
+    StepWatch m_stepWatch;
 };
 
 // Opens a connection to DATABASE on the server ADDRESS names, with the settings every connection

@@ -5,6 +5,7 @@
 #include "QueryRows.h"
 #include "TestSupport.h"
 #include "platform/EmbeddedServer.h"
+#include "platform/PostgresServer.h"
 #include "store/Schema.h"
 
 #include <QSet>
@@ -99,7 +100,10 @@ TEST(EngineMoveTest, AnAccountSetMovesToPostgresAndBackUnchanged)
                  // text \N (not a null), an empty text (not a null), Chinese; extreme amounts.
                  "INSERT INTO purchase (purchaseid, no, type, date, supplier, demo, amountsum, otheramount, taxrate, "
                  "auditflag, direction) VALUES (3, '\\N', '', '2026-12-31 23:59:59', 'a\tb\\c', "
-                 "'第一行\n第二行\r\n\t缩进 \\ 反斜杠 \\t 不是制表符 \\\\N', 99999999999.9999, -0.0001, 0.17, 1, 1)"})
+                 "'第一行\n第二行\r\n\t缩进 \\ 反斜杠 \\t 不是制表符 \\\\N', 99999999999.9999, -0.0001, 0.17, 1, 1)",
+                 // A text far longer than the chunks the rows travel in, nearly every byte escaped.
+                 "INSERT INTO purchasedetail (purchaseid, goodsid, colorno, memo) VALUES (2, 'G3', 'C03', "
+                 "replace(hex(zeroblob(50000)), '00', char(9) || '\\' || char(10) || '长'))"})
             ASSERT_TRUE(q.exec(QString::fromUtf8(statement))) << q.lastError().text().toStdString();
         platform::DatabaseServer::closeConnection(db);
     }
@@ -108,8 +112,14 @@ TEST(EngineMoveTest, AnAccountSetMovesToPostgresAndBackUnchanged)
     const QString texts = textsAsStored(embedded, QStringLiteral("M01"));
     const QString there = folder.filePath(QStringLiteral("there.bak")), back = folder.filePath(QStringLiteral("back.bak"));
     ASSERT_TRUE(embedded.backup(QStringLiteral("M01"), there).ok());
+    // The restore tells its steps to a watch: the load of each table in the file.
+    QSet<QString> told;
+    static_cast<platform::PostgresServer &>(*postgres).watchSteps(
+        [&told](const platform::StepTime &step) { told.insert(step.step + QLatin1Char(' ') + step.table); });
     const platform::Outcome restored = postgres->restore(there, QStringLiteral("M01"), DatabaseKind::AccountSet);
     ASSERT_TRUE(restored.ok()) << restored.error().toStdString();
+    for (const char *step : {"file check ", "copy purchase", "copy: reading purchasedetail", "indexes purchasedetail", "commit "})
+        EXPECT_TRUE(told.contains(QString::fromUtf8(step))) << step;
     EXPECT_EQ(everyRow(*postgres, QStringLiteral("M01")), before);
     EXPECT_EQ(textsAsStored(*postgres, QStringLiteral("M01")), texts);
     EXPECT_EQ(missingSchemaObjects(*postgres, QStringLiteral("M01")), QStringList());

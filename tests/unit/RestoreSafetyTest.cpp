@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "accountsets/AccountSets.h"
+#include "platform/BackupFile.h"
 #include "platform/PostgresServer.h"
 
 #include <QDir>
@@ -251,6 +252,38 @@ TEST_F(RestoreSafetyTest, ARestoreStoppedOrCutOffFromItsServerAtAnyStepLeavesThe
     const platform::Outcome done = sets->restore(QStringLiteral("T01"), backup());
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_EQ(content(QStringLiteral("T01")), QStringLiteral("新"));
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+TEST_F(RestoreSafetyTest, ABackupWhoseRowsBreakAKeyIsRefusedAndTheAccountSetStays)
+{
+    // Two regions that differ only in the case of a letter, under the region's unique key: the
+    // file's index is made without the key and then declared unique, as damage would leave it.
+    const QString broken = folder.filePath(QStringLiteral("broken.bak"));
+    ASSERT_TRUE(QFile::copy(backup(), broken));
+    const bool changed = platform::backupfile::withFile(broken, false, [](QSqlDatabase &db) {
+        if (!db.open())
+            return false;
+        QSqlQuery q(db);
+        for (const char *statement :
+             {"DROP INDEX \"key_地区\"", "INSERT INTO 地区 (district) VALUES ('Ab'), ('aB')",
+              "CREATE INDEX \"key_地区\" ON \"地区\" (\"district\")", "PRAGMA writable_schema = ON",
+              "UPDATE sqlite_master SET sql = 'CREATE UNIQUE INDEX \"key_地区\" ON \"地区\" (\"district\")' "
+              "WHERE name = 'key_地区'"})
+            if (!q.exec(QString::fromUtf8(statement))) {
+                ADD_FAILURE() << statement << ": " << q.lastError().text().toStdString();
+                return false;
+            }
+        q.finish();
+        db.close();
+        return true;
+    });
+    ASSERT_TRUE(changed);
+    settle();
+    const platform::Outcome result = sets->restore(QStringLiteral("T01"), broken);
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.isCancelled());
+    EXPECT_EQ(content(QStringLiteral("T01")), QStringLiteral("旧"));
     EXPECT_EQ(leftovers(), QStringList());
 }
 

@@ -18,6 +18,7 @@
 #include "ImportMeasures.h"
 #include "KeptMeasures.h"
 #include "ListMeasures.h"
+#include "MoveMeasures.h"
 #include "Measure.h"
 #include "Stops.h"
 
@@ -224,15 +225,10 @@ void moveToPostgres(platform::DatabaseServer &server, platform::DatabaseServer &
     if (reuse && postgres.exists(name))
         return;
     const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".bak");
-    platform::Outcome moved = server.backup(name, file);
-    double move = 0;
-    if (moved.ok())
-        move = seconds([&] { moved = postgres.restore(file, name, platform::DatabaseKind::AccountSet); });
+    if (const platform::Outcome saved = server.backup(name, file); !saved)
+        stop(QStringLiteral("cannot back up the account set: ") + saved.error());
+    benchmark::measureMove(postgres, file, name, size);
     QFile::remove(file);
-    if (!moved.ok())
-        stop(QStringLiteral("cannot move the account set to PostgreSQL: ") + moved.error());
-    std::printf("%10lld moved to PostgreSQL (%s) in %.1f s\n", size, qPrintable(postgres.shownName()), move);
-    std::fflush(stdout);
 }
 
 // The list measures: an account set of purchase documents (two lines each) per size, then as many
