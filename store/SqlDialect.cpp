@@ -205,6 +205,20 @@ QString createConnectionTable(Engine engine, const TableDef &table)
     return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)").arg(declared(engine, table.name), columnList(engine, table));
 }
 
+QStringList emptyTables(Engine engine, const QStringList &tables)
+{
+    QStringList quoted;
+    for (const QString &table : tables)
+        quoted << quote(table);
+    // TRUNCATE gives the tables fresh storage (and is undone with the transaction), in one statement.
+    if (engine == Engine::Postgres)
+        return {QStringLiteral("TRUNCATE ") + quoted.join(QStringLiteral(", "))};
+    QStringList statements;
+    for (const QString &table : quoted)
+        statements << QStringLiteral("DELETE FROM ") + table;
+    return statements;
+}
+
 namespace {
 
 // The pieces of the statements that keep a table of sums up to date with its source: the key,

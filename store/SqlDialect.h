@@ -37,6 +37,10 @@ QString listSchemaObjects(Engine engine);
 // CREATE statement for a table of TABLE's shape that only the connection running it sees, for
 // as long as it is open, under TABLE's name (keys and indexes left out). Kept when it exists.
 QString createConnectionTable(Engine engine, const TableDef &table);
+// The statements that empty TABLES (a connection's work tables) inside the open transaction, so
+// that their storage does not grow from one build to the next: PostgreSQL never vacuums a
+// connection's own tables, so deleted rows would keep their room until the connection ends.
+QStringList emptyTables(Engine engine, const QStringList &tables);
 // For a table of kept sums (TableDef::keptFrom, TableDef::ledger): the statements that keep it up to date with
 // its source from now on (replacing them when they exist), and the one that fills the empty
 // table from the source's rows.
