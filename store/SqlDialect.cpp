@@ -615,6 +615,8 @@ QString notIndexed(Engine engine, const QString &column)
 
 QString joinInOrder(Engine engine) { return engine == Engine::Postgres ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN"); }
 
+QString computedFirst(Engine engine) { return engine == Engine::Postgres ? QStringLiteral("AS MATERIALIZED") : QStringLiteral("AS"); }
+
 QString dateText(const QString &column) { return QStringLiteral("substr(%1, 1, 10)").arg(column); }
 
 Condition dateTextBetween(const QString &column, const QString &from, const QString &to)

@@ -98,6 +98,10 @@ QString notIndexed(Engine engine, const QString &column);
 // of its rows, whatever the engine guesses of the sizes: the embedded engine plans without
 // statistics and may otherwise walk a large table to look a small one up.
 QString joinInOrder(Engine engine);
+// How a WITH clause names a subquery (followed by its SELECT in brackets) that the engine is to
+// compute on its own before the rest of the statement: PostgreSQL would otherwise fold it into
+// the statement and, misled by its guess of the rows a join gives, join its parts in another order.
+QString computedFirst(Engine engine);
 // A date-time column as "yyyy-mm-dd" text (stored dates may carry a time after the date).
 QString dateText(const QString &column);
 // COLUMN's date text lies between FROM and TO (texts, ends included), written so that an index

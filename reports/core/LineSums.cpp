@@ -164,9 +164,11 @@ LineSums::Reading LineSums::reading(const store::dialect::Condition &where) cons
     QString from = QStringLiteral("s");
     if (s.purchaseCost) {
         // The average purchase price of every goods item sold, over all its purchase lines as
-        // stored (whatever their document, colour or audit state), from their kept sums.
-        with += QStringLiteral(", c AS (SELECT s.*, %1 AS price FROM s LEFT JOIN purchasecost p ON p.goodsid = s.goodsid)")
-                    .arg(averagePriceUnits());
+        // stored (whatever their document, colour or audit state), from their kept sums, joined
+        // to the grouped rows before their first lines are looked up (after those, PostgreSQL
+        // takes them for a handful of rows and looks each price up through the key one by one).
+        with += QStringLiteral(", c %1 (SELECT s.*, %2 AS price FROM s LEFT JOIN purchasecost p ON p.goodsid = s.goodsid)")
+                    .arg(store::dialect::computedFirst(store::dialect::engineOf(m_db)), averagePriceUnits());
         from = QStringLiteral("c");
         const QString cost = QStringLiteral("coalesce(s.quantity, 0) * s.price");
         picked << moneyFromUnits(QStringLiteral("s.price")) << moneyFromUnits(cost)
