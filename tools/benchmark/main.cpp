@@ -373,9 +373,13 @@ int main(int argc, char **argv)
                         stop(QStringLiteral("%1 (%2, %3): the rows from the kept balances differ from those added up")
                                  .arg(QLatin1String(report.name), QLatin1String(selection.name), QLatin1String(engine)));
                 }
-                const Timing base = median(runs, [&] { baseline(db, report, criteria); });
-                const Timing timed = median(runs, [&] { static_cast<void>(build(db, report.settings, criteria)); });
-                const Timing today = kept ? median(runs, [&] { static_cast<void>(build(db, before, criteria)); }) : timed;
+                // The baseline and the builds in turns, so that the machine's load weighs on them alike.
+                std::vector<std::function<void()>> works{[&] { baseline(db, report, criteria); },
+                                                         [&] { static_cast<void>(build(db, report.settings, criteria)); }};
+                if (kept)
+                    works.push_back([&] { static_cast<void>(build(db, before, criteria)); });
+                const std::vector<Timing> timings = benchmark::mediansInTurn(runs, works);
+                const Timing base = timings[0], timed = timings[1], today = kept ? timings[2] : timed;
                 std::printf("%10lld %-8s %-13s %-10s %7d %6d %8.3f (%7.3f) %8.3f (%7.3f) %6.2f (%6.2f) %8.3f (%7.3f) %8.1f\n",
                             lines, engine, report.name, selection.name, first->headers, first->rows, base.elapsed,
                             base.processor, timed.elapsed, timed.processor, timed.elapsed / base.elapsed,
