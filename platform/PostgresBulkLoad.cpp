@@ -303,37 +303,97 @@ QByteArray numberedMarks(const QString &sql)
 
 } // namespace
 
-Fetched<qint64> copySelected(QSqlDatabase &db, const QString &select, const QVariantList &binds, const QString &table,
-                             const QStringList &columns)
+namespace {
+
+using Answer = std::unique_ptr<PGresult, void (*)(PGresult *)>;
+
+Answer noAnswer() { return Answer(nullptr, PQclear); }
+
+// Runs STATEMENTS on CONNECTION in one round trip: all are sent in the client library's pipeline
+// mode, then their answers read in order. The answer of each, or the first failure; once one
+// fails the server skips the rest.
+Fetched<std::vector<Answer>> runTogether(PGconn *connection, const QVector<BoundStatement> &statements)
+{
+    if (PQenterPipelineMode(connection) != 1)
+        return Outcome::failure(text(PQerrorMessage(connection)));
+    Outcome outcome;
+    qsizetype sent = 0;
+    for (const BoundStatement &statement : statements) {
+        std::vector<QByteArray> values;
+        std::vector<const char *> pointers;
+        values.reserve(statement.binds.size());
+        for (const QVariant &b : statement.binds) {
+            values.push_back(b.isNull() ? QByteArray() : b.toString().toUtf8());
+            pointers.push_back(b.isNull() ? nullptr : values.back().constData());
+        }
+        if (PQsendQueryParams(connection, numberedMarks(statement.sql).constData(), int(pointers.size()), nullptr,
+                              pointers.data(), nullptr, nullptr, 0)
+            != 1) {
+            outcome = Outcome::failure(text(PQerrorMessage(connection)));
+            break;
+        }
+        ++sent;
+    }
+    // The sync ends the pipeline: the server answers what it was sent up to there.
+    if (PQpipelineSync(connection) != 1) {
+        // The connection is gone; what it had is dropped with it.
+        if (outcome)
+            outcome = Outcome::failure(text(PQerrorMessage(connection)));
+        return outcome;
+    }
+    std::vector<Answer> answers;
+    for (qsizetype i = 0; i < sent; ++i) {
+        // A statement's answer, then the null that ends it.
+        Answer answer = noAnswer();
+        while (PGresult *result = PQgetResult(connection)) {
+            if (answer)
+                PQclear(result);
+            else
+                answer.reset(result);
+        }
+        const ExecStatusType status = answer ? PQresultStatus(answer.get()) : PGRES_FATAL_ERROR;
+        if (outcome && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+            outcome = Outcome::failure(
+                text(answer ? PQresultErrorMessage(answer.get()) : nullptr, text(PQerrorMessage(connection))));
+        answers.push_back(std::move(answer));
+    }
+    const Answer synced(PQgetResult(connection), PQclear);
+    if (outcome && (!synced || PQresultStatus(synced.get()) != PGRES_PIPELINE_SYNC))
+        outcome = Outcome::failure(text(PQerrorMessage(connection)));
+    if (PQexitPipelineMode(connection) != 1 && outcome)
+        outcome = Outcome::failure(text(PQerrorMessage(connection)));
+    if (!outcome)
+        return outcome;
+    return Fetched<std::vector<Answer>>(std::move(answers));
+}
+
+} // namespace
+
+Fetched<CopiedRows> copySelected(QSqlDatabase &db, const QVector<BoundStatement> &before, const BoundStatement &select,
+                                 const QString &table, const QStringList &columns)
 {
     auto *connection = handleOf<PGconn>(db, {"PGconn*", "pg_conn*"});
     if (!connection)
         return Outcome::failure(QStringLiteral("无法直接读写数据库连接。"));
-    std::vector<QByteArray> values;
-    std::vector<const char *> pointers;
-    values.reserve(binds.size());
-    for (const QVariant &b : binds) {
-        values.push_back(b.isNull() ? QByteArray() : b.toString().toUtf8());
-        pointers.push_back(b.isNull() ? nullptr : values.back().constData());
-    }
     // The SELECT is planned for rows the server holds in memory, for the rest of the transaction:
     // with the default assumption of rows read from a spinning disk, the planner would rather read
     // a whole table of lines again than look up a few thousand of them through their key.
-    {
-        const std::unique_ptr<PGresult, void (*)(PGresult *)> set(PQexec(connection, "SET LOCAL random_page_cost = 1.1"),
-                                                                   PQclear);
-        if (PQresultStatus(set.get()) != PGRES_COMMAND_OK)
-            return Outcome::failure(text(PQresultErrorMessage(set.get()), text(PQerrorMessage(connection))));
+    QVector<BoundStatement> statements{{QStringLiteral("SET LOCAL random_page_cost = 1.1"), {}}};
+    statements += before;
+    statements << select;
+    const Fetched<std::vector<Answer>> answers = runTogether(connection, statements);
+    if (!answers)
+        return answers.outcome();
+    CopiedRows copied;
+    for (qsizetype i = 1; i <= before.size(); ++i) {
+        const PGresult *answer = answers.value()[size_t(i)].get();
+        const bool valued = PQntuples(answer) > 0 && PQnfields(answer) > 0 && !PQgetisnull(answer, 0, 0);
+        copied.firstValues << (valued ? QVariant(QString::fromUtf8(PQgetvalue(answer, 0, 0))) : QVariant());
     }
-    const std::unique_ptr<PGresult, void (*)(PGresult *)> rows(
-        PQexecParams(connection, numberedMarks(select).constData(), int(pointers.size()), nullptr, pointers.data(), nullptr,
-                     nullptr, 0),
-        PQclear);
-    if (PQresultStatus(rows.get()) != PGRES_TUPLES_OK)
-        return Outcome::failure(text(PQresultErrorMessage(rows.get()), text(PQerrorMessage(connection))));
-    const int count = PQntuples(rows.get()), width = PQnfields(rows.get());
+    const PGresult *rows = answers.value().back().get();
+    const int count = PQntuples(rows), width = PQnfields(rows);
     if (count == 0)
-        return qint64(0);
+        return copied;
     CopyIn copy(connection);
     if (Outcome started = copy.start(table, columns); !started)
         return started;
@@ -342,16 +402,17 @@ Fetched<qint64> copySelected(QSqlDatabase &db, const QString &select, const QVar
         for (int i = 0; i < width; ++i) {
             if (i > 0)
                 copy.separate();
-            if (PQgetisnull(rows.get(), r, i))
+            if (PQgetisnull(rows, r, i))
                 writeNull(copy);
             else
-                writeText(copy, PQgetvalue(rows.get(), r, i), PQgetlength(rows.get(), r, i));
+                writeText(copy, PQgetvalue(rows, r, i), PQgetlength(rows, r, i));
         }
         going = copy.endRow();
     }
     if (Outcome finished = copy.finish(going); !finished)
         return finished;
-    return qint64(count);
+    copied.rows = count;
+    return copied;
 }
 
 Outcome loadTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing, const StepWatch &watch)

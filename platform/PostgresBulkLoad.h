@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVector>
 
 namespace platform::postgresbulk {
 
@@ -24,11 +25,26 @@ namespace platform::postgresbulk {
 Outcome loadTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing = {},
                    const StepWatch &watch = {});
 
-// Runs SELECT (positional ? marks, bound to BINDS) on DB, a PostgreSQL connection, and writes the
-// rows it answers, in their order, into COLUMNS of TABLE through one COPY, inside the transaction
-// open on DB, which it plans for rows held in memory (looking rows up through their key rather
-// than reading whole tables). How many rows, or the failure.
-Fetched<qint64> copySelected(QSqlDatabase &db, const QString &select, const QVariantList &binds, const QString &table,
-                             const QStringList &columns);
+// A statement with positional ? marks and the values bound to them, in their order.
+struct BoundStatement {
+    QString sql;
+    QVariantList binds;
+};
+
+// What copySelected did: the first value each statement run before the SELECT answered (null
+// when it answered no row), and how many rows the SELECT answered, now in the table.
+struct CopiedRows {
+    QVariantList firstValues;
+    qint64 rows = 0;
+};
+
+// Runs BEFORE, then SELECT, on DB, a PostgreSQL connection, inside the transaction open on DB,
+// which it plans for rows held in memory (looking rows up through their key rather than reading
+// whole tables); all of them go to the server together and come back in one round trip (the
+// client library's pipeline). Then writes the rows SELECT answered, in their order, into COLUMNS
+// of TABLE through one COPY. What was done, or the first failure (the statements after a failed
+// one are not run).
+Fetched<CopiedRows> copySelected(QSqlDatabase &db, const QVector<BoundStatement> &before, const BoundStatement &select,
+                                 const QString &table, const QStringList &columns);
 
 } // namespace platform::postgresbulk

@@ -219,6 +219,20 @@ QString createConnectionTable(Engine engine, const TableDef &table)
     return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)").arg(declared(engine, table.name), columnList(engine, table));
 }
 
+QStringList emptyTables(Engine engine, const QStringList &tables)
+{
+    QStringList quoted;
+    for (const QString &table : tables)
+        quoted << quote(table);
+    // TRUNCATE gives the tables fresh storage (and is undone with the transaction), in one statement.
+    if (engine == Engine::Postgres)
+        return {QStringLiteral("TRUNCATE ") + quoted.join(QStringLiteral(", "))};
+    QStringList statements;
+    for (const QString &table : quoted)
+        statements << QStringLiteral("DELETE FROM ") + table;
+    return statements;
+}
+
 namespace {
 
 // The pieces of the statements that keep a table of sums up to date with its source: the key,
@@ -640,6 +654,8 @@ QString notIndexed(Engine engine, const QString &column)
 }
 
 QString joinInOrder(Engine engine) { return engine == Engine::Postgres ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN"); }
+
+QString computedFirst(Engine engine) { return engine == Engine::Postgres ? QStringLiteral("AS MATERIALIZED") : QStringLiteral("AS"); }
 
 QString dateText(const QString &column) { return QStringLiteral("substr(%1, 1, 10)").arg(column); }
 

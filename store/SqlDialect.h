@@ -37,6 +37,10 @@ QString listSchemaObjects(Engine engine);
 // CREATE statement for a table of TABLE's shape that only the connection running it sees, for
 // as long as it is open, under TABLE's name (keys and indexes left out). Kept when it exists.
 QString createConnectionTable(Engine engine, const TableDef &table);
+// The statements that empty TABLES (a connection's work tables) inside the open transaction, so
+// that their storage does not grow from one build to the next: PostgreSQL never vacuums a
+// connection's own tables, so deleted rows would keep their room until the connection ends.
+QStringList emptyTables(Engine engine, const QStringList &tables);
 // For a table of kept sums (TableDef::keptFrom, TableDef::ledger): the statements that keep it up to date with
 // its source from now on (replacing them when they exist), and the one that fills the empty
 // table from the source's rows.
@@ -94,6 +98,10 @@ QString notIndexed(Engine engine, const QString &column);
 // of its rows, whatever the engine guesses of the sizes: the embedded engine plans without
 // statistics and may otherwise walk a large table to look a small one up.
 QString joinInOrder(Engine engine);
+// How a WITH clause names a subquery (followed by its SELECT in brackets) that the engine is to
+// compute on its own before the rest of the statement: PostgreSQL would otherwise fold it into
+// the statement and, misled by its guess of the rows a join gives, join its parts in another order.
+QString computedFirst(Engine engine);
 // A date-time column as "yyyy-mm-dd" text (stored dates may carry a time after the date).
 QString dateText(const QString &column);
 // COLUMN's date text lies between FROM and TO (texts, ends included), written so that an index

@@ -164,9 +164,11 @@ LineSums::Reading LineSums::reading(const store::dialect::Condition &where) cons
     QString from = QStringLiteral("s");
     if (s.purchaseCost) {
         // The average purchase price of every goods item sold, over all its purchase lines as
-        // stored (whatever their document, colour or audit state), from their kept sums.
-        with += QStringLiteral(", c AS (SELECT s.*, %1 AS price FROM s LEFT JOIN purchasecost p ON p.goodsid = s.goodsid)")
-                    .arg(averagePriceUnits());
+        // stored (whatever their document, colour or audit state), from their kept sums, joined
+        // to the grouped rows before their first lines are looked up (after those, PostgreSQL
+        // takes them for a handful of rows and looks each price up through the key one by one).
+        with += QStringLiteral(", c %1 (SELECT s.*, %2 AS price FROM s LEFT JOIN purchasecost p ON p.goodsid = s.goodsid)")
+                    .arg(store::dialect::computedFirst(store::dialect::engineOf(m_db)), averagePriceUnits());
         from = QStringLiteral("c");
         const QString cost = QStringLiteral("coalesce(s.quantity, 0) * s.price");
         picked << moneyFromUnits(QStringLiteral("s.price")) << moneyFromUnits(cost)
@@ -184,11 +186,16 @@ LineSums::Reading LineSums::reading(const store::dialect::Condition &where) cons
     return {select, columns};
 }
 
+QStringList LineSums::emptying() const
+{
+    return store::dialect::emptyTables(store::dialect::engineOf(m_db), m_settings.scratch + QStringList{m_settings.result});
+}
+
 store::Outcome LineSums::empty()
 {
-    for (const QString &table : m_settings.scratch + QStringList{m_settings.result}) {
+    for (const QString &statement : emptying()) {
         QSqlQuery q(m_db);
-        if (store::Outcome emptied = run(q, QStringLiteral("DELETE FROM ") + quote(table)); !emptied)
+        if (store::Outcome emptied = run(q, statement); !emptied)
             return emptied;
     }
     return {};
@@ -379,30 +386,34 @@ BuildResult LineSums::build(const Criteria &criteria)
     // writes only the connection's own work tables, so it takes no write lock: other
     // workstations save and audit while it runs, and it reads one snapshot of their rows.
     store::UnitOfWork work(m_db, store::UnitOfWork::Access::Reads);
-    if (store::Outcome emptied = empty(); !emptied)
-        return emptied;
-
     const store::dialect::Engine engine = store::dialect::engineOf(m_db);
     const store::dialect::Condition where = selection(engine, criteria);
-    QSqlQuery select(m_db);
-    if (store::Outcome counted = run(select,
-                                     QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(quote(m_settings.headers), where.sql),
-                                     where.binds);
-        !counted)
-        return counted;
-    counts.headers = select.next() ? select.value(0).toInt() : 0;
+    const QString count = QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(quote(m_settings.headers), where.sql);
 
-    if (counts.headers > 0) {
+    if (engine == store::dialect::Engine::Postgres) {
+        // PostgreSQL reads the lines of a SELECT with parallel workers, never those of an
+        // INSERT … SELECT: the result is read, then written in one COPY. Emptying the work
+        // tables and counting the headers go to the server with the read, in one round trip.
+        QVector<platform::postgresbulk::BoundStatement> before;
+        for (const QString &statement : emptying())
+            before.push_back({statement, {}});
+        before.push_back({count, where.binds});
         const Reading result = reading(where);
-        if (engine == store::dialect::Engine::Postgres) {
-            // PostgreSQL reads the lines of a SELECT with parallel workers, never those of an
-            // INSERT … SELECT: the result is read, then written in one COPY.
-            const platform::Fetched<qint64> copied =
-                platform::postgresbulk::copySelected(m_db, result.select, where.binds, quote(m_settings.result), result.columns);
-            if (!copied)
-                return copied.outcome();
-            counts.rows = int(copied.value());
-        } else {
+        const platform::Fetched<platform::postgresbulk::CopiedRows> copied = platform::postgresbulk::copySelected(
+            m_db, before, {result.select, where.binds}, quote(m_settings.result), result.columns);
+        if (!copied)
+            return copied.outcome();
+        counts.headers = copied->firstValues.constLast().toInt();
+        counts.rows = int(copied->rows);
+    } else {
+        if (store::Outcome emptied = empty(); !emptied)
+            return emptied;
+        QSqlQuery select(m_db);
+        if (store::Outcome counted = run(select, count, where.binds); !counted)
+            return counted;
+        counts.headers = select.next() ? select.value(0).toInt() : 0;
+        if (counts.headers > 0) {
+            const Reading result = reading(where);
             QSqlQuery insert(m_db);
             if (store::Outcome inserted = run(insert,
                                               QStringLiteral("INSERT INTO %1 (%2) %3")

@@ -86,7 +86,9 @@ public:
     static store::dialect::Condition selection(store::dialect::Engine engine, const Criteria &criteria);
 
 private:
-    // Empties the work tables and the result, inside the caller's unit of work.
+    // The statements that empty the work tables and the result, and running them inside the
+    // caller's unit of work.
+    QStringList emptying() const;
     store::Outcome empty();
     // The SELECT that reads the result of the headers WHERE selects, and the result's columns it
     // fills, in its order.

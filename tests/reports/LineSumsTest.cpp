@@ -444,6 +444,31 @@ TEST_F(LineSumsTest, AFailedBuildLeavesTheEarlierResultWhole)
     EXPECT_EQ(count("stemp1"), 1);
 }
 
+// Building again and again (a window's user changing the criteria all day) leaves the work
+// tables no larger than one build does: the rows of earlier results do not keep their room.
+TEST_F(LineSumsTest, RebuildingDoesNotGrowTheWorkTables)
+{
+    for (int id = 1; id <= 30; ++id) {
+        add(sales(), Header{id, "零售", "2024-03-01", "甲", 1, 1});
+        for (int n = 0; n < 10; ++n)
+            add(sales(), line(id, QStringLiteral("G%1").arg(id * 10 + n), QStringLiteral("01"), n + 1, "12.5"));
+    }
+    const bool postgres = store::dialect::engineOf(module->connection()) == store::dialect::Engine::Postgres;
+    // The storage of the result table (PostgreSQL) or of every work table (the embedded server's
+    // temporary database, which hands freed pages to new rows).
+    const auto stored = [&] {
+        return scalar(postgres ? QStringLiteral("SELECT pg_total_relation_size('stemp3')")
+                               : QStringLiteral("PRAGMA temp.page_count"))
+            .toLongLong();
+    };
+    ASSERT_EQ(build(sales())->rows, 300);
+    const qint64 once = stored();
+    for (int again = 0; again < 5; ++again)
+        ASSERT_EQ(build(sales())->rows, 300);
+    EXPECT_LE(stored(), once);
+    EXPECT_EQ(count("stemp3"), 300);
+}
+
 TEST_F(LineSumsTest, GeneratedDocumentsMatchLineByLineComputation)
 {
     std::mt19937 random(20240302);

@@ -36,20 +36,50 @@ struct Timing {
     double processor;
 };
 
+// Timings of WORK, one more each time it is measured; their medians.
+class Timings {
+public:
+    void measure(const std::function<void()> &work)
+    {
+        const double before = processorSeconds();
+        m_elapsed.push_back(seconds(work));
+        m_processor.push_back(processorSeconds() - before);
+    }
+    Timing median()
+    {
+        std::sort(m_elapsed.begin(), m_elapsed.end());
+        std::sort(m_processor.begin(), m_processor.end());
+        return {m_elapsed[m_elapsed.size() / 2], m_processor[m_processor.size() / 2]};
+    }
+
+private:
+    std::vector<double> m_elapsed, m_processor;
+};
+
 // The medians of RUNS timings of WORK, each after an untimed SETUP when one is given.
 inline Timing medianAfter(int runs, const std::function<void()> &setup, const std::function<void()> &work)
 {
-    std::vector<double> elapsed, processor;
+    Timings timings;
     for (int i = 0; i < runs; ++i) {
         if (setup)
             setup();
-        const double before = processorSeconds();
-        elapsed.push_back(seconds(work));
-        processor.push_back(processorSeconds() - before);
+        timings.measure(work);
     }
-    std::sort(elapsed.begin(), elapsed.end());
-    std::sort(processor.begin(), processor.end());
-    return {elapsed[elapsed.size() / 2], processor[processor.size() / 2]};
+    return timings.median();
+}
+
+// The medians of RUNS timings of each of WORKS, measured in turns (each once, then each again),
+// so that a load that comes and goes on the machine weighs on all of them alike.
+inline std::vector<Timing> mediansInTurn(int runs, const std::vector<std::function<void()>> &works)
+{
+    std::vector<Timings> timings(works.size());
+    for (int i = 0; i < runs; ++i)
+        for (size_t w = 0; w < works.size(); ++w)
+            timings[w].measure(works[w]);
+    std::vector<Timing> medians;
+    for (Timings &t : timings)
+        medians.push_back(t.median());
+    return medians;
 }
 
 // The medians of RUNS timings of WORK.

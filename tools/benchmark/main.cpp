@@ -112,14 +112,17 @@ reports::LineSumSettings addingUp(const reports::LineSumSettings &settings)
 }
 
 // The rows of the build's result in their order, as one digest: two builds of the same rows in
-// the same order give the same one.
+// the same order give the same one. The row identity itself is left out: on PostgreSQL it is a
+// column that SELECT * reads, numbered on from the earlier builds.
 QByteArray resultDigest(QSqlDatabase db, const reports::LineSumSettings &s)
 {
     QSqlQuery q = run(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(s.result));
     QCryptographicHash hash(QCryptographicHash::Sha1);
+    const int identity = q.record().indexOf(store::dialect::rowIdentity());
     while (q.next()) {
         for (int i = 0; i < q.record().count(); ++i)
-            hash.addData((q.value(i).isNull() ? QStringLiteral("\\N") : q.value(i).toString()).toUtf8() + '\x1f');
+            if (i != identity)
+                hash.addData((q.value(i).isNull() ? QStringLiteral("\\N") : q.value(i).toString()).toUtf8() + '\x1f');
         hash.addData("\n");
     }
     return hash.result().toHex();
@@ -312,6 +315,9 @@ int main(int argc, char **argv)
     options.addOption({QStringLiteral("server"),
                        QStringLiteral("Measure the reports (or the lists) on this PostgreSQL server too (postgresql:host=H;port=P;role=R)."),
                        QStringLiteral("address")});
+    options.addOption({QStringLiteral("server-only"),
+                       QStringLiteral("With --server: measure the reports on PostgreSQL alone (the account set is still "
+                                      "generated or reused here, and moved there when the server lacks it).")});
     options.addOption({QStringLiteral("lists"),
                        QStringLiteral("Measure the lists (documents, master data, pick lists, a report result) instead of the reports.")});
     options.addOption({QStringLiteral("import"),
@@ -398,9 +404,13 @@ int main(int argc, char **argv)
                         stop(QStringLiteral("%1 (%2, %3): the rows from the kept balances differ from those added up")
                                  .arg(QLatin1String(report.name), QLatin1String(selection.name), QLatin1String(engine)));
                 }
-                const Timing base = median(runs, [&] { baseline(db, report, criteria); });
-                const Timing timed = median(runs, [&] { static_cast<void>(build(db, report.settings, criteria)); });
-                const Timing today = kept ? median(runs, [&] { static_cast<void>(build(db, before, criteria)); }) : timed;
+                // The baseline and the builds in turns, so that the machine's load weighs on them alike.
+                std::vector<std::function<void()>> works{[&] { baseline(db, report, criteria); },
+                                                         [&] { static_cast<void>(build(db, report.settings, criteria)); }};
+                if (kept)
+                    works.push_back([&] { static_cast<void>(build(db, before, criteria)); });
+                const std::vector<Timing> timings = benchmark::mediansInTurn(runs, works);
+                const Timing base = timings[0], timed = timings[1], today = kept ? timings[2] : timed;
                 std::printf("%10lld %-8s %-13s %-10s %7d %6d %8.3f (%7.3f) %8.3f (%7.3f) %6.2f (%6.2f) %8.3f (%7.3f) %8.1f\n",
                             lines, engine, report.name, selection.name, first->headers, first->rows, base.elapsed,
                             base.processor, timed.elapsed, timed.processor, timed.elapsed / base.elapsed,
@@ -439,9 +449,11 @@ int main(int argc, char **argv)
                     double(QFileInfo(folder + QLatin1Char('/') + name + QStringLiteral(".db")).size()) / 1048576.0, peakMegabytes());
         std::fflush(stdout);
 
-        measureReports(db, shape.lines, "embedded");
-        if (measured.contains(QStringLiteral("stock")))
-            benchmark::measureKeptBalances(db, shape.lines, runs);
+        if (!(postgres && options.isSet(QStringLiteral("server-only")))) {
+            measureReports(db, shape.lines, "embedded");
+            if (measured.contains(QStringLiteral("stock")))
+                benchmark::measureKeptBalances(db, shape.lines, runs);
+        }
         if (postgres) {
             // The same account set on PostgreSQL, moved there through a backup file (kept there
             // with --keep, and measured again with --reuse).
