@@ -75,6 +75,9 @@ struct TableDef {
     // the column and the row identity in the order a sorted list reads them, so that its first
     // and last pages are read from the index instead of sorting the table.
     QStringList sortedColumns;
+    // Columns of free text of any length (notes). PostgreSQL's indexes take no entry over about
+    // 2.7 KB, so there no index holds them: a list sorted by a note is sorted by the server.
+    QStringList notes;
     // A report's work table: every connection fills and reads a private table of this shape
     // under the same name, so that two workstations' reports never mix their rows.
     bool workTable = false;

@@ -151,9 +151,17 @@ Outcome upgradeSchema(QSqlDatabase &db)
 {
     const dialect::Engine engine = dialect::engineOf(db);
     const auto &tables = accountSetTables();
+    auto retired = [&](const QSet<QString> &stored, const TableDef &table) {
+        QStringList found;
+        for (const QString &name : dialect::retiredObjects(engine, table))
+            if (stored.contains(name))
+                found << name;
+        return found;
+    };
     auto upToDate = [&](const QSet<QString> &stored) {
-        return std::all_of(tables.cbegin(), tables.cend(),
-                           [&](const TableDef &table) { return complete(stored, dialect::schemaObjects(engine, table)); });
+        return std::all_of(tables.cbegin(), tables.cend(), [&](const TableDef &table) {
+            return complete(stored, dialect::schemaObjects(engine, table)) && retired(stored, table).isEmpty();
+        });
     };
     // Looking is only reading: a workstation that signs in to an account set that is up to date
     // takes no lock and waits for no writer.
@@ -182,6 +190,9 @@ Outcome upgradeSchema(QSqlDatabase &db)
     }
     const QSet<QString> &stored = now.value();
     for (const TableDef &table : tables) {
+        for (const QString &index : retired(stored, table))
+            if (!q.exec(QStringLiteral("DROP INDEX %1").arg(dialect::quote(index))))
+                return failed();
         if (complete(stored, dialect::schemaObjects(engine, table)))
             continue;
         QStringList statements = dialect::createTable(engine, table, true) + keeping(engine, table);

@@ -957,6 +957,10 @@ QVector<TableDef> buildAccountSetTables()
         for (const QString &column : listed.value(table.name))
             if (table.position(column) >= 0) // the purchase order's date is `data`
                 table.sortedColumns << column;
+    for (TableDef &table : t)
+        for (const QString &note : {kMemo, kPurchaseRemark})
+            if (table.position(note) >= 0)
+                table.notes << note;
 
     return t;
 }

@@ -142,6 +142,8 @@ QVector<IndexShape> indexesOf(Engine engine, const TableDef &table)
         // both: the reports' narrow selections are planned on it and on the exact indexes.
         if (table.indexes.contains(QStringList{column}))
             continue;
+        if (engine == Engine::Postgres && table.notes.contains(column, Qt::CaseInsensitive))
+            continue;
         const QStringList terms = engine == Engine::Postgres
                                       ? QStringList{ascending(engine, quote(column)), ascending(engine, rowIdentity())}
                                       : QStringList{quote(column)};
@@ -197,6 +199,20 @@ QStringList schemaObjects(Engine engine, const TableDef &table)
         names << index.name.toLower();
     for (const QString &trigger : keptSumTriggers(engine, table))
         names << trigger.toLower();
+    return names;
+}
+
+QStringList retiredObjects(Engine engine, const TableDef &table)
+{
+    QStringList names;
+    if (engine != Engine::Postgres)
+        return names;
+    for (const QString &column : table.sortedColumns)
+        if (table.notes.contains(column, Qt::CaseInsensitive))
+            names << QStringLiteral("index_%1_sorted_%2").arg(table.name, column).toLower();
+    // A list index was a plain index there before it ended with the row identity.
+    for (const QStringList &columns : table.listIndexes)
+        names << QStringLiteral("index_%1_%2").arg(table.name, columns.join(QLatin1Char('_'))).toLower();
     return names;
 }
 

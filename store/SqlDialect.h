@@ -33,6 +33,10 @@ QStringList createTable(Engine engine, const TableDef &table, bool onlyMissing =
 // indexes and triggers; and the statement that lists those a database holds, so that a
 // connection can tell whether its database lacks any without writing.
 QStringList schemaObjects(Engine engine, const TableDef &table);
+// The names (lower case) of what an earlier version made for TABLE and this one drops: on
+// PostgreSQL the sort indexes once made on notes (they refused a long note) and the plain indexes
+// the list indexes replaced.
+QStringList retiredObjects(Engine engine, const TableDef &table);
 QString listSchemaObjects(Engine engine);
 // CREATE statement for a table of TABLE's shape that only the connection running it sees, for
 // as long as it is open, under TABLE's name (keys and indexes left out). Kept when it exists.

@@ -8,6 +8,7 @@
 #include "accountsets/AccountSets.h"
 #include "platform/BackupFile.h"
 #include "store/Schema.h"
+#include "store/SqlDialect.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -170,4 +171,43 @@ TEST_F(SchemaVersionTest, ConnectingRefusesAnAccountSetThisProgramCannotUseAndBr
         }
         module->disconnect();
     }
+}
+
+// A note is free text of any length: no index holds it on PostgreSQL (whose index entries stop at
+// about 2.7 KB), and connecting drops the sort index an earlier version made on it there.
+TEST_F(SchemaVersionTest, ANoteOfAnyLengthIsStoredEvenWhereAnEarlierVersionIndexedIt)
+{
+    module->disconnect();
+    const QString name = QStringLiteral("NOTES");
+    ASSERT_TRUE(server->create(name, templateBackup(), DatabaseKind::AccountSet).ok());
+    const bool postgres = [&] {
+        QSqlDatabase db = server->open(name).value();
+        const bool onPostgres = store::dialect::engineOf(db) == store::dialect::Engine::Postgres;
+        if (onPostgres) // as the earlier version made it
+            for (const char *index : {"CREATE INDEX index_purchase_sorted_demo ON purchase (demo)",
+                                      "CREATE INDEX index_purchase_direction_purchaseid ON purchase (direction, purchaseid)"})
+                EXPECT_TRUE(QSqlQuery(db).exec(QString::fromLatin1(index)));
+        platform::DatabaseServer::closeConnection(db);
+        return onPostgres;
+    }();
+    ASSERT_TRUE(module->connectTo(name)) << messages.shownTexts().join(QLatin1Char('\n')).toStdString();
+    if (postgres) // nor is the plain index a list index replaced left behind
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname IN "
+                                        "('index_purchase_sorted_demo', 'index_purchase_direction_purchaseid')")),
+                  QStringLiteral("0"));
+    // Some 6 KB of text that does not compress below the limit.
+    const QString longText = postgres ? QStringLiteral("(SELECT string_agg(md5(g::text), '') FROM generate_series(1, 200) g)")
+                                      : QStringLiteral("hex(randomblob(3200))");
+    QSqlQuery q(module->connection());
+    EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO purchase (purchaseid, no, demo) VALUES (1, 'JH0001', %1)").arg(longText)))
+        << q.lastError().text().toStdString();
+    EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO sales (salesid, no, memo) VALUES (1, 'XS0001', %1)").arg(longText)))
+        << q.lastError().text().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT length(demo) FROM purchase")), QStringLiteral("6400"));
+    module->disconnect();
+    // What connecting drops is never what it makes, or every connection would do both.
+    for (const store::TableDef &table : store::accountSetTables())
+        for (const QString &retired : store::dialect::retiredObjects(store::dialect::Engine::Postgres, table))
+            EXPECT_FALSE(store::dialect::schemaObjects(store::dialect::Engine::Postgres, table).contains(retired))
+                << retired.toStdString();
 }
