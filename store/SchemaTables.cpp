@@ -877,6 +877,28 @@ QVector<TableDef> buildAccountSetTables()
         t.back().exactKeyColumns = {QStringLiteral("warehouse")};
         t.back().ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), QStringLiteral("warehouse"), QString(), {}};
         t.back().since = 5;
+
+        // The same movements per month of the headers' date: the stock up to a past day is the
+        // balance less the months after the day's month and the lines after the day within it.
+        // The key leads with the month, so that the months after a day are read as one range.
+        Columns m{required("month", DateTime), required("warehouse"), required("goodsid"), required("colorno")};
+        for (const QString &q : quantities)
+            m << ColumnDef{q, Integer, QString(), false};
+        for (const QString &q : quantities)
+            m << ColumnDef{QStringLiteral("n_") + q, Integer, QString(), true};
+        m << required("lines", Integer);
+        t << table("stockbookmonths", m, {"month", "goodsid", "colorno", "warehouse"});
+        t.back().exactKeyColumns = {QStringLiteral("warehouse")};
+        t.back().ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), QStringLiteral("warehouse"),
+                           QStringLiteral("stockdetail"), quantities, QStringLiteral("date")};
+        t.back().since = 6;
+
+        t << table("stockbookmonthheaders", {required("month", DateTime), required("warehouse"), required("headers", Integer)},
+                   {"month", "warehouse"});
+        t.back().exactKeyColumns = {QStringLiteral("warehouse")};
+        t.back().ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), QStringLiteral("warehouse"), QString(), {},
+                           QStringLiteral("date")};
+        t.back().since = 6;
     }
 
     // ---- report work tables (scratch space private to each connection, no keys) ----
