@@ -76,6 +76,7 @@ const LineSumSettings &stockBalanceSettings()
         b.keptHeaders = QStringLiteral("stockbookheaders");
         b.place = QStringLiteral("warehouse");
         b.keptMonths = QStringLiteral("stockbookmonths");
+        b.keptMonthsTotal = QStringLiteral("stockbookmonthstotal");
         b.keptMonthHeaders = QStringLiteral("stockbookmonthheaders");
         return b;
     }();
@@ -384,7 +385,7 @@ BuildResult LineSums::buildFromKept(const KeptReading &reading)
             for (const bool before : {true, false}) {
                 const bool whole = before ? outside.beforeWhole : outside.afterWhole;
                 parts << QStringLiteral("SELECT %1 FROM %2 m WHERE m.%3 %4 ?%5")
-                             .arg(fromMonths.join(QStringLiteral(", ")), quote(s.keptMonths), month,
+                             .arg(fromMonths.join(QStringLiteral(", ")), quote(onePlace ? s.keptMonths : s.keptMonthsTotal), month,
                                   QLatin1String(before ? "<" : ">") + QLatin1String(whole ? "=" : ""), monthsAt);
                 binds << (before ? outside.before : outside.after);
                 if (onePlace)

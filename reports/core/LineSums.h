@@ -70,6 +70,7 @@ struct LineSumSettings {
     QString keptHeaders;
     QString place;
     QString keptMonths;
+    QString keptMonthsTotal;
     QString keptMonthHeaders;
 };
 

@@ -26,7 +26,8 @@ namespace {
 
 const QStringList kQuantities = {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"};
 // The tables the database keeps from the ledger.
-const char *const kKeptTables[] = {"stockbook", "stockbooktotal", "stockbookheaders", "stockbookmonths", "stockbookmonthheaders"};
+const char *const kKeptTables[] = {"stockbook",       "stockbooktotal",       "stockbookheaders",
+                                   "stockbookmonths", "stockbookmonthstotal", "stockbookmonthheaders"};
 
 struct Header {
     int stockid;
@@ -288,6 +289,7 @@ protected:
                + rowsOf(QStringLiteral("SELECT %1 FROM stockbooktotal WHERE lines > 0").arg(book)) + QStringLiteral("|")
                + rowsOf(QStringLiteral("SELECT warehouse, headers FROM stockbookheaders WHERE headers > 0")) + QStringLiteral("|")
                + rowsOf(QStringLiteral("SELECT month, warehouse, %1 FROM stockbookmonths WHERE lines > 0").arg(months))
+               + QStringLiteral("|") + rowsOf(QStringLiteral("SELECT month, %1 FROM stockbookmonthstotal WHERE lines > 0").arg(months))
                + QStringLiteral("|")
                + rowsOf(QStringLiteral("SELECT month, warehouse, headers FROM stockbookmonthheaders WHERE headers > 0"));
     }
@@ -492,6 +494,7 @@ TEST_F(StockBalanceTest, TheStockOfNowIsReadFromTheKeptBalances)
     sql(QStringLiteral("UPDATE stockbook SET quantity = quantity + 100"));
     sql(QStringLiteral("UPDATE stockbooktotal SET quantity = quantity + 100"));
     sql(QStringLiteral("UPDATE stockbookmonths SET quantity = quantity - 50 WHERE month = '2024-04'"));
+    sql(QStringLiteral("UPDATE stockbookmonthstotal SET quantity = quantity - 50 WHERE month = '2024-04'"));
     struct Case {
         StockCriteria criteria;
         const char *quantity;

@@ -117,9 +117,12 @@ void measureKeptBalances(QSqlDatabase db, qint64 lines, int runs)
                 lines, rows, megabytes(db, {QStringLiteral("stockbook"), QStringLiteral("stockbookheaders")}), headerRows,
                 lines, megabytes(db, {QStringLiteral("stockdetail")}));
     const qint64 monthRows = number(db, QStringLiteral("SELECT count(*) FROM stockbookmonths"));
+    const qint64 monthTotalRows = number(db, QStringLiteral("SELECT count(*) FROM stockbookmonthstotal"));
     const qint64 monthHeaderRows = number(db, QStringLiteral("SELECT count(*) FROM stockbookmonthheaders"));
-    std::printf("%10lld kept months: %lld rows (%.1f MB) and %lld rows of header counts (%.1f MB)\n", lines, monthRows,
-                megabytes(db, {QStringLiteral("stockbookmonths")}), monthHeaderRows,
+    std::printf("%10lld kept months: %lld rows per warehouse (%.1f MB), %lld over all (%.1f MB) and %lld rows of header counts "
+                "(%.1f MB)\n",
+                lines, monthRows, megabytes(db, {QStringLiteral("stockbookmonths")}), monthTotalRows,
+                megabytes(db, {QStringLiteral("stockbookmonthstotal")}), monthHeaderRows,
                 megabytes(db, {QStringLiteral("stockbookmonthheaders")}));
 
     // A 100-line ledger document of one warehouse, unaudited, dated on the last day.
