@@ -408,17 +408,22 @@ BuildResult LineSums::buildFromKept(const KeptReading &reading)
                        .arg(added.join(QStringLiteral(", ")), parts.join(QStringLiteral(" UNION ALL ")));
             from += QStringLiteral(" LEFT JOIN o ON o.goodsid = k.goodsid AND o.colorno = k.colorno");
             lines = QStringLiteral("(k.lines - coalesce(o.lines, 0))");
-            const store::dialect::Condition inside = store::dialect::dateTextBetween(QStringLiteral("h.date"), reading.from, reading.to);
+            // The next header inside the range is walked to in key order from the kept one: its
+            // place and date are compared so that no other index than the key's is read (the date
+            // index would read the whole range and sort it, for each row).
             firstid = QStringLiteral("CASE WHEN %1 > 0 AND EXISTS (SELECT 1 FROM %2 x WHERE x.%3 = k.firstid AND (x.date IS NULL "
                                      "OR x.date < ? OR x.date >= ?)) THEN (SELECT h.%3 FROM %2 h "
-                                     "WHERE h.%3 > k.firstid AND h.auditflag <> 0%4 AND %5 AND EXISTS (SELECT 1 "
-                                     "FROM %6 d WHERE d.%3 = h.%3 AND d.goodsid = k.goodsid AND d.colorno = k.colorno) "
+                                     "WHERE h.%3 > k.firstid AND h.auditflag <> 0%4 AND coalesce(h.date, '') >= ? "
+                                     "AND coalesce(h.date, '') < ? AND EXISTS (SELECT 1 "
+                                     "FROM %5 d WHERE d.%3 = h.%3 AND d.goodsid = k.goodsid AND d.colorno = k.colorno) "
                                      "ORDER BY h.%3 LIMIT 1) ELSE k.firstid END")
-                          .arg(lines, quote(s.headers), id, headerAtPlace, inside.sql, quote(s.lines));
+                          .arg(lines, quote(s.headers), id,
+                               onePlace ? atPlace.arg(exact(QStringLiteral("coalesce(h.%1, '')").arg(place))) : QString(),
+                               quote(s.lines));
             binds << reading.from << afterDay(reading.to);
             if (onePlace)
                 binds << reading.place;
-            binds << inside.binds;
+            binds << reading.from << afterDay(reading.to);
         }
         QString where = QStringLiteral("k.lines > 0");
         if (onePlace) {

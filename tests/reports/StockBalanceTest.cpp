@@ -4,7 +4,9 @@
 #include "TestSupport.h"
 
 #include "../support/DocumentRows.h"
+#include "accountsets/AccountSets.h"
 #include "documents/core/DocumentLifecycle.h"
+#include "platform/BackupFile.h"
 #include "purchasing/core/PurchaseReceiptRules.h"
 #include "reports/core/StockBalance.h"
 #include "store/Schema.h"
@@ -639,6 +641,35 @@ TEST_F(StockBalanceTest, AnAccountSetMadeBeforeTheKeptBalancesGetsThemFilledWhen
     EXPECT_NE(keptRows(), kept);
     EXPECT_EQ(keptRows(), filledRows());
     sql(QStringLiteral("UPDATE stock SET auditflag = 1 WHERE stockid = 17"));
+    EXPECT_EQ(keptRows(), kept);
+    expectEveryBuildAsComputed();
+}
+
+TEST_F(StockBalanceTest, ARestoreOfABackupMadeBeforeTheKeptMonthsFillsThem)
+{
+    std::mt19937 random(20240304);
+    generateLedger(random);
+    const QString kept = keptRows();
+    module->disconnect();
+    accountsets::AccountSets sets(*server, {});
+    const QString file = folder.filePath(QStringLiteral("before-months.bak"));
+    ASSERT_TRUE(sets.backup(QStringLiteral("T01"), file).ok());
+    // The backup as an account set of the version before the kept months wrote it.
+    QStringList older{QStringLiteral("UPDATE schemaversion SET version = 5")};
+    for (const char *table : {"stockbookmonths", "stockbookmonthstotal", "stockbookmonthheaders"}) {
+        older << store::dialect::dropKeptSums(store::dialect::Engine::Embedded, store::accountSetTable(QString::fromLatin1(table)));
+        older << QStringLiteral("DROP TABLE %1").arg(table);
+    }
+    platform::backupfile::withFile(file, false, [&](QSqlDatabase &db) {
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString &statement : older)
+            EXPECT_TRUE(q.exec(statement)) << statement.toStdString() << ": " << q.lastError().text().toStdString();
+        return true;
+    });
+    const platform::Outcome restored = sets.restore(QStringLiteral("T01"), file);
+    ASSERT_TRUE(restored.ok()) << restored.error().toStdString();
+    ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
     EXPECT_EQ(keptRows(), kept);
     expectEveryBuildAsComputed();
 }
