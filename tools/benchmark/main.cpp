@@ -111,14 +111,16 @@ reports::LineSumSettings addingUp(const reports::LineSumSettings &settings)
 }
 
 // The rows of the build's result in their order, as one digest: two builds of the same rows in
-// the same order give the same one.
+// the same order give the same one. The row identity is left out: on PostgreSQL it is a column
+// that each build's rows take anew.
 QByteArray resultDigest(QSqlDatabase db, const reports::LineSumSettings &s)
 {
     QSqlQuery q = run(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(s.result));
     QCryptographicHash hash(QCryptographicHash::Sha1);
     while (q.next()) {
         for (int i = 0; i < q.record().count(); ++i)
-            hash.addData((q.value(i).isNull() ? QStringLiteral("\\N") : q.value(i).toString()).toUtf8() + '\x1f');
+            if (q.record().fieldName(i).compare(store::dialect::rowIdentity(), Qt::CaseInsensitive) != 0)
+                hash.addData((q.value(i).isNull() ? QStringLiteral("\\N") : q.value(i).toString()).toUtf8() + '\x1f');
         hash.addData("\n");
     }
     return hash.result().toHex();
