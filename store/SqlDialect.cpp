@@ -638,6 +638,13 @@ QString notIndexed(Engine engine, const QString &column)
 
 QString joinInOrder(Engine engine) { return engine == Engine::Postgres ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN"); }
 
+QString readFirst(Engine engine) { return engine == Engine::Postgres ? QStringLiteral("MATERIALIZED ") : QString(); }
+
+QStringList withoutCompiling(Engine engine)
+{
+    return engine == Engine::Postgres ? QStringList{QStringLiteral("SET LOCAL jit = off")} : QStringList();
+}
+
 QString dateText(const QString &column) { return QStringLiteral("substr(%1, 1, 10)").arg(column); }
 
 Condition dateTextBetween(const QString &column, const QString &from, const QString &to)

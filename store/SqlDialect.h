@@ -94,6 +94,14 @@ QString notIndexed(Engine engine, const QString &column);
 // of its rows, whatever the engine guesses of the sizes: the embedded engine plans without
 // statistics and may otherwise walk a large table to look a small one up.
 QString joinInOrder(Engine engine);
+// What follows a WITH query's AS so that the query is read once, before the statement that names
+// it (PostgreSQL would otherwise plan it into that statement, whatever it joins on).
+QString readFirst(Engine engine);
+// The statements that keep the engine from compiling the rest of the running transaction's
+// statements to machine code: PostgreSQL's compiler takes about a second for a statement whose
+// cost it overrates (a correlated search per row that mostly stops at once), more than the
+// statement itself.
+QStringList withoutCompiling(Engine engine);
 // A date-time column as "yyyy-mm-dd" text (stored dates may carry a time after the date).
 QString dateText(const QString &column);
 // COLUMN's date text lies between FROM and TO (texts, ends included), written so that an index

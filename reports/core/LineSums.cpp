@@ -404,7 +404,7 @@ BuildResult LineSums::buildFromKept(const KeptReading &reading)
                 if (onePlace)
                     binds << reading.place;
             }
-            with = QStringLiteral("WITH o AS (SELECT %1 FROM (%2) u GROUP BY u.colorno, u.goodsid) ")
+            with = QStringLiteral("o AS (SELECT %1 FROM (%2) u GROUP BY u.colorno, u.goodsid), ")
                        .arg(added.join(QStringLiteral(", ")), parts.join(QStringLiteral(" UNION ALL ")));
             from += QStringLiteral(" LEFT JOIN o ON o.goodsid = k.goodsid AND o.colorno = k.colorno");
             lines = QStringLiteral("(k.lines - coalesce(o.lines, 0))");
@@ -430,17 +430,23 @@ BuildResult LineSums::buildFromKept(const KeptReading &reading)
             where += atPlace.arg(exact(QStringLiteral("k.") + place));
             binds << reading.place;
         }
+        // The kept rows (r) are read first and their first lines then looked up through the lines'
+        // key; their first header is an expression no engine can join on.
         const QString sql = QStringLiteral("INSERT INTO %1 (goodsid, colorno, name, modal, unit, %2, %3, kind) "
-                                           "%4SELECT f.goodsid, f.colorno, f.name, f.modal, f.unit, %5, f.brand, f.kind "
-                                           "FROM (SELECT k.goodsid AS goodsid, k.colorno AS colorno, %6 AS firstid, %7 AS lines, %8 "
-                                           "FROM %9 WHERE %10) r ")
+                                           "WITH %4r AS %5(SELECT k.goodsid AS goodsid, k.colorno AS colorno, %6 AS firstid, "
+                                           "%7 AS lines, %8 FROM %9 WHERE %10) ")
                                 .arg(quote(s.result), columns.join(QStringLiteral(", ")), quote(s.brand), with,
-                                     picked.join(QStringLiteral(", ")), firstid, lines, remaining.join(QStringLiteral(", ")), from)
+                                     store::dialect::readFirst(engine), firstid, lines, remaining.join(QStringLiteral(", ")), from)
                                 .arg(where)
-                            + QStringLiteral("%1 %2 f ON f.%3 = r.firstid AND f.goodsid = r.goodsid AND f.colorno = r.colorno "
-                                             "WHERE r.lines > 0 ORDER BY r.firstid, f.%4")
-                                  .arg(store::dialect::joinInOrder(engine), quote(s.lines), id, store::dialect::rowIdentity());
+                            + QStringLiteral("SELECT f.goodsid, f.colorno, f.name, f.modal, f.unit, %1, f.brand, f.kind FROM r "
+                                             "%2 %3 f ON f.%4 = r.firstid AND f.goodsid = r.goodsid AND f.colorno = r.colorno "
+                                             "WHERE r.lines > 0 ORDER BY r.firstid, f.%5")
+                                  .arg(picked.join(QStringLiteral(", ")), store::dialect::joinInOrder(engine), quote(s.lines), id,
+                                       store::dialect::rowIdentity());
         QSqlQuery insert(m_db);
+        for (const QString &statement : store::dialect::withoutCompiling(engine))
+            if (store::Outcome set = run(insert, statement); !set)
+                return set;
         if (store::Outcome inserted = run(insert, sql, binds); !inserted)
             return inserted;
         counts.rows = insert.numRowsAffected();
