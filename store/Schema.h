@@ -39,14 +39,18 @@ struct KeptSum {
 // holding for each column of SUMS its signed sum and how many lines gave it a value ("n_" + the
 // column: a sum over no values stays null), the number of lines (`lines`; a row whose lines are
 // all gone stays with 0) and the lowest header id among them (`firstid`: that header's line is
-// the first one the ledger meets). Without LINES the table holds one row per place with the
-// number of audited headers there (`headers`).
+// the first one the ledger meets; kept only when the table has a `firstid` column). Without
+// LINES the table holds one row per place with the number of audited headers there (`headers`).
+// With MONTH the rows are kept per month of that header date as well (`month`: the date's first
+// seven characters, "yyyy-mm"; a header without a date kept as ""), so that a reader adds up
+// whole months instead of their lines.
 struct KeptLedger {
     QString headers; // e.g. "stock"
     QString id;      // the column linking the lines to their header, e.g. "stockid"
     QString place;   // the header column the rows are kept per, e.g. "warehouse"
     QString lines;   // e.g. "stockdetail"; empty: the table counts headers
     QStringList sums;
+    QString month;   // the header's date column, e.g. "date"; empty: not kept per month
     bool isSet() const { return !headers.isEmpty(); }
 };
 
@@ -102,7 +106,7 @@ struct TableDef {
 // made before the stamp has none and counts as version 1. A table added later states its
 // version (TableDef::since); a column added later to an existing table needs a new version too,
 // and the step that adds it when an account set is brought up to date.
-constexpr int kSchemaVersion = 5;
+constexpr int kSchemaVersion = 6;
 
 // A row that a newly created database already holds.
 struct FixedRow {

@@ -877,6 +877,39 @@ QVector<TableDef> buildAccountSetTables()
         t.back().exactKeyColumns = {QStringLiteral("warehouse")};
         t.back().ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), QStringLiteral("warehouse"), QString(), {}};
         t.back().since = 5;
+
+        // The same movements per month of the headers' date (per warehouse, and over all): the
+        // stock up to a past day is the balance less the months after the day's month and the
+        // lines after the day within it. The key leads with the month, so that the months after
+        // a day are read as one range.
+        const auto months = [&](const char *name, bool perWarehouse) {
+            Columns c{required("month", DateTime)};
+            if (perWarehouse)
+                c << required("warehouse");
+            c << required("goodsid") << required("colorno");
+            for (const QString &q : quantities)
+                c << ColumnDef{q, Integer, QString(), false};
+            for (const QString &q : quantities)
+                c << ColumnDef{QStringLiteral("n_") + q, Integer, QString(), true};
+            c << required("lines", Integer);
+            TableDef m = table(name, c, {"month", "goodsid", "colorno"});
+            if (perWarehouse) {
+                m.key << QStringLiteral("warehouse");
+                m.exactKeyColumns = {QStringLiteral("warehouse")};
+            }
+            m.ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), perWarehouse ? QStringLiteral("warehouse") : QString(),
+                        QStringLiteral("stockdetail"), quantities, QStringLiteral("date")};
+            m.since = 6;
+            return m;
+        };
+        t << months("stockbookmonths", true) << months("stockbookmonthstotal", false);
+
+        t << table("stockbookmonthheaders", {required("month", DateTime), required("warehouse"), required("headers", Integer)},
+                   {"month", "warehouse"});
+        t.back().exactKeyColumns = {QStringLiteral("warehouse")};
+        t.back().ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), QStringLiteral("warehouse"), QString(), {},
+                           QStringLiteral("date")};
+        t.back().since = 6;
     }
 
     // ---- report work tables (scratch space private to each connection, no keys) ----

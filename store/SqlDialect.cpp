@@ -317,6 +317,9 @@ public:
 
     bool perLine() const { return !l.lines.isEmpty(); }
     bool perPlace() const { return !l.place.isEmpty(); }
+    bool perMonth() const { return !l.month.isEmpty(); }
+    // Whether the rows keep the first header id (the table has the column).
+    bool keepsFirst() const { return perLine() && m_table.position(QStringLiteral("firstid")) >= 0; }
 
     // The place of header H ("h", "NEW" or "OLD") as the kept rows hold it.
     QString placeOf(const QString &h) const
@@ -324,18 +327,40 @@ public:
         return exactTextKey(m_engine, QStringLiteral("coalesce(%1.%2, '')").arg(h, quote(l.place)));
     }
 
+    // The month of header H's date as the kept rows hold it ("yyyy-mm"; "" without a date).
+    QString monthOf(const QString &h) const
+    {
+        return QStringLiteral("substr(coalesce(%1.%2, ''), 1, 7)").arg(h, quote(l.month));
+    }
+
+    // What the rows are kept per besides the goods item and colour: the kept column, and its
+    // value for header H.
+    struct Part {
+        QString column, alias, value;
+    };
+    QVector<Part> parts(const QString &h) const
+    {
+        QVector<Part> p;
+        if (perPlace())
+            p.push_back({quote(l.place), QStringLiteral("place"), placeOf(h)});
+        if (perMonth())
+            p.push_back({quote(QStringLiteral("month")), QStringLiteral("month"), monthOf(h)});
+        return p;
+    }
+
     // The lines ROW ("NEW" or "OLD") of the headers (ONLINES: of the lines) stands for, signed,
-    // as rows of (place, goods, colour, firstid, the sums); per header, one row (place, 1).
+    // as rows of (place, month, goods, colour, firstid, the sums); per header, one row (place,
+    // month, 1).
     QString delta(const QString &row, bool onLines) const
     {
         const QString id = quote(l.id);
-        if (!perLine())
-            return QStringLiteral("SELECT %1 AS place, 1 AS headers WHERE %2.auditflag <> 0").arg(placeOf(row), row);
         const QString header = onLines ? QStringLiteral("h") : row;
-        const QString line = onLines ? row : QStringLiteral("d");
         QStringList columns;
-        if (perPlace())
-            columns << placeOf(header) + QStringLiteral(" AS place");
+        for (const Part &p : parts(perLine() ? header : row))
+            columns << p.value + QStringLiteral(" AS ") + p.alias;
+        if (!perLine())
+            return QStringLiteral("SELECT %1, 1 AS headers WHERE %2.auditflag <> 0").arg(columns.join(QStringLiteral(", ")), row);
+        const QString line = onLines ? row : QStringLiteral("d");
         columns << QStringLiteral("%1.goodsid AS goodsid").arg(line) << QStringLiteral("%1.colorno AS colorno").arg(line)
                 << QStringLiteral("%1.%2 AS firstid").arg(row, id);
         for (const QString &sum : l.sums)
@@ -355,6 +380,8 @@ public:
             terms << QStringLiteral("%1.goodsid = v.goodsid AND %1.colorno = v.colorno").arg(k);
         if (perPlace())
             terms << QStringLiteral("%1 = v.place").arg(exactTextKey(m_engine, k + QStringLiteral(".") + quote(l.place)));
+        if (perMonth())
+            terms << QStringLiteral("%1.%2 = v.month").arg(k, quote(QStringLiteral("month")));
         return terms.join(QStringLiteral(" AND "));
     }
 
@@ -379,7 +406,7 @@ public:
                 sets << QStringLiteral("%1 = %2%1 %3 CASE WHEN %5.%4 IS NULL THEN 0 ELSE 1 END").arg(n, k, sign, c, other);
             }
             sets << QStringLiteral("lines = %1.lines %2 1").arg(target, sign);
-            if (add)
+            if (add && keepsFirst())
                 sets << QStringLiteral("firstid = CASE WHEN %1.lines = 0 OR %1.firstid IS NULL OR excluded.firstid < %1.firstid "
                                        "THEN excluded.firstid ELSE %1.firstid END")
                             .arg(target);
@@ -387,9 +414,9 @@ public:
         QStringList statements;
         if (add) {
             QStringList columns, values;
-            if (perPlace()) {
-                columns << quote(l.place);
-                values << QStringLiteral("v.place");
+            for (const Part &p : parts(QString())) {
+                columns << p.column;
+                values << QStringLiteral("v.") + p.alias;
             }
             if (!perLine()) {
                 columns << QStringLiteral("headers");
@@ -405,8 +432,12 @@ public:
                     columns << quote(QStringLiteral("n_") + sum);
                     values << QStringLiteral("CASE WHEN v.%1 IS NULL THEN 0 ELSE 1 END").arg(quote(sum));
                 }
-                columns << QStringLiteral("lines") << QStringLiteral("firstid");
-                values << QStringLiteral("1") << QStringLiteral("v.firstid");
+                columns << QStringLiteral("lines");
+                values << QStringLiteral("1");
+                if (keepsFirst()) {
+                    columns << QStringLiteral("firstid");
+                    values << QStringLiteral("v.firstid");
+                }
             }
             // (The WHERE keeps the upsert's ON from being read as a join's.)
             statements << QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE 1 = 1 ON CONFLICT (%5) DO UPDATE SET %6")
@@ -416,7 +447,7 @@ public:
         } else {
             statements << QStringLiteral("UPDATE %1 SET %2 FROM %3 WHERE %4").arg(target, sets.join(QStringLiteral(", ")), from, match(target));
         }
-        if (!add && perLine()) {
+        if (!add && keepsFirst()) {
             // The line taken away was the first one the ledger met: the next header that holds
             // the goods item and colour (in that place) is found in key order from it.
             // (PostgreSQL runs a statement's row triggers after all its rows: while a statement
@@ -446,6 +477,8 @@ public:
             columns << QStringLiteral("auditflag") << QStringLiteral("direction");
             if (perPlace())
                 columns << quote(l.place);
+            if (perMonth())
+                columns << quote(l.month);
         }
         return columns;
     }
@@ -511,16 +544,16 @@ QString fillKeptLedger(Engine engine, const TableDef &table)
 {
     const KeptLedger &l = table.ledger;
     const LedgerTerms t(engine, table);
-    const QString place = t.placeOf(QStringLiteral("h"));
+    QStringList columns, values, groups;
+    for (const LedgerTerms::Part &p : t.parts(QStringLiteral("h"))) {
+        columns << p.column;
+        values << p.value;
+        groups << p.value;
+    }
     if (!t.perLine())
         return QStringLiteral("INSERT INTO %1 (%2, headers) SELECT %3, count(*) FROM %4 h WHERE h.auditflag <> 0 GROUP BY %3")
-            .arg(quote(table.name), quote(l.place), place, quote(l.headers));
-    QStringList columns, values, groups{QStringLiteral("d.colorno"), QStringLiteral("d.goodsid")};
-    if (t.perPlace()) {
-        columns << quote(l.place);
-        values << place;
-        groups.prepend(place);
-    }
+            .arg(quote(table.name), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), quote(l.headers));
+    groups << QStringLiteral("d.colorno") << QStringLiteral("d.goodsid");
     columns << QStringLiteral("goodsid") << QStringLiteral("colorno");
     values << QStringLiteral("min(d.goodsid)") << QStringLiteral("min(d.colorno)");
     for (const QString &sum : l.sums) {
@@ -531,8 +564,12 @@ QString fillKeptLedger(Engine engine, const TableDef &table)
         columns << quote(QStringLiteral("n_") + sum);
         values << QStringLiteral("count(d.%1 * h.direction)").arg(quote(sum));
     }
-    columns << QStringLiteral("lines") << QStringLiteral("firstid");
-    values << QStringLiteral("count(*)") << QStringLiteral("min(h.%1)").arg(quote(l.id));
+    columns << QStringLiteral("lines");
+    values << QStringLiteral("count(*)");
+    if (t.keepsFirst()) {
+        columns << QStringLiteral("firstid");
+        values << QStringLiteral("min(h.%1)").arg(quote(l.id));
+    }
     return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 h JOIN %5 d ON d.%6 = h.%6 WHERE h.auditflag <> 0 "
                           "GROUP BY %7")
         .arg(quote(table.name), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), quote(l.headers),
@@ -672,6 +709,11 @@ QString notIndexed(Engine engine, const QString &column)
 QString joinInOrder(Engine engine) { return engine == Engine::Postgres ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN"); }
 
 QString computedFirst(Engine engine) { return engine == Engine::Postgres ? QStringLiteral("AS MATERIALIZED") : QStringLiteral("AS"); }
+
+QStringList withoutCompiling(Engine engine)
+{
+    return engine == Engine::Postgres ? QStringList{QStringLiteral("SET LOCAL jit = off")} : QStringList();
+}
 
 QString dateText(const QString &column) { return QStringLiteral("substr(%1, 1, 10)").arg(column); }
 

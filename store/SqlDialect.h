@@ -106,6 +106,11 @@ QString joinInOrder(Engine engine);
 // compute on its own before the rest of the statement: PostgreSQL would otherwise fold it into
 // the statement and, misled by its guess of the rows a join gives, join its parts in another order.
 QString computedFirst(Engine engine);
+// The statements that keep the engine from compiling the rest of the running transaction's
+// statements to machine code: PostgreSQL's compiler takes about a second for a statement whose
+// cost it overrates (a correlated search per row that mostly stops at once), more than the
+// statement itself.
+QStringList withoutCompiling(Engine engine);
 // A date-time column as "yyyy-mm-dd" text (stored dates may carry a time after the date).
 QString dateText(const QString &column);
 // COLUMN's date text lies between FROM and TO (texts, ends included), written so that an index

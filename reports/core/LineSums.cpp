@@ -75,6 +75,9 @@ const LineSumSettings &stockBalanceSettings()
         b.keptTotal = QStringLiteral("stockbooktotal");
         b.keptHeaders = QStringLiteral("stockbookheaders");
         b.place = QStringLiteral("warehouse");
+        b.keptMonths = QStringLiteral("stockbookmonths");
+        b.keptMonthsTotal = QStringLiteral("stockbookmonthstotal");
+        b.keptMonthHeaders = QStringLiteral("stockbookmonthheaders");
         return b;
     }();
     return s;
@@ -227,7 +230,81 @@ bool isDay(const QString &text) { return text.size() == 10 && QDate::fromString(
 // A text after every stored date of day TO and before those of the day after.
 QString afterDay(const QString &to) { return to + QString::fromUcs4(U"\U0010FFFF", 1); }
 
+// The month of day DAY as the kept months hold it, and a text after every date of that month.
+QString monthOf(const QString &day) { return day.left(7); }
+QString afterMonth(const QString &day) { return monthOf(day) + QString::fromUcs4(U"\U0010FFFF", 1); }
+
 } // namespace
+
+store::Fetched<LineSums::HeaderCounts> LineSums::headerCounts(const KeptReading &reading) const
+{
+    const LineSumSettings &s = m_settings;
+    QSqlDatabase db = m_db;
+    const store::dialect::Engine engine = store::dialect::engineOf(m_db);
+    const bool onePlace = !reading.place.isEmpty();
+    const auto atPlace = [&](const QString &column) {
+        return onePlace ? QStringLiteral(" AND %1 = ?").arg(store::dialect::exactTextKey(engine, column)) : QString();
+    };
+    const QVariantList place = onePlace ? QVariantList{reading.place} : QVariantList();
+    HeaderCounts counts;
+    const store::Fetched<qint64> kept =
+        number(db, QStringLiteral("SELECT coalesce(sum(headers), 0) FROM %1 k WHERE 1 = 1%2")
+                       .arg(quote(s.keptHeaders), atPlace(QStringLiteral("k.") + quote(s.place))),
+               place);
+    if (!kept)
+        return kept.outcome();
+    counts.kept = kept.value();
+    if (reading.from.isEmpty())
+        return counts;
+
+    // The headers (of every place, audited or not: only the date index is read) dated in [LOW, HIGH).
+    const auto dated = [&](const QString &low, const QString &high) {
+        return number(db, QStringLiteral("SELECT count(*) FROM %1 WHERE date >= ? AND date < ?").arg(quote(s.headers)), {low, high});
+    };
+    // Each end reads the fewer lines of its month: those outside the range, or those inside it
+    // with the whole month taken as outside (not when both ends share their month).
+    Outside &o = counts.read;
+    o.before = monthOf(reading.from);
+    o.after = monthOf(reading.to);
+    const Outside::Days beforeFrom{o.before, reading.from, 1}, afterTo{afterDay(reading.to), afterMonth(reading.to), 1};
+    const Outside::Days fromOn{reading.from, afterMonth(reading.from), -1}, upToTo{o.after, afterDay(reading.to), -1};
+    o.days = {beforeFrom, afterTo};
+    if (o.before != o.after) {
+        const store::Fetched<qint64> a = dated(beforeFrom.low, beforeFrom.high), b = dated(fromOn.low, fromOn.high);
+        const store::Fetched<qint64> c = dated(afterTo.low, afterTo.high), d = dated(upToTo.low, upToTo.high);
+        for (const store::Fetched<qint64> *n : {&a, &b, &c, &d})
+            if (!*n)
+                return n->outcome();
+        if (b.value() < a.value()) {
+            o.beforeWhole = true;
+            o.days[0] = fromOn;
+        }
+        if (d.value() < c.value()) {
+            o.afterWhole = true;
+            o.days[1] = upToTo;
+        }
+    }
+
+    const QString month = quote(QStringLiteral("month"));
+    const store::Fetched<qint64> months =
+        number(db, QStringLiteral("SELECT coalesce(sum(headers), 0) FROM %1 k WHERE (k.%2 %3 ? OR k.%2 %4 ?)%5")
+                       .arg(quote(s.keptMonthHeaders), month, o.beforeWhole ? QStringLiteral("<=") : QStringLiteral("<"),
+                            o.afterWhole ? QStringLiteral(">=") : QStringLiteral(">"), atPlace(QStringLiteral("k.") + quote(s.place))),
+               QVariantList{o.before, o.after} + place);
+    if (!months)
+        return months.outcome();
+    counts.outside = months.value();
+    for (const Outside::Days &days : o.days) {
+        const store::Fetched<qint64> n =
+            number(db, QStringLiteral("SELECT count(*) FROM %1 h WHERE h.auditflag <> 0 AND h.date >= ? AND h.date < ?%2")
+                           .arg(quote(s.headers), atPlace(QStringLiteral("h.") + quote(s.place))),
+                   QVariantList{days.low, days.high} + place);
+        if (!n)
+            return n.outcome();
+        counts.outside += days.sign * n.value();
+    }
+    return counts;
+}
 
 std::optional<LineSums::KeptReading> LineSums::keptReading(const Criteria &criteria) const
 {
@@ -244,76 +321,47 @@ std::optional<LineSums::KeptReading> LineSums::keptReading(const Criteria &crite
     }
     if (criteria.from.isEmpty() || criteria.to.isEmpty())
         return reading;
-    // A range of days is the balances less the lines outside it. That is read through the date
-    // index, and pays when fewer headers lie outside the range than in it (counted in the index,
-    // those inside only as far as they outnumber those outside).
-    if (!isDay(criteria.from) || !isDay(criteria.to) || criteria.from > criteria.to)
-        return std::nullopt;
-    QSqlDatabase db = m_db;
-    const QString headers = quote(s.headers);
-    const store::Fetched<qint64> outside =
-        number(db, QStringLiteral("SELECT count(*) FROM %1 WHERE date IS NULL OR date < ? OR date >= ?").arg(headers),
-               {criteria.from, afterDay(criteria.to)});
-    if (!outside)
-        return std::nullopt;
-    const store::Fetched<qint64> inside =
-        number(db, QStringLiteral("SELECT count(*) FROM (SELECT 1 AS one FROM %1 WHERE date >= ? AND date < ? LIMIT ?) i").arg(headers),
-               {criteria.from, afterDay(criteria.to), outside.value() + 1});
-    if (!inside || inside.value() <= outside.value())
+    // A range of days is the balances less what lies outside it, and pays when fewer of the
+    // selected place's audited headers lie outside the range than in it: what is read of them
+    // is at most their lines (the kept months hold fewer rows than their lines).
+    if (s.keptMonths.isEmpty() || !isDay(criteria.from) || !isDay(criteria.to) || criteria.from > criteria.to)
         return std::nullopt;
     reading.from = criteria.from;
     reading.to = criteria.to;
+    const store::Fetched<HeaderCounts> counts = headerCounts(reading);
+    if (!counts || counts->kept - counts->outside <= counts->outside)
+        return std::nullopt;
     return reading;
 }
 
 // The result from the kept balances: the kept row of each goods item and colour (of the place,
-// or over all places) less the selected place's lines outside the range of dates, when one is
-// given (a sum over no values stays null, as a sum over the lines does). The first line met is
-// the one of the lowest header id, which the kept row holds unless that header lies outside the
-// range, when the next one inside is found in key order. Rows and their order are those the
-// lines give (see reading()).
+// or over all places) less what lies outside the range of dates, when one is given: the kept
+// months outside it and the lines of its end months outside it (a sum over no values stays
+// null, as a sum over the lines does). The first line met is the one of the lowest header id,
+// which the kept row holds unless that header lies outside the range, when the next one inside
+// is found in key order. Rows and their order are those the lines give (see reading()).
 BuildResult LineSums::buildFromKept(const KeptReading &reading)
 {
     const LineSumSettings &s = m_settings;
     const store::dialect::Engine engine = store::dialect::engineOf(m_db);
     const auto exact = [engine](const QString &e) { return store::dialect::exactTextKey(engine, e); };
-    const QString place = quote(s.place), id = quote(s.id), headerPlace = exact(QStringLiteral("coalesce(h.%1, '')").arg(place));
+    const QString place = quote(s.place), id = quote(s.id), month = quote(QStringLiteral("month"));
     const bool dated = !reading.from.isEmpty(), onePlace = !reading.place.isEmpty();
-    const QString outside = QStringLiteral("h.auditflag <> 0 AND (h.date IS NULL OR h.date < ? OR h.date >= ?)");
-    const QVariantList outsideBinds{reading.from, afterDay(reading.to)};
     const QString atPlace = QStringLiteral(" AND %1 = ?");
+    const QString headerAtPlace = onePlace ? atPlace.arg(exact(QStringLiteral("h.") + place)) : QString();
 
     BuildCounts counts;
     store::UnitOfWork work(m_db, store::UnitOfWork::Access::Reads);
     if (store::Outcome emptied = clear(); !emptied)
         return emptied;
-
-    QVariantList binds;
-    QString sql = QStringLiteral("SELECT coalesce(sum(headers), 0) FROM %1 k WHERE 1 = 1").arg(quote(s.keptHeaders));
-    if (onePlace) {
-        sql += atPlace.arg(exact(QStringLiteral("k.") + place));
-        binds << reading.place;
-    }
-    const store::Fetched<qint64> kept = number(m_db, sql, binds);
-    if (!kept)
-        return kept.outcome();
-    counts.headers = int(kept.value());
-    if (dated) {
-        binds = outsideBinds;
-        sql = QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(quote(s.headers), outside);
-        if (onePlace) {
-            sql += atPlace.arg(headerPlace);
-            binds << reading.place;
-        }
-        const store::Fetched<qint64> left = number(m_db, sql, binds);
-        if (!left)
-            return left.outcome();
-        counts.headers -= int(left.value());
-    }
+    const store::Fetched<HeaderCounts> headers = headerCounts(reading);
+    if (!headers)
+        return headers.outcome();
+    counts.headers = int(headers->kept - headers->outside);
 
     if (counts.headers > 0) {
         QStringList remaining, picked, columns;
-        binds.clear();
+        QVariantList binds;
         QString with;
         QString from = QStringLiteral("%1 k").arg(quote(onePlace ? s.kept : s.keptTotal));
         QString firstid = QStringLiteral("k.firstid"), lines = QStringLiteral("k.lines");
@@ -326,48 +374,86 @@ BuildResult LineSums::buildFromKept(const KeptReading &reading)
             columns << c;
         }
         if (dated) {
-            // The selected place's lines outside the range, per goods item and colour.
-            QStringList outsideSums;
-            for (const QString &c : quantityColumns())
-                outsideSums << QStringLiteral("sum(d.%1 * h.direction) AS %1, count(d.%1 * h.direction) AS %2")
-                                   .arg(c, quote(QStringLiteral("n_") + c));
-            with = QStringLiteral("WITH o AS (SELECT d.goodsid AS goodsid, d.colorno AS colorno, min(h.%1) AS firstid, "
-                                  "count(*) AS lines, %2 FROM %3 h JOIN %4 d ON d.%1 = h.%1 WHERE %5%6 "
-                                  "GROUP BY d.colorno, d.goodsid) ")
-                       .arg(id, outsideSums.join(QStringLiteral(", ")), quote(s.headers), quote(s.lines), outside,
-                            onePlace ? atPlace.arg(headerPlace) : QString());
-            binds << outsideBinds;
-            if (onePlace)
-                binds << reading.place;
+            // What lies outside the range, per goods item and colour: the kept months before and
+            // after it, and the lines of its end months outside it, each with its line count and,
+            // per sum, how many values it holds.
+            const Outside &outside = headers->read;
+            QStringList fromMonths{QStringLiteral("m.goodsid AS goodsid"), QStringLiteral("m.colorno AS colorno"),
+                                   QStringLiteral("m.lines AS lines")},
+                added{QStringLiteral("u.goodsid AS goodsid"), QStringLiteral("u.colorno AS colorno"),
+                      QStringLiteral("sum(u.lines) AS lines")};
+            for (const QString &c : quantityColumns()) {
+                const QString n = quote(QStringLiteral("n_") + c);
+                fromMonths << QStringLiteral("m.%1 AS %1, m.%2 AS %2").arg(c, n);
+                added << QStringLiteral("sum(u.%1) AS %1, sum(u.%2) AS %2").arg(c, n);
+            }
+            const QString monthsAt = onePlace ? atPlace.arg(exact(QStringLiteral("m.") + place)) : QString();
+            QStringList parts;
+            for (const bool before : {true, false}) {
+                const bool whole = before ? outside.beforeWhole : outside.afterWhole;
+                parts << QStringLiteral("SELECT %1 FROM %2 m WHERE m.%3 %4 ?%5")
+                             .arg(fromMonths.join(QStringLiteral(", ")), quote(onePlace ? s.keptMonths : s.keptMonthsTotal), month,
+                                  QLatin1String(before ? "<" : ">") + QLatin1String(whole ? "=" : ""), monthsAt);
+                binds << (before ? outside.before : outside.after);
+                if (onePlace)
+                    binds << reading.place;
+            }
+            for (const Outside::Days &days : outside.days) {
+                // The lines counting outside, or taken back (a whole month counted outside).
+                const QString sign = QString::number(days.sign);
+                QStringList fromLines{QStringLiteral("d.goodsid"), QStringLiteral("d.colorno"), sign};
+                for (const QString &c : quantityColumns())
+                    fromLines << QStringLiteral("d.%1 * h.direction * %2, CASE WHEN d.%1 IS NULL THEN 0 ELSE %2 END").arg(c, sign);
+                parts << QStringLiteral("SELECT %1 FROM %2 h JOIN %3 d ON d.%4 = h.%4 WHERE h.auditflag <> 0 "
+                                        "AND h.date >= ? AND h.date < ?%5")
+                             .arg(fromLines.join(QStringLiteral(", ")), quote(s.headers), quote(s.lines), id, headerAtPlace);
+                binds << days.low << days.high;
+                if (onePlace)
+                    binds << reading.place;
+            }
+            with = QStringLiteral("o AS (SELECT %1 FROM (%2) u GROUP BY u.colorno, u.goodsid), ")
+                       .arg(added.join(QStringLiteral(", ")), parts.join(QStringLiteral(" UNION ALL ")));
             from += QStringLiteral(" LEFT JOIN o ON o.goodsid = k.goodsid AND o.colorno = k.colorno");
             lines = QStringLiteral("(k.lines - coalesce(o.lines, 0))");
-            const store::dialect::Condition inside = store::dialect::dateTextBetween(QStringLiteral("h.date"), reading.from, reading.to);
-            firstid = QStringLiteral("CASE WHEN o.firstid = k.firstid AND %1 > 0 THEN (SELECT h.%2 FROM %3 h "
-                                     "WHERE h.%2 > k.firstid AND h.auditflag <> 0%4 AND %5 AND EXISTS (SELECT 1 "
-                                     "FROM %6 d WHERE d.%2 = h.%2 AND d.goodsid = k.goodsid AND d.colorno = k.colorno) "
-                                     "ORDER BY h.%2 LIMIT 1) ELSE k.firstid END")
-                          .arg(lines, id, quote(s.headers), onePlace ? atPlace.arg(headerPlace) : QString(), inside.sql,
+            // The next header inside the range is walked to in key order from the kept one: its
+            // place and date are compared so that no other index than the key's is read (the date
+            // index would read the whole range and sort it, for each row).
+            firstid = QStringLiteral("CASE WHEN %1 > 0 AND EXISTS (SELECT 1 FROM %2 x WHERE x.%3 = k.firstid AND (x.date IS NULL "
+                                     "OR x.date < ? OR x.date >= ?)) THEN (SELECT h.%3 FROM %2 h "
+                                     "WHERE h.%3 > k.firstid AND h.auditflag <> 0%4 AND coalesce(h.date, '') >= ? "
+                                     "AND coalesce(h.date, '') < ? AND EXISTS (SELECT 1 "
+                                     "FROM %5 d WHERE d.%3 = h.%3 AND d.goodsid = k.goodsid AND d.colorno = k.colorno) "
+                                     "ORDER BY h.%3 LIMIT 1) ELSE k.firstid END")
+                          .arg(lines, quote(s.headers), id,
+                               onePlace ? atPlace.arg(exact(QStringLiteral("coalesce(h.%1, '')").arg(place))) : QString(),
                                quote(s.lines));
+            binds << reading.from << afterDay(reading.to);
             if (onePlace)
                 binds << reading.place;
-            binds << inside.binds;
+            binds << reading.from << afterDay(reading.to);
         }
         QString where = QStringLiteral("k.lines > 0");
         if (onePlace) {
             where += atPlace.arg(exact(QStringLiteral("k.") + place));
             binds << reading.place;
         }
-        sql = QStringLiteral("INSERT INTO %1 (goodsid, colorno, name, modal, unit, %2, %3, kind) "
-                             "%4SELECT f.goodsid, f.colorno, f.name, f.modal, f.unit, %5, f.brand, f.kind "
-                             "FROM (SELECT k.goodsid AS goodsid, k.colorno AS colorno, %6 AS firstid, %7 AS lines, %8 "
-                             "FROM %9 WHERE %10) r ")
-                  .arg(quote(s.result), columns.join(QStringLiteral(", ")), quote(s.brand), with,
-                       picked.join(QStringLiteral(", ")), firstid, lines, remaining.join(QStringLiteral(", ")), from)
-                  .arg(where)
-              + QStringLiteral("%1 %2 f ON f.%3 = r.firstid AND f.goodsid = r.goodsid AND f.colorno = r.colorno "
-                               "WHERE r.lines > 0 ORDER BY r.firstid, f.%4")
-                    .arg(store::dialect::joinInOrder(engine), quote(s.lines), id, store::dialect::rowIdentity());
+        // The kept rows (r) are read first and their first lines then looked up through the lines'
+        // key; their first header is an expression no engine can join on.
+        const QString sql = QStringLiteral("INSERT INTO %1 (goodsid, colorno, name, modal, unit, %2, %3, kind) "
+                                           "WITH %4r %5 (SELECT k.goodsid AS goodsid, k.colorno AS colorno, %6 AS firstid, "
+                                           "%7 AS lines, %8 FROM %9 WHERE %10) ")
+                                .arg(quote(s.result), columns.join(QStringLiteral(", ")), quote(s.brand), with,
+                                     store::dialect::computedFirst(engine), firstid, lines, remaining.join(QStringLiteral(", ")), from)
+                                .arg(where)
+                            + QStringLiteral("SELECT f.goodsid, f.colorno, f.name, f.modal, f.unit, %1, f.brand, f.kind FROM r "
+                                             "%2 %3 f ON f.%4 = r.firstid AND f.goodsid = r.goodsid AND f.colorno = r.colorno "
+                                             "WHERE r.lines > 0 ORDER BY r.firstid, f.%5")
+                                  .arg(picked.join(QStringLiteral(", ")), store::dialect::joinInOrder(engine), quote(s.lines), id,
+                                       store::dialect::rowIdentity());
         QSqlQuery insert(m_db);
+        for (const QString &statement : store::dialect::withoutCompiling(engine))
+            if (store::Outcome set = run(insert, statement); !set)
+                return set;
         if (store::Outcome inserted = run(insert, sql, binds); !inserted)
             return inserted;
         counts.rows = insert.numRowsAffected();

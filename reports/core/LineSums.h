@@ -63,11 +63,15 @@ struct LineSumSettings {
     // all, with or without a range of dates, without adding up every selected line: the kept
     // rows per goods item, colour and place, and over all places, the kept count of audited
     // headers per place, and the header column that is the place. Empty: every build adds the
-    // lines up.
+    // lines up. A range of dates is read from the same rows kept per month and place (the
+    // lines, the header counts) as well; without them every dated build adds the lines up.
     QString kept;
     QString keptTotal;
     QString keptHeaders;
     QString place;
+    QString keptMonths;
+    QString keptMonthsTotal;
+    QString keptMonthHeaders;
 };
 
 const LineSumSettings &stockBalanceSettings(); // stock / stockdetail -> stockdetailtemp3
@@ -98,7 +102,9 @@ private:
     };
     Reading reading(const store::dialect::Condition &where) const;
     // How a build reads a selection the kept balances answer: the balances alone, or the
-    // balances less the lines outside a range of dates (read through the date index).
+    // balances less what lies outside a range of dates: the kept months before the first day's
+    // month and after the last day's, and the lines of those two months outside the range
+    // (read through the date index).
     struct KeptReading {
         QString place;         // the one place, or empty for all
         QString from, to;      // the range of dates; empty: none
@@ -106,6 +112,28 @@ private:
     // The kept reading of CRITERIA when it serves them and costs less than adding up the selected lines.
     std::optional<KeptReading> keptReading(const Criteria &criteria) const;
     BuildResult buildFromKept(const KeptReading &reading);
+    // What lies outside a range of days, read as whole kept months and as lines of the two
+    // months at its ends: the months before the first day's month (a header without a date is
+    // kept as month "", before every month) and after the last day's, each end's month itself
+    // as well when that month's lines inside the range are fewer than those outside it (they are
+    // then taken back), and the ranges [low, high) of header dates whose lines count outside
+    // (sign 1) or are taken back (sign -1), read through the date index.
+    struct Outside {
+        QString before, after;
+        bool beforeWhole = false, afterWhole = false; // the end month itself counts outside
+        struct Days {
+            QString low, high;
+            int sign = 1;
+        };
+        QVector<Days> days;
+    };
+    // The audited headers of the reading's place (or all), how many of them lie outside its
+    // range of dates, and how that is read.
+    struct HeaderCounts {
+        qint64 kept = 0, outside = 0;
+        Outside read;
+    };
+    store::Fetched<HeaderCounts> headerCounts(const KeptReading &reading) const;
 
     QSqlDatabase m_db;
     LineSumSettings m_settings;

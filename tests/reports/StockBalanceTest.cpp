@@ -4,7 +4,9 @@
 #include "TestSupport.h"
 
 #include "../support/DocumentRows.h"
+#include "accountsets/AccountSets.h"
 #include "documents/core/DocumentLifecycle.h"
+#include "platform/BackupFile.h"
 #include "purchasing/core/PurchaseReceiptRules.h"
 #include "reports/core/StockBalance.h"
 #include "store/Schema.h"
@@ -25,11 +27,14 @@ using reports::StockCriteria;
 namespace {
 
 const QStringList kQuantities = {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"};
+// The tables the database keeps from the ledger.
+const char *const kKeptTables[] = {"stockbook",       "stockbooktotal",       "stockbookheaders",
+                                   "stockbookmonths", "stockbookmonthstotal", "stockbookmonthheaders"};
 
 struct Header {
     int stockid;
     QString type;
-    QString date;
+    QString date; // null: none
     QString warehouse;
     QVariant auditflag;
     int direction;
@@ -66,7 +71,8 @@ protected:
     {
         ASSERT_TRUE(module->exec(QStringLiteral("INSERT INTO stock (stockid, type, no, date, warehouse, auditflag, "
                                                 "direction) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                                 {h.stockid, h.type, QString::number(h.stockid), h.date, h.warehouse, h.auditflag,
+                                 {h.stockid, h.type, QString::number(h.stockid), h.date.isNull() ? QVariant() : QVariant(h.date),
+                                  h.warehouse, h.auditflag,
                                   h.direction}));
     }
 
@@ -169,9 +175,9 @@ protected:
 
     int count(const char *table) { return scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
 
-    // A ledger of 40 headers stored out of key order, in warehouses whose names differ only in
-    // letter case, with goods and colour codes that do too; some headers unaudited (0 or null),
-    // one warehouse holding a single header.
+    // A ledger of 40 headers stored out of key order, dated over six months (a few without a
+    // date), in warehouses whose names differ only in letter case, with goods and colour codes
+    // that do too; some headers unaudited (0 or null), one warehouse holding a single header.
     void generateLedger(std::mt19937 &random)
     {
         const auto pick = [&random](const QStringList &from) { return from[int(random() % from.size())]; };
@@ -184,11 +190,14 @@ protected:
             ids << id;
         std::shuffle(ids.begin(), ids.end(), random);
         for (int id : ids) {
-            const QString day = QStringLiteral("2024-03-%1").arg(1 + int(random() % 28), 2, 10, QLatin1Char('0'));
+            const QString day = random() % 12 == 0 ? QString()
+                                                   : QStringLiteral("2024-%1-%2")
+                                                         .arg(1 + int(random() % 6), 2, 10, QLatin1Char('0'))
+                                                         .arg(1 + int(random() % 28), 2, 10, QLatin1Char('0'));
             QVariant audited = random() % 5 == 0 ? QVariant(0) : random() % 9 == 0 ? QVariant() : QVariant(1);
             if (id == 17)
                 audited = 1;
-            add(Header{id, pick(kinds), random() % 3 == 0 ? day + " 09:15:00" : day,
+            add(Header{id, pick(kinds), random() % 3 == 0 && !day.isNull() ? day + " 09:15:00" : day,
                        id == 17 ? QStringLiteral("单") : pick(warehouses), audited, random() % 3 == 0 ? -1 : 1});
             addLines(random, id, int(random() % 6) + 1, names, brands);
         }
@@ -247,6 +256,17 @@ protected:
             {"W1", {}, "2024-03-02", "2024-03-27"},
             {"w1", {}, "2000-01-01", "2024-03-14"},
             {{}, {}, "2024-03-28", "2024-03-01"},
+            // Ranges over several months: whole kept months outside them, the lines of their end
+            // months outside them read from the lines.
+            {{}, {}, "2000-01-01", "2024-05-10"},
+            {{}, {}, "2024-01-01", "2024-06-30"},
+            {{}, {}, "2024-01-20", "2024-05-31"},
+            {{}, {}, "2024-02-05", "2024-05-25"},
+            {"W1", {}, "2024-02-01", "2024-06-10"},
+            {"W2", {}, "2000-01-01", "2024-04-15"},
+            {"w1", {}, "2024-01-03", "2024-05-27"},
+            {"单", {}, "2024-01-01", "2024-12-31"},
+            {{}, {}, "2024-04-01", "2024-04-30"},
         };
         for (const StockCriteria &c : cases) {
             SCOPED_TRACE((c.warehouse + "|" + c.kind + "|" + c.from + "|" + c.to).toStdString());
@@ -265,16 +285,22 @@ protected:
     {
         const QString book = QStringLiteral("lower(goodsid), lower(colorno), x_1, x_2, x_3, x_4, x_5, x_6, x_7, x_8, "
                                             "quantity, n_x_1, n_x_8, n_quantity, lines, firstid");
+        const QString months = QStringLiteral("lower(goodsid), lower(colorno), x_1, x_2, x_3, x_4, x_5, x_6, x_7, x_8, "
+                                              "quantity, n_x_1, n_x_8, n_quantity, lines");
         return rowsOf(QStringLiteral("SELECT warehouse, %1 FROM stockbook WHERE lines > 0").arg(book)) + QStringLiteral("|")
                + rowsOf(QStringLiteral("SELECT %1 FROM stockbooktotal WHERE lines > 0").arg(book)) + QStringLiteral("|")
-               + rowsOf(QStringLiteral("SELECT warehouse, headers FROM stockbookheaders WHERE headers > 0"));
+               + rowsOf(QStringLiteral("SELECT warehouse, headers FROM stockbookheaders WHERE headers > 0")) + QStringLiteral("|")
+               + rowsOf(QStringLiteral("SELECT month, warehouse, %1 FROM stockbookmonths WHERE lines > 0").arg(months))
+               + QStringLiteral("|") + rowsOf(QStringLiteral("SELECT month, %1 FROM stockbookmonthstotal WHERE lines > 0").arg(months))
+               + QStringLiteral("|")
+               + rowsOf(QStringLiteral("SELECT month, warehouse, headers FROM stockbookmonthheaders WHERE headers > 0"));
     }
 
     // The kept tables as a fill from the ledger makes them.
     QString filledRows()
     {
         const store::dialect::Engine engine = store::dialect::engineOf(module->connection());
-        for (const char *table : {"stockbook", "stockbooktotal", "stockbookheaders"}) {
+        for (const char *table : kKeptTables) {
             sql(QStringLiteral("DELETE FROM %1").arg(table));
             sql(store::dialect::fillKeptSums(engine, store::accountSetTable(QString::fromLatin1(table))));
         }
@@ -460,20 +486,28 @@ TEST_F(StockBalanceTest, TheStockOfNowIsReadFromTheKeptBalances)
     add(Header{1, "采购", "2024-03-01", "W", 1, 1});
     add(Header{2, "采购", "2024-03-20", "W", 1, 1});
     add(Header{3, "采购", "2024-03-05", "W", 1, 1});
+    add(Header{4, "采购", "2024-04-02", "W", 1, 1});
+    add(Header{5, "采购", "2024-03-02", "W", 1, 1});
     add(line(1, "A", "01", 5));
     add(line(2, "A", "01", 1));
     add(line(3, "A", "01", 2));
+    add(line(4, "A", "01", 10));
+    add(line(5, "A", "01", 3));
     sql(QStringLiteral("UPDATE stockbook SET quantity = quantity + 100"));
     sql(QStringLiteral("UPDATE stockbooktotal SET quantity = quantity + 100"));
+    sql(QStringLiteral("UPDATE stockbookmonths SET quantity = quantity - 50 WHERE month = '2024-04'"));
+    sql(QStringLiteral("UPDATE stockbookmonthstotal SET quantity = quantity - 50 WHERE month = '2024-04'"));
     struct Case {
         StockCriteria criteria;
         const char *quantity;
     };
     const Case cases[] = {
-        {{}, "108"},
-        {{"W", {}, {}, {}}, "108"},
-        {{"W", {}, "2024-01-01", "2024-03-10"}, "107"}, // the balance less the later line
-        {{"W", "采购", {}, {}}, "8"},                    // a kind: added up from the lines
+        {{}, "121"},
+        {{"W", {}, {}, {}}, "121"},
+        // The balance less the kept month after the day's month (-40) and the later line of its own.
+        {{"W", {}, "2024-01-01", "2024-03-10"}, "160"},
+        {{{}, {}, "2024-01-01", "2024-03-10"}, "160"},
+        {{"W", "采购", {}, {}}, "21"},                   // a kind: added up from the lines
         {{"W", {}, "2024-03-01", "2024-03-01"}, "5"},    // more outside the range than in it
     };
     for (const Case &c : cases) {
@@ -511,6 +545,9 @@ TEST_F(StockBalanceTest, TheKeptBalancesFollowEveryChangeOfTheLedger)
                                                      "goodsid, colorno, name, -x_1, -x_2, -x_3, -x_4, -x_5, -x_6, -x_7, -x_8, "
                                                      "-quantity FROM stockdetail WHERE stockid = %2").arg(rows, first)}},
         {"a header moved to another warehouse", {QStringLiteral("UPDATE stock SET warehouse = 'w1' WHERE stockid = %1").arg(first)}},
+        {"headers moved to another month, one to no date",
+         {QStringLiteral("UPDATE stock SET date = '2024-06-30 18:00:00' WHERE stockid = %1").arg(earliest.value(1)),
+          QStringLiteral("UPDATE stock SET date = NULL WHERE stockid = %1").arg(earliest.value(2))}},
         {"a line changed and another's colour", {QStringLiteral("UPDATE stockdetail SET x_1 = NULL, x_8 = 3, quantity = quantity + 3 "
                                                                 "WHERE stockid = 17"),
                                                  QStringLiteral("UPDATE stockdetail SET colorno = colorno || 'x' WHERE stockid = %1").arg(first)}},
@@ -538,42 +575,49 @@ TEST_F(StockBalanceTest, TheKeptBalancesFollowEveryChangeOfTheLedger)
 TEST_F(StockBalanceTest, ACancelledAuditAndAReversalCountBetweenTwoBuilds)
 {
     documents::DocumentLifecycle receipts(*module, purchasing::purchaseReceiptRules());
-    const auto receipt = [&](int id, const char *colour, int quantity) {
+    const auto receipt = [&](int id, const char *date, const char *colour, int quantity) {
         documents::ColumnValues header{{QStringLiteral("purchaseid"), id},
                                        {QStringLiteral("no"), documents::DocumentKind::numberText(id)},
                                        {QStringLiteral("code"), id},
                                        {QStringLiteral("direction"), 1},
                                        {QStringLiteral("type"), QStringLiteral("采购")},
-                                       {QStringLiteral("date"), QStringLiteral("2024-03-0%1").arg(id)},
+                                       {QStringLiteral("date"), QString::fromLatin1(date)},
                                        {QStringLiteral("employee"), QStringLiteral("张三")}};
         ASSERT_TRUE(receipts.save(header, {testsupport::purchaseLine(QString::fromLatin1(colour), quantity)}, true).ok());
         ASSERT_TRUE(receipts.audit(id, {{QStringLiteral("audit"), QStringLiteral("甲")},
                                         {QStringLiteral("warehouse"), QStringLiteral("一号仓")}})
                         .ok());
     };
-    receipt(1, "R01", 5);
-    receipt(2, "R02", 3);
-    receipt(3, "R01", 4);
-    const StockCriteria now{QStringLiteral("一号仓"), {}, {}, {}}, dated{{}, {}, QStringLiteral("2024-01-01"), QStringLiteral("2024-03-02")};
+    receipt(1, "2024-01-05", "R01", 5);
+    receipt(2, "2024-02-06", "R02", 3);
+    receipt(3, "2024-03-07", "R01", 4);
+    receipt(4, "2024-02-20", "R03", 2);
+    receipt(5, "2024-01-15", "R02", 1);
+    // The stock of now, and two ranges of days read from the kept months and the lines of their
+    // end months (more of the ledger lies inside them than outside).
+    const StockCriteria now{QStringLiteral("一号仓"), {}, {}, {}}, dated{{}, {}, QStringLiteral("2024-01-01"), QStringLiteral("2024-02-28")},
+        later{QStringLiteral("一号仓"), {}, QStringLiteral("2024-01-10"), QStringLiteral("2024-03-31")};
     const auto expectAsComputed = [&](const char *quantities) {
         int headers = 0;
-        for (const StockCriteria &c : {StockCriteria{}, now, dated}) {
+        for (const StockCriteria &c : {StockCriteria{}, now, dated, later}) {
             const QStringList expected = reference(c, &headers);
-            ASSERT_TRUE(build(c).ok());
+            const StockBuild built = build(c);
+            ASSERT_TRUE(built.ok()) << built.error().toStdString();
+            EXPECT_EQ(built->headers, headers);
             EXPECT_EQ(result(), expected);
         }
         ASSERT_TRUE(build(now).ok());
         EXPECT_EQ(rowsOf(QStringLiteral("SELECT colorno, quantity FROM stockdetailtemp3")), QString::fromLatin1(quantities));
     };
-    expectAsComputed("R01,9;R02,3");
+    expectAsComputed("R01,9;R02,4;R03,2");
     ASSERT_TRUE(receipts.cancelAudit(1).ok());
-    expectAsComputed("R01,4;R02,3");
+    expectAsComputed("R01,4;R02,4;R03,2");
     const documents::CommandOutcome reversed = receipts.reverse(3);
     ASSERT_TRUE(reversed.ok()) << reversed.error().toStdString();
     ASSERT_TRUE(receipts.audit(reversed->id, {{QStringLiteral("audit"), QStringLiteral("甲")},
                                               {QStringLiteral("warehouse"), QStringLiteral("一号仓")}})
                     .ok());
-    expectAsComputed("R01,0;R02,3");
+    expectAsComputed("R01,0;R02,4;R03,2");
     EXPECT_EQ(keptRows(), filledRows());
 }
 
@@ -583,7 +627,7 @@ TEST_F(StockBalanceTest, AnAccountSetMadeBeforeTheKeptBalancesGetsThemFilledWhen
     generateLedger(random);
     const QString kept = keptRows();
     const store::dialect::Engine engine = store::dialect::engineOf(module->connection());
-    for (const char *table : {"stockbook", "stockbooktotal", "stockbookheaders"}) {
+    for (const char *table : kKeptTables) {
         for (const QString &statement : store::dialect::dropKeptSums(engine, store::accountSetTable(QString::fromLatin1(table))))
             sql(statement);
         sql(QStringLiteral("DROP TABLE %1").arg(table));
@@ -597,6 +641,35 @@ TEST_F(StockBalanceTest, AnAccountSetMadeBeforeTheKeptBalancesGetsThemFilledWhen
     EXPECT_NE(keptRows(), kept);
     EXPECT_EQ(keptRows(), filledRows());
     sql(QStringLiteral("UPDATE stock SET auditflag = 1 WHERE stockid = 17"));
+    EXPECT_EQ(keptRows(), kept);
+    expectEveryBuildAsComputed();
+}
+
+TEST_F(StockBalanceTest, ARestoreOfABackupMadeBeforeTheKeptMonthsFillsThem)
+{
+    std::mt19937 random(20240304);
+    generateLedger(random);
+    const QString kept = keptRows();
+    module->disconnect();
+    accountsets::AccountSets sets(*server, {});
+    const QString file = folder.filePath(QStringLiteral("before-months.bak"));
+    ASSERT_TRUE(sets.backup(QStringLiteral("T01"), file).ok());
+    // The backup as an account set of the version before the kept months wrote it.
+    QStringList older{QStringLiteral("UPDATE schemaversion SET version = 5")};
+    for (const char *table : {"stockbookmonths", "stockbookmonthstotal", "stockbookmonthheaders"}) {
+        older << store::dialect::dropKeptSums(store::dialect::Engine::Embedded, store::accountSetTable(QString::fromLatin1(table)));
+        older << QStringLiteral("DROP TABLE %1").arg(table);
+    }
+    platform::backupfile::withFile(file, false, [&](QSqlDatabase &db) {
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString &statement : older)
+            EXPECT_TRUE(q.exec(statement)) << statement.toStdString() << ": " << q.lastError().text().toStdString();
+        return true;
+    });
+    const platform::Outcome restored = sets.restore(QStringLiteral("T01"), file);
+    ASSERT_TRUE(restored.ok()) << restored.error().toStdString();
+    ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
     EXPECT_EQ(keptRows(), kept);
     expectEveryBuildAsComputed();
 }

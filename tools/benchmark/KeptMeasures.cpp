@@ -116,6 +116,14 @@ void measureKeptBalances(QSqlDatabase db, qint64 lines, int runs)
                 "(%.1f MB)\n",
                 lines, rows, megabytes(db, {QStringLiteral("stockbook"), QStringLiteral("stockbookheaders")}), headerRows,
                 lines, megabytes(db, {QStringLiteral("stockdetail")}));
+    const qint64 monthRows = number(db, QStringLiteral("SELECT count(*) FROM stockbookmonths"));
+    const qint64 monthTotalRows = number(db, QStringLiteral("SELECT count(*) FROM stockbookmonthstotal"));
+    const qint64 monthHeaderRows = number(db, QStringLiteral("SELECT count(*) FROM stockbookmonthheaders"));
+    std::printf("%10lld kept months: %lld rows per warehouse (%.1f MB), %lld over all (%.1f MB) and %lld rows of header counts "
+                "(%.1f MB)\n",
+                lines, monthRows, megabytes(db, {QStringLiteral("stockbookmonths")}), monthTotalRows,
+                megabytes(db, {QStringLiteral("stockbookmonthstotal")}), monthHeaderRows,
+                megabytes(db, {QStringLiteral("stockbookmonthheaders")}));
 
     // A 100-line ledger document of one warehouse, unaudited, dated on the last day.
     const qint64 id = number(db, QStringLiteral("SELECT max(stockid) FROM stock")) + 1;
@@ -129,31 +137,34 @@ void measureKeptBalances(QSqlDatabase db, qint64 lines, int runs)
               {id, id, id});
 
     const Costs kept = commandCosts(db, id, runs);
-    // The same without the balances: their triggers set aside while the commands run (audit and
-    // cancel, write and delete, leave the ledger as it was) and put back after.
+    // The same without the kept months, and without any balances: their triggers set aside while
+    // the commands run (audit and cancel, write and delete, leave the ledger as it was) and put
+    // back after.
     const store::dialect::Engine engine = store::dialect::engineOf(db);
-    QVector<const store::TableDef *> tables;
-    for (const store::TableDef &table : store::accountSetTables())
-        if (table.ledger.isSet())
-            tables << &table;
-    QStringList drop, keep;
-    for (const store::TableDef *table : tables) {
-        drop << store::dialect::dropKeptSums(engine, *table);
-        keep << store::dialect::keepSums(engine, *table);
+    QStringList dropMonths, dropRest, keep;
+    for (const store::TableDef &table : store::accountSetTables()) {
+        if (!table.ledger.isSet())
+            continue;
+        (table.ledger.month.isEmpty() ? dropRest : dropMonths) << store::dialect::dropKeptSums(engine, table);
+        keep << store::dialect::keepSums(engine, table);
     }
-    inOneUnit(db, drop);
+    inOneUnit(db, dropMonths);
+    const Costs withoutMonths = commandCosts(db, id, runs);
+    inOneUnit(db, dropRest);
     const Costs bare = commandCosts(db, id, runs);
     inOneUnit(db, keep);
     inOneUnit(db, {QStringLiteral("DELETE FROM stockdetail WHERE stockid = ?"), QStringLiteral("DELETE FROM stock WHERE stockid = ?")},
               {id, id});
-    const auto line = [&](const char *what, const Timing &with, const Timing &without) {
-        std::printf("%10lld %d-line ledger document %-15s ms kept %6.2f (cpu %6.2f), without %6.2f (cpu %6.2f)\n", lines,
-                    kDocumentLines, what, with.elapsed, with.processor, without.elapsed, without.processor);
+    const auto line = [&](const char *what, const Timing &with, const Timing &noMonths, const Timing &without) {
+        std::printf("%10lld %d-line ledger document %-15s ms kept %6.2f (cpu %6.2f), without the months %6.2f (cpu %6.2f), "
+                    "without %6.2f (cpu %6.2f)\n",
+                    lines, kDocumentLines, what, with.elapsed, with.processor, noMonths.elapsed, noMonths.processor,
+                    without.elapsed, without.processor);
     };
-    line("audited", kept.audit, bare.audit);
-    line("audit cancelled", kept.cancel, bare.cancel);
-    line("written audited", kept.write, bare.write);
-    line("deleted", kept.remove, bare.remove);
+    line("audited", kept.audit, withoutMonths.audit, bare.audit);
+    line("audit cancelled", kept.cancel, withoutMonths.cancel, bare.cancel);
+    line("written audited", kept.write, withoutMonths.write, bare.write);
+    line("deleted", kept.remove, withoutMonths.remove, bare.remove);
     std::printf("%10lld peak %.1f MB\n", lines, peakMegabytes());
     std::fflush(stdout);
 }

@@ -338,12 +338,13 @@ int main(int argc, char **argv)
 
     const QString from = benchmark::narrowFrom(), to = benchmark::narrowTo();
     // The stock query's selections: the stock of now over every warehouse and one; the stock up
-    // to a day half a year before the last (over every warehouse and one); one kind over
-    // everything; and the narrow one (a warehouse, a kind and a month).
+    // to a day half a year before the last (over every warehouse and one) and a year before it
+    // (every warehouse); one kind over everything; and the narrow one (a warehouse, a kind and
+    // a month).
     const benchmark::DocumentShape defaultShape;
-    const QString halfYearBack = QDate::fromString(benchmark::lastDay(defaultShape), QStringLiteral("yyyy-MM-dd"))
-                                     .addDays(-182)
-                                     .toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate lastDay = QDate::fromString(benchmark::lastDay(defaultShape), QStringLiteral("yyyy-MM-dd"));
+    const QString halfYearBack = lastDay.addDays(-182).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString yearBack = lastDay.addDays(-365).toString(QStringLiteral("yyyy-MM-dd"));
     const QPair<QString, QString> warehouse{QStringLiteral("warehouse"), benchmark::narrowWarehouse()};
     const QPair<QString, QString> kind{QStringLiteral("type"), benchmark::narrowKind()};
     const Report reportsMeasured[] = {
@@ -352,6 +353,7 @@ int main(int argc, char **argv)
           {"warehouse", {{warehouse}, {}, {}}},
           {"to day", {{}, benchmark::firstDay(), halfYearBack}},
           {"wh to day", {{warehouse}, benchmark::firstDay(), halfYearBack}},
+          {"year back", {{}, benchmark::firstDay(), yearBack}},
           {"kind", {{kind}, {}, {}}},
           {"narrow", {{warehouse, kind}, from, to}}}},
         {"sales", "sales", reports::salesReportSettings(),
