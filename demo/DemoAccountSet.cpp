@@ -23,6 +23,7 @@
 namespace demo {
 
 using documents::ColumnValues;
+using documents::tableRow;
 using store::Fetched;
 using store::Outcome;
 using store::dialect::quote;
@@ -31,19 +32,6 @@ using namespace store::columns;
 namespace {
 
 const QString kGoodsCreated = QStringLiteral("2026-07-25"); // the day the goods were entered
-
-// Every column of TABLE in table order, VALUES put in by name, converted to each column's type;
-// a column not given is empty (a flag: not set), as on a new row of a window.
-QVector<QVariant> tableRow(const store::TableDef &table, const ColumnValues &values)
-{
-    QVector<QVariant> row(table.columns.size());
-    for (const auto &[column, value] : values)
-        if (const int position = table.position(column); position >= 0)
-            row[position] = value;
-    for (int i = 0; i < row.size(); ++i)
-        row[i] = store::dialect::toStored(table.columns[i].type, row[i]);
-    return row;
-}
 
 Outcome insert(store::AccountSetData &data, const QString &tableName, const ColumnValues &values)
 {

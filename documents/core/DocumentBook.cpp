@@ -13,6 +13,17 @@
 
 namespace documents {
 
+QVector<QVariant> tableRow(const store::TableDef &table, const ColumnValues &values)
+{
+    QVector<QVariant> row(table.columns.size());
+    for (const auto &[column, value] : values)
+        if (const int position = table.position(column); position >= 0)
+            row[position] = value;
+    for (int i = 0; i < row.size(); ++i)
+        row[i] = store::dialect::toStored(table.columns[i].type, row[i]);
+    return row;
+}
+
 using store::dialect::quote;
 using store::Fetched;
 using store::Outcome;

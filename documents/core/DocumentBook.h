@@ -23,6 +23,10 @@ namespace documents {
 using ColumnValues = QVector<QPair<QString, QVariant>>;
 using LineRows = QVector<QVector<QVariant>>; // every column of each line, in table order
 
+// Every column of TABLE in table order, VALUES put in by name, converted to each column's type;
+// a column not given is empty (a flag: not set), as on a new row of a window.
+QVector<QVariant> tableRow(const store::TableDef &table, const ColumnValues &values);
+
 // The number a new document or a reversal copy gets.
 struct NewNumber {
     qint64 id = 0;

@@ -631,15 +631,6 @@ Outcome Pass::saveStock()
     matrix.read();
     const store::TableDef &headerTable = store::accountSetTable(lifecycle.book().headerTable());
     const store::TableDef &lineTable = store::accountSetTable(lifecycle.book().lineTable());
-    const auto rowOf = [](const store::TableDef &table, const documents::ColumnValues &values) {
-        QVector<QVariant> row(table.columns.size());
-        for (const auto &[column, value] : values)
-            if (const int position = table.position(column); position >= 0)
-                row[position] = value;
-        for (int i = 0; i < row.size(); ++i)
-            row[i] = store::dialect::toStored(table.columns[i].type, row[i]);
-        return row;
-    };
     for (auto document = m_stockLines.cbegin(); document != m_stockLines.cend(); ++document) {
         const Fetched<documents::NewNumber> number = lifecycle.prepareNew();
         if (!number)
@@ -654,7 +645,7 @@ Outcome Pass::saveStock()
             header.push_back({kCode, number->code});
         if (kind.direction != 0)
             header.push_back({kDirection, kind.direction});
-        const QVector<QVariant> headerRow = rowOf(headerTable, header);
+        const QVector<QVariant> headerRow = documents::tableRow(headerTable, header);
         documents::ColumnValues allColumns;
         for (int i = 0; i < headerRow.size(); ++i)
             allColumns.push_back({headerTable.columns[i].name, headerRow[i]});
@@ -678,7 +669,7 @@ Outcome Pass::saveStock()
             for (int i = 0; i < 8; ++i)
                 if (line.sizes[i] != 0)
                     values.push_back({documents::sizeColumnNames()[i], line.sizes[i]});
-            lines << rowOf(lineTable, values);
+            lines << documents::tableRow(lineTable, values);
         }
         const documents::CommandOutcome saved = lifecycle.save(allColumns, lines, true);
         if (!saved)
