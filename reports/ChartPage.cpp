@@ -91,6 +91,20 @@ QChart *newChart(const QString &title)
     return chart;
 }
 
+// SERIES added to CHART with its categories (LABELS, one per figure) along one side and VALUES
+// along the other.
+void addWithAxes(QChart *chart, QAbstractSeries *series, const QStringList &labels, Qt::Alignment labelSide,
+                 QValueAxis *values, Qt::Alignment valueSide)
+{
+    chart->addSeries(series);
+    auto *categories = new QBarCategoryAxis;
+    categories->append(labels);
+    chart->addAxis(categories, labelSide);
+    series->attachAxis(categories);
+    chart->addAxis(values, valueSide);
+    series->attachAxis(values);
+}
+
 // CHART laid out at SIZE in a scene of its own and painted into TARGET.
 void paintChart(QChart *chart, QPainter &painter, const QRectF &target, const QSizeF &size)
 {
@@ -229,14 +243,7 @@ QChart *ChartPage::barChart() const
     }
     auto *series = new QHorizontalBarSeries;
     series->append(set);
-    chart->addSeries(series);
-    auto *goods = new QBarCategoryAxis;
-    goods->append(labels);
-    chart->addAxis(goods, Qt::AlignLeft);
-    series->attachAxis(goods);
-    QValueAxis *values = valueAxis(m_bars, money);
-    chart->addAxis(values, Qt::AlignBottom);
-    series->attachAxis(values);
+    addWithAxes(chart, series, labels, Qt::AlignLeft, valueAxis(m_bars, money), Qt::AlignBottom);
     return chart;
 }
 
@@ -251,14 +258,7 @@ QChart *ChartPage::monthChart() const
         series->append(i, m_months[i].value.toDouble());
         labels << monthLabel(m_months[i], money);
     }
-    chart->addSeries(series);
-    auto *months = new QBarCategoryAxis;
-    months->append(labels);
-    chart->addAxis(months, Qt::AlignBottom);
-    series->attachAxis(months);
-    QValueAxis *values = valueAxis(m_months, money);
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
+    addWithAxes(chart, series, labels, Qt::AlignBottom, valueAxis(m_months, money), Qt::AlignLeft);
     return chart;
 }
 
