@@ -212,6 +212,17 @@ QStringList DataBinding::columns() const
     return names;
 }
 
+bool DataBinding::focusFirst()
+{
+    for (const Field &f : m_fields) {
+        if (f.editor && !f.editor->isHidden() && f.editor->isEnabled() && !readOnly(f)) {
+            f.editor->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 QString DataBinding::text(const QString &column) const
 {
     const Field *f = find(column);

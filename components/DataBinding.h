@@ -59,6 +59,9 @@ public:
     bool isColumnReadOnly(const QString &column) const;
 
     void refresh(); // shows the current row again
+    // Gives the keyboard to the first shown editor, in the order they were added, that takes
+    // input, as a record opened for entry does; false when none does.
+    bool focusFirst();
 
     // A box of a numeric column takes only a number that fits its column; anything else is refused
     // with a message when the box is left, and the box stays in edit; a date box likewise takes

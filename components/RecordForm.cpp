@@ -60,13 +60,7 @@ void RecordForm::setRowHidden(const QString &column, bool hidden)
 
 void RecordForm::focusFirst()
 {
-    for (const QString &column : m_binding->columns()) {
-        QWidget *editor = m_binding->editor(column);
-        if (editor && !editor->isHidden() && !m_binding->isColumnReadOnly(column)) {
-            editor->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    m_binding->focusFirst();
 }
 
 } // namespace components

@@ -52,6 +52,8 @@ DocumentLines::DocumentLines(store::AccountSetData &data, store::DatasetSet &dat
     scanLayout->addStretch(1);
     m_scanBox->setMinimumWidth(200);
     connect(m_scanBox, &QLineEdit::returnPressed, this, &DocumentLines::onScanned);
+    // Tab walks the page as it reads: the header, the scanning box above the lines, the lines.
+    QWidget::setTabOrder(m_scanBox, m_grid);
 
     m_grid->setObjectName(QStringLiteral("lineGrid"));
     m_grid->setColumns(settings.lineColumns);

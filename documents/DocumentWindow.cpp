@@ -502,6 +502,7 @@ void DocumentWindow::add()
     if (m_own)
         m_own->documentAdded();
     enterEdit();
+    m_fields->focusFirst(); // the clerk types the header at once
 }
 
 void DocumentWindow::modify()
@@ -519,6 +520,7 @@ void DocumentWindow::modify()
     if (m_lines && m_lines->dataset().currentRow() >= 0)
         m_lines->dataset().edit();
     enterEdit();
+    m_fields->focusFirst();
 }
 
 void DocumentWindow::remove()
