@@ -3,6 +3,7 @@
 #include "components/BoundControl.h"
 #include "components/DateBox.h"
 #include "components/LookupBox.h"
+#include "components/ReturnApplies.h"
 
 #include "store/DataModule.h"
 #include "store/DatasetModel.h"
@@ -11,7 +12,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -55,8 +55,9 @@ FilterBar::FilterBar(store::AccountSetData &data, const DocumentSettings &settin
     };
     m_from->setProperty("filterFrom", true);
     m_to->setProperty("filterTo", true);
-    takeReturn(m_from);
-    takeReturn(m_to);
+    auto *returnApplies = new components::ReturnApplies([this] { emit applied(); }, this);
+    returnApplies->watch(m_from);
+    returnApplies->watch(m_to);
     caption(settings.dateCaption, m_from);
     caption(QStringLiteral("—"), m_to);
     for (const FilterCriterion &criterion : settings.filters) {
@@ -73,7 +74,7 @@ FilterBar::FilterBar(store::AccountSetData &data, const DocumentSettings &settin
         box->setCurrentIndex(-1);
         box->setInsertPolicy(QComboBox::NoInsert); // Return applies the criteria, it adds no entry
         box->setProperty("filter", criterion.column);
-        takeReturn(box);
+        returnApplies->watch(box);
         caption(criterion.caption, box);
         m_criteria.insert(criterion.column, box);
     }
@@ -89,30 +90,6 @@ FilterBar::FilterBar(store::AccountSetData &data, const DocumentSettings &settin
         clear();
         emit applied();
     });
-}
-
-// Return reaches a criterion's control or the editor inside it.
-void FilterBar::takeReturn(QWidget *control)
-{
-    control->installEventFilter(this);
-    for (QWidget *inner : control->findChildren<QWidget *>())
-        inner->installEventFilter(this);
-}
-
-bool FilterBar::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // An open drop-down takes Return as the choice of its entry first.
-            for (QComboBox *box : std::as_const(m_criteria))
-                if (box->view()->isVisible())
-                    return QWidget::eventFilter(watched, event);
-            emit applied();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 FilterBar *FilterBar::atTopOf(QWidget *window, store::AccountSetData &data, const DocumentSettings &settings,

@@ -40,12 +40,7 @@ public:
 signals:
     void applied(); // apply or clear was pressed, or Return in a criterion
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void takeReturn(QWidget *control);
-
     components::DateBox *m_from;
     components::DateBox *m_to;
     QHash<QString, QComboBox *> m_criteria; // column -> its control

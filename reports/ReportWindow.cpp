@@ -5,6 +5,7 @@
 #include "components/DateBox.h"
 #include "platform/LongWork.h"
 #include "components/LookupBox.h"
+#include "components/ReturnApplies.h"
 #include "platform/MessageService.h"
 #include "store/DataModule.h"
 #include "store/WholeDataset.h"
@@ -77,6 +78,15 @@ ReportWindow::ReportWindow(const ReportWindowSettings &settings, components::Wor
     connect(execute, &QPushButton::clicked, this, &ReportWindow::execute);
     connect(clear, &QPushButton::clicked, this, &ReportWindow::clearNarrowing);
     connect(summary, &QPushButton::clicked, this, [this] { m_settings.summary(this->workbench(), this); });
+    // Return in any criterion runs the query, as the button does.
+    auto *returnApplies = new components::ReturnApplies([this] { this->execute(); }, this);
+    for (QWidget *control : {static_cast<QWidget *>(m_from), static_cast<QWidget *>(m_to)})
+        if (control)
+            returnApplies->watch(control);
+    for (QWidget *control : m_lookups)
+        returnApplies->watch(control);
+    for (QWidget *control : m_combos)
+        returnApplies->watch(control);
 
     auto *status = new QStatusBar(this);
     m_count = new QLabel(status);
