@@ -216,7 +216,7 @@ bool DataBinding::focusFirst()
 {
     for (const Field &f : m_fields) {
         if (f.editor && !f.editor->isHidden() && f.editor->isEnabled() && !readOnly(f)) {
-            f.editor->setFocus(Qt::OtherFocusReason);
+            f.editor->setFocus(Qt::TabFocusReason); // as Tab reaches it: its whole text selected
             return true;
         }
     }

@@ -60,7 +60,8 @@ public:
 
     void refresh(); // shows the current row again
     // Gives the keyboard to the first shown editor, in the order they were added, that takes
-    // input, as a record opened for entry does; false when none does.
+    // input, as Tab would (what it holds selected, to be typed over), as a record opened for
+    // entry does; false when none does.
     bool focusFirst();
 
     // A box of a numeric column takes only a number that fits its column; anything else is refused

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -402,6 +403,7 @@ DataGrid::DataGrid(store::Dataset *dataset, QWidget *parent)
     });
     connect(m_frozen, &QTableView::clicked, this, &QTableView::clicked);
     connect(m_frozen, &QTableView::doubleClicked, this, &QTableView::doubleClicked);
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { emit rowChosen(index.row()); });
 
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::keepLayout); // a closed list has no columns
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::onModelReset);
@@ -1006,6 +1008,11 @@ bool isReturnKey(const QKeyEvent *event)
 // dialog where it has one (elsewhere F2 opens the cell's editor).
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (m_readOnly && isReturnKey(event) && currentIndex().isValid()
+        && isSignalConnected(QMetaMethod::fromSignal(&DataGrid::rowChosen))) {
+        emit rowChosen(currentIndex().row());
+        return;
+    }
     if (!m_readOnly && currentIndex().isValid()) {
         if (isReturnKey(event)) {
             moveToEntry(1);

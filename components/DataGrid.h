@@ -130,6 +130,10 @@ signals:
     // The keyboard brought the current cell to INDEX (arrows, Tab, Return), or the focus came to
     // the grid by Tab; a click is told by clicked().
     void cellReached(const QModelIndex &index);
+    // ROW chosen by a double-click or, in a grid that takes no entry, by Return: what a list opens
+    // from its row (a document, a type's goods). Without a receiver Return goes on to the window
+    // (a dialog's default button).
+    void rowChosen(int row);
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;

@@ -173,7 +173,7 @@ void DocumentWindow::buildListPage(QWidget *page)
             return QColor();
         return m_header->valueAt(row, m_header->columnIndex(kTallyFlag)).toBool() ? kPostedColour : kAuditedColour;
     });
-    connect(m_listGrid, &QAbstractItemView::doubleClicked, this, [this] {
+    connect(m_listGrid, &components::DataGrid::rowChosen, this, [this] {
         if (!m_editing)
             showPage(DocumentPage);
     });

@@ -122,7 +122,7 @@ void MasterDataWindow::build()
         m_lists->addTab(listPage, list.caption);
         m_listGrids << grid;
         const PageRef target = list.doubleClick;
-        connect(grid, &QAbstractItemView::doubleClicked, this, [this, target] {
+        connect(grid, &components::DataGrid::rowChosen, this, [this, target] {
             if (target.list < 0)
                 return;
             m_lists->setCurrentIndex(target.list);

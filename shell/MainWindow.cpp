@@ -10,6 +10,7 @@
 #include "store/NavigationCatalogue.h"
 #include "store/DatasetNames.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,7 +18,9 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -90,6 +93,7 @@ MainWindow::MainWindow(Session &session, components::WindowCatalogue catalogue, 
     resize(1280, 800); // the size it takes when brought back from maximized the first time
     setCentralWidget(m_area);
     m_area->installEventFilter(this); // children stay maximised when the client area resizes
+    qApp->installEventFilter(this);    // the command keys over a text box (commandKeyOverBox)
     m_area->setBackground(QColor(0x80, 0x80, 0x80));
 
     buildNavigation();
@@ -625,6 +629,32 @@ void MainWindow::route(Command command)
     }
 }
 
+// The menu's Ctrl+A, Ctrl+E and Ctrl+D (增加, 修改, 删除) reach their command from a text box of this
+// window too (a list's filter, its quick search) whenever the command can run; otherwise the box
+// keeps them (select all, end of line, delete). A grid's cell editors leave them to the grid (a
+// document's lines take Ctrl+A and Ctrl+D for a line), and Ctrl+Z stays the box's undo: a cancel
+// would drop the whole entry being typed.
+bool MainWindow::commandKeyOverBox(QObject *watched, const QKeyEvent *key) const
+{
+    if (key->modifiers() != Qt::ControlModifier)
+        return false;
+    Command command;
+    switch (key->key()) {
+    case Qt::Key_A: command = Command::Add; break;
+    case Qt::Key_E: command = Command::Modify; break;
+    case Qt::Key_D: command = Command::Delete; break;
+    default: return false;
+    }
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (!box || box->window() != this)
+        return false;
+    for (QWidget *up = box->parentWidget(); up; up = up->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(up))
+            return false;
+    const QAction *action = m_commandActions.value(command);
+    return action && action->isEnabled();
+}
+
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == m_area) {
@@ -632,6 +662,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             if (frame)
                 frame->setGeometry(QRect(QPoint(0, 0), m_area->viewport()->size()));
         return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride && commandKeyOverBox(watched, static_cast<QKeyEvent *>(event))) {
+        event->ignore(); // not the box's: the menu's shortcut runs
+        return true;
     }
     // The child's own close button runs its close query like every other way of closing it.
     if (event->type() == QEvent::Close && watched == m_childFrame && !m_closingChild) {

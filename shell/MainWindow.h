@@ -30,6 +30,8 @@ namespace platform {
 class DatabaseServer;
 }
 
+class QKeyEvent;
+
 namespace shell {
 
 class Session;
@@ -94,6 +96,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool commandKeyOverBox(QObject *watched, const QKeyEvent *key) const;
     void saveLayout();
     void buildNavigation();
     void buildActions();
