@@ -355,8 +355,10 @@ void loadOn(PGconn *connection, const QString &file, Loading &loading)
         const std::lock_guard<std::mutex> lock(loading.mutex);
         loading.steps.push_back(step);
     };
+    // Used by this thread alone: without the library's lock around every call (as Qt opens its own).
     sqlite3 *source = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK)
         loading.fail(Outcome::failure(text(source ? sqlite3_errmsg(source) : nullptr)));
     else
         while (const TableLoad *table = loading.take())
