@@ -20,6 +20,27 @@ QString uniqueConnectionName()
     return QStringLiteral("tb-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
+namespace {
+
+// What the open database file DB holds, read as far as CHECK says.
+FileState stateOf(QSqlDatabase &db, DatabaseKind kind, DatabaseServer::FileCheck check)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
+        return FileState::Damaged;
+    if (q.value(0).toInt() != DatabaseServer::applicationId(kind))
+        return FileState::OtherKind;
+    using Check = DatabaseServer::FileCheck;
+    if (check == Check::Shape) // the engine reads and parses every table definition
+        return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next() ? FileState::Good : FileState::Damaged;
+    const QString statement = check == Check::Full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
+    if (!q.exec(statement) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
+        return FileState::Damaged;
+    return FileState::Good;
+}
+
+} // namespace
+
 FileState inspect(const QString &file, DatabaseKind kind, DatabaseServer::FileCheck check, const DatabaseServer::KeepGoing &keepGoing)
 {
     QFile probe(file);
@@ -34,18 +55,9 @@ FileState inspect(const QString &file, DatabaseKind kind, DatabaseServer::FileCh
         std::optional<StatementWatch> watch;
         if (keepGoing)
             watch.emplace(db, keepGoing);
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
-            return FileState::Damaged;
-        if (q.value(0).toInt() != DatabaseServer::applicationId(kind))
-            return FileState::OtherKind;
-        using Check = DatabaseServer::FileCheck;
-        if (check == Check::Shape) // the engine reads and parses every table definition
-            return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next() ? FileState::Good : FileState::Damaged;
-        const QString statement = check == Check::Full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
-        if (!q.exec(statement) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
-            return FileState::Damaged;
-        return FileState::Good;
+        const FileState state = stateOf(db, kind, check);
+        // A check the user stopped says nothing of the file.
+        return watch && watch->interrupted() ? FileState::Stopped : state;
     });
 }
 

@@ -12,7 +12,7 @@
 
 namespace platform::backupfile {
 
-enum class FileState { Good, Unreadable, Damaged, OtherKind };
+enum class FileState { Good, Unreadable, Damaged, OtherKind, Stopped };
 
 QString uniqueConnectionName();
 // An identifier in double quotes, as written (both engines read it so).

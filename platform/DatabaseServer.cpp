@@ -44,6 +44,8 @@ Outcome DatabaseServer::verifyBackup(const QString &file, DatabaseKind kind, con
         return Outcome::failure(QStringLiteral("备份文件已损坏或不是有效的备份文件：%1").arg(file));
     case backupfile::FileState::OtherKind:
         return Outcome::failure(QStringLiteral("备份文件的类型不符：%1").arg(file));
+    case backupfile::FileState::Stopped:
+        return Outcome::cancelled();
     }
     return Outcome::failure(QStringLiteral("无法读取备份文件：%1").arg(file));
 }

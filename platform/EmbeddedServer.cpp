@@ -155,6 +155,8 @@ Outcome EmbeddedServer::check(const QString &name, DatabaseKind kind) const
         return Outcome::failure(QStringLiteral("%1“%2”已损坏，无法打开。").arg(kindNoun(kind), name));
     case backupfile::FileState::OtherKind:
         return Outcome::failure(QStringLiteral("“%1”不是%2，无法打开。").arg(name, kindNoun(kind)));
+    case backupfile::FileState::Stopped:
+        return Outcome::cancelled();
     }
     return {};
 }

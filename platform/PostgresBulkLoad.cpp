@@ -4,6 +4,8 @@
 #include "StepTimes.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,9 +15,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,6 +39,10 @@ using backupfile::SharedTable;
 // the caller's function is asked every so many rows whether to go on.
 constexpr qsizetype kChunkBytes = 64 * 1024;
 constexpr int kRowsBetweenAsks = 4096;
+// A restore loads its tables on this many connections at once, so that the server parses and
+// stores one table's rows while it takes another's, and this program reads and encodes them on
+// as many threads.
+constexpr size_t kLoadingConnections = 3;
 
 // The client library's connection behind DB's driver, or null.
 template <typename Handle>
@@ -178,32 +189,15 @@ void writeValue(CopyIn &copy, sqlite3_stmt *statement, int i)
 
 using Indexes = std::vector<std::pair<QString, QString>>;
 
-// The indexes of TABLE on TO: name and the statement that makes it.
-Fetched<Indexes> indexesOf(QSqlDatabase &to, const QString &table)
-{
-    QSqlQuery q(to);
-    q.prepare(QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema() AND tablename = ?"));
-    q.addBindValue(table);
-    if (!q.exec())
-        return Outcome::failure(failureText(q.lastError()));
-    Indexes indexes;
-    while (q.next())
-        indexes.emplace_back(q.value(0).toString(), q.value(1).toString());
-    return indexes;
-}
-
-Outcome exec(QSqlDatabase &to, const QString &sql)
-{
-    QSqlQuery q(to);
-    return q.exec(sql) ? Outcome() : Outcome::failure(failureText(q.lastError()));
-}
+// Told every so many rows how many more have gone to the server, and at the end of a table how
+// many since; answers whether to go on.
+using RowsSent = std::function<bool(int rows)>;
 
 // Sends the rows of TABLE from SOURCE to CONNECTION through one COPY. The table was emptied in
 // this transaction, so its rows go in frozen: seen by everyone once committed, with nothing left
 // for the server to mark on them later. WATCH is told the time spent reading the backup,
 // encoding its rows and waiting for the server (only when watched is each row timed).
-Outcome copyRows(sqlite3 *source, PGconn *connection, const SharedTable &table, const DatabaseServer::KeepGoing &keepGoing,
-                 const StepWatch &watch)
+Outcome copyRows(sqlite3 *source, PGconn *connection, const SharedTable &table, const RowsSent &sent, const StepWatch &watch)
 {
     using Clock = std::chrono::steady_clock;
     const QByteArray select =
@@ -237,11 +231,13 @@ Outcome copyRows(sqlite3 *source, PGconn *connection, const SharedTable &table, 
             encoding += Clock::now() - encode;
         }
         going = copy.endRow();
-        if (going && ++rows % kRowsBetweenAsks == 0 && keepGoing && !keepGoing())
+        if (going && ++rows % kRowsBetweenAsks == 0 && !sent(kRowsBetweenAsks))
             going = Outcome::cancelled();
     }
     if (going && stepped != SQLITE_DONE)
         going = Outcome::failure(text(sqlite3_errmsg(source)));
+    if (going && !sent(rows % kRowsBetweenAsks))
+        going = Outcome::cancelled();
     const Clock::time_point ending = Clock::now();
     going = copy.finish(going);
     if (watch) {
@@ -255,24 +251,121 @@ Outcome copyRows(sqlite3 *source, PGconn *connection, const SharedTable &table, 
     return going;
 }
 
-Outcome loadTable(QSqlDatabase &to, sqlite3 *source, PGconn *connection, const SharedTable &table,
-                  const DatabaseServer::KeepGoing &keepGoing, const StepWatch &watch)
+// Runs SQL on CONNECTION through the client library.
+Outcome execOn(PGconn *connection, const QString &sql)
 {
-    const Fetched<Indexes> indexes = indexesOf(to, table.to);
-    if (!indexes)
-        return indexes.outcome();
-    for (const auto &index : indexes.value())
-        if (Outcome dropped = exec(to, QStringLiteral("DROP INDEX %1").arg(quoted(index.first))); !dropped)
-            return dropped;
-    if (Outcome emptied = exec(to, QStringLiteral("TRUNCATE %1").arg(quoted(table.to))); !emptied)
-        return emptied;
-    if (Outcome copied = copyRows(source, connection, table, keepGoing, watch); !copied)
-        return copied;
-    StepTimer building(watch, QStringLiteral("indexes"), table.to);
-    for (const auto &index : indexes.value())
-        if (Outcome made = exec(to, index.second); !made)
-            return made;
-    return {};
+    const std::unique_ptr<PGresult, void (*)(PGresult *)> result(PQexec(connection, sql.toUtf8().constData()), PQclear);
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        return {};
+    return Outcome::failure(text(PQresultErrorMessage(result.get()), text(PQerrorMessage(connection))));
+}
+
+// A table to load and its indexes (name and the statement that makes it).
+struct TableLoad {
+    SharedTable table;
+    Indexes indexes;
+};
+
+// What the connections loading at once share with the thread that started them: the tables
+// still to load, largest first, how many rows have gone to the server, the first failure (after
+// which the others stop), and the steps timed, which that thread tells its watch.
+struct Loading {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<TableLoad> tables;
+    size_t next = 0;
+    int running = 0;
+    qint64 rows = 0;
+    std::atomic<bool> stopped{false};
+    Outcome failure;
+    std::vector<StepTime> steps;
+
+    // The next table to load; null when none is left or the load stops.
+    const TableLoad *take()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return stopped || next == tables.size() ? nullptr : &tables[next++];
+    }
+    // Counts ROWS more gone to the server; whether to go on.
+    bool sent(int more)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        rows += more;
+        changed.notify_all();
+        return !stopped;
+    }
+    // The first failure stops the load; a failure after it (a statement the stop cancelled) is
+    // not the reason.
+    void fail(Outcome why)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!stopped)
+            failure = std::move(why);
+        stopped = true;
+        changed.notify_all();
+    }
+    void finished()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        --running;
+        changed.notify_all();
+    }
+};
+
+// Loads TABLE through CONNECTION in a transaction of its own: its indexes dropped, its rows
+// copied from SOURCE, its indexes made again as they were (which checks the keys), committed.
+Outcome loadTable(PGconn *connection, sqlite3 *source, const TableLoad &load, Loading &loading, const StepWatch &watch)
+{
+    const SharedTable &table = load.table;
+    Outcome loaded = execOn(connection, QStringLiteral("BEGIN"));
+    // The keys of a million lines are sorted in memory rather than in files, for this
+    // transaction only.
+    if (loaded)
+        loaded = execOn(connection, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
+    for (const auto &index : load.indexes)
+        if (loaded)
+            loaded = execOn(connection, QStringLiteral("DROP INDEX %1").arg(quoted(index.first)));
+    if (loaded)
+        loaded = execOn(connection, QStringLiteral("TRUNCATE %1").arg(quoted(table.to)));
+    if (loaded)
+        loaded = copyRows(source, connection, table, [&loading](int rows) { return loading.sent(rows); }, watch);
+    if (loaded) {
+        StepTimer building(watch, QStringLiteral("indexes"), table.to);
+        for (const auto &index : load.indexes)
+            if (loaded && !loading.stopped)
+                loaded = execOn(connection, index.second);
+    }
+    if (loaded && loading.stopped)
+        loaded = Outcome::cancelled();
+    if (loaded) {
+        StepTimer committing(watch, QStringLiteral("commit"), table.to);
+        loaded = execOn(connection, QStringLiteral("COMMIT"));
+    }
+    if (!loaded)
+        (void)execOn(connection, QStringLiteral("ROLLBACK"));
+    return loaded;
+}
+
+// One connection's share of the load, on a thread of its own: tables taken one after another
+// until none is left, read from a connection of its own to the backup FILE.
+void loadOn(PGconn *connection, const QString &file, Loading &loading)
+{
+    const StepWatch watch = [&loading](const StepTime &step) {
+        const std::lock_guard<std::mutex> lock(loading.mutex);
+        loading.steps.push_back(step);
+    };
+    // Used by this thread alone: without the library's lock around every call (as Qt opens its own).
+    sqlite3 *source = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK)
+        loading.fail(Outcome::failure(text(source ? sqlite3_errmsg(source) : nullptr)));
+    else
+        while (const TableLoad *table = loading.take())
+            if (Outcome loaded = loadTable(connection, source, *table, loading, watch); !loaded)
+                loading.fail(loaded);
+    sqlite3_close(source);
+    loading.finished();
 }
 
 } // namespace
@@ -415,35 +508,120 @@ Fetched<CopiedRows> copySelected(QSqlDatabase &db, const QVector<BoundStatement>
     return copied;
 }
 
-Outcome loadTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing, const StepWatch &watch)
+namespace {
+
+// The tables FROM and TO share, with TO's indexes of each, the largest (by rows in FROM) first,
+// so that the last table a connection takes is a small one.
+Fetched<std::vector<TableLoad>> tablesToLoad(QSqlDatabase &from, QSqlDatabase &to)
 {
-    auto *source = handleOf<sqlite3>(from, {"sqlite3*"});
-    // Qt names the driver's type by the typedef or by the struct behind it, depending on version.
-    auto *connection = handleOf<PGconn>(to, {"PGconn*", "pg_conn*"});
-    if (!source || !connection)
-        return Outcome::failure(QStringLiteral("无法直接读写数据库连接。"));
-    const QVector<SharedTable> tables = backupfile::sharedTables(from, to);
-    if (!to.transaction())
-        return Outcome::failure(failureText(to.lastError()));
-    // The keys of a million lines are sorted in memory rather than in files, for this
-    // transaction only.
-    if (Outcome set = exec(to, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'")); !set) {
-        to.rollback();
-        return set;
+    QSqlQuery q(to);
+    if (!q.exec(QStringLiteral("SELECT tablename, indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema()")))
+        return Outcome::failure(failureText(q.lastError()));
+    QHash<QString, Indexes> indexes;
+    while (q.next())
+        indexes[q.value(0).toString()].emplace_back(q.value(1).toString(), q.value(2).toString());
+    std::vector<std::pair<qint64, TableLoad>> sized;
+    QSqlQuery count(from);
+    for (const SharedTable &table : backupfile::sharedTables(from, to)) {
+        if (!count.exec(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(quoted(table.from))) || !count.next())
+            return Outcome::failure(failureText(count.lastError()));
+        sized.emplace_back(count.value(0).toLongLong(), TableLoad{table, indexes.value(table.to)});
     }
-    for (const SharedTable &table : tables) {
-        if (Outcome loaded = loadTable(to, source, connection, table, keepGoing, watch); !loaded) {
-            to.rollback();
-            return loaded;
+    std::stable_sort(sized.begin(), sized.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::vector<TableLoad> tables;
+    for (auto &entry : sized)
+        tables.push_back(std::move(entry.second));
+    return tables;
+}
+
+// Waits on the calling thread while LOADING runs: asks KEEPGOING once for every so many rows
+// sent (so a load of the same file asks as often whatever the connections' pace) and tells WATCH
+// the steps timed meanwhile. Once the load stops, every connection's running statement is
+// cancelled, again and again until all have ended: a request that arrives between two
+// statements has nothing to stop.
+void waitFor(Loading &loading, const std::vector<PGcancel *> &cancels, const DatabaseServer::KeepGoing &keepGoing,
+             const StepWatch &watch)
+{
+    constexpr auto kCancelEvery = std::chrono::milliseconds(50);
+    qint64 asked = 0;
+    std::unique_lock<std::mutex> lock(loading.mutex);
+    for (;;) {
+        std::vector<StepTime> steps;
+        steps.swap(loading.steps);
+        const qint64 due = loading.rows / kRowsBetweenAsks;
+        const bool stopped = loading.stopped, over = loading.running == 0;
+        lock.unlock();
+        if (watch)
+            for (const StepTime &step : steps)
+                watch(step);
+        if (over)
+            return;
+        if (stopped) {
+            char error[256];
+            for (PGcancel *cancel : cancels)
+                if (cancel)
+                    PQcancel(cancel, error, sizeof error);
+        } else {
+            for (; asked < due; ++asked)
+                if (keepGoing && !keepGoing()) {
+                    loading.fail(Outcome::cancelled());
+                    break;
+                }
         }
+        lock.lock();
+        if (loading.stopped)
+            loading.changed.wait_for(lock, kCancelEvery);
+        else
+            loading.changed.wait(lock, [&] { return loading.stopped || loading.running == 0 || loading.rows / kRowsBetweenAsks > asked; });
     }
-    StepTimer committing(watch, QStringLiteral("commit"));
-    if (!to.commit()) {
-        const QString error = failureText(to.lastError());
-        to.rollback();
-        return Outcome::failure(error);
+}
+
+} // namespace
+
+Outcome loadTables(QSqlDatabase &from, QSqlDatabase &to, const Connect &connect, const DatabaseServer::KeepGoing &keepGoing,
+                   const StepWatch &watch)
+{
+    Fetched<std::vector<TableLoad>> tables = tablesToLoad(from, to);
+    if (!tables)
+        return tables.outcome();
+    Loading loading;
+    loading.tables = std::move(tables.value());
+    // The connections are opened here, where their handles stay; each loading thread uses only
+    // the client library's connection under its handle, this one only the cancel requests.
+    const int count = int(std::min<size_t>(kLoadingConnections, std::max<size_t>(1, loading.tables.size())));
+    std::vector<QSqlDatabase> connections;
+    std::vector<PGconn *> handles;
+    std::vector<PGcancel *> cancels;
+    Outcome opened;
+    while (opened && int(connections.size()) < count) {
+        Fetched<QSqlDatabase> db = connect();
+        opened = db.outcome();
+        if (!db)
+            break;
+        connections.push_back(db.value());
+        handles.push_back(handleOf<PGconn>(connections.back(), {"PGconn*", "pg_conn*"}));
+        if (!handles.back())
+            opened = Outcome::failure(QStringLiteral("无法直接读写数据库连接。"));
+        cancels.push_back(handles.back() ? PQgetCancel(handles.back()) : nullptr);
     }
-    return {};
+    Outcome loaded = opened;
+    if (opened) {
+        StepTimer whole(watch, QStringLiteral("tables, %1 connections at once").arg(count));
+        std::vector<std::thread> threads;
+        loading.running = count;
+        const QString file = from.databaseName();
+        for (PGconn *handle : handles)
+            threads.emplace_back(loadOn, handle, file, std::ref(loading));
+        waitFor(loading, cancels, keepGoing, watch);
+        for (std::thread &thread : threads)
+            thread.join();
+        loaded = loading.stopped ? loading.failure : Outcome();
+    }
+    for (PGcancel *cancel : cancels)
+        PQfreeCancel(cancel);
+    for (QSqlDatabase &db : connections)
+        DatabaseServer::closeConnection(db);
+    return loaded;
 }
 
 } // namespace platform::postgresbulk

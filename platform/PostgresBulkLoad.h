@@ -1,7 +1,8 @@
 #pragma once
 // Writing rows into PostgreSQL in bulk, through the client library's COPY. A restore loads a
-// backup file so: the rows of each table read straight from the file's engine, the table's indexes
-// built once after its rows rather than row by row (a backup from PostgreSQL copies through
+// backup file so: the rows of each table read straight from the file's engine, several tables at
+// once on connections of their own, the table's indexes built once after its rows rather than
+// row by row (a backup from PostgreSQL copies through
 // backupfile::copyTables). A report build writes its result so: the server reads a SELECT with
 // parallel workers, but never the SELECT of an INSERT … SELECT.
 
@@ -14,15 +15,22 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <functional>
+
 namespace platform::postgresbulk {
 
+// Opens one more connection to the database a load writes into, or the reason it cannot.
+using Connect = std::function<Fetched<QSqlDatabase>()>;
+
 // Copies every row of every table that FROM (a backup file, SQLite) and TO (PostgreSQL) both
-// hold, the columns both hold, in the order the rows were stored, into TO's empty tables, inside
-// one transaction on TO; every index of those tables is dropped before their rows go in and made
-// again as it was afterwards, which checks the keys. A failure when a statement fails, cancelled
-// when KEEPGOING answers false; then TO holds none of the rows and keeps its indexes. WATCH, when
-// given, is told how long each table's copy and index builds took.
-Outcome loadTables(QSqlDatabase &from, QSqlDatabase &to, const DatabaseServer::KeepGoing &keepGoing = {},
+// hold, the columns both hold, in the order the rows were stored, into TO's empty tables. The
+// tables load on several connections CONNECT opens, at once, each table in a transaction of its
+// own: its indexes are dropped before its rows go in and made again as they were afterwards,
+// which checks the keys. A failure when a statement fails (the other connections stop at once),
+// cancelled when KEEPGOING answers false (asked on this thread every few thousand rows); then
+// TO may hold some tables' rows, and the caller drops it. WATCH, when given, is told on this
+// thread how long each table's copy, index builds and commit took.
+Outcome loadTables(QSqlDatabase &from, QSqlDatabase &to, const Connect &connect, const DatabaseServer::KeepGoing &keepGoing = {},
                    const StepWatch &watch = {});
 
 // A statement with positional ? marks and the values bound to them, in their order.

@@ -301,7 +301,7 @@ Outcome PostgresServer::build(const QString &database, const QString &file, Data
             built = backupfile::withFile(file, true, [&](QSqlDatabase &source) {
                 if (!source.open())
                     return Outcome::failure(failureText(source.lastError()));
-                return postgresbulk::loadTables(source, db, keepGoing, m_stepWatch);
+                return postgresbulk::loadTables(source, db, [&] { return connect(database); }, keepGoing, m_stepWatch);
             });
         if (built && m_schema) {
             StepTimer rules(m_stepWatch, QStringLiteral("rules and kept sums"));

@@ -10,13 +10,15 @@
 #include <ctime>
 #include <functional>
 
+#include <time.h>
+
 namespace platform {
 
 struct StepTime {
     QString step;  // what was done: "file check", "copy", "indexes" …
     QString table; // the table it was done on; empty when it was the whole database
     double elapsed = 0;
-    double processor = 0; // this program's processor seconds, every thread
+    double processor = 0; // processor seconds of the thread that did it
 };
 using StepWatch = std::function<void(const StepTime &)>;
 
@@ -38,16 +40,29 @@ public:
             return;
         m_told = true;
         m_time.elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-        m_time.processor = double(std::clock() - m_clock) / CLOCKS_PER_SEC;
+        m_time.processor = threadSeconds() - m_processor;
         m_watch(m_time);
     }
 
 private:
+    // The calling thread's processor seconds (the process's where a thread's are not kept): a
+    // restore's tables load on threads of their own, each timing its steps.
+    static double threadSeconds()
+    {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+#else
+        return double(std::clock()) / CLOCKS_PER_SEC;
+#endif
+    }
+
     const StepWatch &m_watch;
     StepTime m_time;
     bool m_told = false;
     const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-    const std::clock_t m_clock = std::clock();
+    const double m_processor = threadSeconds();
 };
 
 } // namespace platform

@@ -118,7 +118,7 @@ TEST(EngineMoveTest, AnAccountSetMovesToPostgresAndBackUnchanged)
         [&told](const platform::StepTime &step) { told.insert(step.step + QLatin1Char(' ') + step.table); });
     const platform::Outcome restored = postgres->restore(there, QStringLiteral("M01"), DatabaseKind::AccountSet);
     ASSERT_TRUE(restored.ok()) << restored.error().toStdString();
-    for (const char *step : {"file check ", "copy purchase", "copy: reading purchasedetail", "indexes purchasedetail", "commit "})
+    for (const char *step : {"file check ", "copy purchase", "copy: reading purchasedetail", "indexes purchasedetail", "commit purchasedetail"})
         EXPECT_TRUE(told.contains(QString::fromUtf8(step))) << step;
     EXPECT_EQ(everyRow(*postgres, QStringLiteral("M01")), before);
     EXPECT_EQ(textsAsStored(*postgres, QStringLiteral("M01")), texts);

@@ -287,6 +287,83 @@ TEST_F(RestoreSafetyTest, ABackupWhoseRowsBreakAKeyIsRefusedAndTheAccountSetStay
     EXPECT_EQ(leftovers(), QStringList());
 }
 
+TEST_F(RestoreSafetyTest, ARestoreThatFailsOrIsStoppedWhileItsTablesLoadLeavesTheAccountSet)
+{
+    // A backup whose line tables take a while to load, and the same with two lines of the
+    // purchase lines under one key (a letter's case apart): that table's key fails once its rows
+    // are in, while the others load.
+    const QString big = folder.filePath(QStringLiteral("big.bak")), broken = folder.filePath(QStringLiteral("broken.bak"));
+    ASSERT_TRUE(QFile::copy(backup(), big));
+    const auto change = [](const QString &file, const QStringList &statements) {
+        return platform::backupfile::withFile(file, false, [&](QSqlDatabase &db) {
+            if (!db.open())
+                return false;
+            QSqlQuery q(db);
+            for (const QString &statement : statements)
+                if (!q.exec(statement)) {
+                    ADD_FAILURE() << statement.toStdString() << ": " << q.lastError().text().toStdString();
+                    return false;
+                }
+            q.finish();
+            db.close();
+            return true;
+        });
+    };
+    QStringList lines;
+    for (const char *table : {"purchase", "sales", "stock"})
+        lines << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                                "INSERT INTO %1detail (%1id, goodsid, colorno, x_1, quantity, unitprice, amount, memo) "
+                                "SELECT i, 'G' || i, 'C01', 3, 36, 1.5, 54, 'memo ' || i FROM n")
+                     .arg(QLatin1String(table));
+    ASSERT_TRUE(change(big, lines));
+    ASSERT_TRUE(QFile::copy(big, broken));
+    ASSERT_TRUE(change(broken, {QStringLiteral("DROP INDEX key_purchasedetail"),
+                                QStringLiteral("INSERT INTO purchasedetail (purchaseid, goodsid, colorno) VALUES (30000, 'g30000', 'c01')"),
+                                QStringLiteral("CREATE INDEX key_purchasedetail ON purchasedetail (purchaseid, goodsid, colorno)"),
+                                QStringLiteral("PRAGMA writable_schema = ON"),
+                                QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE UNIQUE INDEX \"key_purchasedetail\" ON "
+                                               "\"purchasedetail\" (\"purchaseid\", \"goodsid\", \"colorno\")' "
+                                               "WHERE name = 'key_purchasedetail'")}));
+    // The PostgreSQL connections this process holds open (none is used here: the loading threads
+    // may be using them).
+    const auto heldConnections = [] {
+        int open = 0;
+        for (const QString &name : QSqlDatabase::connectionNames()) {
+            const QSqlDatabase db = QSqlDatabase::database(name, false);
+            open += db.driverName() == QLatin1String("QPSQL") && db.isOpen();
+        }
+        return open;
+    };
+    const struct {
+        const char *what;
+        QString file;
+        bool stop; // stopped at the first question asked while the tables load (embedded: the first one)
+    } cases[] = {{"a key fails", broken, false}, {"stopped", big, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        settle();
+        int most = 0;
+        const platform::Outcome result = sets->restore(QStringLiteral("T01"), c.file, [&] {
+            const int connections = heldConnections();
+            most = std::max(most, connections);
+            return !(c.stop && (!postgres() || connections > 2));
+        });
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.isCancelled(), c.stop) << result.error().toStdString();
+        if (postgres()) {
+            EXPECT_GT(most, 2) << "the tables load on several connections at once";
+            EXPECT_EQ(result.error().contains(QLatin1String("key_purchasedetail")), !c.stop) << result.error().toStdString();
+        }
+        settle();
+        EXPECT_EQ(content(QStringLiteral("T01")), QStringLiteral("旧"));
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+    settle();
+    const platform::Outcome done = sets->restore(QStringLiteral("T01"), big);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(content(QStringLiteral("T01")), QStringLiteral("新"));
+}
+
 TEST_F(RestoreSafetyTest, ARestoreKilledAtItsLastStepsLeavesAnAccountSetTheNextStartMakesWhole)
 {
     const int asks = asksOfARestore();

@@ -105,7 +105,9 @@ void measureMove(platform::DatabaseServer &postgres, const QString &file, const 
                 qPrintable(postgres.shownName()), move, processor,
                 main ? qPrintable(QStringLiteral("%1 the server's").arg(serverTime, 0, 'f', 1))
                      : "the server's not known (not on this machine)");
-    // Each step over all tables, in the order first met; then the tables that took a second or more.
+    // Each step over all tables, in the order first met (the tables load on several connections at
+    // once, so their steps add up to more than the step that loads them all); then the tables
+    // that took a second or more.
     QStringList order;
     QMap<QString, Summed> byStep;
     QMap<QString, QMap<QString, double>> byTable;
@@ -117,10 +119,11 @@ void measureMove(platform::DatabaseServer &postgres, const QString &file, const 
         if (!step.table.isEmpty())
             byTable[step.table][step.step] += step.elapsed;
     }
-    std::printf("%10s %-24s %10s %10s\n", "", "step", "elapsed s", "cpu s");
+    std::printf("%10s %-34s %10s %10s\n", "", "step", "elapsed s", "cpu s");
     for (const QString &step : order)
-        std::printf("%10s %-24s %10.2f %10s\n", "", qPrintable(step), byStep[step].elapsed,
+        std::printf("%10s %-34s %10.2f %10s\n", "", qPrintable(step), byStep[step].elapsed,
                     step.startsWith(QLatin1String("copy:")) ? "" : qPrintable(QString::number(byStep[step].processor, 'f', 2)));
+    std::printf("%10s (a table's steps summed over the tables, which load at once; cpu s of the thread that did the step)\n", "");
     for (auto table = byTable.cbegin(); table != byTable.cend(); ++table) {
         if (table->value(QStringLiteral("copy")) + table->value(QStringLiteral("indexes")) < 1.0)
             continue;
