@@ -183,18 +183,20 @@ TEST_F(SchemaVersionTest, ANoteOfAnyLengthIsStoredEvenWhereAnEarlierVersionIndex
     const bool postgres = [&] {
         QSqlDatabase db = server->open(name).value();
         const bool onPostgres = store::dialect::engineOf(db) == store::dialect::Engine::Postgres;
-        if (onPostgres) // as the earlier version made it
+        if (onPostgres) { // as the earlier version made it
             for (const char *index : {"CREATE INDEX index_purchase_sorted_demo ON purchase (demo)",
                                       "CREATE INDEX index_purchase_direction_purchaseid ON purchase (direction, purchaseid)"})
                 EXPECT_TRUE(QSqlQuery(db).exec(QString::fromLatin1(index)));
+        }
         platform::DatabaseServer::closeConnection(db);
         return onPostgres;
     }();
     ASSERT_TRUE(module->connectTo(name)) << messages.shownTexts().join(QLatin1Char('\n')).toStdString();
-    if (postgres) // nor is the plain index a list index replaced left behind
+    if (postgres) { // nor is the plain index a list index replaced left behind
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname IN "
                                         "('index_purchase_sorted_demo', 'index_purchase_direction_purchaseid')")),
                   QStringLiteral("0"));
+    }
     // Some 6 KB of text that does not compress below the limit.
     const QString longText = postgres ? QStringLiteral("(SELECT string_agg(md5(g::text), '') FROM generate_series(1, 200) g)")
                                       : QStringLiteral("hex(randomblob(3200))");

@@ -61,6 +61,13 @@ using benchmark::seconds;
 using benchmark::Timing;
 using store::dialect::moneyUnits;
 
+// Drops a generated account set that is not to be kept; a failure is said, the measures stand.
+void dropSet(platform::DatabaseServer &server, const QString &name)
+{
+    if (const platform::Outcome dropped = server.drop(name); !dropped)
+        std::fprintf(stderr, "account set %s was not dropped: %s\n", qPrintable(name), qPrintable(dropped.error()));
+}
+
 // Round half to even of N / D in whole numbers; 0 when D is 0.
 qint64 halfEven(qint64 n, qint64 d)
 {
@@ -283,7 +290,7 @@ int measureLists(platform::DatabaseServer &server, platform::DatabaseServer *pos
                 static_cast<void>(postgres->drop(name));
         }
         if (!keep)
-            server.drop(name);
+            dropSet(server, name);
     }
     return 0;
 }
@@ -470,11 +477,11 @@ int main(int argc, char **argv)
             measureReports(there, shape.lines, "postgres");
             platform::DatabaseServer::closeConnection(there);
             if (!options.isSet(QStringLiteral("keep")))
-                postgres->drop(name);
+                dropSet(*postgres, name);
         }
         platform::DatabaseServer::closeConnection(db);
         if (!options.isSet(QStringLiteral("keep")))
-            server.drop(name);
+            dropSet(server, name);
     }
     return 0;
 }
