@@ -5,6 +5,7 @@
 #include "PostgresServer.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace platform {
 
@@ -21,6 +22,24 @@ bool DatabaseServer::isValidName(const QString &name)
 int DatabaseServer::applicationId(DatabaseKind kind)
 {
     return kind == DatabaseKind::AccountSet ? 0x54424B41 /* "TBKA" */ : 0x54424B53 /* "TBKS" */;
+}
+
+Outcome DatabaseServer::writeBackup(const QString &name, const QString &file, const BackupWriter &write) const
+{
+    const Fetched<backupfile::BackupTarget> where = backupfile::prepareBackup(file);
+    if (!where)
+        return where.outcome();
+    Fetched<QSqlDatabase> opened = open(name);
+    if (!opened)
+        return opened.outcome();
+    QSqlDatabase db = opened.value();
+    const Outcome written = write(db, where->partial);
+    closeConnection(db);
+    if (!written) {
+        QFile::remove(where->partial);
+        return written;
+    }
+    return backupfile::placeBackup(where->partial, where->target, file);
 }
 
 QString DatabaseServer::inUseText(const QString &name, const QString &what)

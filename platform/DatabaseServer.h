@@ -117,6 +117,11 @@ public:
 
 protected:
     DatabaseServer() = default;
+    // The steps every backup of NAME into FILE shares: the file prepared beside its target, the
+    // database opened, WRITE's copy of it into the partial file (the connection closed after),
+    // then the partial file removed when that failed, or put in place of FILE.
+    using BackupWriter = std::function<Outcome(QSqlDatabase &db, const QString &partial)>;
+    Outcome writeBackup(const QString &name, const QString &file, const BackupWriter &write) const;
     static QString inUseText(const QString &name, const QString &what);
     static QString kindNoun(DatabaseKind kind);
 

@@ -224,16 +224,7 @@ Outcome EmbeddedServer::backup(const QString &name, const QString &file, const K
         return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
     if (isServerFile(QFileInfo(file).absoluteFilePath()))
         return Outcome::failure(QStringLiteral("备份文件不能是数据库服务器自己的文件：%1").arg(file));
-    const Fetched<backupfile::BackupTarget> where = backupfile::prepareBackup(file);
-    if (!where)
-        return where.outcome();
-    const QString &target = where->target, &partial = where->partial;
-    Fetched<QSqlDatabase> opened = open(name);
-    if (!opened)
-        return opened.outcome();
-    QSqlDatabase db = opened.value();
-    Outcome written;
-    {
+    return writeBackup(name, file, [&](QSqlDatabase &db, const QString &partial) -> Outcome {
         // VACUUM INTO writes a consistent, compacted copy of the database while others use it.
         std::optional<StatementWatch> watch;
         if (keepGoing)
@@ -242,14 +233,9 @@ Outcome EmbeddedServer::backup(const QString &name, const QString &file, const K
         q.prepare(QStringLiteral("VACUUM INTO ?"));
         q.addBindValue(partial);
         if (!q.exec())
-            written = Outcome::failure(q.lastError().text());
-    }
-    closeConnection(db);
-    if (!written) {
-        QFile::remove(partial);
-        return written;
-    }
-    return backupfile::placeBackup(partial, target, file);
+            return Outcome::failure(q.lastError().text());
+        return {};
+    });
 }
 
 namespace {

@@ -474,40 +474,29 @@ Outcome PostgresServer::backup(const QString &name, const QString &file, const K
     const std::optional<DatabaseKind> kind = kindOf(name);
     if (!kind)
         return Outcome::failure(QStringLiteral("数据库不存在：%1").arg(name));
-    const Fetched<backupfile::BackupTarget> where = backupfile::prepareBackup(file);
-    if (!where)
-        return where.outcome();
-    const QString &target = where->target, &partial = where->partial;
-    Fetched<QSqlDatabase> opened = open(name);
-    if (!opened)
-        return opened.outcome();
-    QSqlDatabase db = opened.value();
-    // One snapshot: the backup holds the database as it stood at one moment while others work on.
-    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    Outcome written = run(db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-    if (written)
-        written = backupfile::withFile(partial, false, [&](QSqlDatabase &out) -> Outcome {
-            if (!out.open())
-                return Outcome::failure(failureText(out.lastError()));
-            Outcome made = m_schema ? m_schema(out, *kind, SchemaStep::Tables) : Outcome();
-            if (made)
-                made = backupfile::copyTables(db, out, keepGoing);
-            if (made && m_schema)
-                made = m_schema(out, *kind, SchemaStep::Rules);
-            if (made)
-                made = run(out, QStringLiteral("PRAGMA application_id = %1").arg(applicationId(*kind)));
-            out.close();
-            return made;
-        });
-    (void)run(db, QStringLiteral("ROLLBACK"));
-    closeConnection(db);
-    if (written)
-        written = verifyBackup(partial, *kind);
-    if (!written) {
-        QFile::remove(partial);
+    return writeBackup(name, file, [&](QSqlDatabase &db, const QString &partial) -> Outcome {
+        // One snapshot: the backup holds the database as it stood at one moment while others work on.
+        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        Outcome written = run(db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+        if (written)
+            written = backupfile::withFile(partial, false, [&](QSqlDatabase &out) -> Outcome {
+                if (!out.open())
+                    return Outcome::failure(failureText(out.lastError()));
+                Outcome made = m_schema ? m_schema(out, *kind, SchemaStep::Tables) : Outcome();
+                if (made)
+                    made = backupfile::copyTables(db, out, keepGoing);
+                if (made && m_schema)
+                    made = m_schema(out, *kind, SchemaStep::Rules);
+                if (made)
+                    made = run(out, QStringLiteral("PRAGMA application_id = %1").arg(applicationId(*kind)));
+                out.close();
+                return made;
+            });
+        (void)run(db, QStringLiteral("ROLLBACK"));
+        if (written)
+            written = verifyBackup(partial, *kind);
         return written;
-    }
-    return backupfile::placeBackup(partial, target, file);
+    });
 }
 
 } // namespace platform
