@@ -405,7 +405,7 @@ Answer noAnswer() { return Answer(nullptr, PQclear); }
 // Runs STATEMENTS on CONNECTION in one round trip: all are sent in the client library's pipeline
 // mode, then their answers read in order. The answer of each, or the first failure; once one
 // fails the server skips the rest.
-Fetched<std::vector<Answer>> runTogether(PGconn *connection, const QVector<BoundStatement> &statements)
+Fetched<std::vector<Answer>> pipelined(PGconn *connection, const QVector<BoundStatement> &statements)
 {
     if (PQenterPipelineMode(connection) != 1)
         return Outcome::failure(text(PQerrorMessage(connection)));
@@ -460,33 +460,54 @@ Fetched<std::vector<Answer>> runTogether(PGconn *connection, const QVector<Bound
     return Fetched<std::vector<Answer>>(std::move(answers));
 }
 
+// What a report build's unit of work sets before its statements: planned for rows the server
+// holds in memory (with the default assumption of rows read from a spinning disk, the planner
+// would rather read a whole table of lines again than look up a few thousand of them through
+// their key), and a commit that does not wait for the server's log to be written (it writes only
+// the connection's own work tables, which do not outlive the connection).
+QVector<BoundStatement> forWorkTables(const QVector<BoundStatement> &statements)
+{
+    QVector<BoundStatement> all{{QStringLiteral("SET LOCAL random_page_cost = 1.1"), {}},
+                                {QStringLiteral("SET LOCAL synchronous_commit = off"), {}}};
+    return all + statements;
+}
+constexpr qsizetype kSettings = 2; // the settings forWorkTables puts first
+
 } // namespace
 
-Fetched<CopiedRows> copySelected(QSqlDatabase &db, const QVector<BoundStatement> &before, const BoundStatement &select,
-                                 const QString &table, const QStringList &columns)
+Fetched<QVector<Answered>> runTogether(QSqlDatabase &db, const QVector<BoundStatement> &statements)
 {
     auto *connection = handleOf<PGconn>(db, {"PGconn*", "pg_conn*"});
     if (!connection)
         return Outcome::failure(QStringLiteral("无法直接读写数据库连接。"));
-    // The SELECT is planned for rows the server holds in memory, for the rest of the transaction:
-    // with the default assumption of rows read from a spinning disk, the planner would rather read
-    // a whole table of lines again than look up a few thousand of them through their key.
-    QVector<BoundStatement> statements{{QStringLiteral("SET LOCAL random_page_cost = 1.1"), {}}};
-    statements += before;
-    statements << select;
-    const Fetched<std::vector<Answer>> answers = runTogether(connection, statements);
+    const Fetched<std::vector<Answer>> answers = pipelined(connection, forWorkTables(statements));
     if (!answers)
         return answers.outcome();
-    CopiedRows copied;
-    for (qsizetype i = 1; i <= before.size(); ++i) {
-        const PGresult *answer = answers.value()[size_t(i)].get();
-        const bool valued = PQntuples(answer) > 0 && PQnfields(answer) > 0 && !PQgetisnull(answer, 0, 0);
-        copied.firstValues << (valued ? QVariant(QString::fromUtf8(PQgetvalue(answer, 0, 0))) : QVariant());
+    QVector<Answered> answered;
+    for (size_t i = kSettings; i < answers->size(); ++i) {
+        PGresult *answer = answers.value()[i].get();
+        Answered a;
+        if (PQntuples(answer) > 0 && PQnfields(answer) > 0 && !PQgetisnull(answer, 0, 0))
+            a.first = QString::fromUtf8(PQgetvalue(answer, 0, 0));
+        // A SELECT's rows, or the rows an INSERT, UPDATE or DELETE wrote ("" for other statements).
+        a.rows = PQresultStatus(answer) == PGRES_TUPLES_OK ? PQntuples(answer) : QByteArray(PQcmdTuples(answer)).toLongLong();
+        answered << a;
     }
+    return answered;
+}
+
+Fetched<qint64> copySelected(QSqlDatabase &db, const BoundStatement &select, const QString &table, const QStringList &columns)
+{
+    auto *connection = handleOf<PGconn>(db, {"PGconn*", "pg_conn*"});
+    if (!connection)
+        return Outcome::failure(QStringLiteral("无法直接读写数据库连接。"));
+    const Fetched<std::vector<Answer>> answers = pipelined(connection, forWorkTables({select}));
+    if (!answers)
+        return answers.outcome();
     const PGresult *rows = answers.value().back().get();
     const int count = PQntuples(rows), width = PQnfields(rows);
     if (count == 0)
-        return copied;
+        return qint64(0);
     CopyIn copy(connection);
     if (Outcome started = copy.start(table, columns); !started)
         return started;
@@ -504,8 +525,7 @@ Fetched<CopiedRows> copySelected(QSqlDatabase &db, const QVector<BoundStatement>
     }
     if (Outcome finished = copy.finish(going); !finished)
         return finished;
-    copied.rows = count;
-    return copied;
+    return qint64(count);
 }
 
 namespace {

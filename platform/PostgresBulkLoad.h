@@ -2,9 +2,9 @@
 // Writing rows into PostgreSQL in bulk, through the client library's COPY. A restore loads a
 // backup file so: the rows of each table read straight from the file's engine, several tables at
 // once on connections of their own, the table's indexes built once after its rows rather than
-// row by row (a backup from PostgreSQL copies through
-// backupfile::copyTables). A report build writes its result so: the server reads a SELECT with
-// parallel workers, but never the SELECT of an INSERT … SELECT.
+// row by row (a backup from PostgreSQL copies through backupfile::copyTables). A report build over
+// many documents writes its result so: the server reads a SELECT with parallel workers, but never
+// the SELECT of an INSERT … SELECT.
 
 #include "DatabaseServer.h"
 #include "StepTimes.h"
@@ -39,20 +39,25 @@ struct BoundStatement {
     QVariantList binds;
 };
 
-// What copySelected did: the first value each statement run before the SELECT answered (null
-// when it answered no row), and how many rows the SELECT answered, now in the table.
-struct CopiedRows {
-    QVariantList firstValues;
+// What one statement run by runTogether answered: its first value (null when it answered no
+// row) and how many rows it answered or wrote.
+struct Answered {
+    QVariant first;
     qint64 rows = 0;
 };
 
-// Runs BEFORE, then SELECT, on DB, a PostgreSQL connection, inside the transaction open on DB,
-// which it plans for rows held in memory (looking rows up through their key rather than reading
-// whole tables); all of them go to the server together and come back in one round trip (the
-// client library's pipeline). Then writes the rows SELECT answered, in their order, into COLUMNS
-// of TABLE through one COPY. What was done, or the first failure (the statements after a failed
-// one are not run).
-Fetched<CopiedRows> copySelected(QSqlDatabase &db, const QVector<BoundStatement> &before, const BoundStatement &select,
-                                 const QString &table, const QStringList &columns);
+// Runs STATEMENTS on DB, a PostgreSQL connection, inside the transaction open on DB, which writes
+// nothing but the connection's own work tables (a report build): all of them go to the server
+// together and come back in one round trip (the client library's pipeline). For the rest of the
+// transaction, statements are planned for rows held in memory (looking rows up through their key
+// rather than reading whole tables), and its commit does not wait for the server's log to reach
+// the disk (the work tables do not outlive the connection). What each answered, or the first
+// failure (the statements after a failed one are not run).
+Fetched<QVector<Answered>> runTogether(QSqlDatabase &db, const QVector<BoundStatement> &statements);
+
+// Runs SELECT on DB as runTogether does, then writes the rows it answered, in their order, into
+// COLUMNS of TABLE through one COPY. How many rows were written, or the first failure.
+Fetched<qint64> copySelected(QSqlDatabase &db, const BoundStatement &select, const QString &table,
+                             const QStringList &columns);
 
 } // namespace platform::postgresbulk

@@ -191,7 +191,14 @@ LineSums::Reading LineSums::reading(const store::dialect::Condition &where) cons
 
 QStringList LineSums::emptying() const
 {
-    return store::dialect::emptyTables(store::dialect::engineOf(m_db), m_settings.scratch + QStringList{m_settings.result});
+    // The result is emptied as the engine gives a table fresh storage (PostgreSQL's TRUNCATE
+    // makes new files: the server never vacuums a connection's own tables, so deleted rows would
+    // keep their room); the scratch tables, which the program leaves empty, by DELETE, which
+    // makes no files.
+    QStringList statements = store::dialect::emptyTables(store::dialect::engineOf(m_db), {m_settings.result});
+    for (const QString &table : m_settings.scratch)
+        statements << QStringLiteral("DELETE FROM ") + quote(table);
+    return statements;
 }
 
 store::Outcome LineSums::empty()
@@ -475,22 +482,41 @@ BuildResult LineSums::build(const Criteria &criteria)
     const store::dialect::Engine engine = store::dialect::engineOf(m_db);
     const store::dialect::Condition where = selection(engine, criteria);
     const QString count = QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(quote(m_settings.headers), where.sql);
+    const auto inserting = [this](const Reading &result) {
+        return QStringLiteral("INSERT INTO %1 (%2) %3")
+            .arg(quote(m_settings.result), result.columns.join(QStringLiteral(", ")), result.select);
+    };
 
     if (engine == store::dialect::Engine::Postgres) {
         // PostgreSQL reads the lines of a SELECT with parallel workers, never those of an
-        // INSERT … SELECT: the result is read, then written in one COPY. Emptying the work
-        // tables and counting the headers go to the server with the read, in one round trip.
-        QVector<platform::postgresbulk::BoundStatement> before;
-        for (const QString &statement : emptying())
-            before.push_back({statement, {}});
-        before.push_back({count, where.binds});
-        const Reading result = reading(where);
-        const platform::Fetched<platform::postgresbulk::CopiedRows> copied = platform::postgresbulk::copySelected(
-            m_db, before, {result.select, where.binds}, quote(m_settings.result), result.columns);
-        if (!copied)
-            return copied.outcome();
-        counts.headers = copied->firstValues.constLast().toInt();
-        counts.rows = int(copied->rows);
+        // INSERT … SELECT, whose result stays on the server. A narrow selection gains nothing
+        // from the workers: its result is written by INSERT … SELECT, sent with the emptying and
+        // the count, all answered in one round trip. That INSERT writes nothing when more headers
+        // are selected; their result is read, then written in one COPY. Nothing is compiled:
+        // at a million lines the compiler cost more than it saved.
+        namespace bulk = platform::postgresbulk;
+        const QString wide = QStringLiteral("EXISTS (SELECT 1 FROM %1 h WHERE %2 LIMIT 1 OFFSET %3)")
+                                 .arg(quote(m_settings.headers), where.sql)
+                                 .arg(narrowHeaders);
+        const store::dialect::Condition narrowWhere{where.sql + QStringLiteral(" AND NOT ") + wide, where.binds + where.binds};
+        QVector<bulk::BoundStatement> together;
+        for (const QString &statement : store::dialect::withoutCompiling(engine) + emptying())
+            together.push_back({statement, {}});
+        together.push_back({count, where.binds});
+        together.push_back({inserting(reading(narrowWhere)), narrowWhere.binds});
+        const platform::Fetched<QVector<bulk::Answered>> answered = bulk::runTogether(m_db, together);
+        if (!answered)
+            return answered.outcome();
+        counts.headers = answered->at(answered->size() - 2).first.toInt();
+        counts.rows = int(answered->constLast().rows);
+        if (counts.headers > narrowHeaders) {
+            const Reading result = reading(where);
+            const platform::Fetched<qint64> copied =
+                bulk::copySelected(m_db, {result.select, where.binds}, quote(m_settings.result), result.columns);
+            if (!copied)
+                return copied.outcome();
+            counts.rows = int(copied.value());
+        }
     } else {
         if (store::Outcome emptied = empty(); !emptied)
             return emptied;
@@ -501,12 +527,7 @@ BuildResult LineSums::build(const Criteria &criteria)
         if (counts.headers > 0) {
             const Reading result = reading(where);
             QSqlQuery insert(m_db);
-            if (store::Outcome inserted = run(insert,
-                                              QStringLiteral("INSERT INTO %1 (%2) %3")
-                                                  .arg(quote(m_settings.result), result.columns.join(QStringLiteral(", ")),
-                                                       result.select),
-                                              where.binds);
-                !inserted)
+            if (store::Outcome inserted = run(insert, inserting(result), where.binds); !inserted)
                 return inserted;
             counts.rows = insert.numRowsAffected();
         }

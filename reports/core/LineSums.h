@@ -86,6 +86,11 @@ public:
     store::Outcome clear() override;
     BuildResult build(const Criteria &criteria) override;
 
+    // The most headers a selection may have for PostgreSQL to write its result on the server
+    // itself (INSERT … SELECT, no parallel workers: one partner's or warehouse's month); the
+    // result of more is read with parallel workers and written back in one COPY.
+    static constexpr int narrowHeaders = 1000;
+
     // The condition on the headers (alias h) that CRITERIA select, audited only.
     static store::dialect::Condition selection(store::dialect::Engine engine, const Criteria &criteria);
 

@@ -551,6 +551,37 @@ TEST_F(LineSumsTest, GeneratedDocumentsMatchLineByLineComputation)
     }
 }
 
+// More documents than a narrow selection holds and a few of them: on PostgreSQL the first result
+// is read by the program and copied back, the second written by the server itself; both give the
+// rows computed line by line.
+TEST_F(LineSumsTest, ManyDocumentsAndAFewOfThemMatchLineByLineComputation)
+{
+    const int documents = LineSums::narrowHeaders + 20;
+    // Two lines per document in two goods items' colours; the codes of one goods item differ in case.
+    ASSERT_TRUE(module->exec(QStringLiteral(
+                                 "INSERT INTO sales (salesid, type, no, date, customer, department, employee, auditflag, "
+                                 "direction) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                 "SELECT i, '零售', CAST(i AS TEXT), '2024-03-01', CASE WHEN i % 50 = 0 THEN '甲' ELSE '乙' "
+                                 "END, '销售部', '张三', 1, CASE WHEN i % 3 = 0 THEN -1 ELSE 1 END FROM n"),
+                             {documents}));
+    ASSERT_TRUE(module->exec(QStringLiteral(
+        "INSERT INTO salesdetail (salesid, goodsid, colorno, name, modal, unit, x_1, quantity, amount, brand, kind) "
+        "SELECT s.salesid, CASE WHEN s.salesid % 2 = 0 THEN 'g' ELSE 'G' END || CAST(s.salesid % 7 AS TEXT), c.colorno, "
+        "'衬衫' || CAST(s.salesid AS TEXT), 'M', '件', s.salesid, s.salesid, s.salesid * 1.25, '牌', '自己销' "
+        "FROM sales s CROSS JOIN (SELECT '01' AS colorno UNION ALL SELECT '02') c")));
+    const Criteria cases[] = {{}, {{{"customer", "甲"}}, {}, {}}};
+    for (const Criteria &c : cases) {
+        int headers = 0;
+        const QStringList expected = reference(sales(), c, &headers);
+        ASSERT_EQ(headers > LineSums::narrowHeaders, c.equal.isEmpty());
+        const BuildResult built = build(sales(), c);
+        ASSERT_TRUE(built.ok()) << built.error().toStdString();
+        EXPECT_EQ(built->headers, headers);
+        EXPECT_EQ(built->rows, expected.size());
+        EXPECT_EQ(result(sales()), expected);
+    }
+}
+
 TEST_F(LineSumsTest, AWatchedBuildGivesTheSameRowsAndAnInterruptedOneLeavesTheEarlierResult)
 {
     // Enough lines for the engine to call the watch during the build.
