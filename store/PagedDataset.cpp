@@ -172,56 +172,60 @@ QString PagedDataset::orderComparison(const QString &comparison) const
     return QStringLiteral("(%1) %2 (%3)").arg(order.join(QStringLiteral(", ")), compared, marks.join(QStringLiteral(", ")));
 }
 
-// Up to LIMIT listed rows in the list's order (BACKWARDS: read from the end, returned in order),
-// SKIP rows stepped over first; with a COMPARISON, only rows whose order values compare so with KEY.
-PagedDataset::Page PagedDataset::readRows(const QString &comparison, const QVariantList &key, bool backwards, int limit, int skip) const
+dialect::Condition PagedDataset::readStatement(const Read &read) const
 {
-    Page read;
-    if (limit <= 0)
-        return read;
     QVariantList binds;
     QStringList where = storedConditions(binds);
-    if (!comparison.isEmpty()) {
-        where << orderComparison(comparison);
-        binds << key;
+    if (!read.comparison.isEmpty()) {
+        where << orderComparison(read.comparison);
+        binds << read.key;
     }
-    binds << limit;
-    if (skip > 0)
-        binds << skip;
+    binds << read.limit;
+    if (read.skip > 0)
+        binds << read.skip;
+    return {QStringLiteral("SELECT %1 AS %2, %3, %4 FROM %5 WHERE %6 ORDER BY %7 LIMIT ?%8")
+                .arg(dialect::rowIdentity(), kRowId, storedColumns(), orderColumns().join(QStringLiteral(", ")),
+                     dialect::quote(m_table), where.join(QStringLiteral(" AND ")), orderTerms(read.backwards),
+                     read.skip > 0 ? QStringLiteral(" OFFSET ?") : QString()),
+            binds};
+}
+
+PagedDataset::Page PagedDataset::readRows(const Read &read) const
+{
+    Page rows;
+    if (read.limit <= 0)
+        return rows;
+    const dialect::Condition statement = readStatement(read);
     QSqlQuery q(database());
-    if (!exec(q, QStringLiteral("SELECT %1 AS %2, %3, %4 FROM %5 WHERE %6 ORDER BY %7 LIMIT ?%8")
-                     .arg(dialect::rowIdentity(), kRowId, storedColumns(), orderColumns().join(QStringLiteral(", ")),
-                          dialect::quote(m_table), where.join(QStringLiteral(" AND ")), orderTerms(backwards),
-                          skip > 0 ? QStringLiteral(" OFFSET ?") : QString()),
-              binds))
-        return read;
-    read.rows.reserve(limit);
+    if (!exec(q, statement.sql, statement.binds))
+        return rows;
+    rows.rows.reserve(read.limit);
     QVector<QVariantList> rowKeys;
     const int keyStart = 1 + int(m_columns.size());
     const int keyCount = int(orderColumns().size());
     while (q.next()) {
-        read.rows.push_back(readRow(q));
+        rows.rows.push_back(readRow(q));
         QVariantList rowKey;
         for (int i = 0; i < keyCount; ++i)
             rowKey << q.value(keyStart + i);
         rowKeys.push_back(rowKey);
     }
-    if (backwards) {
-        std::reverse(read.rows.begin(), read.rows.end());
+    if (read.backwards) {
+        std::reverse(rows.rows.begin(), rows.rows.end());
         std::reverse(rowKeys.begin(), rowKeys.end());
     }
     if (!rowKeys.isEmpty()) {
-        read.firstKey = rowKeys.front();
-        read.lastKey = rowKeys.back();
+        rows.firstKey = rowKeys.front();
+        rows.lastKey = rowKeys.back();
     }
-    return read;
+    return rows;
 }
 
 // A page next to a kept one continues from that page's boundary row, so that reading the rows
 // one after another never steps over the rows before them again; the page of a row just located
 // is read on both sides of it. Otherwise it is counted from the nearer end: going to the last row
 // never steps over every row before it.
-PagedDataset::Page PagedDataset::readPage(int page) const
+QVector<PagedDataset::Read> PagedDataset::pageReads(int page) const
 {
     const int start = page * kPageRows;
     const int count = std::min(kPageRows, m_stored - start);
@@ -230,22 +234,38 @@ PagedDataset::Page PagedDataset::readPage(int page) const
     if (orderNeverNull()) {
         const auto before = m_pages.find(page - 1), after = m_pages.find(page + 1);
         if (before != m_pages.end() && !before->second.lastKey.isEmpty())
-            return readRows(QStringLiteral(">"), before->second.lastKey, false, count, 0);
+            return {{QStringLiteral(">"), before->second.lastKey, false, count, 0}};
         if (after != m_pages.end() && !after->second.firstKey.isEmpty())
-            return readRows(QStringLiteral("<"), after->second.firstKey, true, count, 0);
-        if (m_locatedAt >= start && m_locatedAt < start + count) {
-            Page read = readRows(QStringLiteral("<"), m_locatedKey, true, m_locatedAt - start, 0);
-            Page rest = readRows(QStringLiteral(">="), m_locatedKey, false, start + count - m_locatedAt, 0);
-            if (read.rows.isEmpty())
-                read.firstKey = rest.firstKey;
-            read.rows += rest.rows;
-            if (!rest.lastKey.isEmpty())
-                read.lastKey = rest.lastKey;
-            return read;
-        }
+            return {{QStringLiteral("<"), after->second.firstKey, true, count, 0}};
+        if (m_locatedAt >= start && m_locatedAt < start + count)
+            return {{QStringLiteral("<"), m_locatedKey, true, m_locatedAt - start, 0},
+                    {QStringLiteral(">="), m_locatedKey, false, start + count - m_locatedAt, 0}};
     }
     const bool backwards = m_stored - start - count < start;
-    return readRows({}, {}, backwards, count, backwards ? m_stored - start - count : start);
+    return {{{}, {}, backwards, count, backwards ? m_stored - start - count : start}};
+}
+
+PagedDataset::Page PagedDataset::readPage(int page) const
+{
+    const QVector<Read> reads = pageReads(page);
+    if (reads.isEmpty())
+        return {};
+    Page read = readRows(reads.front());
+    if (reads.size() > 1) { // the rows before the located one, then it and those after it
+        Page rest = readRows(reads.back());
+        if (read.rows.isEmpty())
+            read.firstKey = rest.firstKey;
+        read.rows += rest.rows;
+        if (!rest.lastKey.isEmpty())
+            read.lastKey = rest.lastKey;
+    }
+    return read;
+}
+
+dialect::Condition PagedDataset::pageStatement(int page) const
+{
+    const QVector<Read> reads = pageReads(page);
+    return reads.isEmpty() ? dialect::Condition{} : readStatement(reads.back());
 }
 
 const Dataset::Row *PagedDataset::storedRow(int stored) const
