@@ -158,6 +158,36 @@ bool PagedDataset::orderNeverNull() const
     return true;
 }
 
+bool PagedDataset::orderNullableFirst() const
+{
+    return !orderNeverNull() && m_definition && !sortsBoolean() && orderColumns().size() == 2;
+}
+
+QVector<dialect::Condition> PagedDataset::orderRanges(const QString &comparison, const QVariantList &key) const
+{
+    if (comparison.isEmpty())
+        return {{}};
+    if (orderNeverNull())
+        return {{orderComparison(comparison), key}};
+    // Nulls are the least values (first in a rising list, last in a falling one); rows of equal
+    // values follow the row identity as the values do.
+    QString inValues = comparison; // falling, "before" in the list is "greater" in the values
+    if (falling())
+        inValues[0] = inValues[0] == QLatin1Char('<') ? QLatin1Char('>') : QLatin1Char('<');
+    const bool less = inValues.startsWith(QLatin1Char('<'));
+    const QString column = orderColumns().front();
+    if (key.value(0).isNull()) {
+        const dialect::Condition nulls{QStringLiteral("%1 IS NULL AND %2 %3 ?").arg(column, dialect::rowIdentity(), inValues), {key.value(1)}};
+        if (less)
+            return {nulls};
+        return {nulls, {QStringLiteral("%1 IS NOT NULL").arg(column), {}}};
+    }
+    const dialect::Condition values{orderComparison(comparison), key}; // a null compares as neither
+    if (less)
+        return {values, {QStringLiteral("%1 IS NULL").arg(column), {}}};
+    return {values};
+}
+
 QString PagedDataset::orderComparison(const QString &comparison) const
 {
     const QStringList order = orderColumns();
@@ -172,13 +202,13 @@ QString PagedDataset::orderComparison(const QString &comparison) const
     return QStringLiteral("(%1) %2 (%3)").arg(order.join(QStringLiteral(", ")), compared, marks.join(QStringLiteral(", ")));
 }
 
-dialect::Condition PagedDataset::readStatement(const Read &read) const
+dialect::Condition PagedDataset::readStatement(const Read &read, const dialect::Condition &range) const
 {
     QVariantList binds;
     QStringList where = storedConditions(binds);
-    if (!read.comparison.isEmpty()) {
-        where << orderComparison(read.comparison);
-        binds << read.key;
+    if (!range.sql.isEmpty()) {
+        where << QStringLiteral("(%1)").arg(range.sql);
+        binds << range.binds;
     }
     binds << read.limit;
     if (read.skip > 0)
@@ -195,20 +225,27 @@ PagedDataset::Page PagedDataset::readRows(const Read &read) const
     Page rows;
     if (read.limit <= 0)
         return rows;
-    const dialect::Condition statement = readStatement(read);
-    QSqlQuery q(database());
-    if (!exec(q, statement.sql, statement.binds))
-        return rows;
     rows.rows.reserve(read.limit);
     QVector<QVariantList> rowKeys;
     const int keyStart = 1 + int(m_columns.size());
     const int keyCount = int(orderColumns().size());
-    while (q.next()) {
-        rows.rows.push_back(readRow(q));
-        QVariantList rowKey;
-        for (int i = 0; i < keyCount; ++i)
-            rowKey << q.value(keyStart + i);
-        rowKeys.push_back(rowKey);
+    // The ranges one after another, each read from its index, until the rows asked for are read.
+    for (const dialect::Condition &range : orderRanges(read.comparison, read.key)) {
+        if (rows.rows.size() >= read.limit)
+            break;
+        Read rest = read;
+        rest.limit = read.limit - int(rows.rows.size());
+        const dialect::Condition statement = readStatement(rest, range);
+        QSqlQuery q(database());
+        if (!exec(q, statement.sql, statement.binds))
+            return {};
+        while (q.next()) {
+            rows.rows.push_back(readRow(q));
+            QVariantList rowKey;
+            for (int i = 0; i < keyCount; ++i)
+                rowKey << q.value(keyStart + i);
+            rowKeys.push_back(rowKey);
+        }
     }
     if (read.backwards) {
         std::reverse(rows.rows.begin(), rows.rows.end());
@@ -231,7 +268,7 @@ QVector<PagedDataset::Read> PagedDataset::pageReads(int page) const
     const int count = std::min(kPageRows, m_stored - start);
     if (count <= 0)
         return {};
-    if (orderNeverNull()) {
+    if (readsOnFromKeys()) {
         const auto before = m_pages.find(page - 1), after = m_pages.find(page + 1);
         if (before != m_pages.end() && !before->second.lastKey.isEmpty())
             return {{QStringLiteral(">"), before->second.lastKey, false, count, 0}};
@@ -265,7 +302,7 @@ PagedDataset::Page PagedDataset::readPage(int page) const
 dialect::Condition PagedDataset::pageStatement(int page) const
 {
     const QVector<Read> reads = pageReads(page);
-    return reads.isEmpty() ? dialect::Condition{} : readStatement(reads.back());
+    return reads.isEmpty() ? dialect::Condition{} : readStatement(reads.back(), orderRanges(reads.back().comparison, reads.back().key).front());
 }
 
 const Dataset::Row *PagedDataset::storedRow(int stored) const
@@ -354,9 +391,11 @@ int PagedDataset::firstStored(const QString &condition, const QVariantList &cond
         || !count.next())
         return -1;
     const int position = count.value(0).toInt();
-    if (rowValues) { // its page can be read from it
+    if (readsOnFromKeys()) { // its page can be read from it
         m_locatedAt = position;
-        m_locatedKey = beforeBinds;
+        m_locatedKey.clear();
+        for (int i = 0; i < order.size(); ++i)
+            m_locatedKey << first.value(i);
     }
     return position;
 }

@@ -1044,8 +1044,9 @@ QVector<TableDef> buildAccountSetTables()
             continue;
         addListIndex(*table, order);
     }
-    // A master-data window's list of the members of a category sorts them by its columns (a click
-    // on a title) within the category; the master-data tests check these against the windows.
+    // A master-data window's list of the members of a category (the goods of a type, the customers
+    // of a customer type, …) shows their code and name, and sorts them by either (a click on its
+    // title) within the category.
     const QHash<QString, QStringList> sortedMembers{
         {QStringLiteral("货品"), {kGoodsId, kGoodsName}},
         {QStringLiteral("供应商"), {kCode, kSupplierName}},
