@@ -158,6 +158,36 @@ bool PagedDataset::orderNeverNull() const
     return true;
 }
 
+bool PagedDataset::orderNullableFirst() const
+{
+    return !orderNeverNull() && m_definition && !sortsBoolean() && orderColumns().size() == 2;
+}
+
+QVector<dialect::Condition> PagedDataset::orderRanges(const QString &comparison, const QVariantList &key) const
+{
+    if (comparison.isEmpty())
+        return {{}};
+    if (orderNeverNull())
+        return {{orderComparison(comparison), key}};
+    // Nulls are the least values (first in a rising list, last in a falling one); rows of equal
+    // values follow the row identity as the values do.
+    QString inValues = comparison; // falling, "before" in the list is "greater" in the values
+    if (falling())
+        inValues[0] = inValues[0] == QLatin1Char('<') ? QLatin1Char('>') : QLatin1Char('<');
+    const bool less = inValues.startsWith(QLatin1Char('<'));
+    const QString column = orderColumns().front();
+    if (key.value(0).isNull()) {
+        const dialect::Condition nulls{QStringLiteral("%1 IS NULL AND %2 %3 ?").arg(column, dialect::rowIdentity(), inValues), {key.value(1)}};
+        if (less)
+            return {nulls};
+        return {nulls, {QStringLiteral("%1 IS NOT NULL").arg(column), {}}};
+    }
+    const dialect::Condition values{orderComparison(comparison), key}; // a null compares as neither
+    if (less)
+        return {values, {QStringLiteral("%1 IS NULL").arg(column), {}}};
+    return {values};
+}
+
 QString PagedDataset::orderComparison(const QString &comparison) const
 {
     const QStringList order = orderColumns();
@@ -172,80 +202,107 @@ QString PagedDataset::orderComparison(const QString &comparison) const
     return QStringLiteral("(%1) %2 (%3)").arg(order.join(QStringLiteral(", ")), compared, marks.join(QStringLiteral(", ")));
 }
 
-// Up to LIMIT listed rows in the list's order (BACKWARDS: read from the end, returned in order),
-// SKIP rows stepped over first; with a COMPARISON, only rows whose order values compare so with KEY.
-PagedDataset::Page PagedDataset::readRows(const QString &comparison, const QVariantList &key, bool backwards, int limit, int skip) const
+dialect::Condition PagedDataset::readStatement(const Read &read, const dialect::Condition &range) const
 {
-    Page read;
-    if (limit <= 0)
-        return read;
     QVariantList binds;
     QStringList where = storedConditions(binds);
-    if (!comparison.isEmpty()) {
-        where << orderComparison(comparison);
-        binds << key;
+    if (!range.sql.isEmpty()) {
+        where << QStringLiteral("(%1)").arg(range.sql);
+        binds << range.binds;
     }
-    binds << limit;
-    if (skip > 0)
-        binds << skip;
-    QSqlQuery q(database());
-    if (!exec(q, QStringLiteral("SELECT %1 AS %2, %3, %4 FROM %5 WHERE %6 ORDER BY %7 LIMIT ?%8")
-                     .arg(dialect::rowIdentity(), kRowId, storedColumns(), orderColumns().join(QStringLiteral(", ")),
-                          dialect::quote(m_table), where.join(QStringLiteral(" AND ")), orderTerms(backwards),
-                          skip > 0 ? QStringLiteral(" OFFSET ?") : QString()),
-              binds))
-        return read;
-    read.rows.reserve(limit);
+    binds << read.limit;
+    if (read.skip > 0)
+        binds << read.skip;
+    return {QStringLiteral("SELECT %1 AS %2, %3, %4 FROM %5 WHERE %6 ORDER BY %7 LIMIT ?%8")
+                .arg(dialect::rowIdentity(), kRowId, storedColumns(), orderColumns().join(QStringLiteral(", ")),
+                     dialect::quote(m_table), where.join(QStringLiteral(" AND ")), orderTerms(read.backwards),
+                     read.skip > 0 ? QStringLiteral(" OFFSET ?") : QString()),
+            binds};
+}
+
+PagedDataset::Page PagedDataset::readRows(const Read &read) const
+{
+    Page rows;
+    if (read.limit <= 0)
+        return rows;
+    rows.rows.reserve(read.limit);
     QVector<QVariantList> rowKeys;
     const int keyStart = 1 + int(m_columns.size());
     const int keyCount = int(orderColumns().size());
-    while (q.next()) {
-        read.rows.push_back(readRow(q));
-        QVariantList rowKey;
-        for (int i = 0; i < keyCount; ++i)
-            rowKey << q.value(keyStart + i);
-        rowKeys.push_back(rowKey);
+    // The ranges one after another, each read from its index, until the rows asked for are read.
+    for (const dialect::Condition &range : orderRanges(read.comparison, read.key)) {
+        if (rows.rows.size() >= read.limit)
+            break;
+        Read rest = read;
+        rest.limit = read.limit - int(rows.rows.size());
+        const dialect::Condition statement = readStatement(rest, range);
+        QSqlQuery q(database());
+        if (!exec(q, statement.sql, statement.binds))
+            return {};
+        while (q.next()) {
+            rows.rows.push_back(readRow(q));
+            QVariantList rowKey;
+            for (int i = 0; i < keyCount; ++i)
+                rowKey << q.value(keyStart + i);
+            rowKeys.push_back(rowKey);
+        }
     }
-    if (backwards) {
-        std::reverse(read.rows.begin(), read.rows.end());
+    if (read.backwards) {
+        std::reverse(rows.rows.begin(), rows.rows.end());
         std::reverse(rowKeys.begin(), rowKeys.end());
     }
     if (!rowKeys.isEmpty()) {
-        read.firstKey = rowKeys.front();
-        read.lastKey = rowKeys.back();
+        rows.firstKey = rowKeys.front();
+        rows.lastKey = rowKeys.back();
     }
-    return read;
+    return rows;
 }
 
 // A page next to a kept one continues from that page's boundary row, so that reading the rows
 // one after another never steps over the rows before them again; the page of a row just located
 // is read on both sides of it. Otherwise it is counted from the nearer end: going to the last row
 // never steps over every row before it.
-PagedDataset::Page PagedDataset::readPage(int page) const
+QVector<PagedDataset::Read> PagedDataset::pageReads(int page) const
 {
     const int start = page * kPageRows;
     const int count = std::min(kPageRows, m_stored - start);
     if (count <= 0)
         return {};
-    if (orderNeverNull()) {
+    if (readsOnFromKeys()) {
         const auto before = m_pages.find(page - 1), after = m_pages.find(page + 1);
         if (before != m_pages.end() && !before->second.lastKey.isEmpty())
-            return readRows(QStringLiteral(">"), before->second.lastKey, false, count, 0);
+            return {{QStringLiteral(">"), before->second.lastKey, false, count, 0}};
         if (after != m_pages.end() && !after->second.firstKey.isEmpty())
-            return readRows(QStringLiteral("<"), after->second.firstKey, true, count, 0);
-        if (m_locatedAt >= start && m_locatedAt < start + count) {
-            Page read = readRows(QStringLiteral("<"), m_locatedKey, true, m_locatedAt - start, 0);
-            Page rest = readRows(QStringLiteral(">="), m_locatedKey, false, start + count - m_locatedAt, 0);
-            if (read.rows.isEmpty())
-                read.firstKey = rest.firstKey;
-            read.rows += rest.rows;
-            if (!rest.lastKey.isEmpty())
-                read.lastKey = rest.lastKey;
-            return read;
-        }
+            return {{QStringLiteral("<"), after->second.firstKey, true, count, 0}};
+        if (m_locatedAt >= start && m_locatedAt < start + count)
+            return {{QStringLiteral("<"), m_locatedKey, true, m_locatedAt - start, 0},
+                    {QStringLiteral(">="), m_locatedKey, false, start + count - m_locatedAt, 0}};
     }
     const bool backwards = m_stored - start - count < start;
-    return readRows({}, {}, backwards, count, backwards ? m_stored - start - count : start);
+    return {{{}, {}, backwards, count, backwards ? m_stored - start - count : start}};
+}
+
+PagedDataset::Page PagedDataset::readPage(int page) const
+{
+    const QVector<Read> reads = pageReads(page);
+    if (reads.isEmpty())
+        return {};
+    Page read = readRows(reads.front());
+    if (reads.size() > 1) { // the rows before the located one, then it and those after it
+        Page rest = readRows(reads.back());
+        if (read.rows.isEmpty())
+            read.firstKey = rest.firstKey;
+        read.rows += rest.rows;
+        if (!rest.lastKey.isEmpty())
+            read.lastKey = rest.lastKey;
+    }
+    return read;
+}
+
+dialect::Condition PagedDataset::pageStatement(int page) const
+{
+    const QVector<Read> reads = pageReads(page);
+    return reads.isEmpty() ? dialect::Condition{} : readStatement(reads.back(), orderRanges(reads.back().comparison, reads.back().key).front());
 }
 
 const Dataset::Row *PagedDataset::storedRow(int stored) const
@@ -334,9 +391,11 @@ int PagedDataset::firstStored(const QString &condition, const QVariantList &cond
         || !count.next())
         return -1;
     const int position = count.value(0).toInt();
-    if (rowValues) { // its page can be read from it
+    if (readsOnFromKeys()) { // its page can be read from it
         m_locatedAt = position;
-        m_locatedKey = beforeBinds;
+        m_locatedKey.clear();
+        for (int i = 0; i < order.size(); ++i)
+            m_locatedKey << first.value(i);
     }
     return position;
 }

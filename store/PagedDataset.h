@@ -26,6 +26,10 @@ public:
     Fetched<QVariantList> listedValues(const QString &column, const QStringList &setFlags,
                                        const QStringList &clearFlags) const override;
     QVector<ColumnSum> columnSums(const QVector<int> &positions) const override;
+    // The statement, with its values, by which page PAGE of the open list would be read now (from
+    // a kept page beside it, or counted from the nearer end); empty past the last page. To look at
+    // how an engine plans it.
+    dialect::Condition pageStatement(int page) const;
 
 protected:
     bool load(const QVariant &keepId) override;
@@ -52,11 +56,30 @@ private:
     bool countStored();
     void dropPages();
     const Row *storedRow(int stored) const;
+    // One read of listed rows in the list's order: up to LIMIT rows (BACKWARDS: from the end,
+    // returned in order), SKIP rows stepped over first; with a COMPARISON, only rows whose order
+    // values compare so with KEY.
+    struct Read {
+        QString comparison;
+        QVariantList key;
+        bool backwards = false;
+        int limit = 0;
+        int skip = 0;
+    };
+    QVector<Read> pageReads(int page) const; // what reading PAGE takes, in order
+    dialect::Condition readStatement(const Read &read, const dialect::Condition &range) const;
     Page readPage(int page) const;
-    Page readRows(const QString &comparison, const QVariantList &key, bool backwards, int limit, int skip) const;
+    Page readRows(const Read &read) const;
     bool orderNeverNull() const; // every ordered column is required
+    // The order is one column that may be null, then the row identity (a pick list's key).
+    bool orderNullableFirst() const;
+    // Pages are read on from a row's order values (else counted from the nearer end).
+    bool readsOnFromKeys() const { return orderNeverNull() || orderNullableFirst(); }
     // "The order values come before (or after) KEY": a row-value comparison an index can answer.
     QString orderComparison(const QString &comparison) const;
+    // The same as conditions to read one after another in the list's order, each an index's
+    // range: with a column that may be null, its nulls (the least values) apart from the rest.
+    QVector<dialect::Condition> orderRanges(const QString &comparison, const QVariantList &key) const;
     Row readRow(const QSqlQuery &query) const;
     int shownPosition(int stored) const { return m_addedAt >= 0 && stored >= m_addedAt ? stored + 1 : stored; }
     int storedPosition(int shown) const { return m_addedAt >= 0 && shown > m_addedAt ? shown - 1 : shown; }

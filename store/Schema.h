@@ -68,9 +68,11 @@ struct TableDef {
     QVector<QStringList> otherKeys;
     // Plain indexes for the lookups and filters the system runs, each a list of columns.
     QVector<QStringList> indexes;
-    // Indexes that a list reads its pages through: a column it selects one value of (the
-    // direction), then the columns of its own order. SQLite ends every index with the row
-    // identity; PostgreSQL's name it too, every column in the list's order (nulls first).
+    // Indexes that a list reads its pages through: the columns it selects one value of (the
+    // direction, its master's link), then those of its own order (its key, the column a title
+    // click sorts it by); none for a list in the order rows were stored. SQLite ends every index
+    // with the row identity, so there the key's or a plain index of the same columns serves;
+    // PostgreSQL's name it too, every column in the list's order (nulls first).
     QVector<QStringList> listIndexes;
     // Indexes for whole-text, case-sensitive criteria (the reports' "warehouse = W, these dates"):
     // their text columns are ordered exactly, so that an exact comparison can use them.

@@ -4,12 +4,15 @@
 // every reader of that table.
 
 #include "Columns.h"
+#include "DatasetCatalogue.h"
+#include "DatasetNames.h"
 #include "Schema.h"
 
 #include <QHash>
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace store {
@@ -990,10 +993,74 @@ QVector<TableDef> buildAccountSetTables()
         for (const QString &column : listed.value(table.name))
             if (table.position(column) >= 0) // the purchase order's date is `data`
                 table.sortedColumns << column;
+    // A sorted column with a plain index of its own (the date, the partner) keeps that one index
+    // alone, made in the sorted list's order (on PostgreSQL a second index on the date drew the
+    // reports' narrow selections away from the exact indexes; the plain one had the list sorted
+    // by the server, 1.1 s at a million documents).
+    for (TableDef &table : t)
+        for (const QString &column : std::as_const(table.sortedColumns))
+            if (table.indexes.removeAll(QStringList{column}) > 0)
+                table.listIndexes << QStringList{column};
     for (TableDef &table : t)
         for (const QString &note : {kMemo, kPurchaseRemark})
             if (table.position(note) >= 0)
                 table.notes << note;
+
+    // Every other list read in pages has an index in its order: the catalogue's order (the link
+    // column of a list that follows a master: its master's rows in the order stored) or the key;
+    // a report's result in the order its rows were written. A list of a table with a direction
+    // chooses one and reads the index above; a sorted column's index serves a list ordered by it;
+    // the rows of one master row that a longer index finds (a document's lines, a goods item's
+    // colours or barcodes) are few, and sorted among themselves.
+    const QStringList reportResults{datasets::kSalesReportResult, datasets::kPurchaseReportResult,
+                                    datasets::kGrossProfitReportResult, datasets::kStockQueryResult};
+    const auto addListIndex = [](TableDef &table, const QStringList &columns) {
+        QStringList spelled; // as the table spells them, whatever case a list names them in
+        for (const QString &column : columns) {
+            if (table.position(column) < 0)
+                qFatal("store: a list of %s is ordered by an unknown column %s", qPrintable(table.name), qPrintable(column));
+            spelled << table.columns[table.position(column)].name;
+        }
+        if (!table.listIndexes.contains(spelled))
+            table.listIndexes << spelled;
+    };
+    for (const DatasetDefinition &list : datasetDefinitions()) {
+        TableDef *table = nullptr;
+        for (TableDef &candidate : t)
+            if (list.kind == DatasetKind::Paged && candidate.name.compare(list.table, Qt::CaseInsensitive) == 0)
+                table = &candidate;
+        if (!table || table->kept() || table->position(QStringLiteral("direction")) > 0
+            || (table->workTable && !reportResults.contains(list.name)))
+            continue;
+        const QStringList order = list.order.isEmpty() ? table->key : QStringList{list.order};
+        const auto startsWithOrder = [&order](const QStringList &index) {
+            return index.size() >= order.size() && index.mid(0, order.size()).join(u',').compare(order.join(u','), Qt::CaseInsensitive) == 0;
+        };
+        const auto findsFewRows = [&](const QStringList &index) { return index.size() > order.size() && startsWithOrder(index); };
+        if ((table->key.size() > 1 && startsWithOrder(table->key))
+            || (order.join(u',').compare(table->key.join(u','), Qt::CaseInsensitive) != 0
+                && std::any_of(table->indexes.cbegin(), table->indexes.cend(), findsFewRows))
+            || (order.size() == 1 && table->sortedColumns.contains(order.front(), Qt::CaseInsensitive)))
+            continue;
+        addListIndex(*table, order);
+    }
+    // A master-data window's list of the members of a category (the goods of a type, the customers
+    // of a customer type, …) shows their code and name, and sorts them by either (a click on its
+    // title) within the category.
+    const QHash<QString, QStringList> sortedMembers{
+        {QStringLiteral("货品"), {kGoodsId, kGoodsName}},
+        {QStringLiteral("供应商"), {kCode, kSupplierName}},
+        {QStringLiteral("客户"), {kCode, kCustomer}},
+        {QStringLiteral("仓库"), {kCode, kWarehouseName}},
+        {QStringLiteral("部门"), {kCode, kDepartment}},
+        {QStringLiteral("员工"), {kCode, kEmployee}},
+    };
+    for (const DatasetDefinition &list : datasetDefinitions())
+        if (!list.master.isEmpty() && list.kind == DatasetKind::Paged)
+            for (TableDef &table : t)
+                if (table.name.compare(list.table, Qt::CaseInsensitive) == 0)
+                    for (const QString &column : sortedMembers.value(table.name))
+                        addListIndex(table, {list.order, column});
 
     return t;
 }

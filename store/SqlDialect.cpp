@@ -92,6 +92,17 @@ struct IndexShape {
     QStringList terms;
 };
 
+// PostgreSQL's index a list reads its pages through: its columns and the row identity, each
+// ordered as the list orders them. Without the identity and the nulls first, PostgreSQL sorted
+// the whole table (or direction) for every page of a list (0.85 to 7.8 s at a million rows).
+IndexShape listIndex(const TableDef &table, const QStringList &columns)
+{
+    QStringList terms;
+    for (const QString &c : columns + QStringList{rowIdentity()})
+        terms << ascending(Engine::Postgres, quote(c));
+    return {QStringLiteral("index_%1_%2").arg(table.name, (columns + QStringList{rowIdentity()}).join(QLatin1Char('_'))), false, terms};
+}
+
 QVector<IndexShape> indexesOf(Engine engine, const TableDef &table)
 {
     QVector<IndexShape> indexes;
@@ -119,28 +130,38 @@ QVector<IndexShape> indexesOf(Engine engine, const TableDef &table)
                                       .arg(table.name, exact ? QStringLiteral("exact_") : QString(), columns.join(QLatin1Char('_')));
         indexes.push_back({indexName, false, indexColumns});
     };
+    const auto sameColumns = [](const QStringList &a, const QStringList &b) {
+        return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), [](const QString &x, const QString &y) {
+                   return x.compare(y, Qt::CaseInsensitive) == 0;
+               });
+    };
+    const auto listed = [&](const QStringList &columns) {
+        return std::any_of(table.listIndexes.cbegin(), table.listIndexes.cend(),
+                           [&](const QStringList &list) { return sameColumns(list, columns); });
+    };
     for (const QStringList &columns : table.indexes)
-        index(columns, false);
+        if (engine != Engine::Postgres || !listed(columns)) // there the list index serves its lookups too
+            index(columns, false);
     for (const QStringList &columns : table.listIndexes) {
         if (engine != Engine::Postgres) {
-            index(columns, false);
+            // The key's index or a plain one of the same columns is already in the list's order.
+            const bool served = sameColumns(columns, table.key)
+                                || std::any_of(table.indexes.cbegin(), table.indexes.cend(),
+                                               [&](const QStringList &plain) { return sameColumns(plain, columns); });
+            if (!served && !columns.isEmpty())
+                index(columns, false);
             continue;
         }
-        // Without the identity and the nulls first, PostgreSQL sorted the whole direction for
-        // every page of a list (0.85 s at a million documents).
-        QStringList terms;
-        for (const QString &c : columns + QStringList{rowIdentity()})
-            terms << ascending(engine, quote(c));
-        indexes.push_back({QStringLiteral("index_%1_%2_%3").arg(table.name, columns.join(QLatin1Char('_')), rowIdentity()), false, terms});
+        indexes.push_back(listIndex(table, columns));
     }
     for (const QStringList &columns : table.exactIndexes)
         index(columns, true);
     for (const QString &column : table.sortedColumns) {
         // SQLite ends every index with the row identity itself, and reads a plain index on the
         // column in a sorted list's order; PostgreSQL needs the identity and the list's nulls first.
-        // A column with a plain index of its own (the date, the partner) keeps that one alone on
-        // both: the reports' narrow selections are planned on it and on the exact indexes.
-        if (table.indexes.contains(QStringList{column}))
+        // A column with an index of its own (the date, the partner: a list index) keeps that one
+        // alone on both: the reports' narrow selections are planned on it and on the exact indexes.
+        if (table.indexes.contains(QStringList{column}) || table.listIndexes.contains(QStringList{column}))
             continue;
         if (engine == Engine::Postgres && table.notes.contains(column, Qt::CaseInsensitive))
             continue;
@@ -210,9 +231,11 @@ QStringList retiredObjects(Engine engine, const TableDef &table)
     for (const QString &column : table.sortedColumns)
         if (table.notes.contains(column, Qt::CaseInsensitive))
             names << QStringLiteral("index_%1_sorted_%2").arg(table.name, column).toLower();
-    // A list index was a plain index there before it ended with the row identity.
+    // A list index was a plain index there before it ended with the row identity (or the plain
+    // index of its columns, which it replaces).
     for (const QStringList &columns : table.listIndexes)
-        names << QStringLiteral("index_%1_%2").arg(table.name, columns.join(QLatin1Char('_'))).toLower();
+        if (!columns.isEmpty())
+            names << QStringLiteral("index_%1_%2").arg(table.name, columns.join(QLatin1Char('_'))).toLower();
     return names;
 }
 
@@ -232,7 +255,17 @@ QString createConnectionTable(Engine engine, const TableDef &table)
 {
     // A temporary table lives as long as the connection, is seen by it alone, and is found
     // before a stored table of the same name.
-    return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)").arg(declared(engine, table.name), columnList(engine, table));
+    QString sql = QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)").arg(declared(engine, table.name), columnList(engine, table));
+    // A report's result is listed in the order its rows were written: on PostgreSQL each page
+    // would sort the whole result without its list index (SQLite's table is ordered by the row
+    // identity itself). The index is made in the same run, beside the table in its own schema.
+    if (engine == Engine::Postgres)
+        for (const QStringList &columns : table.listIndexes) {
+            const IndexShape index = listIndex(table, columns);
+            sql += QStringLiteral("; CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                       .arg(quote(index.name), declared(engine, table.name), index.terms.join(QStringLiteral(", ")));
+        }
+    return sql;
 }
 
 QStringList emptyTables(Engine engine, const QStringList &tables)

@@ -39,7 +39,8 @@ QStringList schemaObjects(Engine engine, const TableDef &table);
 QStringList retiredObjects(Engine engine, const TableDef &table);
 QString listSchemaObjects(Engine engine);
 // CREATE statement for a table of TABLE's shape that only the connection running it sees, for
-// as long as it is open, under TABLE's name (keys and indexes left out). Kept when it exists.
+// as long as it is open, under TABLE's name (keys and indexes left out but for PostgreSQL's list
+// indexes, made in the same run). Kept when it exists.
 QString createConnectionTable(Engine engine, const TableDef &table);
 // The statements that empty TABLES (a connection's work tables) inside the open transaction, so
 // that their storage does not grow from one build to the next: PostgreSQL never vacuums a

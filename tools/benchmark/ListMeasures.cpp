@@ -452,6 +452,26 @@ void measureMasterLists(store::AccountSetData &data, qint64 rows, int runs)
               readShown(goodsModel, goods->currentRow());
           }),
           median(runs, [&] { readAll(db, QStringLiteral("SELECT rowid, * FROM 货品 WHERE goodsid = ?"), {goodsNumber(middle)}); }), 0);
+    // A click on the name's title: the goods of the type sorted by name (falling), then the last row.
+    const auto goodsUnsorted = [&] {
+        goods->setSorting({});
+        goodsFromTheTop();
+    };
+    print(rows, "goods window: sort by name", goods->rowCount(), medianAfter(runs, goodsUnsorted, [&] {
+              goods->setSorting(QStringLiteral("name"), Qt::DescendingOrder);
+              goods->refresh(false); // as a click on the title does
+              readShown(goodsModel, 0);
+          }),
+          median(runs, [&] { bareList(QStringLiteral("货品"), ofType, {}, QStringLiteral("name DESC, rowid DESC")); }), 0);
+    print(rows, "goods sorted: last row", goods->rowCount(), medianAfter(runs, [&] {
+              goods->setSorting(QStringLiteral("name"), Qt::DescendingOrder);
+              goodsFromTheTop();
+          }, [&] {
+              goods->last();
+              readShown(goodsModel, goods->rowCount() - kShownRows);
+          }),
+          median(runs, [&] { bareList(QStringLiteral("货品"), ofType, {}, QStringLiteral("name, rowid")); }), 0);
+    goods->setSorting({});
     goods->close();
     types->close();
 

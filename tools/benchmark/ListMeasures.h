@@ -16,8 +16,9 @@ namespace benchmark {
 
 // Prints one table row per measure for the account set NAME holding DOCUMENTS purchase documents,
 // then adds as many goods (in one type), suppliers and sales report result lines and measures the
-// goods window, the goods pick dialog opened on an item and searched, the suppliers a filter bar
-// offers, and the report result opened and narrowed to one goods item.
+// goods window (also sorted by the name's title), the goods pick dialog opened on an item and
+// searched, the suppliers a filter bar offers, and the report result opened and narrowed to one
+// goods item.
 void measureLists(platform::DatabaseServer &server, const QString &name, qint64 documents, int runs);
 
 } // namespace benchmark
