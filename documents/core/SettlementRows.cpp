@@ -203,7 +203,7 @@ Fetched<qint64> writeSettlement(store::AccountSetData &data, const SettlementSid
         marks << QStringLiteral("?");
     }
     // A free document: neither audited, posted nor reversed.
-    for (const QString flag : {kAuditFlag, kTallyFlag, kUsedFlag}) {
+    for (const QString &flag : {kAuditFlag, kTallyFlag, kUsedFlag}) {
         quoted << quote(flag);
         marks << QStringLiteral("0");
     }

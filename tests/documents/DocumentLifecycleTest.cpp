@@ -97,8 +97,9 @@ TEST_F(DocumentLifecycleTest, ASaveChecksTheStoredDocumentAgainAndStoresNothingW
         ASSERT_TRUE(other->exec(QString::fromUtf8(c.meanwhile)).ok());
         const CommandOutcome saved = here->save(header(1, 1), {line("R01", 50), line("B02", 1)}, false);
         EXPECT_EQ(saved.refusal(), c.refused ? store::RefusalKind::Rule : store::RefusalKind::None);
-        if (*c.message)
+        if (*c.message) {
             EXPECT_TRUE(saved.error().startsWith(QString::fromUtf8(c.message))) << saved.error().toStdString();
+        }
         if (!c.refused) {
             EXPECT_EQ(rows("select quantitysum,amountsum,(select group_concat(colorno||quantity) from purchasedetail) from purchase"),
                       QStringLiteral("51,510,R0150,B021")); // header and lines agree

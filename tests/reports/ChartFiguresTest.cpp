@@ -125,7 +125,7 @@ protected:
 TEST_F(ChartFiguresTest, TopGoodsAreTheGridSumsOfTheLargestItemsInGoodsCodeOrderOnTies)
 {
     for (const ChartMeasure &measure : {kAmount, kQuantity})
-        for (const QString colour : {QString(), QStringLiteral("01")}) {
+        for (const QString &colour : {QString(), QStringLiteral("01")}) {
             SCOPED_TRACE((measure.column + QLatin1Char('/') + colour).toStdString());
             // What the lines add up to per goods item, largest first, then by code.
             std::vector<std::pair<Money, QString>> expected;
@@ -155,15 +155,16 @@ TEST_F(ChartFiguresTest, TopGoodsAreTheGridSumsOfTheLargestItemsInGoodsCodeOrder
                 show(colour, f.key);
                 EXPECT_EQ(footer(measure).units(), f.value.units()) << f.key.toStdString();
             }
-            if (measure.money)
+            if (measure.money) {
                 EXPECT_EQ(top.value()[19].key, QStringLiteral("G04")); // G05 has as much and is left out
+            }
         }
 }
 
 TEST_F(ChartFiguresTest, MonthsAddUpTheSelectedLinesToTheGridFooter)
 {
     for (const ChartMeasure &measure : {kAmount, kQuantity})
-        for (const QString colour : {QString(), QStringLiteral("01")}) {
+        for (const QString &colour : {QString(), QStringLiteral("01")}) {
             SCOPED_TRACE((measure.column + QLatin1Char('/') + colour).toStdString());
             std::map<QString, Money> expected;
             for (int i = 1; i <= kGoods; ++i)

@@ -222,7 +222,7 @@ TEST_F(ServerPageTest, NetworkWritesThePostgresServerAndTheLaterPagesWorkOnIt)
     EXPECT_EQ(pageName(), QStringLiteral("CreatePage"));
     EXPECT_TRUE(manager->server().exists(QStringLiteral("system")));
     if (manager->server().engine() == Engine::Postgres)
-        manager->server().drop(QStringLiteral("system"));
+        (void)manager->server().drop(QStringLiteral("system")); // cleaning up the shared server
 }
 
 } // namespace

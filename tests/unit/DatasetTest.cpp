@@ -154,8 +154,9 @@ TEST_F(DatasetTest, DocumentLinesHoldEveryChangeHoweverTheyAreOpened)
     for (const store::DatasetDefinition &def : store::datasetDefinitions()) {
         const bool documentLines = def.name == store::datasets::kPurchaseReceiptLines || def.name == store::datasets::kWarehouseInLines
                                    || def.name == store::datasets::kStocktakingLines || def.name == store::datasets::kPaymentAllocations;
-        if (documentLines)
+        if (documentLines) {
             EXPECT_EQ(def.kind, store::DatasetKind::Held) << def.name.toStdString();
+        }
         if (def.kind == store::DatasetKind::Held) {
             Dataset *held = module->dataset(def.name);
             EXPECT_TRUE(held->holdsRows()) << def.name.toStdString();

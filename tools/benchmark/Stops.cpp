@@ -34,7 +34,7 @@ QSqlDatabase openAccountSet(platform::DatabaseServer &server, const QString &nam
                             bool fresh)
 {
     if (fresh) {
-        server.drop(name);
+        (void)server.drop(name); // a set left by an earlier run, if any
         const platform::Outcome created = server.create(name, templateFile, platform::DatabaseKind::AccountSet);
         if (!created.ok())
             stop(QStringLiteral("cannot create %1: %2").arg(name, created.error()));
