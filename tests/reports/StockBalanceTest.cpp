@@ -299,6 +299,14 @@ protected:
                + rowsOf(QStringLiteral("SELECT month, warehouse, headers FROM stockbookmonthheaders WHERE headers > 0"));
     }
 
+    // The kept rows as they stand, and as a fill from the ledger makes them (read in that order:
+    // the fill replaces them).
+    void expectKeptAsFilled()
+    {
+        const QString kept = keptRows();
+        EXPECT_EQ(kept, filledRows());
+    }
+
     // The kept tables as a fill from the ledger makes them.
     QString filledRows()
     {
@@ -633,7 +641,7 @@ TEST_F(StockBalanceTest, ACancelledAuditAndAReversalCountBetweenTwoBuilds)
                                               {QStringLiteral("warehouse"), QStringLiteral("一号仓")}})
                     .ok());
     expectAsComputed("R01,0;R02,4;R03,2");
-    EXPECT_EQ(keptRows(), filledRows());
+    expectKeptAsFilled();
 }
 
 TEST_F(StockBalanceTest, AnAccountSetMadeBeforeTheKeptBalancesGetsThemFilledWhenOpened)
@@ -654,7 +662,7 @@ TEST_F(StockBalanceTest, AnAccountSetMadeBeforeTheKeptBalancesGetsThemFilledWhen
     ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT max(version) FROM schemaversion")), QString::number(store::kSchemaVersion));
     EXPECT_NE(keptRows(), kept);
-    EXPECT_EQ(keptRows(), filledRows());
+    expectKeptAsFilled();
     sql(QStringLiteral("UPDATE stock SET auditflag = 1 WHERE stockid = 17"));
     EXPECT_EQ(keptRows(), kept);
     expectEveryBuildAsComputed();
@@ -730,6 +738,6 @@ TEST_F(StockBalanceTest, ARestoreOfABackupMadeBeforeTheKeptMonthsFillsThem)
     const platform::Outcome restored = sets.restore(QStringLiteral("T01"), file);
     ASSERT_TRUE(restored.ok()) << restored.error().toStdString();
     ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
-    EXPECT_EQ(keptRows(), filledRows());
+    expectKeptAsFilled();
     expectEveryBuildAsComputed();
 }
