@@ -23,6 +23,8 @@ struct ColumnDef {
     QString label;     // grid title / form caption, may be empty
     bool required = false; // NOT NULL: the server refuses the row without it
     bool defaultsToNow = false; // a new row without a value takes the time of its creation
+    // The schema version that brought the column to a table made before it (see kSchemaVersion).
+    int since = 1;
 };
 
 // One column of a table of kept sums: the sum of SOURCE over the source table's rows of a key,
@@ -44,6 +46,10 @@ struct KeptSum {
 // With MONTH the rows are kept per month of that header date as well (`month`: the date's first
 // seven characters, "yyyy-mm"; a header without a date kept as ""), so that a reader adds up
 // whole months instead of their lines.
+// With FIRST (a table that keeps `firstid`) each row also holds columns of that first line, so
+// that a reader needs no line of the ledger: pairs of the row's column and the line's (the row
+// identity, `rowid`, among them orders the rows of one header as the ledger does; the goods item
+// and colour, the row's own key, take the first line's spelling).
 struct KeptLedger {
     QString headers; // e.g. "stock"
     QString id;      // the column linking the lines to their header, e.g. "stockid"
@@ -51,6 +57,7 @@ struct KeptLedger {
     QString lines;   // e.g. "stockdetail"; empty: the table counts headers
     QStringList sums;
     QString month;   // the header's date column, e.g. "date"; empty: not kept per month
+    QVector<QPair<QString, QString>> first; // e.g. {"name", "name"}, {"firstline", "rowid"}
     bool isSet() const { return !headers.isEmpty(); }
 };
 
@@ -108,7 +115,7 @@ struct TableDef {
 // made before the stamp has none and counts as version 1. A table added later states its
 // version (TableDef::since); a column added later to an existing table needs a new version too,
 // and the step that adds it when an account set is brought up to date.
-constexpr int kSchemaVersion = 6;
+constexpr int kSchemaVersion = 7;
 
 // A row that a newly created database already holds.
 struct FixedRow {

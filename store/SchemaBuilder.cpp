@@ -99,10 +99,14 @@ Outcome buildTables(QSqlDatabase &db, platform::DatabaseKind kind, platform::Sch
                 if (!q.exec(statement))
                     return failed();
             // A backup made before the table existed brings no kept rows: they are taken from
-            // the source. One that brought them keeps them as they were.
+            // the source. One that brought them keeps them as they were, but for the columns of
+            // their first lines: the lines were copied and numbered anew (and a backup made
+            // before those columns has none).
             if (!q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(dialect::quote(table.name))) || !q.next())
                 return failed();
-            if (q.value(0).toLongLong() == 0 && !q.exec(dialect::fillKeptSums(engine, table)))
+            const QString described = dialect::describeKept(engine, table);
+            if (q.value(0).toLongLong() == 0 ? !q.exec(dialect::fillKeptSums(engine, table))
+                                             : !described.isEmpty() && !q.exec(described))
                 return failed();
         }
     }
@@ -145,6 +149,33 @@ bool complete(const QSet<QString> &stored, const QStringList &objects)
     return std::all_of(objects.cbegin(), objects.cend(), [&stored](const QString &name) { return stored.contains(name); });
 }
 
+using StoredColumns = QHash<QString, QSet<QString>>;
+
+// Every stored table of DB with its columns, in lower case.
+Fetched<StoredColumns> storedColumns(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(dialect::tableColumns(dialect::engineOf(db))))
+        return Outcome::failure(platform::failureText(q.lastError()));
+    StoredColumns held;
+    while (q.next())
+        held[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
+    return held;
+}
+
+// The columns of TABLE that its stored table lacks (none when the table itself is missing).
+QVector<ColumnDef> missingColumns(const StoredColumns &stored, const TableDef &table)
+{
+    QVector<ColumnDef> missing;
+    const auto columns = stored.constFind(table.name.toLower());
+    if (columns != stored.cend())
+        for (const ColumnDef &column : table.columns)
+            if (!columns->contains(column.name.toLower()))
+                missing << column;
+    return missing;
+}
+
 } // namespace
 
 Outcome upgradeSchema(QSqlDatabase &db)
@@ -158,9 +189,10 @@ Outcome upgradeSchema(QSqlDatabase &db)
                 found << name;
         return found;
     };
-    auto upToDate = [&](const QSet<QString> &stored) {
+    auto upToDate = [&](const QSet<QString> &stored, const StoredColumns &columns) {
         return std::all_of(tables.cbegin(), tables.cend(), [&](const TableDef &table) {
-            return complete(stored, dialect::schemaObjects(engine, table)) && retired(stored, table).isEmpty();
+            return complete(stored, dialect::schemaObjects(engine, table)) && retired(stored, table).isEmpty()
+                   && missingColumns(columns, table).isEmpty();
         });
     };
     // Looking is only reading: a workstation that signs in to an account set that is up to date
@@ -168,7 +200,10 @@ Outcome upgradeSchema(QSqlDatabase &db)
     const Fetched<QSet<QString>> before = storedObjects(db);
     if (!before)
         return before.outcome();
-    if (upToDate(before.value()))
+    const Fetched<StoredColumns> columnsBefore = storedColumns(db);
+    if (!columnsBefore)
+        return columnsBefore.outcome();
+    if (upToDate(before.value(), columnsBefore.value()))
         return {};
     // Workstations bring the schema up to date one after another, under the write lock any writer
     // takes (PostgreSQL's statements that replace the kept sums' triggers would otherwise deadlock
@@ -189,16 +224,32 @@ Outcome upgradeSchema(QSqlDatabase &db)
         return now.outcome();
     }
     const QSet<QString> &stored = now.value();
+    const Fetched<StoredColumns> columnsNow = storedColumns(db);
+    if (!columnsNow) {
+        q.exec(dialect::rollbackTransaction());
+        return columnsNow.outcome();
+    }
     for (const TableDef &table : tables) {
         for (const QString &index : retired(stored, table))
             if (!q.exec(QStringLiteral("DROP INDEX %1").arg(dialect::quote(index))))
                 return failed();
-        if (complete(stored, dialect::schemaObjects(engine, table)))
+        const QVector<ColumnDef> missing = missingColumns(columnsNow.value(), table);
+        if (complete(stored, dialect::schemaObjects(engine, table)) && missing.isEmpty())
             continue;
-        QStringList statements = dialect::createTable(engine, table, true) + keeping(engine, table);
+        QStringList statements;
+        for (const ColumnDef &column : missing)
+            statements << dialect::addColumn(engine, table, column);
+        // Kept sums that gained columns are kept by the triggers of this version from now on
+        // (those of the version before are replaced), and the columns of their first lines filled.
+        const bool gained = table.kept() && !missing.isEmpty();
+        if (gained)
+            statements << dialect::dropKeptSums(engine, table);
+        statements << dialect::createTable(engine, table, true) + keeping(engine, table);
         // Kept sums made now start from what their source already holds.
         if (table.kept() && !stored.contains(table.name.toLower()))
             statements << dialect::fillKeptSums(engine, table);
+        else if (gained && !dialect::describeKept(engine, table).isEmpty())
+            statements << dialect::describeKept(engine, table);
         for (const QString &statement : statements)
             if (!q.exec(statement))
                 return failed();
@@ -230,16 +281,10 @@ Fetched<QVariantList> readVersions(QSqlDatabase &db)
 
 Fetched<int> checkSchema(QSqlDatabase &db, const QString &what)
 {
-    // Every stored table with its columns, in lower case.
-    QHash<QString, QSet<QString>> held;
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(dialect::tableColumns(dialect::engineOf(db))))
-            return Outcome::failure(platform::failureText(q.lastError()));
-        while (q.next())
-            held[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
-    }
+    const Fetched<StoredColumns> columnsRead = storedColumns(db);
+    if (!columnsRead)
+        return columnsRead.outcome();
+    const StoredColumns &held = columnsRead.value();
     // An account set made before the stamp (or stamped by nothing yet) is of version 1.
     int version = 1;
     if (held.contains(QStringLiteral("schemaversion"))) {
@@ -267,7 +312,7 @@ Fetched<int> checkSchema(QSqlDatabase &db, const QString &what)
         if (columns == held.cend())
             return Outcome::refused(QStringLiteral("%1缺少数据表“%2”，不是完整的帐套数据。").arg(what, table.name));
         for (const ColumnDef &column : table.columns)
-            if (!columns->contains(column.name.toLower()))
+            if (column.since <= version && !columns->contains(column.name.toLower()))
                 return Outcome::refused(
                     QStringLiteral("%1的数据表“%2”缺少列“%3”，不是完整的帐套数据。").arg(what, table.name, column.name));
     }

@@ -864,13 +864,26 @@ QVector<TableDef> buildAccountSetTables()
             for (const QString &q : quantities)
                 c << ColumnDef{QStringLiteral("n_") + q, Integer, QString(), true};
             c << required("lines", Integer) << col("firstid", Integer);
+            // The first line's row identity and descriptive columns: the stock of now is read
+            // from these rows alone (at 10 million lines, looking each row's first line up in
+            // the ledger was nine tenths of that reading).
+            QVector<QPair<QString, QString>> first{{QStringLiteral("goodsid"), QStringLiteral("goodsid")},
+                                                   {QStringLiteral("colorno"), QStringLiteral("colorno")},
+                                                   {QStringLiteral("firstline"), QStringLiteral("rowid")}};
+            c << col("firstline", Integer);
+            for (const QString &described : {kGoodsName, kModel, kUnit, kBrand, kSalesKind}) {
+                c << col(described, Text);
+                first.push_back({described, described});
+            }
+            for (qsizetype i = c.size() - 6; i < c.size(); ++i)
+                c[i].since = 7;
             TableDef b = table(name, c, {"goodsid", "colorno"});
             if (perWarehouse) {
                 b.key << QStringLiteral("warehouse");
                 b.exactKeyColumns = {QStringLiteral("warehouse")};
             }
             b.ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), perWarehouse ? QStringLiteral("warehouse") : QString(),
-                        QStringLiteral("stockdetail"), quantities};
+                        QStringLiteral("stockdetail"), quantities, QString(), first};
             b.since = 5;
             return b;
         };
@@ -878,7 +891,7 @@ QVector<TableDef> buildAccountSetTables()
 
         t << table("stockbookheaders", {required(kWarehouse), required("headers", Integer)}, {"warehouse"});
         t.back().exactKeyColumns = {QStringLiteral("warehouse")};
-        t.back().ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), QStringLiteral("warehouse"), QString(), {}};
+        t.back().ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), QStringLiteral("warehouse"), QString(), {}, QString(), {}};
         t.back().since = 5;
 
         // The same movements per month of the headers' date (per warehouse, and over all): the
@@ -901,7 +914,7 @@ QVector<TableDef> buildAccountSetTables()
                 m.exactKeyColumns = {QStringLiteral("warehouse")};
             }
             m.ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), perWarehouse ? QStringLiteral("warehouse") : QString(),
-                        QStringLiteral("stockdetail"), quantities, QStringLiteral("date")};
+                        QStringLiteral("stockdetail"), quantities, QStringLiteral("date"), {}};
             m.since = 6;
             return m;
         };
@@ -911,7 +924,7 @@ QVector<TableDef> buildAccountSetTables()
                    {"month", "warehouse"});
         t.back().exactKeyColumns = {QStringLiteral("warehouse")};
         t.back().ledger = {QStringLiteral("stock"), QStringLiteral("stockid"), QStringLiteral("warehouse"), QString(), {},
-                           QStringLiteral("date")};
+                           QStringLiteral("date"), {}};
         t.back().since = 6;
     }
 

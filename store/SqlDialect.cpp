@@ -61,19 +61,23 @@ QString quote(const QString &identifier)
 
 namespace {
 
+QString columnDeclaration(Engine engine, const ColumnDef &c)
+{
+    QString line = declared(engine, c.name) + QLatin1Char(' ') + columnType(engine, c.type);
+    if (c.required)
+        line += QStringLiteral(" NOT NULL");
+    if (c.defaultsToNow)
+        line += engine == Engine::Postgres ? QStringLiteral(" DEFAULT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')")
+                                           : QStringLiteral(" DEFAULT (datetime('now', 'localtime'))");
+    return line;
+}
+
 QString columnList(Engine engine, const TableDef &table)
 {
     const bool postgres = engine == Engine::Postgres;
     QStringList columns;
-    for (const ColumnDef &c : table.columns) {
-        QString line = declared(engine, c.name) + QLatin1Char(' ') + columnType(engine, c.type);
-        if (c.required)
-            line += QStringLiteral(" NOT NULL");
-        if (c.defaultsToNow)
-            line += postgres ? QStringLiteral(" DEFAULT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')")
-                             : QStringLiteral(" DEFAULT (datetime('now', 'localtime'))");
-        columns << line;
-    }
+    for (const ColumnDef &c : table.columns)
+        columns << columnDeclaration(engine, c);
     // SQLite numbers every row itself; on PostgreSQL the row identity is a column of its own,
     // under the same name, so that statements order and find rows by it on both engines.
     if (postgres)
@@ -211,6 +215,11 @@ QStringList createTable(Engine engine, const TableDef &table, bool onlyMissing)
                           .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), ifMissing, quote(index.name),
                                quote(table.name), index.terms.join(QStringLiteral(", ")));
     return statements;
+}
+
+QString addColumn(Engine engine, const TableDef &table, const ColumnDef &column)
+{
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quote(table.name), columnDeclaration(engine, column));
 }
 
 QStringList schemaObjects(Engine engine, const TableDef &table)
@@ -353,6 +362,37 @@ public:
     bool perMonth() const { return !l.month.isEmpty(); }
     // Whether the rows keep the first header id (the table has the column).
     bool keepsFirst() const { return perLine() && m_table.position(QStringLiteral("firstid")) >= 0; }
+    // The first line's columns the rows keep beside its header id (KeptLedger::first).
+    const QVector<QPair<QString, QString>> &first() const
+    {
+        static const QVector<QPair<QString, QString>> none;
+        return keepsFirst() ? l.first : none;
+    }
+    // Column C of line alias D (the row identity is no column of the definition).
+    static QString lineColumn(const QString &d, const QString &c)
+    {
+        return d + QLatin1Char('.') + (c == rowIdentity() ? c : quote(c));
+    }
+    // Whether the delta rows carry the kept column C of the first line anyway.
+    static bool inDelta(const QString &c) { return c == QStringLiteral("goodsid") || c == QStringLiteral("colorno"); }
+
+    // The statement that sets the kept first-line columns of the rows WHERE selects (with FROM,
+    // when given) from the line of their first header, goods item and colour. Rows whose line is
+    // missing are left as they are (a row without lines keeps what it last held).
+    QString describe(const QString &from, const QString &where) const
+    {
+        const QString target = quote(m_table.name);
+        QStringList columns, values;
+        for (const auto &[kept, line] : first()) {
+            columns << quote(kept);
+            values << lineColumn(QStringLiteral("f"), line);
+        }
+        const QString lookup = QStringLiteral("FROM %1 f WHERE f.%2 = %3.firstid AND f.goodsid = %3.goodsid AND f.colorno = %3.colorno")
+                                   .arg(quote(l.lines), quote(l.id), target);
+        return QStringLiteral("UPDATE %1 SET (%2) = (SELECT %3 %4)%5 WHERE %6 AND EXISTS (SELECT 1 %4)")
+            .arg(target, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), lookup,
+                 from.isEmpty() ? QString() : QStringLiteral(" FROM ") + from, where);
+    }
 
     // The place of header H ("h", "NEW" or "OLD") as the kept rows hold it.
     QString placeOf(const QString &h) const
@@ -396,6 +436,9 @@ public:
         const QString line = onLines ? row : QStringLiteral("d");
         columns << QStringLiteral("%1.goodsid AS goodsid").arg(line) << QStringLiteral("%1.colorno AS colorno").arg(line)
                 << QStringLiteral("%1.%2 AS firstid").arg(row, id);
+        for (const auto &[kept, column] : first())
+            if (!inDelta(kept))
+                columns << lineColumn(line, column) + QStringLiteral(" AS ") + quote(kept);
         for (const QString &sum : l.sums)
             columns << QStringLiteral("%1.%2 * %3.direction AS %2").arg(line, quote(sum), header);
         if (onLines)
@@ -439,10 +482,16 @@ public:
                 sets << QStringLiteral("%1 = %2%1 %3 CASE WHEN %5.%4 IS NULL THEN 0 ELSE 1 END").arg(n, k, sign, c, other);
             }
             sets << QStringLiteral("lines = %1.lines %2 1").arg(target, sign);
-            if (add && keepsFirst())
-                sets << QStringLiteral("firstid = CASE WHEN %1.lines = 0 OR %1.firstid IS NULL OR excluded.firstid < %1.firstid "
-                                       "THEN excluded.firstid ELSE %1.firstid END")
-                            .arg(target);
+            if (add && keepsFirst()) {
+                // The added line becomes the first one: its header id and columns replace the row's.
+                const QString becomesFirst =
+                    QStringLiteral("%1.lines = 0 OR %1.firstid IS NULL OR excluded.firstid < %1.firstid").arg(target);
+                QStringList replaced{QStringLiteral("firstid")};
+                for (const auto &kept : first())
+                    replaced << kept.first;
+                for (const QString &c : replaced)
+                    sets << QStringLiteral("%1 = CASE WHEN %2 THEN excluded.%1 ELSE %3.%1 END").arg(quote(c), becomesFirst, target);
+            }
         }
         QStringList statements;
         if (add) {
@@ -471,6 +520,11 @@ public:
                     columns << QStringLiteral("firstid");
                     values << QStringLiteral("v.firstid");
                 }
+                for (const auto &kept : first())
+                    if (!inDelta(kept.first)) {
+                        columns << quote(kept.first);
+                        values << QStringLiteral("v.") + quote(kept.first);
+                    }
             }
             // (The WHERE keeps the upsert's ON from being read as a join's.)
             statements << QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE 1 = 1 ON CONFLICT (%5) DO UPDATE SET %6")
@@ -494,6 +548,9 @@ public:
                                          "AND d.goodsid = %1.goodsid AND d.colorno = %1.colorno) ORDER BY h.%2 LIMIT 1) "
                                          "FROM %6 WHERE %7 AND %1.firstid = v.firstid AND %1.lines > 0")
                               .arg(target, quote(l.id), quote(l.headers), samePlace, quote(l.lines), from, match(target));
+            // A row whose first header moved on takes the columns of that header's line.
+            if (!first().isEmpty())
+                statements << describe(from, QStringLiteral("%1 AND %2.firstid > v.firstid AND %2.lines > 0").arg(match(target), target));
         }
         return statements;
     }
@@ -506,6 +563,9 @@ public:
             columns << QStringLiteral("goodsid") << QStringLiteral("colorno");
             for (const QString &sum : l.sums)
                 columns << quote(sum);
+            for (const auto &kept : first())
+                if (!inDelta(kept.first) && kept.second != rowIdentity())
+                    columns << quote(kept.second);
         } else {
             columns << QStringLiteral("auditflag") << QStringLiteral("direction");
             if (perPlace())
@@ -603,13 +663,44 @@ QString fillKeptLedger(Engine engine, const TableDef &table)
         columns << QStringLiteral("firstid");
         values << QStringLiteral("min(h.%1)").arg(quote(l.id));
     }
-    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 h JOIN %5 d ON d.%6 = h.%6 WHERE h.auditflag <> 0 "
-                          "GROUP BY %7")
-        .arg(quote(table.name), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), quote(l.headers),
-             quote(l.lines), quote(l.id), groups.join(QStringLiteral(", ")));
+    const auto grouped = [&] {
+        return QStringLiteral("SELECT %1 FROM %2 h JOIN %3 d ON d.%4 = h.%4 WHERE h.auditflag <> 0 GROUP BY %5")
+            .arg(values.join(QStringLiteral(", ")), quote(l.headers), quote(l.lines), quote(l.id), groups.join(QStringLiteral(", ")));
+    };
+    if (t.first().isEmpty())
+        return QStringLiteral("INSERT INTO %1 (%2) %3").arg(quote(table.name), columns.join(QStringLiteral(", ")), grouped());
+    // The first line of each grouped row (g) is joined back to it for the columns kept of it.
+    QStringList picked;
+    const auto grouping = [&](const QString &column) { return QStringLiteral("g.c%1").arg(columns.indexOf(column)); };
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        values[i] += QStringLiteral(" AS c%1").arg(i);
+        picked << QStringLiteral("g.c%1").arg(i);
+    }
+    const QString on = QStringLiteral("f.%1 = %2 AND f.goodsid = %3 AND f.colorno = %4")
+                           .arg(quote(l.id), grouping(QStringLiteral("firstid")), grouping(QStringLiteral("goodsid")),
+                                grouping(QStringLiteral("colorno")));
+    for (const auto &[kept, line] : t.first()) {
+        const QString value = LedgerTerms::lineColumn(QStringLiteral("f"), line);
+        if (LedgerTerms::inDelta(kept)) {
+            picked[columns.indexOf(kept)] = value;
+        } else {
+            columns << quote(kept);
+            picked << value;
+        }
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) g JOIN %5 f ON %6")
+        .arg(quote(table.name), columns.join(QStringLiteral(", ")), picked.join(QStringLiteral(", ")), grouped(), quote(l.lines), on);
 }
 
 } // namespace
+
+QString describeKept(Engine engine, const TableDef &table)
+{
+    const LedgerTerms t(engine, table);
+    if (!table.ledger.isSet() || t.first().isEmpty())
+        return {};
+    return t.describe({}, quote(table.name) + QStringLiteral(".lines > 0"));
+}
 
 QStringList dropKeptSums(Engine engine, const TableDef &table)
 {

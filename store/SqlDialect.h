@@ -29,6 +29,8 @@ QString columnType(Engine engine, ColumnType type);
 // CREATE TABLE (and index) statements for one table; IF NOT EXISTS when ONLYMISSING. On
 // PostgreSQL every table also gets the row identity column (rowIdentity()) as its last column.
 QStringList createTable(Engine engine, const TableDef &table, bool onlyMissing = false);
+// The statement that adds COLUMN (nullable, or with a default) to TABLE made without it.
+QString addColumn(Engine engine, const TableDef &table, const ColumnDef &column);
 // The names (lower case) of what createTable() and keepSums() make for TABLE: the table, its
 // indexes and triggers; and the statement that lists those a database holds, so that a
 // connection can tell whether its database lacks any without writing.
@@ -51,6 +53,10 @@ QStringList emptyTables(Engine engine, const QStringList &tables);
 // table from the source's rows.
 QStringList keepSums(Engine engine, const TableDef &table);
 QString fillKeptSums(Engine engine, const TableDef &table);
+// For a table of balances that keeps columns of each row's first line (KeptLedger::first): the
+// statement that sets them again from the lines (rows whose lines were copied and numbered
+// anew, or that lack the columns); empty for any other table.
+QString describeKept(Engine engine, const TableDef &table);
 // The statements that stop keeping TABLE's sums (a bulk load that fills them once afterwards).
 QStringList dropKeptSums(Engine engine, const TableDef &table);
 // A query of every stored table of the database with each of its columns: rows of (table, column).

@@ -345,8 +345,9 @@ std::optional<LineSums::KeptReading> LineSums::keptReading(const Criteria &crite
 // or over all places) less what lies outside the range of dates, when one is given: the kept
 // months outside it and the lines of its end months outside it (a sum over no values stays
 // null, as a sum over the lines does). The first line met is the one of the lowest header id,
-// which the kept row holds unless that header lies outside the range, when the next one inside
-// is found in key order. Rows and their order are those the lines give (see reading()).
+// which the kept row holds (with that line's columns and row identity) unless that header lies
+// outside the range, when the next one inside is found in key order and its line looked up. Rows
+// and their order are those the lines give (see reading()).
 BuildResult LineSums::buildFromKept(const KeptReading &reading)
 {
     const LineSumSettings &s = m_settings;
@@ -444,19 +445,25 @@ BuildResult LineSums::buildFromKept(const KeptReading &reading)
             where += atPlace.arg(exact(QStringLiteral("k.") + place));
             binds << reading.place;
         }
-        // The kept rows (r) are read first and their first lines then looked up through the lines'
-        // key; their first header is an expression no engine can join on.
-        const QString sql = QStringLiteral("INSERT INTO %1 (goodsid, colorno, name, modal, unit, %2, %3, kind) "
-                                           "WITH %4r %5 (SELECT k.goodsid AS goodsid, k.colorno AS colorno, %6 AS firstid, "
-                                           "%7 AS lines, %8 FROM %9 WHERE %10) ")
-                                .arg(quote(s.result), columns.join(QStringLiteral(", ")), quote(s.brand), with,
-                                     store::dialect::computedFirst(engine), firstid, lines, remaining.join(QStringLiteral(", ")), from)
-                                .arg(where)
-                            + QStringLiteral("SELECT f.goodsid, f.colorno, f.name, f.modal, f.unit, %1, f.brand, f.kind FROM r "
-                                             "%2 %3 f ON f.%4 = r.firstid AND f.goodsid = r.goodsid AND f.colorno = r.colorno "
-                                             "WHERE r.lines > 0 ORDER BY r.firstid, f.%5")
-                                  .arg(picked.join(QStringLiteral(", ")), store::dialect::joinInOrder(engine), quote(s.lines), id,
-                                       store::dialect::rowIdentity());
+        const QString into = QStringLiteral("INSERT INTO %1 (goodsid, colorno, name, modal, unit, %2, %3, kind) ")
+                                 .arg(quote(s.result), columns.join(QStringLiteral(", ")), quote(s.brand));
+        // Without dates the kept rows are the result as they stand, holding their first lines'
+        // columns and order. With dates the kept rows less the outside (r) are read first and
+        // their first lines then looked up through the lines' key; their first header is an
+        // expression no engine can join on.
+        const QString sql =
+            !dated ? into + QStringLiteral("SELECT k.goodsid, k.colorno, k.name, k.modal, k.unit, %1, k.brand, k.kind FROM %2 "
+                                           "WHERE %3 ORDER BY k.firstid, k.firstline")
+                                .arg(remaining.join(QStringLiteral(", ")), from, where)
+                   : into + QStringLiteral("WITH %1r %2 (SELECT k.goodsid AS goodsid, k.colorno AS colorno, %3 AS firstid, "
+                                           "%4 AS lines, %5 FROM %6 WHERE %7) ")
+                                .arg(with, store::dialect::computedFirst(engine), firstid, lines, remaining.join(QStringLiteral(", ")),
+                                     from, where)
+                         + QStringLiteral("SELECT f.goodsid, f.colorno, f.name, f.modal, f.unit, %1, f.brand, f.kind FROM r "
+                                          "%2 %3 f ON f.%4 = r.firstid AND f.goodsid = r.goodsid AND f.colorno = r.colorno "
+                                          "WHERE r.lines > 0 ORDER BY r.firstid, f.%5")
+                               .arg(picked.join(QStringLiteral(", ")), store::dialect::joinInOrder(engine), quote(s.lines), id,
+                                    store::dialect::rowIdentity());
         QSqlQuery insert(m_db);
         for (const QString &statement : store::dialect::withoutCompiling(engine))
             if (store::Outcome set = run(insert, statement); !set)

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <random>
@@ -280,11 +281,13 @@ protected:
         }
     }
 
-    // The kept book stock and header counts as text, rows with lines only, codes in lower case.
+    // The kept book stock and header counts as text, rows with lines only, codes in lower case
+    // (and the book stock's as its first line spells them, with that line's columns).
     QString keptRows()
     {
         const QString book = QStringLiteral("lower(goodsid), lower(colorno), x_1, x_2, x_3, x_4, x_5, x_6, x_7, x_8, "
-                                            "quantity, n_x_1, n_x_8, n_quantity, lines, firstid");
+                                            "quantity, n_x_1, n_x_8, n_quantity, lines, firstid, goodsid, colorno, "
+                                            "firstline, name, modal, unit, brand, kind");
         const QString months = QStringLiteral("lower(goodsid), lower(colorno), x_1, x_2, x_3, x_4, x_5, x_6, x_7, x_8, "
                                               "quantity, n_x_1, n_x_8, n_quantity, lines");
         return rowsOf(QStringLiteral("SELECT warehouse, %1 FROM stockbook WHERE lines > 0").arg(book)) + QStringLiteral("|")
@@ -294,6 +297,14 @@ protected:
                + QStringLiteral("|") + rowsOf(QStringLiteral("SELECT month, %1 FROM stockbookmonthstotal WHERE lines > 0").arg(months))
                + QStringLiteral("|")
                + rowsOf(QStringLiteral("SELECT month, warehouse, headers FROM stockbookmonthheaders WHERE headers > 0"));
+    }
+
+    // The kept rows as they stand, and as a fill from the ledger makes them (read in that order:
+    // the fill replaces them).
+    void expectKeptAsFilled()
+    {
+        const QString kept = keptRows();
+        EXPECT_EQ(kept, filledRows());
     }
 
     // The kept tables as a fill from the ledger makes them.
@@ -559,6 +570,18 @@ TEST_F(StockBalanceTest, TheKeptBalancesFollowEveryChangeOfTheLedger)
         {"another deleted, header first", {QStringLiteral("DELETE FROM stock WHERE stockid = %1").arg(first),
                                            QStringLiteral("DELETE FROM stockdetail WHERE stockid = %1").arg(first)}},
         {"lines added to an audited header", {}},
+        {"the first line of the first audited header deleted",
+         {QStringLiteral("DELETE FROM stockdetail WHERE rowid = (SELECT min(d.rowid) FROM stockdetail d JOIN stock h "
+                         "ON h.stockid = d.stockid WHERE h.auditflag <> 0 AND h.stockid = (SELECT min(stockid) FROM stock "
+                         "WHERE auditflag <> 0))")}},
+        {"the audit of the first audited header cancelled", {QStringLiteral("UPDATE stock SET auditflag = 0 WHERE stockid = "
+                                                                           "(SELECT min(stockid) FROM stock WHERE auditflag <> 0)")}},
+        {"the names, brand and kind of audited lines changed, and the spelling of their codes",
+         {QStringLiteral("UPDATE stockdetail SET name = coalesce(name, '') || '改', modal = NULL, unit = '条', brand = '新牌', "
+                         "kind = NULL WHERE stockid IN (%1)").arg(some),
+          QStringLiteral("UPDATE stockdetail SET goodsid = lower(goodsid), colorno = upper(colorno) WHERE stockid IN (%1)").arg(some)}},
+        {"a name changed back on one line", {QStringLiteral("UPDATE stockdetail SET name = '衬衫' WHERE rowid = "
+                                                            "(SELECT min(rowid) FROM stockdetail WHERE name LIKE '%改')")}},
     };
     for (const Change &c : changes) {
         SCOPED_TRACE(c.what);
@@ -618,7 +641,7 @@ TEST_F(StockBalanceTest, ACancelledAuditAndAReversalCountBetweenTwoBuilds)
                                               {QStringLiteral("warehouse"), QStringLiteral("一号仓")}})
                     .ok());
     expectAsComputed("R01,0;R02,4;R03,2");
-    EXPECT_EQ(keptRows(), filledRows());
+    expectKeptAsFilled();
 }
 
 TEST_F(StockBalanceTest, AnAccountSetMadeBeforeTheKeptBalancesGetsThemFilledWhenOpened)
@@ -639,9 +662,51 @@ TEST_F(StockBalanceTest, AnAccountSetMadeBeforeTheKeptBalancesGetsThemFilledWhen
     ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT max(version) FROM schemaversion")), QString::number(store::kSchemaVersion));
     EXPECT_NE(keptRows(), kept);
-    EXPECT_EQ(keptRows(), filledRows());
+    expectKeptAsFilled();
     sql(QStringLiteral("UPDATE stock SET auditflag = 1 WHERE stockid = 17"));
     EXPECT_EQ(keptRows(), kept);
+    expectEveryBuildAsComputed();
+}
+
+// The statements that make the balances on DB as the version before the kept first lines had
+// them: without those columns, kept by the triggers of that version.
+QStringList beforeTheKeptFirstLines(store::dialect::Engine engine)
+{
+    QStringList statements;
+    for (const char *name : {"stockbook", "stockbooktotal"}) {
+        store::TableDef older = store::accountSetTable(QString::fromLatin1(name));
+        statements << store::dialect::dropKeptSums(engine, older);
+        older.ledger.first.clear();
+        for (const store::ColumnDef &column : older.columns)
+            if (column.since > 6)
+                statements << QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(older.name, column.name);
+        older.columns.erase(std::remove_if(older.columns.begin(), older.columns.end(),
+                                           [](const store::ColumnDef &c) { return c.since > 6; }),
+                            older.columns.end());
+        statements << store::dialect::keepSums(engine, older);
+    }
+    return statements;
+}
+
+TEST_F(StockBalanceTest, AnAccountSetMadeBeforeTheKeptFirstLinesGetsThemWhenOpened)
+{
+    std::mt19937 random(20240305);
+    generateLedger(random);
+    for (const QString &statement : beforeTheKeptFirstLines(store::dialect::engineOf(module->connection())))
+        sql(statement);
+    sql(QStringLiteral("UPDATE schemaversion SET version = 6"));
+    module->disconnect();
+    ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT max(version) FROM schemaversion")), QString::number(store::kSchemaVersion));
+    const QString upgraded = keptRows();
+    EXPECT_EQ(upgraded, filledRows());
+    expectEveryBuildAsComputed();
+    // The triggers of this version keep them from now on: the first lines deleted and renamed.
+    sql(QStringLiteral("UPDATE stockdetail SET name = 'X' || coalesce(name, ''), goodsid = lower(goodsid)"));
+    sql(QStringLiteral("DELETE FROM stockdetail WHERE stockid IN (SELECT min(stockid) FROM stock WHERE auditflag <> 0)"));
+    const QString kept = keptRows();
+    EXPECT_NE(kept, upgraded);
+    EXPECT_EQ(kept, filledRows());
     expectEveryBuildAsComputed();
 }
 
@@ -649,13 +714,16 @@ TEST_F(StockBalanceTest, ARestoreOfABackupMadeBeforeTheKeptMonthsFillsThem)
 {
     std::mt19937 random(20240304);
     generateLedger(random);
-    const QString kept = keptRows();
+    // Lines taken out leave gaps in the row identities, which a copy of the lines closes.
+    sql(QStringLiteral("DELETE FROM stockdetail WHERE rowid IN (SELECT min(rowid) FROM stockdetail GROUP BY stockid)"));
     module->disconnect();
     accountsets::AccountSets sets(*server, {});
     const QString file = folder.filePath(QStringLiteral("before-months.bak"));
     ASSERT_TRUE(sets.backup(QStringLiteral("T01"), file).ok());
-    // The backup as an account set of the version before the kept months wrote it.
+    // The backup as an account set of the version before the kept months (and the kept first
+    // lines) wrote it.
     QStringList older{QStringLiteral("UPDATE schemaversion SET version = 5")};
+    older << beforeTheKeptFirstLines(store::dialect::Engine::Embedded);
     for (const char *table : {"stockbookmonths", "stockbookmonthstotal", "stockbookmonthheaders"}) {
         older << store::dialect::dropKeptSums(store::dialect::Engine::Embedded, store::accountSetTable(QString::fromLatin1(table)));
         older << QStringLiteral("DROP TABLE %1").arg(table);
@@ -670,6 +738,6 @@ TEST_F(StockBalanceTest, ARestoreOfABackupMadeBeforeTheKeptMonthsFillsThem)
     const platform::Outcome restored = sets.restore(QStringLiteral("T01"), file);
     ASSERT_TRUE(restored.ok()) << restored.error().toStdString();
     ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));
-    EXPECT_EQ(keptRows(), kept);
+    expectKeptAsFilled();
     expectEveryBuildAsComputed();
 }

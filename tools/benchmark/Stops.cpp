@@ -1,5 +1,7 @@
 #include "Stops.h"
 
+#include "Measure.h"
+
 #include "platform/DatabaseServer.h"
 #include "store/Schema.h"
 
@@ -43,8 +45,15 @@ QSqlDatabase openAccountSet(platform::DatabaseServer &server, const QString &nam
     if (!opened)
         stop(QStringLiteral("cannot open %1: %2").arg(name, opened.error()));
     QSqlDatabase db = opened.value();
-    if (const store::Outcome upgraded = store::upgradeSchema(db); !upgraded)
+    // An account set kept from an earlier version is brought up to date here, as a connection
+    // of the program does; what that took is said when it took noticeable time.
+    store::Outcome upgraded;
+    const double before = processorSeconds();
+    const double elapsed = seconds([&] { upgraded = store::upgradeSchema(db); });
+    if (!upgraded)
         stop(QStringLiteral("cannot bring the account set up to the schema: ") + upgraded.error());
+    if (elapsed > 0.5)
+        std::printf("%s brought up to the schema in %.1f s (cpu %.1f s)\n", qPrintable(name), elapsed, processorSeconds() - before);
     return db;
 }
 
