@@ -66,13 +66,17 @@ protected:
         for (int n = list.rowCount(); n < c.rows; ++n) {
             list.append();
             ++m_added; // lists of the same table share it
-            for (const store::ColumnDef &column : table->columns)
-                if (column.required || table->key.contains(column.name, Qt::CaseInsensitive))
+            for (const store::ColumnDef &column : table->columns) {
+                if (column.required || table->key.contains(column.name, Qt::CaseInsensitive)) {
                     ASSERT_TRUE(list.setValue(column.name, valueFor(column.type, m_added)));
-            if (list.master())
+                }
+            }
+            if (list.master()) {
                 ASSERT_TRUE(list.setValue(list.detailColumn(), list.master()->value(list.masterColumn())));
-            if (!c.direction.isEmpty())
+            }
+            if (!c.direction.isEmpty()) {
                 ASSERT_TRUE(list.setValue(QStringLiteral("direction"), c.direction.toInt()));
+            }
             ASSERT_TRUE(list.post()) << list.name().toStdString() << ": " << list.lastError().toStdString();
         }
         ASSERT_TRUE(list.refresh(false));
@@ -155,8 +159,9 @@ TEST_F(ListIndexTest, EveryPageOfAListIsReadFromAnIndexInItsOrder)
         {names::kStockQueryResult},
     };
     QSqlQuery settings(module->connection());
-    if (postgres())
+    if (postgres()) {
         ASSERT_TRUE(settings.exec(QStringLiteral("SET enable_sort = off")));
+    }
     for (const ListCase &c : cases) {
         SCOPED_TRACE(c.dataset.toStdString() + " sorted by " + c.sortColumn.toStdString());
         if (!c.master.isEmpty()) { // its master on a row of its own
