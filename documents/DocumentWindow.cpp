@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace documents {
 
 using Command = DocumentLifecycle::Command;
@@ -109,9 +111,8 @@ DocumentWindow::DocumentWindow(DocumentSettings settings, components::Workbench 
     for (const auto &[keys, step] : {std::pair{Qt::CTRL | Qt::Key_PageUp, -1}, std::pair{Qt::CTRL | Qt::Key_PageDown, 1}}) {
         auto *turn = new QShortcut(QKeySequence(keys), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(turn, &QShortcut::activated, this, [this, step = step] {
-            const int page = m_pages->currentIndex() + step;
-            if (page < 0 || page >= m_pages->count())
-                return;
+            // At either end the key stays on its page and still brings the keyboard to its grid.
+            const int page = std::clamp(m_pages->currentIndex() + step, 0, int(m_pages->count()) - 1);
             m_pages->setCurrentIndex(page);
             QWidget *grid = page == 0 ? static_cast<QWidget *>(m_listGrid) : (m_lines ? m_lines->grid() : nullptr);
             if (grid)
@@ -412,6 +413,11 @@ void DocumentWindow::leaveEdit()
         m_own->setEditing(false);
     bindNavigator();
     refreshStatus();
+}
+
+void DocumentWindow::activated()
+{
+    m_listGrid->setFocus(Qt::OtherFocusReason); // the keyboard starts in the list: arrows choose, Return opens
 }
 
 void DocumentWindow::closing()

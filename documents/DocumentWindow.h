@@ -51,6 +51,7 @@ public:
 
     const DocumentSettings &settings() const { return m_settings; }
 
+    void activated() override;
     void closing() override;
     QWidget *workingGrid() const override;
     bool run(components::Command command) override;

@@ -14,7 +14,6 @@
 #include "store/Schema.h"
 #include "store/SqlDialect.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -300,13 +299,9 @@ void MasterDataWindow::activated()
     applyBrowsingState(); // a window that opens on a look-only page offers nothing
     attachVisibleList();
     refreshStatus();
-    // The keyboard starts in the list shown: arrows choose a row, Return opens it. (Queued: the
-    // window area gives the focus to the window's first control once it has shown it.)
-    QMetaObject::invokeMethod(this, [this] {
-        QWidget *focused = QApplication::focusWidget();
-        if (m_lists->currentIndex() >= 0 && (!isAncestorOf(focused) || focused == m_lists->tabBar()))
-            m_listGrids[m_lists->currentIndex()]->setFocus(Qt::OtherFocusReason);
-    }, Qt::QueuedConnection);
+    // The keyboard starts in the list shown: arrows choose a row, Return opens it.
+    if (m_lists->currentIndex() >= 0)
+        m_listGrids[m_lists->currentIndex()]->setFocus(Qt::OtherFocusReason);
 }
 
 void MasterDataWindow::closing()

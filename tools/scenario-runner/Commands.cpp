@@ -508,7 +508,10 @@ void ScenarioRun::cell(const Line &line)
 void ScenarioRun::key(const Line &line)
 {
     needArgs(line, 1);
-    QWidget *target = QApplication::focusWidget();
+    // An open menu takes the keys, as the keyboard gives them to it in a desktop session.
+    QWidget *target = QApplication::activePopupWidget();
+    if (!target)
+        target = QApplication::focusWidget();
     if (!target)
         target = activeWindow();
     need(target, QStringLiteral("nothing has the focus"));
