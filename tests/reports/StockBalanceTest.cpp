@@ -1,12 +1,12 @@
 // The stock query's build of book stock: the rule's edge cases, and the result on a generated
 // ledger compared with a straightforward line-by-line computation of the same rule.
 
+#include "BackupEdits.h"
 #include "TestSupport.h"
 
 #include "../support/DocumentRows.h"
 #include "accountsets/AccountSets.h"
 #include "documents/core/DocumentLifecycle.h"
-#include "platform/BackupFile.h"
 #include "purchasing/core/PurchaseReceiptRules.h"
 #include "reports/core/StockBalance.h"
 #include "store/Schema.h"
@@ -728,13 +728,7 @@ TEST_F(StockBalanceTest, ARestoreOfABackupMadeBeforeTheKeptMonthsFillsThem)
         older << store::dialect::dropKeptSums(store::dialect::Engine::Embedded, store::accountSetTable(QString::fromLatin1(table)));
         older << QStringLiteral("DROP TABLE %1").arg(table);
     }
-    platform::backupfile::withFile(file, false, [&](QSqlDatabase &db) {
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        for (const QString &statement : older)
-            EXPECT_TRUE(q.exec(statement)) << statement.toStdString() << ": " << q.lastError().text().toStdString();
-        return true;
-    });
+    testsupport::changeBackupFile(file, older);
     const platform::Outcome restored = sets.restore(QStringLiteral("T01"), file);
     ASSERT_TRUE(restored.ok()) << restored.error().toStdString();
     ASSERT_TRUE(module->connectTo(QStringLiteral("T01")));

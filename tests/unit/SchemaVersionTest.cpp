@@ -3,6 +3,7 @@
 // columns of its version missing), leaving everything as it was, and bring an older version up
 // to date. On the server the tests run on.
 
+#include "BackupEdits.h"
 #include "TestSupport.h"
 
 #include "accountsets/AccountSets.h"
@@ -18,17 +19,7 @@ using platform::DatabaseKind;
 
 namespace {
 
-// Runs STATEMENTS on the SQLite file PATH (a backup), keeping its header as it is.
-void changeFile(const QString &path, const QStringList &statements)
-{
-    platform::backupfile::withFile(path, false, [&](QSqlDatabase &db) {
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        for (const QString &statement : statements)
-            EXPECT_TRUE(q.exec(statement)) << statement.toStdString() << ": " << q.lastError().text().toStdString();
-        return true;
-    });
-}
+using testsupport::changeBackupFile;
 
 // The stamps an account set holds: how many rows, and the version.
 const QString kStamps = QStringLiteral("SELECT count(*) || ':' || max(version) FROM schemaversion");
@@ -85,7 +76,7 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
 
     // A file stamped as an account set that passes every check of the file, without its tables.
     const QString bare = folder.filePath(QStringLiteral("bare.bak"));
-    changeFile(bare, {QStringLiteral("PRAGMA application_id = %1").arg(platform::DatabaseServer::applicationId(DatabaseKind::AccountSet)),
+    changeBackupFile(bare, {QStringLiteral("PRAGMA application_id = %1").arg(platform::DatabaseServer::applicationId(DatabaseKind::AccountSet)),
                       QStringLiteral("CREATE TABLE note (text TEXT)")});
     ASSERT_TRUE(platform::DatabaseServer::verifyBackup(bare, DatabaseKind::AccountSet));
     const struct {
@@ -104,7 +95,7 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
         const QString file = folder.filePath(QString::fromLatin1(r.file));
         if (!r.change.isEmpty()) {
             ASSERT_TRUE(QFile::copy(good, file));
-            changeFile(file, r.change);
+            changeBackupFile(file, r.change);
         }
         const platform::Outcome result = sets.restore(QStringLiteral("T01"), file);
         EXPECT_FALSE(result.ok()) << r.file;
@@ -118,7 +109,7 @@ TEST_F(SchemaVersionTest, ARestoreRefusesAFileThisProgramCannotUseAndChangesNoth
     // brought up to date.
     const QString older = folder.filePath(QStringLiteral("older-version.bak"));
     ASSERT_TRUE(QFile::copy(good, older));
-    changeFile(older, {std::begin(kOlderAccountSet), std::end(kOlderAccountSet)});
+    changeBackupFile(older, {std::begin(kOlderAccountSet), std::end(kOlderAccountSet)});
     const platform::Outcome restored = sets.restore(QStringLiteral("T01"), older);
     ASSERT_TRUE(restored.ok()) << restored.error().toStdString();
     EXPECT_EQ(regions(QStringLiteral("T01")), QStringLiteral("备份"));
